@@ -1,0 +1,44 @@
+# Shared build rules: warnings as errors in our own code, one static library per folder.
+
+function(qb_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+                         -Wno-error=deprecated-declarations)
+endfunction()
+
+# qb_library(<name> [DEPS <targets>...])
+# Builds every .cpp of the calling folder into the static library <name>.
+function(qb_library name)
+  cmake_parse_arguments(QB "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${QB_DEPS})
+  qb_warnings(${name})
+endfunction()
+
+# qb_test(<name> LABEL <label> [WIDGETS] [SOURCES <files>...] [DEPS <targets>...])
+# One GoogleTest program; each test case becomes a ctest test that runs with a home,
+# XDG folders and documents folder of its own (tests/isolate.sh).
+function(qb_test name)
+  cmake_parse_arguments(QB "WIDGETS" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(NOT QB_SOURCES)
+    file(GLOB QB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  endif()
+  if(NOT QB_TIMEOUT)
+    set(QB_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${QB_SOURCES})
+  if(QB_WIDGETS)
+    set(test_main qb_widgetmain)
+  else()
+    set(test_main qb_testmain)
+  endif()
+  target_link_libraries(${name} PRIVATE ${QB_DEPS} qb_testsupport ${test_main} GTest::gtest GTest::gmock)
+  qb_warnings(${name})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/isolate.sh)
+  set(env "QB_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "QB_BINARY_DIR=${PROJECT_BINARY_DIR}"
+          "QB_RESOURCE_DIR=${QB_RESOURCE_DIR}" "QB_LABEL=${QB_LABEL}")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${QB_LABEL} TIMEOUT ${QB_TIMEOUT} ENVIRONMENT "${env}")
+endfunction()

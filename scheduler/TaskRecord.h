@@ -1,0 +1,33 @@
+#pragma once
+// One row of Tasks as the scheduler reads it: every column as a Variant, exactly as stored,
+// so the schedule code applies the original's Null and conversion rules where it uses a value.
+// Both the due checks and the next-occurrence and catch-up searches work on this record.
+
+#include "runtime/vb/Variant.h"
+
+namespace scheduler {
+
+/// `Type`: the schedule kinds.
+enum TaskType : qint16 {
+    ttHourly = 0, ttDaily = 1, ttWeekly = 2, ttMonthly = 3, ttYearly = 4, ttOnce = 5, ttPostponed = 6
+};
+/// `PlannedOptions`: when a task reminds.
+enum PlannedOption : qint16 {
+    poAtEvent = 0, poBefore = 1, poAtSpecifiedTime = 2, poNextStart = 3, poEachStart = 4
+};
+/// `BeforeType`: the unit of the lead time `BeforeValue`.
+enum BeforeUnit : qint16 { buMinutes = 0, buHours = 1, buDays = 2, buWeeks = 3, buMonths = 4 };
+
+struct TaskRecord {
+    qint32 ID = 0;
+    vb::Variant BasedID, PreviousID, Type, Line, Minutes, Time, Day, Note, Done, Active, Created;
+    // The common tail of the three task tables, in table order.
+    vb::Variant BeforeType, BeforeValue, SpecifiedTime, PlannedOptions, AcionType,
+        TaskObjectIsFile, TaskActionIsRun, TaskAskBeforeAction, TaskObjectPath,
+        EmailAskBeforeAction, EmailDefaultSettings, EmailSMTPServer, EmailPort, EmailSender,
+        EmailRecipient, EmailSubject, EmailMessage, EmailPriority, EmailFormat,
+        EmailAuthentication, EmailUserName, EmailPassword, SoundType, SoundPath, ErrorMessage,
+        LastTime, Interval, StartTime, EndTime;
+};
+
+}  // namespace scheduler

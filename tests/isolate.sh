@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs one test program with a home, XDG folders and documents folder of its own, so that
+# no test sees the user's settings or another test's files.
+set -eu
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/qbtest.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export HOME=$scratch/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share \
+       XDG_CACHE_HOME=$HOME/.cache XDG_RUNTIME_DIR=$scratch/run XDG_DOCUMENTS_DIR=$HOME/Documents
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_DOCUMENTS_DIR"
+mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
+printf 'XDG_DOCUMENTS_DIR="%s"\n' "$XDG_DOCUMENTS_DIR" > "$XDG_CONFIG_HOME/user-dirs.dirs"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export QB_SCRATCH=$scratch
+"$@"
