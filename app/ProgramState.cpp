@@ -1,0 +1,11 @@
+#include "app/ProgramState.h"
+
+vb::VbDate gStartupTime;
+vb::VbDate gPreviousRunTime;
+vb::VbDate gCheckTime;
+bool gStartupCheckPending = false;
+int gFirstDayOfWeek = vb::vbSunday;
+bool gIs24Hour = true;
+QString gAMText = QStringLiteral("AM");
+QString gPMText = QStringLiteral("PM");
+int gDateFormatStyle = 2;
