@@ -141,6 +141,13 @@ const SavedError& saved();
 /// Forgets everything (tests).
 void reset();
 
+// --- Report file and window -----------------------------------------------------------------
+/// Appends the report to "ErrorReport.txt" and shows the program-error window.
+void ShowErrorReport();
+void WriteErrorReport(const QString& fileName);
+bool OpenFileRetry(const QString& path);
+bool TryOpenFile(const QString& path);
+
 // --- The idiom ------------------------------------------------------------------------------
 /// Sets the statement number of the innermost trapping procedure that is running.
 void line(qint32 number);
@@ -158,6 +165,8 @@ private:
 };
 /// Takes the exception in flight as the current error (with the frame's statement number).
 void takeCurrentException(const Frame& frame);
+/// Forgets the burst counting of the report file (part of reset()).
+void resetRepeatFilter();
 }  // namespace detail
 
 /// Runs `body`; on a run-time error records this procedure and passes the error on.
@@ -190,12 +199,5 @@ R topLevel(const char* qualifiedName, const Args& values, F&& body, R fallback =
     ShowErrorReport();
     if constexpr (!std::is_void_v<R>) return fallback;
 }
-
-// --- Report file and window -----------------------------------------------------------------
-/// Appends the report to "ErrorReport.txt" and shows the program-error window.
-void ShowErrorReport();
-void WriteErrorReport(const QString& fileName);
-bool OpenFileRetry(const QString& path);
-bool TryOpenFile(const QString& path);
 
 }  // namespace ErrTrap

@@ -1,0 +1,117 @@
+// The error report file "ErrorReport.txt": one entry per reported error, only ever appended to.
+
+#include "app/ErrTrap.h"
+#include "app/ErrorReportHost.h"
+#include "runtime/vb/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringConverter>
+#include <QThread>
+
+namespace ErrTrap {
+
+namespace {
+
+constexpr int kOpenAttempts = 10;
+constexpr int kOpenPauseMs = 200;
+constexpr qint64 kOpenGiveUpMs = 2000;
+
+const QString kReportFileName = QStringLiteral("ErrorReport.txt");
+
+/// A burst of identical errors (a failing timer) is counted, not written again.
+struct RepeatFilter {
+    QString lastSignature;
+    int repeats = 0;
+};
+
+RepeatFilter& repeatFilter() {
+    static RepeatFilter f;
+    return f;
+}
+
+/// The report without its time, so two reports of the same failure compare equal.
+QString signatureOf(const QString& report) {
+    static const QRegularExpression time(QStringLiteral("Time='[^']*'"));
+    return QString(report).remove(time);
+}
+
+}  // namespace
+
+void detail::resetRepeatFilter() { repeatFilter() = RepeatFilter{}; }
+
+bool TryOpenFile(const QString& path) {
+    QFile file(path);
+    const bool existed = file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    if (!existed) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.close();
+    return true;
+}
+
+bool OpenFileRetry(const QString& path) {
+    // A monotonic clock and a bounded count: the wait never depends on the time of day.
+    const qint64 start = vb::clock().monotonicMs();
+    for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
+        if (TryOpenFile(path)) return true;
+        if (vb::clock().monotonicMs() - start > kOpenGiveUpMs) break;
+        QThread::msleep(kOpenPauseMs);
+    }
+    return false;
+}
+
+void WriteErrorReport(const QString& fileName) {
+    const QString report = GetErrorText();
+    if (report.isEmpty()) return;
+    ErrorReportHost& host = reportHost();
+    const QString folder = host.dataFolder();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = QDir(folder).filePath(fileName);
+    const bool newFile = !QFileInfo::exists(path);
+    if (!OpenFileRetry(path)) return;
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const auto writeLine = [&file](const QString& text) {
+        const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
+        if (file.write(bytes) != bytes.size()) throw vb::VbError(vb::err::kDiskFull, file.errorString());
+    };
+    try {
+        RepeatFilter& repeats = repeatFilter();
+        if (newFile) {
+            writeLine(host.requestLine());
+            writeLine(QStringLiteral(" "));
+        }
+        if (repeats.repeats > 0) {
+            writeLine(QStringLiteral("(The previous report was repeated %1 more times.)").arg(repeats.repeats));
+            writeLine(QString());
+        }
+        file.write(report.toUtf8());  // the report text ends with CR LF already
+        writeLine(QString());
+        host.writeFacts(writeLine);
+    } catch (...) {
+        // A failure while writing ends the entry; what was written stays, the window still shows.
+    }
+}
+
+void ShowErrorReport() {
+    if (isSilent(saved().number)) return;
+    RepeatFilter& repeats = repeatFilter();
+    const QString signature = signatureOf(GetErrorText());
+    if (!signature.isEmpty() && signature == repeats.lastSignature) {
+        ++repeats.repeats;
+        return;  // counted; the window for this failure has been shown already
+    }
+    WriteErrorReport(kReportFileName);
+    repeats.lastSignature = signature;
+    repeats.repeats = 0;
+    ErrorReportHost& host = reportHost();
+    if (host.errorWindowOpen()) return;  // at most one program-error window at a time
+    host.showErrorWindow(host.mainWindowLoaded());
+}
+
+}  // namespace ErrTrap

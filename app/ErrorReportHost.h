@@ -1,0 +1,47 @@
+#pragma once
+// What the error framework needs from the host and the rest of the program to write a report
+// and show the program-error window. The start procedure installs the program's host; tests
+// install their own to fix the clock-free facts (computer, versions) and record the window.
+
+#include <QChar>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace ErrTrap {
+
+class ErrorReportHost {
+public:
+    using LineWriter = std::function<void(const QString&)>;
+    virtual ~ErrorReportHost() = default;
+
+    virtual QString computerName() const;
+    /// The executable's file name without extension.
+    virtual QString appName() const;
+    /// Major, minor and revision numbers joined by ".".
+    virtual QString versionText() const;
+    /// The storage engine's version ("?" when unknown).
+    virtual QString dataAccessVersion() const;
+    virtual QChar dateSeparator() const { return QLatin1Char('/'); }
+    virtual QChar timeSeparator() const { return QLatin1Char(':'); }
+    /// The system's text for an error code (errno), empty when it has none.
+    virtual QString systemMessage(quint32 code) const;
+    /// The data folder: the documents folder and the program's title.
+    virtual QString dataFolder() const;
+    /// The line that opens a new report file (asks the user to send it).
+    virtual QString requestLine() const;
+    /// Writes the fact lines that follow every report (paths, free space, sizes, listing, OS).
+    virtual void writeFacts(const LineWriter& writeLine) const;
+    /// The main window is loaded: the program-error window is then shown modal.
+    virtual bool mainWindowLoaded() const { return false; }
+    /// Shows the program-error window; `modal` waits until the user closes it.
+    virtual void showErrorWindow(bool modal) { (void)modal; }
+    /// A program-error window is open now.
+    virtual bool errorWindowOpen() const { return false; }
+};
+
+/// The host in use; a default one until the program or a test installs another.
+ErrorReportHost& reportHost();
+void setReportHost(std::shared_ptr<ErrorReportHost> host);
+
+}  // namespace ErrTrap

@@ -1,0 +1,97 @@
+#include "app/mCommonValues.h"
+
+#include "app/ErrTrap.h"
+#include "runtime/vb/VbError.h"
+
+#include <QLocale>
+#include <QTime>
+
+namespace mCommon {
+
+namespace {
+
+constexpr qint32 kIntegerMin = -32768;
+constexpr qint32 kIntegerMax = 32767;
+
+/// The original takes these calendar parts as 16-bit integers: a value outside overflows.
+qint32 asInteger(qint32 value) {
+    if (value < kIntegerMin || value > kIntegerMax) vb::Raise(vb::err::kOverflow);
+    return value;
+}
+
+/// Weekday 1 (Sunday) .. 7 (Saturday) as Qt numbers its days (Monday 1 .. Sunday 7).
+int qtDayOfWeek(vb::VbDate date) { return (vb::Weekday(date, vb::vbSunday) + 5) % 7 + 1; }
+
+QString abbreviatedWeekday(vb::VbDate date) {
+    return QLocale().dayName(qtDayOfWeek(date), QLocale::ShortFormat);
+}
+
+/// The medium date form: two-digit day, the locale's abbreviated month, two-digit year.
+QString mediumDate(vb::VbDate date) {
+    const QChar zero = QLatin1Char('0');
+    return QStringLiteral("%1-%2-%3")
+        .arg(vb::Day(date), 2, 10, zero)
+        .arg(QLocale().monthName(vb::Month(date), QLocale::ShortFormat))
+        .arg(vb::Year(date) % 100, 2, 10, zero);
+}
+
+/// The time of day in the locale's short form; the seconds are dropped, never rounded.
+QString timeWithoutSeconds(vb::VbDate date) {
+    return QLocale().toString(QTime(vb::Hour(date), vb::Minute(date)), QLocale::ShortFormat);
+}
+
+}  // namespace
+
+QString ReportDateTimeFormat(vb::VbDate pDate, qint16 pType) {
+    return ErrTrap::passOn("mCommon.ReportDateTimeFormat(pDate,pType)",
+                           ErrTrap::args(pDate, pType), [&] {
+        if (pType <= -2) return QString();
+        const QString weekdayAndDate = abbreviatedWeekday(pDate) + QStringLiteral(", ") + mediumDate(pDate);
+        if (pType >= 1) return weekdayAndDate;
+        return weekdayAndDate + QStringLiteral(", ") + timeWithoutSeconds(pDate);
+    });
+}
+
+QString ReportDateTimeFormat(const QString& pDate, qint16 pType) {
+    return ErrTrap::passOn("mCommon.ReportDateTimeFormat(pDate,pType)",
+                           ErrTrap::args(pDate, pType), [&] {
+        return ReportDateTimeFormat(vb::Variant(pDate).toDate(), pType);
+    });
+}
+
+vb::Variant EmptyToNull(const QString& val) {
+    return ErrTrap::passOn("mCommon.EmptyToNull(val)", ErrTrap::args(val), [&] {
+        return val.isEmpty() ? vb::Variant::Null() : vb::Variant(val);
+    });
+}
+
+vb::Variant Nz(const vb::Variant& val, const vb::Variant& repl) {
+    return ErrTrap::passOn("mCommon.Nz(val,repl)", ErrTrap::args(val, repl), [&] {
+        return val.isNull() ? repl : val;
+    });
+}
+
+vb::VbDate Month29_30_31(qint32 y, qint32 m, qint32 d) {
+    return ErrTrap::passOn("mCommon.Month29_30_31(y,m,d)", ErrTrap::args(y, m, d), [&] {
+        const qint32 year = asInteger(y);
+        const qint32 month = asInteger(m);
+        qint32 day = asInteger(d);
+        // Lower the day until the built date is the asked month's day: the first match is
+        // the day itself or the month's last day. A month or year that never matches runs
+        // the day out of the 16-bit range, which ends the call with the overflow error.
+        vb::VbDate built = vb::DateSerial(year, month, day);
+        while (vb::Year(built) != year || vb::Month(built) != month || vb::Day(built) != day) {
+            day = asInteger(day - 1);
+            built = vb::DateSerial(year, month, day);
+        }
+        return built;
+    });
+}
+
+bool IsLastDayOfMonth(vb::VbDate Dt) {
+    return ErrTrap::passOn("mCommon.IsLastDayOfMonth(Dt)", ErrTrap::args(Dt), [&] {
+        return vb::Month(vb::DateAdd(vb::Interval::Day, 1, Dt)) != vb::Month(Dt);
+    });
+}
+
+}  // namespace mCommon

@@ -1,0 +1,119 @@
+// The report file: entries appended, the request line of a new file, and the window shown.
+
+#include "app/ErrTrap.h"
+#include "app/ErrorReportHost.h"
+#include "runtime/vb/Clock.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingHost : public ErrTrap::ErrorReportHost {
+public:
+    explicit RecordingHost(QString folder) : folder_(std::move(folder)) {}
+    QString dataFolder() const override { return folder_; }
+    QString requestLine() const override { return QStringLiteral("Please send this file."); }
+    void writeFacts(const LineWriter& writeLine) const override { writeLine(QStringLiteral("OS: test")); }
+    bool mainWindowLoaded() const override { return mainLoaded; }
+    void showErrorWindow(bool modal) override { shown.push_back(modal); }
+    bool errorWindowOpen() const override { return windowOpen; }
+
+    bool mainLoaded = false;
+    bool windowOpen = false;
+    std::vector<bool> shown;
+
+private:
+    QString folder_;
+};
+
+class ErrorReportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ErrTrap::reset();
+        host_ = std::make_shared<RecordingHost>(dir_.file(QStringLiteral("Data/Quillaby")));
+        ErrTrap::setReportHost(host_);
+    }
+    void TearDown() override { ErrTrap::setReportHost(nullptr); }
+
+    static void fail(const char* where, qint32 number = 5, const char* text = "Broken") {
+        ErrTrap::topLevel(where, {}, [&] { throw vb::VbError(number, QString::fromUtf8(text)); });
+    }
+    QString reportFile() const { return host_->dataFolder() + QStringLiteral("/ErrorReport.txt"); }
+    QString contents() const {
+        QFile f(reportFile());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    testsupport::TempDir dir_;
+    std::shared_ptr<RecordingHost> host_;
+};
+
+TEST_F(ErrorReportTest, NewFileStartsWithTheRequestLineOnlyOnce) {
+    fail("M.First");
+    fail("M.Second");
+    const QString text = contents();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Please send this file.\r\n \r\nBroken \r\n")));
+    EXPECT_EQ(text.count(QStringLiteral("Please send this file.")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("OS: test\r\n")), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("  Call Stack: M.First()")));
+    EXPECT_FALSE(text.contains(QLatin1Char('\n') + QStringLiteral("Broken")) &&
+                 text.contains(QStringLiteral("\n\n")));  // every line break is CR LF
+}
+
+TEST_F(ErrorReportTest, MissingDataFolderIsCreatedPrivate) {
+    ASSERT_FALSE(QDir(host_->dataFolder()).exists());
+    fail("M.P");
+    EXPECT_TRUE(QFile::exists(reportFile()));
+    EXPECT_EQ(QFile::permissions(reportFile()) & 0x0077, QFileDevice::Permissions());
+}
+
+TEST_F(ErrorReportTest, FirstReportAfterDeletionCarriesTheRequestAgain) {
+    fail("M.First");
+    QFile::remove(reportFile());
+    fail("M.Second", 6, "Overflow");
+    EXPECT_TRUE(contents().startsWith(QStringLiteral("Please send this file.\r\n \r\nOverflow \r\n")));
+}
+
+TEST_F(ErrorReportTest, SilentErrorsWriteNothingAndShowNothing) {
+    fail("M.P", -2147217000);
+    EXPECT_FALSE(QFile::exists(reportFile()));
+    EXPECT_TRUE(host_->shown.empty());
+}
+
+TEST_F(ErrorReportTest, WindowIsModalOnlyWhileTheMainWindowIsLoaded) {
+    fail("M.Before", 5, "one");
+    host_->mainLoaded = true;
+    fail("M.After", 5, "two");
+    EXPECT_EQ(host_->shown, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ErrorReportTest, UnopenableFileSkipsTheEntryButShowsTheWindow) {
+    QDir().mkpath(reportFile());  // a folder where the file should be: every open fails
+    auto clock = std::make_shared<vb::ManualClock>(vb::DateSerial(2024, 1, 1));
+    const auto previous = vb::setClock(clock);
+    fail("M.P");
+    vb::setClock(previous);
+    EXPECT_EQ(host_->shown.size(), 1u);
+}
+
+TEST_F(ErrorReportTest, IdenticalReportsInARowAreCountedNotRepeated) {
+    for (int i = 0; i < 5; ++i) fail("Form1.tmrCheck_Timer");
+    fail("M.Other", 6, "Overflow");
+    const QString text = contents();
+    EXPECT_EQ(text.count(QStringLiteral("Form1.tmrCheck_Timer()")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("(The previous report was repeated 4 more times.)")));
+    EXPECT_EQ(host_->shown.size(), 2u);
+}
+
+TEST_F(ErrorReportTest, NoSecondWindowWhileOneIsOpen) {
+    fail("M.One", 5, "one");
+    host_->windowOpen = true;
+    fail("M.Two", 5, "two");
+    EXPECT_EQ(host_->shown.size(), 1u);
+    EXPECT_EQ(contents().count(QStringLiteral("OS: test")), 2);  // both are in the file
+}
+
+}  // namespace
