@@ -212,6 +212,12 @@ void detail::takeCurrentException(const Frame& frame) {
     }
 }
 
+void detail::reportTopLevel(const char* qualifiedName, const Args& values) {
+    StopOnError();
+    ErrorIn(QString::fromUtf8(qualifiedName), values ? values() : ReportValues{}, kFlagAddInfo);
+    ShowErrorReport();
+}
+
 // --- The module's operations -----------------------------------------------------------------
 
 CurrentError& currentError() { return state().current; }

@@ -184,20 +184,36 @@ auto passOn(const char* qualifiedName, const Args& values, F&& body) -> decltype
     throw vb::VbError(ERR_GENERAL, {});  // not reached: ErrorIn raised the error
 }
 
+namespace detail {
+/// The handler of a top-level procedure: records it, writes and shows the report.
+void reportTopLevel(const char* qualifiedName, const Args& values);
+}  // namespace detail
+
 /// Runs `body`; on a run-time error records this procedure, writes and shows the report,
-/// and returns normally. A function gets `fallback` back after a failure.
-template <class F, class R = decltype(std::declval<F>()())>
-R topLevel(const char* qualifiedName, const Args& values, F&& body, R fallback = R()) {
+/// and returns normally (a function then answers its type's default value).
+template <class F, class R = decltype(std::declval<F&>()())>
+R topLevel(const char* qualifiedName, const Args& values, F&& body) {
     detail::Frame frame;
     try {
         return body();
     } catch (...) {
         detail::takeCurrentException(frame);
     }
-    StopOnError();
-    ErrorIn(QString::fromUtf8(qualifiedName), values ? values() : ReportValues{}, kFlagAddInfo);
-    ShowErrorReport();
-    if constexpr (!std::is_void_v<R>) return fallback;
+    detail::reportTopLevel(qualifiedName, values);
+    if constexpr (!std::is_void_v<R>) return R{};
+}
+
+/// The same for a function that answers `fallback` after a failure.
+template <class F, class R>
+R topLevel(const char* qualifiedName, const Args& values, F&& body, R fallback) {
+    detail::Frame frame;
+    try {
+        return body();
+    } catch (...) {
+        detail::takeCurrentException(frame);
+    }
+    detail::reportTopLevel(qualifiedName, values);
+    return fallback;
 }
 
 }  // namespace ErrTrap

@@ -149,9 +149,10 @@ TEST_F(ErrTrapTest, ValueTextsAndBlocks) {
         const QString call = callStackOf(report);
         EXPECT_TRUE(call.startsWith(QStringLiteral("  Call Stack: ") + c.expectedCall)) << call.toStdString();
         EXPECT_EQ(report.contains(QStringLiteral("Value Of")), !c.expectedBlock.isEmpty());
-        if (!c.expectedBlock.isEmpty())
+        if (!c.expectedBlock.isEmpty()) {
             EXPECT_TRUE(report.contains(call + QStringLiteral("\r\n") + c.expectedBlock + QStringLiteral("\r\n")))
                 << report.toStdString();
+        }
     }
 }
 
