@@ -66,6 +66,8 @@ private:
 inline bool IsNull(const Variant& v) { return v.isNull(); }
 inline bool IsEmpty(const Variant& v) { return v.isEmpty(); }
 bool IsNumeric(const Variant& v);
+/// True for a Date and for text that CDate reads as a date.
+bool IsDate(const Variant& v);
 
 /// CInt/CLng on a Double: round half to even, error 6 outside the range.
 qint16 CInt(double d);

@@ -1,0 +1,125 @@
+#include "runtime/vb/Settings.h"
+
+#include "runtime/vb/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <memory>
+
+namespace vb {
+namespace {
+
+constexpr QFileDevice::Permissions kPrivateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+void requireName(const QString& name) {
+    if (name.isEmpty()) Raise(err::kInvalidProcedureCall);
+}
+
+QString configRoot() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+/// Creates the private folder and an empty 0600 file before the first write, so the file is
+/// never readable by others, not even for a moment. Later rewrites keep its permissions.
+void preparePrivateFile(const QString& appName) {
+    const QString folder = configRoot() + QLatin1Char('/') + appName;
+    QDir().mkpath(configRoot());
+    if (!QDir(folder).exists() && !QDir().mkdir(folder, kPrivateFolder))
+        Raise(err::kPathFileAccessError, QStringLiteral("Cannot create the settings folder"));
+    QFile file(settingsFilePath(appName));
+    if (!file.exists()) file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPrivateFile);
+}
+
+std::unique_ptr<QSettings> openStore(const QString& appName) {
+    return std::make_unique<QSettings>(settingsFilePath(appName), QSettings::IniFormat);
+}
+
+/// The stored spelling of `wanted` among `names`, compared without regard to case; `wanted`
+/// itself when none matches.
+QString storedSpelling(const QStringList& names, const QString& wanted) {
+    for (const QString& name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return name;
+    return wanted;
+}
+
+/// Enters the group of `section` (levels separated by "\"), following stored spellings.
+/// Returns false when a level does not exist (the store is then left at the top).
+bool enterSection(QSettings& store, const QString& section) {
+    const QStringList levels = QString(section).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                                   .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    bool exists = true;
+    for (const QString& level : levels) {
+        const QString stored = storedSpelling(store.childGroups(), level);
+        exists = exists && store.childGroups().contains(stored);
+        store.beginGroup(stored);
+    }
+    return exists && !levels.isEmpty();
+}
+
+QString asText(const QVariant& value) {
+    if (value.metaType().id() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+void writeThrough(QSettings& store, const QString& appName) {
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        Raise(err::kPathFileAccessError, QStringLiteral("Cannot write the settings file"));
+    QFile::setPermissions(settingsFilePath(appName), kPrivateFile);
+}
+
+}  // namespace
+
+QString settingsFilePath(const QString& appName) {
+    return configRoot() + QLatin1Char('/') + appName + QLatin1Char('/') + appName +
+           QStringLiteral(".conf");
+}
+
+QString GetSetting(const QString& appName, const QString& section, const QString& key,
+                   const QString& defaultValue) {
+    requireName(appName);
+    requireName(section);
+    requireName(key);
+    if (!QFile::exists(settingsFilePath(appName))) return defaultValue;
+    auto store = openStore(appName);
+    if (!enterSection(*store, section)) return defaultValue;
+    const QString stored = storedSpelling(store->childKeys(), key);
+    if (!store->contains(stored)) return defaultValue;
+    return asText(store->value(stored));
+}
+
+void SaveSetting(const QString& appName, const QString& section, const QString& key,
+                 const QString& setting) {
+    requireName(appName);
+    requireName(section);
+    requireName(key);
+    preparePrivateFile(appName);
+    auto store = openStore(appName);
+    enterSection(*store, section);
+    store->setValue(storedSpelling(store->childKeys(), key), setting);
+    writeThrough(*store, appName);
+}
+
+void DeleteSetting(const QString& appName, const QString& section, const QString& key) {
+    requireName(appName);
+    requireName(section);
+    if (!QFile::exists(settingsFilePath(appName))) Raise(err::kInvalidProcedureCall);
+    auto store = openStore(appName);
+    if (!enterSection(*store, section)) Raise(err::kInvalidProcedureCall);
+    if (key.isEmpty()) {
+        store->remove(QString());  // inside the group: removes the group and all below it
+    } else {
+        const QString stored = storedSpelling(store->childKeys(), key);
+        if (!store->contains(stored)) Raise(err::kInvalidProcedureCall);
+        store->remove(stored);
+    }
+    writeThrough(*store, appName);
+}
+
+}  // namespace vb

@@ -1,0 +1,154 @@
+#include "runtime/vb/VbDate.h"
+
+#include "runtime/vb/CivilCalendar.h"
+#include "runtime/vb/VbError.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace vb {
+
+namespace {
+
+constexpr qint64 kSecondsPerHour = 3600;
+constexpr qint64 kSecondsPerMinute = 60;
+
+civil::YearMonthDay civilOf(VbDate d) { return civil::civilFromSerialDay(d.serialDay()); }
+
+/// Raises error 5 unless the moment lies in the years 100..9999.
+VbDate checkedDate(qint64 serialSeconds) {
+    if (serialSeconds < civil::kFirstSerialSecond || serialSeconds > civil::kLastSerialSecond)
+        Raise(err::kInvalidProcedureCall);
+    return VbDate::fromSerialSeconds(serialSeconds);
+}
+
+/// Two-digit years: 0..29 are 2000..2029, 30..99 are 1930..1999.
+qint64 expandTwoDigitYear(qint64 year) {
+    if (year >= 0 && year <= 29) return year + 2000;
+    if (year >= 30 && year <= 99) return year + 1900;
+    return year;
+}
+
+/// The system's first day of the week as the original numbers it (1 Sunday .. 7 Saturday).
+int systemFirstDayOfWeek() {
+    const int qtDay = static_cast<int>(QLocale::system().firstDayOfWeek());  // 1 Monday .. 7 Sunday
+    return qtDay % 7 + 1;
+}
+
+bool readDigits(QStringView text, qsizetype from, qsizetype count, int& value) {
+    if (from + count > text.size()) return false;
+    value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+VbDate VbDate::fromOADate(double days) {
+    if (!std::isfinite(days)) Raise(err::kOverflow);
+    const double wholeDays = std::trunc(days);
+    const double fraction = std::fabs(days - wholeDays);
+    const double seconds = wholeDays * static_cast<double>(kSecondsPerDay)
+                           + std::round(fraction * static_cast<double>(kSecondsPerDay));
+    if (std::fabs(seconds) > 9.0e17) Raise(err::kOverflow);
+    return VbDate(static_cast<qint64>(seconds));
+}
+
+double VbDate::toOADate() const {
+    const double day = static_cast<double>(serialDay());
+    const double fraction = static_cast<double>(secondOfDay()) / static_cast<double>(kSecondsPerDay);
+    // Before the zero date the fraction still counts forward from midnight, away from zero.
+    return day >= 0 ? day + fraction : day - fraction;
+}
+
+QString VbDate::toStorageText() const {
+    const civil::YearMonthDay ymd = civilOf(*this);
+    const qint32 s = secondOfDay();
+    return QString::asprintf("%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(ymd.year),
+                             ymd.month, ymd.day, s / 3600, s / 60 % 60, s % 60);
+}
+
+std::optional<VbDate> VbDate::fromStorageText(QStringView text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (text.size() < 10 || !readDigits(text, 0, 4, year) || text[4] != QLatin1Char('-')
+        || !readDigits(text, 5, 2, month) || text[7] != QLatin1Char('-')
+        || !readDigits(text, 8, 2, day))
+        return std::nullopt;
+    if (text.size() > 10) {
+        const QChar separator = text[10];
+        if (separator != QLatin1Char(' ') && separator != QLatin1Char('T')) return std::nullopt;
+        if ((text.size() != 16 && text.size() != 19) || !readDigits(text, 11, 2, hour)
+            || text[13] != QLatin1Char(':') || !readDigits(text, 14, 2, minute))
+            return std::nullopt;
+        if (text.size() == 19 && (text[16] != QLatin1Char(':') || !readDigits(text, 17, 2, second)))
+            return std::nullopt;
+    }
+    if (year < 100 || month < 1 || month > 12 || day < 1 || day > civil::daysInMonth(year, month)
+        || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    return VbDate(civil::serialDayFromCivil(year, month, day) * kSecondsPerDay
+                  + hour * kSecondsPerHour + minute * kSecondsPerMinute + second);
+}
+
+Interval parseInterval(QStringView text) {
+    static const struct {
+        const char* name;
+        Interval interval;
+    } kNames[] = {
+        {"yyyy", Interval::Year},  {"q", Interval::Quarter}, {"m", Interval::Month},
+        {"y", Interval::DayOfYear}, {"d", Interval::Day},     {"w", Interval::Weekday},
+        {"ww", Interval::Week},    {"h", Interval::Hour},    {"n", Interval::Minute},
+        {"s", Interval::Second},
+    };
+    for (const auto& entry : kNames) {
+        if (text.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) return entry.interval;
+    }
+    Raise(err::kInvalidProcedureCall);
+}
+
+VbDate DateSerial(int year, int month, int day) {
+    const qint64 monthIndex = expandTwoDigitYear(year) * 12 + (static_cast<qint64>(month) - 1);
+    const qint64 rolledYear = civil::floorDiv(monthIndex, 12);
+    const int rolledMonth = static_cast<int>(civil::floorMod(monthIndex, 12)) + 1;
+    const qint64 serialDay = civil::serialDayFromCivil(rolledYear, rolledMonth, 1) + (static_cast<qint64>(day) - 1);
+    if (serialDay < civil::kFirstSerialDay || serialDay > civil::kLastSerialDay)
+        Raise(err::kInvalidProcedureCall);
+    return VbDate::fromSerialSeconds(serialDay * VbDate::kSecondsPerDay);
+}
+
+VbDate TimeSerial(int hour, int minute, int second) {
+    return VbDate::fromSerialSeconds(hour * kSecondsPerHour + minute * kSecondsPerMinute
+                                     + static_cast<qint64>(second));
+}
+
+VbDate DateTimeSerial(int year, int month, int day, int hour, int minute, int second) {
+    return checkedDate(DateSerial(year, month, day).serialSeconds()
+                       + TimeSerial(hour, minute, second).serialSeconds());
+}
+
+int Year(VbDate d) { return static_cast<int>(civilOf(d).year); }
+int Month(VbDate d) { return civilOf(d).month; }
+int Day(VbDate d) { return civilOf(d).day; }
+int Hour(VbDate d) { return d.secondOfDay() / 3600; }
+int Minute(VbDate d) { return d.secondOfDay() / 60 % 60; }
+int Second(VbDate d) { return d.secondOfDay() % 60; }
+
+int Weekday(VbDate d, int firstDayOfWeek) {
+    if (firstDayOfWeek < vbUseSystemDayOfWeek || firstDayOfWeek > vbSaturday)
+        Raise(err::kInvalidProcedureCall);
+    if (firstDayOfWeek == vbUseSystemDayOfWeek) firstDayOfWeek = systemFirstDayOfWeek();
+    // Day 0 (1899-12-30) was a Saturday.
+    const int sundayBased = static_cast<int>(civil::floorMod(d.serialDay() + 6, 7)) + 1;
+    return (sundayBased - firstDayOfWeek + 7) % 7 + 1;
+}
+
+int DaysInMonth(int year, int month) {
+    if (month < 1 || month > 12) Raise(err::kInvalidProcedureCall);
+    return civil::daysInMonth(year, month);
+}
+
+}  // namespace vb
