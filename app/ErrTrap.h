@@ -206,14 +206,13 @@ R topLevel(const char* qualifiedName, const Args& values, F&& body) {
 /// The same for a function that answers `fallback` after a failure.
 template <class F, class R>
 R topLevel(const char* qualifiedName, const Args& values, F&& body, R fallback) {
-    detail::Frame frame;
-    try {
-        return body();
-    } catch (...) {
-        detail::takeCurrentException(frame);
-    }
-    detail::reportTopLevel(qualifiedName, values);
-    return fallback;
+    bool succeeded = false;
+    R result = topLevel(qualifiedName, values, [&]() -> R {
+        R answer = body();
+        succeeded = true;
+        return answer;
+    });
+    return succeeded ? result : fallback;
 }
 
 }  // namespace ErrTrap
