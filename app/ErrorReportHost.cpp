@@ -3,14 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QSysInfo>
 #include <cstring>
 
-#if __has_include("texts/InterfaceTexts.h")
+#include "platform/mSpecialFolders.h"
+#include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
-#define QB_HAVE_TEXTS 1
-#endif
 
 namespace ErrTrap {
 
@@ -30,19 +28,11 @@ QString ErrorReportHost::systemMessage(quint32 code) const {
 }
 
 QString ErrorReportHost::dataFolder() const {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(QStringLiteral("Quillaby"));
+    return QDir(mSpecialFolders::GetSpecialFolder(nullptr, mSpecialFolders::CSIDL_PERSONAL))
+        .filePath(storage::kProgramTitle);
 }
 
-QString ErrorReportHost::requestLine() const {
-#ifdef QB_HAVE_TEXTS
-    return lggPleaseSendThisFileTo;
-#else
-    return QStringLiteral("Please send this file to the support address.");
-#endif
-}
-
-void ErrorReportHost::writeFacts(const LineWriter&) const {}
+QString ErrorReportHost::requestLine() const { return lggPleaseSendThisFileTo; }
 
 namespace {
 std::shared_ptr<ErrorReportHost>& installedHost() {

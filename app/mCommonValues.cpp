@@ -1,10 +1,12 @@
 #include "app/mCommonValues.h"
 
 #include "app/ErrTrap.h"
+#include "app/mDateTime.h"
+#include "runtime/os/LocaleInfo.h"
+#include "runtime/os/Services.h"
 #include "runtime/vb/VbError.h"
 
 #include <QLocale>
-#include <QTime>
 
 namespace mCommon {
 
@@ -13,7 +15,7 @@ namespace {
 constexpr qint32 kIntegerMin = -32768;
 constexpr qint32 kIntegerMax = 32767;
 
-/// The original takes these calendar parts as 16-bit integers: a value outside overflows.
+/// The calendar parts are 16-bit integers: a value outside that range overflows.
 qint32 asInteger(qint32 value) {
     if (value < kIntegerMin || value > kIntegerMax) vb::Raise(vb::err::kOverflow);
     return value;
@@ -23,7 +25,7 @@ qint32 asInteger(qint32 value) {
 int qtDayOfWeek(vb::VbDate date) { return (vb::Weekday(date, vb::vbSunday) + 5) % 7 + 1; }
 
 QString abbreviatedWeekday(vb::VbDate date) {
-    return QLocale().dayName(qtDayOfWeek(date), QLocale::ShortFormat);
+    return os::services().locale().dayName(qtDayOfWeek(date), QLocale::ShortFormat);
 }
 
 /// The medium date form: two-digit day, the locale's abbreviated month, two-digit year.
@@ -31,31 +33,31 @@ QString mediumDate(vb::VbDate date) {
     const QChar zero = QLatin1Char('0');
     return QStringLiteral("%1-%2-%3")
         .arg(vb::Day(date), 2, 10, zero)
-        .arg(QLocale().monthName(vb::Month(date), QLocale::ShortFormat))
+        .arg(os::services().locale().monthName(vb::Month(date), QLocale::ShortFormat))
         .arg(vb::Year(date) % 100, 2, 10, zero);
 }
 
-/// The time of day in the locale's short form; the seconds are dropped, never rounded.
-QString timeWithoutSeconds(vb::VbDate date) {
-    return QLocale().toString(QTime(vb::Hour(date), vb::Minute(date)), QLocale::ShortFormat);
+/// The time of day the locale's way; the seconds are dropped, never rounded.
+QString timeWithoutSeconds(vb::VbDate date) { return mDateTime::FormatTime(date.toStorageText()); }
+
+QString dateTimeText(vb::VbDate date, qint16 type) {
+    if (type <= -2) return QString();
+    const QString weekdayAndDate = abbreviatedWeekday(date) + QStringLiteral(", ") + mediumDate(date);
+    if (type >= 1) return weekdayAndDate;
+    return weekdayAndDate + QStringLiteral(", ") + timeWithoutSeconds(date);
 }
 
 }  // namespace
 
 QString ReportDateTimeFormat(vb::VbDate pDate, qint16 pType) {
     return ErrTrap::passOn("mCommon.ReportDateTimeFormat(pDate,pType)",
-                           ErrTrap::args(pDate, pType), [&] {
-        if (pType <= -2) return QString();
-        const QString weekdayAndDate = abbreviatedWeekday(pDate) + QStringLiteral(", ") + mediumDate(pDate);
-        if (pType >= 1) return weekdayAndDate;
-        return weekdayAndDate + QStringLiteral(", ") + timeWithoutSeconds(pDate);
-    });
+                           ErrTrap::args(pDate, pType), [&] { return dateTimeText(pDate, pType); });
 }
 
 QString ReportDateTimeFormat(const QString& pDate, qint16 pType) {
     return ErrTrap::passOn("mCommon.ReportDateTimeFormat(pDate,pType)",
                            ErrTrap::args(pDate, pType), [&] {
-        return ReportDateTimeFormat(vb::Variant(pDate).toDate(), pType);
+        return dateTimeText(vb::Variant(pDate).toDate(), pType);
     });
 }
 

@@ -10,7 +10,7 @@ namespace mCommon {
 
 /// A date and time as the program shows it: pType -1 or 0 gives "Mon, 14-May-07, 9:05 AM",
 /// 1 or more "Mon, 14-May-07", -2 or less the empty text. Names and the time follow the
-/// current locale (QLocale()). A text that is no date raises error 13.
+/// locale service (os::services().locale()). A text that is no date raises error 13.
 QString ReportDateTimeFormat(const QString& pDate, qint16 pType);
 /// The same for a date that is already typed.
 QString ReportDateTimeFormat(vb::VbDate pDate, qint16 pType);

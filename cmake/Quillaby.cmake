@@ -43,10 +43,10 @@ function(qb_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${QB_DEPS} qb_testsupport ${test_main} GTest::gtest GTest::gmock)
   qb_warnings(${name})
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/isolate.sh)
-  set(env "QB_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "QB_BINARY_DIR=${PROJECT_BINARY_DIR}"
-          "QB_RESOURCE_DIR=${QB_RESOURCE_DIR}" "QB_LABEL=${QB_LABEL}")
+  # The wrapper gives each test its own home and XDG folders and sets these variables first.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${PROJECT_SOURCE_DIR}/tests/isolate.sh;QB_SOURCE_DIR=${PROJECT_SOURCE_DIR};QB_BINARY_DIR=${PROJECT_BINARY_DIR};QB_RESOURCE_DIR=${QB_RESOURCE_DIR};QB_LABEL=${QB_LABEL};--")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${QB_LABEL} TIMEOUT ${QB_TIMEOUT} ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${QB_LABEL} TIMEOUT ${QB_TIMEOUT})
 endfunction()

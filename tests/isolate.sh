@@ -2,6 +2,9 @@
 # Runs one test program with a home, XDG folders and documents folder of its own, so that
 # no test sees the user's settings or another test's files.
 set -eu
+# Leading NAME=VALUE arguments up to "--" are exported first (the build passes its folders so).
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do export "$1"; shift; done
+[ "${1:-}" = "--" ] && shift
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/qbtest.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export HOME=$scratch/home

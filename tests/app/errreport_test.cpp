@@ -117,3 +117,23 @@ TEST_F(ErrorReportTest, NoSecondWindowWhileOneIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ErrorReportFactsTest, FactLinesFollowInTheirOrderAndEndWithTwoEmptyLines) {
+    QStringList lines;
+    ErrTrap::ErrorReportHost().writeFacts([&](const QString& line) { lines << line; });
+    const QStringList prefixes = {
+        "Program previous path: Empty", "Program path: ", "Database path: ", "Backup path: ",
+        "Error report path: ", "Free space (Program): ", "Free space (Database): ",
+        "Free space (Backup): ", "Free space (Error): ", "File name : ", "File size : ",
+        "Database size : ", "Program Folder:"};
+    ASSERT_GE(lines.size(), prefixes.size() + 3);
+    for (qsizetype i = 0; i < prefixes.size(); ++i)
+        EXPECT_TRUE(lines[i].startsWith(prefixes[i])) << lines[i].toStdString();
+    EXPECT_TRUE(lines[lines.size() - 3].startsWith(QStringLiteral("OS: ")));
+    EXPECT_TRUE(lines[lines.size() - 2].isEmpty());
+    EXPECT_TRUE(lines.last().isEmpty());
+}
+
+}  // namespace

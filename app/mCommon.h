@@ -1,0 +1,6 @@
+#pragma once
+// The common module: value and calendar helpers, paths and sizes, opening files and folders.
+
+#include "app/mCommonFiles.h"
+#include "app/mCommonPaths.h"
+#include "app/mCommonValues.h"

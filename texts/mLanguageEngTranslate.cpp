@@ -1,0 +1,108 @@
+// Laying a translation from the language file over the interface texts.
+
+#include "app/ErrTrap.h"
+#include "app/mMainFiles.h"
+#include "platform/clsBlowfish.h"
+#include "platform/modHEX.h"
+#include "runtime/dao/DaoConstants.h"
+#include "runtime/dao/Recordset.h"
+#include "runtime/vb/Settings.h"
+#include "runtime/vb/Variant.h"
+#include "texts/InterfaceTextKeys.h"
+#include "texts/LanguageFile.h"
+#include "texts/mLanguageEng.h"
+
+#include <QtDebug>
+
+#include <optional>
+
+namespace mLanguageEng {
+
+namespace {
+
+const QString kSettingsApplication = QStringLiteral("Quillaby");
+
+// One pass over the language's records; the ID is bound, never spliced into the text.
+const QString kTranslationQuery = QStringLiteral(
+    "SELECT LanguageList.ID, Lgg.LGG, Translation.Translate "
+    "FROM [LanguageList] INNER JOIN (Lgg INNER JOIN [Translation] ON Lgg.ID = Translation.ID_Lgg) "
+    "ON LanguageList.ID = Translation.ID_Language "
+    "WHERE LanguageList.ID = ?");
+
+qint16 chosenLanguageId() {
+    const QString stored = vb::GetSetting(kSettingsApplication, QStringLiteral("Preferences"),
+                                          QStringLiteral("Language"), QStringLiteral("0"));
+    return vb::Variant(stored).toInteger();
+}
+
+/// The deciphered bytes of a stored translation, or nullopt when it does not decipher: too
+/// short, an invalid hexadecimal digit, or a length field that does not fit (another key or a
+/// damaged text). The successful result equals what DecryptString gives, turned back into bytes.
+std::optional<QByteArray> decipherTranslation(clsBlowfish& cipher, const QString& stored,
+                                              const QString& key) {
+    if (stored.size() < 2) return std::nullopt;
+    QByteArray bytes = modHEX::toAnsiBytes(modHEX::HexToString(stored, 1));
+    if (bytes.isEmpty()) return std::nullopt;
+    const qsizetype cipherSize = bytes.size();
+    cipher.DecryptByte(bytes, key);
+    if (bytes.size() >= cipherSize) return std::nullopt;  // the header and fill are still there
+    return bytes;
+}
+
+/// UTF-16LE text; an odd last byte is ignored.
+QString fromUtf16LittleEndian(const QByteArray& bytes) {
+    QString text(bytes.size() / 2, QChar());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(static_cast<char16_t>(static_cast<quint8>(bytes[2 * i]) |
+                                              (static_cast<quint8>(bytes[2 * i + 1]) << 8)));
+    return text;
+}
+
+QString keyOf(const vb::Variant& lgg) {
+    const QString* key = lgg.stringIf();
+    return key ? *key : QString();
+}
+
+}  // namespace
+
+void lngTranslate(const qint16& languageId) {
+    ErrTrap::passOn("mLanguageEng.lngTranslate", ErrTrap::args(int(languageId)), [&] {
+        clsBlowfish cipher;
+        const QString key = texts::languageFileKey();
+        dao::Recordset records =
+            gLangDatabase.OpenRecordset(kTranslationQuery, dao::dbOpenSnapshot, {vb::Variant(languageId)});
+        bool anyRecord = false;
+        QStringList undecipherable;
+        while (!records.Eof()) {
+            anyRecord = true;
+            const vb::Variant translate = records.Value(u"Translate");
+            QString* text = translate.isNull() ? nullptr : texts::findKeyedText(keyOf(records.Value(u"LGG")));
+            if (text) {
+                if (const auto bytes = decipherTranslation(cipher, translate.toString(), key))
+                    *text = fromUtf16LittleEndian(*bytes);
+                else
+                    undecipherable.append(keyOf(records.Value(u"LGG")));
+            }
+            records.MoveNext();
+        }
+        records.Close();
+        if (anyRecord) composeRemindLaterTexts();
+        if (!undecipherable.isEmpty())
+            qWarning().noquote() << QStringLiteral(
+                "Language %1: %2 text(s) of the language file do not decipher and keep their "
+                "previous wording (first: %3)")
+                .arg(languageId).arg(undecipherable.size()).arg(undecipherable.first());
+    });
+}
+
+void LoadLanguage() {
+    ErrTrap::passOn("mLanguageEng.LoadLanguage", {}, [] {
+        if (!mMain::FileExist(texts::languageFilePath())) return;
+        const qint16 languageId = chosenLanguageId();
+        if (languageId == 0) return;
+        texts::LanguageFileSession session;
+        lngTranslate(languageId);
+    });
+}
+
+}  // namespace mLanguageEng
