@@ -1,0 +1,281 @@
+#include "runtime/dao/Connection.h"
+
+#include "runtime/dao/DBEngine.h"
+#include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/FileAccess.h"
+#include "runtime/dao/SqliteErrors.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace dao::detail {
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+// Marks files made here, so tools can tell them from other SQLite files.
+constexpr int kApplicationId = 0x514C4259;  // "QLBY"
+
+sqlite3* openHandle(const QString& path, const OpenOptions& options) {
+    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_EXRESCODE |
+                      SQLITE_OPEN_NOMUTEX;  // each connection is used by one thread only
+    sqlite3* db = nullptr;
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        try {
+            raiseSqlite(db, rc, SqliteCall::Open, path);
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+    }
+    return db;
+}
+
+bool isSchemaStatement(const QString& sql) {
+    const QString head = sql.trimmed().left(8).toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
+           head.startsWith(QLatin1String("DROP"));
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOptions& options) {
+    if (options.create)
+        createEmptyFile(path);
+    else if (!options.emptyFile)
+        requireExistingFile(path);
+    try {
+        std::shared_ptr<Connection> connection(new Connection(openHandle(path, options), path, options));
+        connection->configure();
+        if (!options.readOnly)
+            connection->verifyWritable();
+        connection->takeLocksAndCheckFormat();
+        if (options.create)
+            connection->markAsOurs();
+        return connection;
+    } catch (const vb::VbError& error) {
+        if (options.create)
+            removeFileQuietly(path);
+        // While opening, a lock held by another connection means the file is in use there.
+        if (error.number() == err::kLocked)
+            raise(err::kOpenedExclusively, QStringLiteral("%1 is locked by another connection").arg(path));
+        throw;
+    } catch (...) {
+        if (options.create)
+            removeFileQuietly(path);
+        throw;
+    }
+}
+
+Connection::Connection(sqlite3* db, QString path, OpenOptions options)
+    : db_(db), path_(std::move(path)), options_(std::move(options)),
+      statements_(std::make_unique<StatementCache>(db)) {}
+
+void Connection::markAsOurs() {
+    // Writes the header at once, so even a file left without tables is a database.
+    const QByteArray pragma = "PRAGMA application_id = " + QByteArray::number(kApplicationId);
+    execSimple(pragma.constData());
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::configure() {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Files come from anywhere (the open command): no schema-defined functions or triggers
+    // get to run with our privileges, and the schema cannot be rewritten by SQL.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    const vb::Variant bufferKb = DBEngine::GetOption(dbMaxBufferSize);
+    if (!bufferKb.isEmpty() && !bufferKb.isNull()) {
+        const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(std::max(64, bufferKb.toLong()));
+        execSimple(pragma.constData());
+    }
+    if (options_.exclusive)
+        execSimple("PRAGMA locking_mode = EXCLUSIVE");
+    if (!options_.readOnly) {
+        // A rollback journal keeps the database one file whenever no transaction is open:
+        // copies, compaction by rename and read-only opens need no companion files (WAL
+        // would add -wal and -shm files and need a writable folder even to read).
+        execSimple("PRAGMA journal_mode = DELETE");
+        // FULL syncs the journal before the database is written: a committed reminder
+        // survives a power cut. Commits are few and small, so the cost does not show.
+        execSimple("PRAGMA synchronous = FULL");
+    }
+}
+
+void Connection::verifyWritable() {
+    // SQLite falls back to read-only when the file cannot be opened for writing; a read-write
+    // open must fail instead, so the caller knows to connect read-only.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        close();
+        raise(err::kCannotOpenFile, QStringLiteral("the file cannot be written: %1").arg(path_));
+    }
+    // Writing needs a journal file beside the database.
+    try {
+        probeFolderWritable(path_);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::takeLocksAndCheckFormat() {
+    try {
+        if (options_.exclusive && !options_.readOnly) {
+            execSimple("BEGIN EXCLUSIVE");
+            execSimple("COMMIT");
+        }
+        // Reading the schema reads the file's header: a file that is no database fails here.
+        Statement check = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        check.bind({});
+        check.run();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::execSimple(const char* sql) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        raiseSqlite(db_, rc, SqliteCall::Statement, QString::fromUtf8(sql));
+}
+
+void Connection::ensureOpen() const {
+    if (!db_)
+        raise(err::kObjectInvalid, QStringLiteral("the database is closed"));
+}
+
+void Connection::ensureWritable() const {
+    ensureOpen();
+    if (options_.readOnly)
+        raise(err::kReadOnly, path_);
+}
+
+Statement Connection::prepare(const QString& sql) {
+    ensureOpen();
+    return statements_->take(sql);
+}
+
+qint64 Connection::execute(const QString& sql, const Params& params) {
+    ensureOpen();
+    Statement statement = statements_->take(sql);
+    statement.bind(params);
+    recordsAffected_ = statement.run();
+    if (isSchemaStatement(sql))
+        schemaChanged();
+    return recordsAffected_;
+}
+
+bool Connection::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+void Connection::beginLevel(int level) {
+    ensureOpen();
+    if (level <= 1 || openLevels_ == 0) {
+        execSimple(options_.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+    } else {
+        const QByteArray sql = "SAVEPOINT qb_level_" + QByteArray::number(level);
+        execSimple(sql.constData());
+    }
+    ++openLevels_;
+}
+
+void Connection::commitLevel(int level) {
+    ensureOpen();
+    if (openLevels_ == 0)
+        return;  // opened after the workspace began this level: nothing of it here
+    if (!inTransaction()) {
+        // SQLite ended the transaction itself after a failed statement (disk full, I/O):
+        // its changes are gone, and no level of it may report a commit. The level stays
+        // open until the caller rolls it back.
+        raise(err::kReserved, QStringLiteral("the transaction was rolled back after an earlier error"));
+    }
+    if (openLevels_ == 1) {
+        execSimple("COMMIT");
+    } else {
+        const QByteArray sql = "RELEASE qb_level_" + QByteArray::number(level);
+        execSimple(sql.constData());
+    }
+    --openLevels_;
+}
+
+void Connection::rollbackLevel(int level) {
+    if (!db_ || openLevels_ == 0)
+        return;
+    if (inTransaction()) {
+        if (openLevels_ == 1) {
+            execSimple("ROLLBACK");
+        } else {
+            const QByteArray name = "qb_level_" + QByteArray::number(level);
+            execSimple(("ROLLBACK TO " + name).constData());
+            execSimple(("RELEASE " + name).constData());
+        }
+    }
+    // Without a transaction SQLite has already undone everything: only the count goes down,
+    // so the outer levels still see that their work is gone.
+    --openLevels_;
+    schemaChanged();  // table and field appends may have been undone
+}
+
+std::shared_ptr<const TableSchema> Connection::tableSchema(QStringView table) {
+    ensureOpen();
+    const QString key = nameKey(table);
+    if (const auto found = schemas_.constFind(key); found != schemas_.constEnd())
+        return found.value();
+    auto schema = std::make_shared<TableSchema>();
+    if (!readTableSchema(*statements_, table, schema.get()))
+        return nullptr;
+    schemas_.insert(key, schema);
+    return schema;
+}
+
+QStringList Connection::tableNames() {
+    ensureOpen();
+    return readTableNames(*statements_);
+}
+
+void Connection::schemaChanged() {
+    schemas_.clear();
+    if (statements_)
+        statements_->clear();
+}
+
+qint64 Connection::reserveCounter(const TableSchema& table) {
+    ensureWritable();
+    qint64 used = 0;
+    {
+        Statement sequence = prepare(QStringLiteral("SELECT max(seq) FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"));
+        sequence.bind({vb::Variant(table.name)});
+        if (sequence.step())
+            used = sqlite3_column_int64(sequence.get(), 0);
+    }
+    {
+        Statement highest = prepare(QStringLiteral("SELECT max(rowid) FROM ") + quoteIdentifier(table.name));
+        highest.bind({});
+        if (highest.step())
+            used = std::max<qint64>(used, sqlite3_column_int64(highest.get(), 0));
+    }
+    const QString key = nameKey(table.name);
+    const qint64 next = std::max(used, counters_.value(key, 0)) + 1;
+    if (next > 2147483647LL)
+        raise(err::kOverflow, QStringLiteral("counter of table %1").arg(table.name));
+    counters_.insert(key, next);
+    return next;
+}
+
+void Connection::close() {
+    if (!db_)
+        return;
+    if (sqlite3_get_autocommit(db_) == 0)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    openLevels_ = 0;
+    schemas_.clear();
+    statements_->clear();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+}  // namespace dao::detail

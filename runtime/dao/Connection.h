@@ -1,0 +1,85 @@
+#pragma once
+// One open SQLite connection: the file, its statements, its transaction levels, its table
+// schemas and the counter values handed out by AddNew. Database handles, recordsets and table
+// definitions share it; Close makes every one of them raise 3420.
+
+#include "runtime/dao/Params.h"
+#include "runtime/dao/StatementCache.h"
+#include "runtime/dao/TableSchema.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+namespace dao::detail {
+
+struct OpenOptions {
+    bool create = false;     // a new file: fails when it exists
+    bool emptyFile = false;  // an existing empty file made to receive a copy
+    bool readOnly = false;   // never writes the file
+    bool exclusive = false;  // holds the file's lock for the whole connection
+    QString connect;         // kept to be reported back; a password in it carries nothing
+};
+
+class Connection {
+public:
+    static std::shared_ptr<Connection> open(const QString& path, const OpenOptions& options);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& path() const { return path_; }
+    const QString& connect() const { return options_.connect; }
+    bool isOpen() const { return db_ != nullptr; }
+    bool isReadOnly() const { return options_.readOnly; }
+    /// 3420 when closed.
+    void ensureOpen() const;
+    /// 3420 when closed, 3027 when read-only.
+    void ensureWritable() const;
+    sqlite3* handle() const { return db_; }
+
+    /// A prepared statement for one SQL statement (cached per text).
+    Statement prepare(const QString& sql);
+    /// Runs a statement that returns no rows; the number of rows changed.
+    qint64 execute(const QString& sql, const Params& params);
+    qint64 recordsAffected() const { return recordsAffected_; }
+
+    /// Transaction levels of the workspace: level 1 is the transaction, deeper ones savepoints.
+    void beginLevel(int level);
+    void commitLevel(int level);
+    void rollbackLevel(int level);
+    bool inTransaction() const;
+
+    /// The table's schema (cached until a schema change); nullptr when there is no such table.
+    std::shared_ptr<const TableSchema> tableSchema(QStringView table);
+    QStringList tableNames();
+    /// Forgets cached schemas and statements after a change of the schema.
+    void schemaChanged();
+
+    /// The counter value for a new row of `table`: above every value the table has used
+    /// (SQLite's sequence and the rows present) and every value handed out before.
+    qint64 reserveCounter(const TableSchema& table);
+
+    void close();
+
+private:
+    Connection(sqlite3* db, QString path, OpenOptions options);
+    void configure();
+    void verifyWritable();
+    void takeLocksAndCheckFormat();
+    void markAsOurs();
+    void execSimple(const char* sql);
+
+    sqlite3* db_;
+    QString path_;
+    OpenOptions options_;
+    std::unique_ptr<StatementCache> statements_;
+    QHash<QString, std::shared_ptr<const TableSchema>> schemas_;
+    QHash<QString, qint64> counters_;
+    int openLevels_ = 0;  // transaction levels begun on this connection
+    qint64 recordsAffected_ = 0;
+};
+
+}  // namespace dao::detail

@@ -1,0 +1,71 @@
+#pragma once
+// An open database file. SQL is SQLite's dialect; every value travels as a bound parameter:
+// a statement holds `?` placeholders and the values come in `params`, in order. Only one
+// statement per call.
+//
+// Database is a handle: copies refer to the same connection; default-constructed is Nothing.
+
+#include "runtime/dao/DaoConstants.h"
+#include "runtime/dao/Params.h"
+#include "runtime/dao/Recordset.h"
+#include "runtime/dao/TableDef.h"
+#include "runtime/dao/TableDefs.h"
+#include "runtime/vb/Variant.h"
+
+#include <QString>
+#include <memory>
+
+namespace dao {
+
+namespace detail {
+class Connection;
+}
+
+class Database {
+public:
+    Database() = default;
+    explicit Database(std::shared_ptr<detail::Connection> connection);
+
+    bool isNothing() const { return !connection_; }
+    /// The file's path as it was opened.
+    QString Name() const;
+    /// The connect string given when opening (a password in it is accepted and ignored).
+    QString Connect() const;
+    /// False when opened read-only.
+    bool Updatable() const;
+
+    /// Opens a recordset (dynaset by default, as the engine does for a query text).
+    Recordset OpenRecordset(const QString& sql, RecordsetTypeEnum type = dbOpenDynaset) const;
+    Recordset OpenRecordset(const QString& sql, const Params& params,
+                            RecordsetTypeEnum type = dbOpenDynaset) const;
+    Recordset OpenRecordset(const QString& sql, RecordsetTypeEnum type, const Params& params) const;
+
+    /// Runs one statement that returns no rows; returns the number of rows it changed (also
+    /// kept in RecordsAffected). A DELETE that matches nothing is no error. 3027 on a
+    /// read-only database. A statement either changes every row it names or none.
+    qint64 Execute(const QString& sql, const Params& params = {}) const;
+    qint64 RecordsAffected() const;
+
+    /// A new, empty table definition (append fields, then TableDefs().Append it).
+    TableDef CreateTableDef(const QString& name = {}) const;
+    dao::TableDefs TableDefs() const;
+
+    /// Copies the whole database into a new file at `path` through SQLite's online backup
+    /// (consistent even while this connection is in use). The copy is written to a temporary
+    /// file beside `path` and renamed onto it only when complete; an existing `path` is
+    /// replaced only then. The file is created 0600. Raises 3219 while a transaction is open
+    /// (the copy holds committed rows only; DBEngine::CopyDatabase copies from the file).
+    void BackupTo(const QString& path) const;
+
+    /// Closes the connection: rolls back an open transaction, finalizes every statement.
+    /// Recordsets of this database raise 3420 afterwards. Closing twice is harmless.
+    void Close();
+    bool isOpen() const;
+
+    const std::shared_ptr<detail::Connection>& connection() const { return connection_; }
+
+private:
+    std::shared_ptr<detail::Connection> connection_;
+};
+
+}  // namespace dao

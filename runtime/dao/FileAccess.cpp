@@ -1,0 +1,157 @@
+#include "runtime/dao/FileAccess.h"
+
+#include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/DaoTestHooks.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dao {
+namespace detail {
+namespace {
+
+QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
+
+QString folderOf(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    return folder.isEmpty() ? QStringLiteral(".") : folder;
+}
+
+bool folderExists(const QString& path) {
+    struct stat info {};
+    return ::stat(nativePath(folderOf(path)).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+/// Closes a descriptor when the scope ends.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+void syncFile(const QString& path) {
+    FileDescriptor fd(::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC));
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+        raiseErrno(errno, path);
+}
+
+void syncFolderQuietly(const QString& folder) {
+    FileDescriptor fd(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
+
+}  // namespace
+
+bool fileExists(const QString& path) {
+    struct stat info {};
+    return ::lstat(nativePath(path).constData(), &info) == 0;
+}
+
+void requireNoFile(const QString& path) {
+    if (fileExists(path))
+        raise(err::kDatabaseExists, path);
+}
+
+void createEmptyFile(const QString& path) {
+    if (!folderExists(path))
+        raise(err::kInvalidPath, path);
+    FileDescriptor fd(::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() >= 0)
+        return;
+    if (errno == EEXIST)
+        raise(err::kDatabaseExists, path);
+    raiseErrno(errno, path);
+}
+
+void requireExistingFile(const QString& path) {
+    struct stat info {};
+    if (::stat(nativePath(path).constData(), &info) == 0) {
+        // SQLite takes an empty file for an empty database; the engine never made one, so
+        // an empty file is a damaged file, not a database without tables.
+        if (info.st_size == 0)
+            raise(err::kUnrecognizedFormat, QStringLiteral("the file is empty: %1").arg(path));
+        return;
+    }
+    if (!folderExists(path))
+        raise(err::kInvalidPath, path);
+    raise(err::kCouldNotFindFile, path);
+}
+
+void probeFolderWritable(const QString& path) {
+    QByteArray probe = nativePath(folderOf(path) + QStringLiteral("/.qb-write-probe-XXXXXX"));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOSPC || error == EDQUOT)
+            raise(err::kNotEnoughSpace, folderOf(path));
+        raise(err::kCannotOpenFile, QStringLiteral("the folder cannot be written: %1").arg(folderOf(path)));
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+}
+
+void removeFileQuietly(const QString& path) { ::unlink(nativePath(path).constData()); }
+
+TemporarySibling::TemporarySibling(const QString& destination) : destination_(destination) {
+    // Hidden, and named so that a copy left over by a crash sorts before the program's own
+    // dated files (and is the first the backup rotation removes).
+    const QFileInfo target(destination);
+    const QByteArray suffix = nativePath(QStringLiteral("-") + target.fileName());
+    QByteArray pattern = nativePath(target.absolutePath() + QStringLiteral("/.qbtmp-XXXXXX")) + suffix;
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));  // 0600
+    if (fd < 0)
+        raiseErrno(errno, destination);
+    ::close(fd);
+    path_ = QFile::decodeName(pattern);
+}
+
+TemporarySibling::~TemporarySibling() {
+    if (!moved_)
+        removeFileQuietly(path_);
+}
+
+void TemporarySibling::moveOntoDestination(bool replace) {
+    syncFile(path_);
+    testhooks::runFileStepHook(testhooks::FileStep::BeforeRename, path_);
+    const QByteArray from = nativePath(path_);
+    const QByteArray to = nativePath(destination_);
+    if (replace) {
+        if (::rename(from.constData(), to.constData()) != 0)
+            raiseErrno(errno, destination_);
+    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            raise(err::kDatabaseExists, destination_);
+        if (error != EINVAL && error != ENOSYS)
+            raiseErrno(error, destination_);
+        // The file system cannot rename without replacing: a hard link fails as well when the
+        // destination exists.
+        if (::link(from.constData(), to.constData()) != 0) {
+            if (errno == EEXIST)
+                raise(err::kDatabaseExists, destination_);
+            raiseErrno(errno, destination_);
+        }
+        ::unlink(from.constData());
+    }
+    moved_ = true;
+    // The rename is done; syncing the folder only makes it durable sooner, so a failure here
+    // is no failure of the move.
+    syncFolderQuietly(folderOf(destination_));
+}
+
+}  // namespace detail
+}  // namespace dao

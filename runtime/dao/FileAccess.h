@@ -1,0 +1,41 @@
+#pragma once
+// File-system steps of the database layer: existence checks with the engine's error numbers,
+// private (0600) files, and replacing a file only by a complete, synced copy.
+
+#include <QString>
+
+namespace dao::detail {
+
+/// Creates an empty 0600 file; 3204 when it exists, 3044 when its folder does not.
+void createEmptyFile(const QString& path);
+/// 3024 when the file is missing, 3044 when its folder is, 3343 when it is empty.
+void requireExistingFile(const QString& path);
+/// 3204 when the file exists.
+void requireNoFile(const QString& path);
+/// Creates and removes a probe file beside `path`: 3051 when the folder cannot be written
+/// (3026 when it is full).
+void probeFolderWritable(const QString& path);
+void removeFileQuietly(const QString& path);
+bool fileExists(const QString& path);
+
+/// A new empty 0600 file in the folder of `destination`, removed again when this object ends
+/// unless it was moved onto its destination.
+class TemporarySibling {
+public:
+    explicit TemporarySibling(const QString& destination);
+    ~TemporarySibling();
+    TemporarySibling(const TemporarySibling&) = delete;
+    TemporarySibling& operator=(const TemporarySibling&) = delete;
+
+    const QString& path() const { return path_; }
+    /// Syncs the file, then renames it onto the destination and syncs the folder. With
+    /// `replace` false the destination must not exist (3204).
+    void moveOntoDestination(bool replace);
+
+private:
+    QString destination_;
+    QString path_;
+    bool moved_ = false;
+};
+
+}  // namespace dao::detail

@@ -1,0 +1,91 @@
+#include "runtime/dao/OnlineBackup.h"
+
+#include "runtime/dao/Connection.h"
+#include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/DaoTestHooks.h"
+#include "runtime/dao/FileAccess.h"
+#include "runtime/dao/SqliteErrors.h"
+
+#include <sqlite3.h>
+
+namespace dao::detail {
+namespace {
+
+/// Finishes a backup object whatever happens.
+class BackupHandle {
+public:
+    BackupHandle(sqlite3* destination, sqlite3* source)
+        : destination_(destination), backup_(sqlite3_backup_init(destination, "main", source, "main")) {
+        if (!backup_)
+            raiseSqlite(destination, sqlite3_errcode(destination), SqliteCall::Statement, QStringLiteral("backup"));
+    }
+    ~BackupHandle() {
+        if (backup_)
+            sqlite3_backup_finish(backup_);
+    }
+    BackupHandle(const BackupHandle&) = delete;
+    BackupHandle& operator=(const BackupHandle&) = delete;
+
+    void copyAll() {
+        const int rc = sqlite3_backup_step(backup_, -1);
+        if (rc != SQLITE_DONE) {
+            sqlite3_backup_finish(backup_);
+            backup_ = nullptr;
+            raiseSqlite(destination_, rc, SqliteCall::Statement, QStringLiteral("backup"));
+        }
+        const int finished = sqlite3_backup_finish(backup_);
+        backup_ = nullptr;
+        if (finished != SQLITE_OK)
+            raiseSqlite(destination_, finished, SqliteCall::Statement, QStringLiteral("backup"));
+    }
+
+private:
+    sqlite3* destination_;
+    sqlite3_backup* backup_;
+};
+
+void copyInto(sqlite3* source, const QString& destination) {
+    TemporarySibling temporary(destination);
+    {
+        OpenOptions options;
+        options.emptyFile = true;
+        auto target = Connection::open(temporary.path(), options);
+        BackupHandle backup(target->handle(), source);
+        backup.copyAll();
+        target->close();
+    }
+    testhooks::runFileStepHook(testhooks::FileStep::CopyWritten, temporary.path());
+    temporary.moveOntoDestination(true);
+}
+
+}  // namespace
+
+void backupConnection(Connection& source, const QString& destination) {
+    source.ensureOpen();
+    if (source.inTransaction())
+        raise(err::kInvalidOperation, QStringLiteral("a transaction is open on the database to copy"));
+    copyInto(source.handle(), destination);
+}
+
+void copyDatabaseFile(const QString& source, const QString& destination) {
+    OpenOptions options;
+    options.readOnly = true;
+    auto connection = Connection::open(source, options);
+    copyInto(connection->handle(), destination);
+}
+
+void compactDatabaseFile(const QString& source, const QString& destination) {
+    requireExistingFile(source);
+    requireNoFile(destination);
+    OpenOptions options;
+    options.readOnly = true;
+    auto connection = Connection::open(source, options);
+    TemporarySibling temporary(destination);
+    // VACUUM INTO writes into an empty file: the one just made for it (0600).
+    connection->execute(QStringLiteral("VACUUM INTO ?"), {vb::Variant(temporary.path())});
+    connection->close();
+    testhooks::runFileStepHook(testhooks::FileStep::CopyWritten, temporary.path());
+    temporary.moveOntoDestination(false);
+}
+
+}  // namespace dao::detail

@@ -1,0 +1,76 @@
+// Moving through a recordset's rows and reading its values.
+
+#include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/DaoState.h"
+
+namespace dao::detail {
+namespace {
+
+[[noreturn]] void raiseNoCurrentRecord() { raise(err::kNoCurrentRecord); }
+
+}  // namespace
+
+vb::Variant RecordsetState::value(int column) const {
+    ensureUsable();
+    if (editMode != dbEditNone)
+        return buffer[static_cast<size_t>(column)];
+    if (!hasCurrentRow())
+        raiseNoCurrentRecord();
+    if (deleted[static_cast<size_t>(position)])
+        raise(err::kRecordDeleted);
+    return cells[static_cast<size_t>(position) * columns.size() + static_cast<size_t>(column)];
+}
+
+void RecordsetState::moveFirst() {
+    ensureUsable();
+    editMode = dbEditNone;  // moving gives up the copy buffer, as the engine does
+    if (liveCount == 0)
+        raiseNoCurrentRecord();
+    position = 0;
+    while (deleted[static_cast<size_t>(position)])
+        ++position;
+}
+
+void RecordsetState::moveLast() {
+    ensureUsable();
+    editMode = dbEditNone;
+    if (liveCount == 0)
+        raiseNoCurrentRecord();
+    position = rowCount - 1;
+    while (deleted[static_cast<size_t>(position)])
+        --position;
+}
+
+void RecordsetState::moveNext() {
+    ensureUsable();
+    editMode = dbEditNone;
+    if (liveCount == 0 || position >= rowCount)
+        raiseNoCurrentRecord();
+    do {
+        ++position;
+    } while (position < rowCount && deleted[static_cast<size_t>(position)]);
+}
+
+void RecordsetState::movePrevious() {
+    ensureUsable();
+    editMode = dbEditNone;
+    if (liveCount == 0 || position < 0)
+        raiseNoCurrentRecord();
+    do {
+        --position;
+    } while (position >= 0 && deleted[static_cast<size_t>(position)]);
+}
+
+void RecordsetState::close() {
+    closed = true;
+    editMode = dbEditNone;
+    cells.clear();
+    cells.shrink_to_fit();
+    rowids.clear();
+    deleted.clear();
+    buffer.clear();
+    rowCount = 0;
+    liveCount = 0;
+}
+
+}  // namespace dao::detail

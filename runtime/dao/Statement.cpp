@@ -1,0 +1,58 @@
+#include "runtime/dao/Statement.h"
+
+#include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/SqliteErrors.h"
+#include "runtime/dao/StatementCache.h"
+#include "runtime/dao/ValueCodec.h"
+
+#include <sqlite3.h>
+#include <utility>
+
+namespace dao::detail {
+
+Statement::Statement(sqlite3* db, sqlite3_stmt* statement, StatementCache* cache, QString sql)
+    : db_(db), statement_(statement), cache_(cache), sql_(std::move(sql)) {}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), statement_(std::exchange(other.statement_, nullptr)), cache_(other.cache_),
+      sql_(std::move(other.sql_)) {}
+
+Statement::~Statement() {
+    if (!statement_)
+        return;
+    if (cache_)
+        cache_->giveBack(sql_, statement_);
+    else
+        sqlite3_finalize(statement_);
+}
+
+void Statement::bind(const Params& params) {
+    const int expected = sqlite3_bind_parameter_count(statement_);
+    if (expected != static_cast<int>(params.size()))
+        raise(err::kTooFewParameters,
+              QStringLiteral("expected %1 values, given %2").arg(expected).arg(params.size()));
+    for (int i = 0; i < expected; ++i) {
+        const int rc = bindValue(statement_, i + 1, params[static_cast<size_t>(i)]);
+        if (rc != SQLITE_OK)
+            raiseSqlite(db_, rc, SqliteCall::Statement, sql_);
+    }
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    raiseSqlite(db_, rc, SqliteCall::Statement, sql_);
+}
+
+qint64 Statement::run() {
+    while (step()) {
+    }
+    return sqlite3_changes64(db_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(statement_); }
+
+}  // namespace dao::detail

@@ -1,0 +1,44 @@
+#pragma once
+// A prepared statement in use. Statements come from the connection's cache (one per SQL text)
+// and go back to it, reset and unbound, when the Statement ends.
+
+#include "runtime/dao/Params.h"
+
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao::detail {
+
+class StatementCache;
+
+class Statement {
+public:
+    /// Takes a statement; `cache` gets it back at the end (nullptr: finalized at the end).
+    Statement(sqlite3* db, sqlite3_stmt* statement, StatementCache* cache, QString sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement& operator=(Statement&&) = delete;
+
+    sqlite3_stmt* get() const { return statement_; }
+    const QString& sql() const { return sql_; }
+
+    /// Binds the parameters; 3061 when their number differs from the placeholders'.
+    void bind(const Params& params);
+    /// Steps once: true with a row, false when done; raises the mapped error on failure.
+    bool step();
+    /// Steps to the end; the number of rows the statement changed.
+    qint64 run();
+    int columnCount() const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* statement_;
+    StatementCache* cache_;
+    QString sql_;
+};
+
+}  // namespace dao::detail

@@ -1,0 +1,65 @@
+#include "runtime/dao/StatementCache.h"
+
+#include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/SqliteErrors.h"
+
+#include <sqlite3.h>
+
+namespace dao::detail {
+namespace {
+
+constexpr qsizetype kMaxIdleStatements = 256;
+
+bool onlyBlanksOrComments(const char* tail) {
+    // sqlite3_complete-style check kept simple: after the statement only blanks and ';' may follow.
+    for (const char* p = tail; p && *p; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Statement StatementCache::take(const QString& sql) {
+    if (sqlite3_stmt* idle = idle_.take(sql))
+        return Statement(db_, idle, this, sql);
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &statement, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        raiseSqlite(db_, rc, SqliteCall::Statement, sql);
+    }
+    if (!statement)
+        raise(err::kSyntaxError, QStringLiteral("no statement in: %1").arg(sql));
+    if (!onlyBlanksOrComments(tail)) {
+        sqlite3_finalize(statement);
+        raise(err::kSyntaxError, QStringLiteral("one statement per call: %1").arg(sql));
+    }
+    return Statement(db_, statement, this, sql);
+}
+
+void StatementCache::giveBack(const QString& sql, sqlite3_stmt* statement) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (idle_.contains(sql)) {
+        sqlite3_finalize(statement);  // a second copy was in use at the same time
+        return;
+    }
+    // The program's statements are a fixed set (values are bound, never part of the text);
+    // the limit only keeps an unexpected stream of texts from holding memory for ever.
+    if (idle_.size() >= kMaxIdleStatements)
+        clear();
+    idle_.insert(sql, statement);
+}
+
+void StatementCache::clear() {
+    for (sqlite3_stmt* statement : std::as_const(idle_))
+        sqlite3_finalize(statement);
+    idle_.clear();
+}
+
+}  // namespace dao::detail

@@ -1,0 +1,34 @@
+#pragma once
+// Prepared statements of one connection, kept per SQL text so a repeated statement (the
+// scheduler's per-row inserts and updates) is compiled once.
+
+#include "runtime/dao/Statement.h"
+
+#include <QHash>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao::detail {
+
+class StatementCache {
+public:
+    explicit StatementCache(sqlite3* db) : db_(db) {}
+    ~StatementCache() { clear(); }
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    /// A statement for `sql` (exactly one SQL statement: 3075 when text follows it).
+    Statement take(const QString& sql);
+    /// Called by Statement when done: reset, unbind and keep for the next use.
+    void giveBack(const QString& sql, sqlite3_stmt* statement);
+    /// Finalizes every statement that is not in use (before closing, after schema changes).
+    void clear();
+
+private:
+    sqlite3* db_;
+    QHash<QString, sqlite3_stmt*> idle_;
+};
+
+}  // namespace dao::detail

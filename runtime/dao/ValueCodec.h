@@ -1,0 +1,29 @@
+#pragma once
+// Values between vb::Variant and SQLite: binding parameters, reading columns by field type,
+// and checking a value against the field it is written to.
+
+#include "runtime/dao/ColumnDef.h"
+#include "runtime/vb/Variant.h"
+
+struct sqlite3_stmt;
+
+namespace dao::detail {
+
+/// Binds one parameter (1-based): Null and Empty as NULL, Booleans as 1/0, Integer and Long as
+/// integers, Double as real, Date as "YYYY-MM-DD HH:MM:SS", String as text. Returns SQLite's code.
+int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value);
+
+/// Reads column `column` of the current row as a value of field type `type` (0: by the
+/// value's own storage class).
+vb::Variant readColumn(sqlite3_stmt* statement, int column, int type);
+
+/// The value as the field stores it, or raises: 3163 for a Text longer than the field, 6 for a
+/// number outside an Integer or Long, 3421 for a value that does not convert. Empty text
+/// becomes Null; Null and Empty become False for a Boolean.
+vb::Variant valueForField(const ColumnDef& field, const vb::Variant& value);
+
+/// The value a new row starts with in the field: its default expression evaluated (Now() from
+/// the program's clock), False for a Boolean without one, else Null.
+vb::Variant defaultForField(const ColumnDef& field);
+
+}  // namespace dao::detail

@@ -1,0 +1,203 @@
+// Adding, editing and deleting rows; IDs; snapshots against dynasets; moving through rows.
+
+#include "DaoFixture.h"
+
+#include "runtime/vb/Clock.h"
+
+using daotest::DaoTest;
+using daotest::errorNumberOf;
+
+namespace {
+
+TEST_F(DaoTest, NewRowIdIsReadableBeforeUpdateAndNumbersFromOne) {
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = 0"));
+    rs.AddNew();
+    EXPECT_EQ(rs.Value(u"ID").toLong(), 1);
+    rs["Type"] = qint16(2);
+    rs.Update();
+    // A second recordset with a row pending at the same time gets its own number.
+    dao::Recordset other = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = 0"));
+    rs.AddNew();
+    other.AddNew();
+    EXPECT_EQ(rs.Value(u"ID").toLong(), 2);
+    EXPECT_EQ(other.Value(u"ID").toLong(), 3);
+    other.Update();
+    rs.Update();
+
+    dao::Recordset check = db.OpenRecordset(QStringLiteral("SELECT ID FROM Tasks ORDER BY ID"), dao::dbOpenSnapshot);
+    QList<qint32> ids;
+    for (; !check.Eof(); check.MoveNext())
+        ids.append(check.Value(u"ID").toLong());
+    EXPECT_EQ(ids, (QList<qint32>{1, 2, 3}));
+}
+
+TEST_F(DaoTest, IdsAreNeverReusedAfterDeleteAndReopen) {
+    addTask(1, QStringLiteral("a"));
+    const qint32 last = addTask(1, QStringLiteral("b"));
+    db.Execute(QStringLiteral("DELETE FROM Tasks"));
+    reopen();
+    EXPECT_EQ(addTask(1, QStringLiteral("c")), last + 1);
+    // A cancelled AddNew does not hand its number out again either.
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = 0"));
+    rs.AddNew();
+    const qint32 cancelled = rs.Value(u"ID").toLong();
+    rs.CancelUpdate();
+    EXPECT_GT(addTask(1, QStringLiteral("d")), cancelled);
+}
+
+TEST_F(DaoTest, NewRowStartsWithDefaultsAndOtherFieldsNull) {
+    auto clock = std::make_shared<vb::ManualClock>(vb::DateTimeSerial(2024, 2, 29, 13, 45, 10));
+    const auto previous = vb::setClock(clock);
+    const qint32 id = addTask(3, QStringLiteral("1,2"));
+    vb::setClock(previous);
+
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), {id}, dao::dbOpenSnapshot);
+    EXPECT_EQ(rs.Value(u"Active").toBool(), true);
+    EXPECT_EQ(rs.Value(u"Done").toBool(), false);
+    EXPECT_EQ(rs.Value(u"Created").toDate(), vb::DateTimeSerial(2024, 2, 29, 13, 45, 10));
+    for (const char16_t* name : {u"Note", u"EmailPort", u"Ratio"})
+        EXPECT_TRUE(rs.Value(name).isNull()) << QString::fromUtf16(name).toStdString();
+    // Rows added by plain SQL get the same defaults from the file.
+    db.Execute(QStringLiteral("INSERT INTO Tasks (Type) VALUES (?)"), {qint16(1)});
+    dao::Recordset sqlRow = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE Type = 1"), dao::dbOpenSnapshot);
+    EXPECT_EQ(sqlRow.Value(u"Active").toBool(), true);
+    EXPECT_FALSE(sqlRow.Value(u"Created").isNull());
+}
+
+TEST_F(DaoTest, CopyingAFieldCopiesItsValueNullIncluded) {
+    db.Execute(QStringLiteral("INSERT INTO Tasks (Type, Line, Note) VALUES (5, 'x', NULL)"));
+    daotest::createTasksTable(db, QStringLiteral("TasksLog"));
+    dao::Recordset source = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks"), dao::dbOpenSnapshot);
+    dao::Recordset target = db.OpenRecordset(QStringLiteral("SELECT * FROM TasksLog WHERE ID = 0"));
+    target.AddNew();
+    target["Note"] = QStringLiteral("will be replaced by Null");
+    for (const char16_t* name : {u"Type", u"Line", u"Note", u"Done"})
+        target[name] = source[name];
+    target.Update();
+    dao::Recordset copy = db.OpenRecordset(QStringLiteral("SELECT * FROM TasksLog"), dao::dbOpenSnapshot);
+    EXPECT_EQ(copy.Value(u"Type").toLong(), 5);
+    EXPECT_EQ(copy.Value(u"Line").toString(), QStringLiteral("x"));
+    EXPECT_TRUE(copy.Value(u"Note").isNull());
+}
+
+TEST_F(DaoTest, DynasetEditsAndDeletesItsCurrentRowAndSeesItsChanges) {
+    addTask(1, QStringLiteral("a"));
+    addTask(2, QStringLiteral("b"));
+    addTask(3, QStringLiteral("c"));
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks ORDER BY ID"));
+    ASSERT_EQ(rs.RecordCount(), 3);
+    rs.Edit();
+    rs["Done"] = true;
+    rs.Update();
+    EXPECT_TRUE(rs.Value(u"Done").toBool());  // its own change is visible at once
+    rs.MoveNext();
+    rs.Delete();
+    EXPECT_EQ(errorNumberOf([&] { rs.Value(u"Line"); }), dao::err::kRecordDeleted);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Value(u"Line").toString(), QStringLiteral("c"));
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.AddNew();
+    rs["Line"] = QStringLiteral("d");
+    rs.Update();
+    EXPECT_EQ(rs.Value(u"Line").toString(), QStringLiteral("c"));  // the current row stays
+    rs.MoveLast();
+    EXPECT_EQ(rs.Value(u"Line").toString(), QStringLiteral("d"));  // the new row is at the end
+    EXPECT_EQ(rs.RecordCount(), 3);
+
+    dao::Recordset stored = db.OpenRecordset(QStringLiteral("SELECT Line, Done FROM Tasks ORDER BY ID"), dao::dbOpenSnapshot);
+    QStringList lines;
+    for (; !stored.Eof(); stored.MoveNext())
+        lines.append(stored.Value(u"Line").toString() + (stored.Value(u"Done").toBool() ? "+" : ""));
+    EXPECT_EQ(lines, (QStringList{"a+", "c", "d"}));
+}
+
+TEST_F(DaoTest, SnapshotKeepsTheRowsOfItsOpeningAndIsReadOnly) {
+    addTask(1, QStringLiteral("a"));
+    dao::Recordset snapshot = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks"), dao::dbOpenSnapshot);
+    db.Execute(QStringLiteral("UPDATE Tasks SET Line = 'changed'"));
+    addTask(2, QStringLiteral("b"));
+    EXPECT_EQ(snapshot.RecordCount(), 1);
+    EXPECT_EQ(snapshot.Value(u"Line").toString(), QStringLiteral("a"));
+    EXPECT_FALSE(snapshot.Updatable());
+    EXPECT_EQ(errorNumberOf([&] { snapshot.Edit(); }), dao::err::kReadOnly);
+    EXPECT_EQ(errorNumberOf([&] { snapshot.AddNew(); }), dao::err::kReadOnly);
+    EXPECT_EQ(errorNumberOf([&] { snapshot.Delete(); }), dao::err::kReadOnly);
+    // A dynaset over a computed column is read-only as well.
+    dao::Recordset counted = db.OpenRecordset(QStringLiteral("SELECT count(ID) AS CNT FROM Tasks"));
+    EXPECT_EQ(counted.Value(u"CNT").toLong(), 2);
+    EXPECT_EQ(errorNumberOf([&] { counted.Edit(); }), dao::err::kReadOnly);
+}
+
+TEST_F(DaoTest, MovingThroughRowsFollowsEofAndBof) {
+    dao::Recordset empty = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks"));
+    EXPECT_TRUE(empty.Eof());
+    EXPECT_TRUE(empty.Bof());
+    EXPECT_EQ(empty.RecordCount(), 0);
+    for (const auto& move : std::vector<std::function<void()>>{[&] { empty.MoveFirst(); }, [&] { empty.MoveNext(); },
+                                                                [&] { empty.MoveLast(); }, [&] { empty.Edit(); },
+                                                                [&] { empty.Value(u"ID"); }})
+        EXPECT_EQ(errorNumberOf(move), dao::err::kNoCurrentRecord);
+
+    addTask(1, QStringLiteral("a"));
+    addTask(2, QStringLiteral("b"));
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks ORDER BY ID"), dao::dbOpenSnapshot);
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(rs.AbsolutePosition(), 0);
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(errorNumberOf([&] { rs.MoveNext(); }), dao::err::kNoCurrentRecord);
+    rs.MovePrevious();
+    EXPECT_EQ(rs.Value(u"Line").toString(), QStringLiteral("b"));
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    rs.MoveLast();
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+}
+
+TEST_F(DaoTest, CopyBufferRulesRaiseTheEngineErrors) {
+    addTask(1, QStringLiteral("a"));
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks"));
+    EXPECT_EQ(errorNumberOf([&] { rs.Update(); }), dao::err::kCannotUpdateNotAddNewOrEdit);
+    EXPECT_EQ(errorNumberOf([&] { rs.CancelUpdate(); }), dao::err::kCannotUpdateNotAddNewOrEdit);
+    EXPECT_EQ(errorNumberOf([&] { rs["Line"] = QStringLiteral("x"); }), dao::err::kCannotUpdateNotAddNewOrEdit);
+    rs.Edit();
+    EXPECT_EQ(errorNumberOf([&] { rs["ID"] = qint32(99); }), dao::err::kFieldNotUpdatable);
+    rs["Line"] = QStringLiteral("changed");
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.Value(u"Line").toString(), QStringLiteral("a"));
+    rs.Edit();
+    rs["Line"] = QStringLiteral("moved away");
+    rs.MoveFirst();  // moving gives up the edit
+    EXPECT_EQ(rs.EditMode(), dao::dbEditNone);
+    rs.Close();
+    EXPECT_EQ(errorNumberOf([&] { rs.MoveFirst(); }), dao::err::kObjectInvalid);
+    dao::Recordset stored = db.OpenRecordset(QStringLiteral("SELECT Line FROM Tasks"), dao::dbOpenSnapshot);
+    EXPECT_EQ(stored.Value(u"Line").toString(), QStringLiteral("a"));
+}
+
+TEST_F(DaoTest, RecordsetsOfAClosedDatabaseRaiseObjectInvalid) {
+    addTask(1, QStringLiteral("a"));
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks"));
+    db.Close();
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(errorNumberOf([&] { rs.Value(u"Line"); }), dao::err::kObjectInvalid);
+    EXPECT_EQ(errorNumberOf([&] { rs.Edit(); }), dao::err::kObjectInvalid);
+    EXPECT_EQ(errorNumberOf([&] { db.OpenRecordset(QStringLiteral("SELECT 1")); }), dao::err::kObjectInvalid);
+    db.Close();  // twice is harmless
+}
+
+TEST_F(DaoTest, ParametersAreBoundNeverSpliced) {
+    const QString hostile = QStringLiteral("x'); DELETE FROM Tasks; --");
+    addTask(1, hostile);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE Line = ?"), {hostile}, dao::dbOpenSnapshot);
+    EXPECT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(errorNumberOf([&] { db.Execute(QStringLiteral("DELETE FROM Tasks; DELETE FROM Tasks")); }), dao::err::kSyntaxError);
+    EXPECT_EQ(errorNumberOf([&] { db.Execute(QStringLiteral("DELETE FROM Tasks WHERE ID = ?")); }), dao::err::kTooFewParameters);
+    EXPECT_EQ(countRows(), 1);
+    EXPECT_EQ(db.Execute(QStringLiteral("DELETE FROM Tasks WHERE ID = ?"), {qint32(42)}), 0);  // no match, no error
+}
+
+}  // namespace
