@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/mSpecialFolders.h"
+#include "runtime/dao/DBEngine.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
@@ -21,7 +22,7 @@ QString ErrorReportHost::appName() const {
 
 QString ErrorReportHost::versionText() const { return QStringLiteral(QB_VERSION_TEXT); }
 
-QString ErrorReportHost::dataAccessVersion() const { return QStringLiteral("?"); }
+QString ErrorReportHost::dataAccessVersion() const { return dao::DBEngine::EngineVersion(); }
 
 QString ErrorReportHost::systemMessage(quint32 code) const {
     return QString::fromLocal8Bit(std::strerror(static_cast<int>(code)));

@@ -1,5 +1,7 @@
 #include "runtime/dao/DBEngine.h"
 
+#include <sqlite3.h>
+
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/DaoState.h"
 #include "runtime/dao/OnlineBackup.h"
@@ -53,6 +55,10 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
 
 void DBEngine::CopyDatabase(const QString& source, const QString& destination) {
     detail::copyDatabaseFile(source, destination);
+}
+
+QString DBEngine::EngineVersion() {
+    return QStringLiteral("SQLite ") + QString::fromLatin1(sqlite3_libversion());
 }
 
 }  // namespace dao

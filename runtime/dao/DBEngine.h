@@ -44,6 +44,8 @@ public:
     static void CopyDatabase(const QString& source, const QString& destination);
 
     static QString Version() { return QStringLiteral("3.6"); }
+    /// The storage engine underneath, for reports: "SQLite 3.40.1".
+    static QString EngineVersion();
 };
 
 }  // namespace dao

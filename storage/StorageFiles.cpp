@@ -1,0 +1,108 @@
+#include "storage/StorageFiles.h"
+
+#include "runtime/dao/DaoErrors.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace storage::files {
+
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+/// Makes a rename inside `folder` survive a crash.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(native(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+QString parentFolder(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return {};
+    if (slash == 0) return QStringLiteral("/");
+    return path.left(slash);
+}
+
+QString fileName(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool folderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+bool fileOrFolderExists(const QString& path) {
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(native(path).constData(), &info) == 0;
+}
+
+bool regularFileExists(const QString& path) {
+    struct stat info {};
+    return ::lstat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool sameFile(const QString& first, const QString& second) {
+    std::error_code error;
+    return std::filesystem::equivalent(native(first).toStdString(), native(second).toStdString(),
+                                       error) && !error;
+}
+
+void removeFile(const QString& path) {
+    if (::unlink(native(path).constData()) != 0) dao::raiseErrno(errno, path);
+}
+
+void makeFolder(const QString& path) {
+    if (::mkdir(native(path).constData(), 0700) != 0) dao::raiseErrno(errno, path);
+}
+
+void replaceFile(const QString& source, const QString& target) {
+    if (::rename(native(source).constData(), native(target).constData()) != 0)
+        dao::raiseErrno(errno, target);
+    syncFolder(parentFolder(target));
+}
+
+void renameNoReplace(const QString& source, const QString& target) {
+    if (::renameat2(AT_FDCWD, native(source).constData(), AT_FDCWD, native(target).constData(),
+                    RENAME_NOREPLACE) == 0) {
+        syncFolder(parentFolder(target));
+        return;
+    }
+    if (errno != EINVAL && errno != ENOSYS) dao::raiseErrno(errno, target);
+    // A file system without the no-replace rename: a hard link fails when the target exists.
+    if (::link(native(source).constData(), native(target).constData()) != 0)
+        dao::raiseErrno(errno, target);
+    ::unlink(native(source).constData());
+    syncFolder(parentFolder(target));
+}
+
+}  // namespace storage::files
+
+namespace storage::testhooks {
+
+namespace {
+StepHook& installedHook() {
+    static StepHook hook;
+    return hook;
+}
+}  // namespace
+
+StepHook setStepHook(StepHook hook) {
+    StepHook previous = std::move(installedHook());
+    installedHook() = std::move(hook);
+    return previous;
+}
+
+void reach(Step step) {
+    if (installedHook()) installedHook()(step);
+}
+
+}  // namespace storage::testhooks

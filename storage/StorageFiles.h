@@ -1,0 +1,53 @@
+#pragma once
+// File operations of the task database's maintenance (compaction, backups): path parts,
+// existence tests, and deletions and renames that fail with the language's error numbers.
+
+#include <QString>
+#include <functional>
+
+namespace storage::files {
+
+/// The text before the last "/" ("/" itself for a file in the root; "" without any "/").
+QString parentFolder(const QString& path);
+/// The text after the last "/" (the whole text without any "/").
+QString fileName(const QString& path);
+
+/// A folder of that name exists (the empty text: False).
+bool folderExists(const QString& path);
+/// A file or a folder of that name exists.
+bool fileOrFolderExists(const QString& path);
+/// A regular file (not a link, not a folder) of that name exists.
+bool regularFileExists(const QString& path);
+/// Both names reach the same file on disk (hard links, symbolic links, "..", "//").
+bool sameFile(const QString& first, const QString& second);
+
+/// Deletes a file; errors 53, 70, 75 ... as the platform reports the failure.
+void removeFile(const QString& path);
+/// Makes one folder, private to the user (0700).
+void makeFolder(const QString& path);
+/// Replaces `target` by `source` in one atomic step and makes the change durable; until the
+/// step succeeds `target` stays exactly as it was.
+void replaceFile(const QString& source, const QString& target);
+/// Renames `source` to `target`, failing with error 58 when `target` exists.
+void renameNoReplace(const QString& source, const QString& target);
+
+}  // namespace storage::files
+
+namespace storage::testhooks {
+
+/// Steps at which a test may make maintenance fail (the hook throws to fail the step).
+enum class Step {
+    CreateTablesMade,    // creation: the tables exist, the default rows are not yet written
+    CompactBeforeReplace,  // compaction: the compacted copy is complete, the original untouched
+    BackupCopied,        // backup: the copy is complete under its temporary name
+    BackupBeforePrune,   // backup: the copy is in place, the oldest copy not yet deleted
+};
+
+using StepHook = std::function<void(Step step)>;
+
+/// Installs a hook (an empty function removes it); returns the previous one.
+StepHook setStepHook(StepHook hook);
+/// Runs the installed hook for `step` (nothing when none is installed).
+void reach(Step step);
+
+}  // namespace storage::testhooks

@@ -1,0 +1,46 @@
+#include "storage/mAccessCompact.h"
+
+#include "app/ErrTrap.h"
+#include "runtime/dao/DBEngine.h"
+#include "runtime/vb/VbError.h"
+#include "storage/StorageFiles.h"
+#include "storage/StorageMessages.h"
+#include "storage/UserMessages.h"
+#include "texts/InterfaceTexts.h"
+
+namespace mAccess {
+
+namespace {
+constexpr qsizetype kKeptAtEnd = 5;  // a dot and a four-letter extension
+}
+
+QString CompactionTempName(const QString& path) {
+    if (path.size() < kKeptAtEnd) vb::Raise(vb::err::kInvalidProcedureCall);
+    return path.left(path.size() - kKeptAtEnd) + QStringLiteral("_Temp") + path.right(kKeptAtEnd);
+}
+
+bool CompactDB(const QString& CompactingDBPathAndName, bool BackupBeforeCompactDB, bool EraseOld) {
+    return ErrTrap::passOn(
+        "mAccess.CompactDB(CompactingDBPathAndName,BackupBeforeCompactDB,EraseOld)",
+        ErrTrap::args(CompactingDBPathAndName, BackupBeforeCompactDB, EraseOld), [&] {
+        const QString& original = CompactingDBPathAndName;
+        try {
+            storage::BusyPointer hourglass;
+            const QString compacted = CompactionTempName(original);
+            if (storage::files::fileOrFolderExists(compacted)) storage::files::removeFile(compacted);
+            dao::DBEngine::CompactDatabase(original, compacted, QString(), 0, dao::dbLangGeneral);
+            if (storage::files::regularFileExists(compacted)) {
+                storage::testhooks::reach(storage::testhooks::Step::CompactBeforeReplace);
+                storage::files::replaceFile(compacted, original);
+            } else {
+                storage::userMessages().showMessage(lggF5Mess4, storage::UserMessages::Icon::Critical);
+            }
+        } catch (const vb::VbError& error) {
+            if (!storage::showClassifiedMessage(error.number(), lggF5Mess2)) throw;
+            return false;
+        }
+        return true;
+    });
+}
+
+}  // namespace mAccess

@@ -1,0 +1,99 @@
+#include "storage/mAccessCreate.h"
+
+#include "app/ErrTrap.h"
+#include "runtime/dao/DBEngine.h"
+#include "runtime/dao/Recordset.h"
+#include "runtime/dao/TransactionGuard.h"
+#include "runtime/vb/Clock.h"
+#include "storage/ErrorClass.h"
+#include "storage/StorageFiles.h"
+#include "storage/StorageMessages.h"
+#include "storage/StorageState.h"
+#include "storage/TaskSchema.h"
+#include "texts/InterfaceTexts.h"
+
+namespace mAccess {
+
+namespace {
+
+constexpr qint16 kCreated = 1;
+constexpr qint16 kExists = 0;
+constexpr qint16 kNotCreated = -1;
+
+void writeDefaultRows() {
+    dao::Recordset access = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM AccessMode"),
+                                                    dao::dbOpenDynaset);
+    access.AddNew();
+    access[u"FullPW"] = vb::Variant::Null();
+    access[u"ReadOnlyPW"] = vb::Variant::Null();
+    access.Update();
+    access.Close();
+
+    dao::Recordset workTime = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM WorkTime"),
+                                                      dao::dbOpenDynaset);
+    workTime.AddNew();
+    workTime[u"LastTime"] = vb::Now();
+    workTime.Update();
+    workTime.Close();
+}
+
+void makeFileWithSchema(const QString& path) {
+    gWorkspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString(),
+                                                dao::dbUseJet);
+    gWorkspaceOpen = true;
+    gDatabase = gWorkspace.CreateDatabase(path, dao::dbLangGeneral, dao::dbVersion40);
+    gDatabaseOpen = true;
+
+    dao::TransactionGuard transaction(gWorkspace);
+    for (const auto& table : storage::schema::tables()) storage::schema::createTable(gDatabase, table);
+    storage::testhooks::reach(storage::testhooks::Step::CreateTablesMade);
+    writeDefaultRows();
+    transaction.commit();
+}
+
+/// Leaves no connection and no partly made file behind (the file did not exist before).
+void undoCreation(const QString& path) {
+    storage::closeConnection();
+    for (const QString& file : {path, path + QStringLiteral("-journal")}) {
+        if (storage::files::fileOrFolderExists(file)) storage::files::removeFile(file);
+    }
+}
+
+}  // namespace
+
+qint16 CreateDB(const QString& sBaseName, bool FromStart) {
+    return ErrTrap::passOn("mAccess.CreateDB(sBaseName,FromStart)",
+                           ErrTrap::args(sBaseName, FromStart), [&]() -> qint16 {
+        if (!storage::files::folderExists(storage::files::parentFolder(sBaseName))) return kNotCreated;
+        if (storage::files::fileOrFolderExists(sBaseName)) return kExists;
+        const bool isDefaultPath = sBaseName == storage::defaultDatabasePath();
+        if (FromStart && !isDefaultPath) return kNotCreated;
+
+        try {
+            makeFileWithSchema(sBaseName);
+        } catch (const vb::VbError& error) {
+            const qint32 number = error.number();
+            undoCreation(sBaseName);
+            if (storage::classifyError(number) == storage::ErrorClass::Other) throw;
+            if (!(FromStart && isDefaultPath)) storage::showClassifiedMessage(number, lggModMainMess2);
+            return kNotCreated;
+        }
+        gDatabaseReadOnly = false;
+        return kCreated;
+    });
+}
+
+bool CheckTableField(const QString& strTableName, const QString& strFieldName) {
+    return ErrTrap::passOn("mAccess.CheckTableField(strTableName,strFieldName)",
+                           ErrTrap::args(strTableName, strFieldName), [&] {
+        try {
+            const dao::Field field = gDatabase.TableDefs()[strTableName].Fields()[strFieldName];
+            return field.Name() == strFieldName;
+        } catch (const vb::VbError& error) {
+            if (error.number() == storage::errnum::kItemNotFound) return false;
+            throw;
+        }
+    });
+}
+
+}  // namespace mAccess

@@ -1,0 +1,156 @@
+#include "storage/mAccessUpgrade.h"
+
+#include "app/ErrTrap.h"
+#include "runtime/dao/Recordset.h"
+#include "runtime/dao/TableDef.h"
+#include "runtime/dao/TransactionGuard.h"
+#include "runtime/vb/Clock.h"
+#include "storage/StorageMessages.h"
+#include "storage/StorageState.h"
+#include "storage/TaskSchema.h"
+#include "storage/UserMessages.h"
+#include "storage/mAccessCreate.h"
+#include "texts/InterfaceTexts.h"
+
+#include <functional>
+
+namespace mAccess {
+
+namespace {
+
+constexpr qint16 kReminderMessage = 1;   // TaskActionType: a reminder message
+constexpr qint16 kDefaultSound = 1;      // TaskSoundType: the preferences' default sound
+constexpr qint16 kEveryInterval = 1;
+constexpr qint16 kYearly = 4;
+constexpr qint16 kOnce = 5;
+constexpr qint16 kPostponed = 6;
+
+struct FieldGroupStep {
+    const char* qualifiedName;
+    const char* markerTable;
+    const char* markerField;
+    const storage::schema::FieldList& fields;
+    std::function<void()> fillOldRows;
+};
+
+void appendFields(const QString& tableName, const storage::schema::FieldList& fields) {
+    dao::TableDef table = gDatabase.TableDefs()[tableName];
+    for (const auto& spec : fields) {
+        const qint32 size = spec.type == dao::dbText ? dao::kMaxTextSize : 0;
+        table.Fields().Append(table.CreateField(QString::fromLatin1(spec.name), spec.type, size));
+    }
+}
+
+/// The frame the three adding steps share: marker test, one transaction for the appends and
+/// the statements, and the three classes of failure shown here (the step then returns 0).
+qint32 addFieldGroup(const FieldGroupStep& step) {
+    return ErrTrap::passOn(step.qualifiedName, {}, [&]() -> qint32 {
+        try {
+            if (CheckTableField(QString::fromLatin1(step.markerTable),
+                                QString::fromLatin1(step.markerField)))
+                return 0;
+            dao::TransactionGuard transaction(gWorkspace);
+            for (const QString& table : storage::schema::taskTablesInUpgradeOrder())
+                appendFields(table, step.fields);
+            if (step.fillOldRows) step.fillOldRows();
+            transaction.commit();
+            return 1;
+        } catch (const vb::VbError& error) {
+            if (!storage::showClassifiedMessage(error.number(), lggMessNotEnoughFreeSpace)) throw;
+            return 0;
+        }
+    });
+}
+
+void setActionDefaults() {
+    for (const QString& table : storage::schema::taskTablesInUpgradeOrder()) {
+        gDatabase.Execute(QStringLiteral("UPDATE ") + table +
+                              QStringLiteral(" SET AcionType = ?, TaskObjectIsFile = ?, "
+                                             "TaskActionIsRun = ?, EmailDefaultSettings = ?, "
+                                             "SoundType = ?"),
+                          {kReminderMessage, true, true, true, kDefaultSound});
+    }
+}
+
+/// Every task gets the file's creation time. A WorkTime table without a usable time would stop
+/// this step at every connection and keep the file in its old layout for good; the tasks then
+/// keep an empty LastTime, which the next step fills with the present time.
+void copyCreationTimeToTasks() {
+    dao::Recordset workTime = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM WorkTime"),
+                                                      dao::dbOpenSnapshot);
+    const vb::Variant created = workTime.RecordCount() > 0 ? workTime.Value(u"LastTime")
+                                                           : vb::Variant::Null();
+    workTime.Close();
+    if (created.isNull()) {
+        storage::userMessages().reportSkippedData(QStringLiteral(
+            "WorkTime holds no creation time: the tasks' LastTime is set to the present time."));
+        return;
+    }
+    gDatabase.Execute(QStringLiteral("UPDATE Tasks SET LastTime = ?"), {created.toDate()});
+}
+
+/// The repair of empty intervals runs at every connection; without help it would read the
+/// whole history each time. An index of only the rows whose Interval is empty (normally none)
+/// lets it find them at once; it is built once per file and kept up to date by the engine.
+void ensureEmptyIntervalIndex(const QString& table) {
+    gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + table +
+                      QStringLiteral("_EmptyInterval ON ") + table +
+                      QStringLiteral(" (Interval) WHERE Interval IS NULL"));
+}
+
+}  // namespace
+
+qint32 AddTableField() {
+    return addFieldGroup({"mAccess.AddTableField", "TasksLog", "AcionType",
+                          storage::schema::actionFields(), setActionDefaults});
+}
+
+qint32 AddTableField2() {
+    return addFieldGroup({"mAccess.AddTableField2", "TasksLog", "LastTime",
+                          storage::schema::lastTimeFields(), copyCreationTimeToTasks});
+}
+
+qint32 AddTableField3() {
+    return addFieldGroup({"mAccess.AddTableField3", "Tasks", "Interval",
+                          storage::schema::intervalFields(), {}});
+}
+
+void FixNullLastTime() {
+    ErrTrap::passOn("mAccess.FixNullLastTime", {}, [] {
+        dao::Recordset count = gDatabase.OpenRecordset(
+            QStringLiteral("SELECT Count(ID) AS CNT FROM Tasks WHERE LastTime IS NULL"),
+            dao::dbOpenSnapshot);
+        if (count.Value(u"CNT").toLong() > 0) {
+            gDatabase.Execute(QStringLiteral("UPDATE Tasks SET LastTime = ? WHERE LastTime IS NULL"),
+                              {vb::Now()});
+        }
+        count.Close();
+    });
+}
+
+void Fix2() {
+    ErrTrap::passOn("mAccess.Fix2", {}, [] {
+        for (const QString& table : storage::schema::taskTablesInUpgradeOrder()) {
+            ensureEmptyIntervalIndex(table);
+            gDatabase.Execute(QStringLiteral("UPDATE ") + table +
+                                  QStringLiteral(" SET Interval = ? WHERE Interval IS NULL"),
+                              {kEveryInterval});
+        }
+        gDatabase.Execute(
+            QStringLiteral("UPDATE Tasks SET StartTime = CASE WHEN Type = ? "
+                           "THEN strftime('%Y-%m-01 00:00:00', Created) "
+                           "ELSE strftime('%Y-%m-%d 00:00:00', Created) END "
+                           "WHERE Type <> ? AND Type <> ? AND StartTime IS NULL"),
+            {kYearly, kOnce, kPostponed});
+    });
+}
+
+void RunUpgradeSteps() {
+    AddTableField();
+    AddTableField2();
+    FixNullLastTime();
+    AddTableField3();
+    Fix2();
+}
+
+}  // namespace mAccess

@@ -1,0 +1,27 @@
+#pragma once
+// Timed backup copies of the task database in the backup folder, keeping their number bounded.
+
+#include <QString>
+
+namespace mBackup {
+
+/// Makes one copy of the database, named yyyyMMdd-HHmm_<database file name>, in gBackupFolder
+/// (created when missing). The copy is consistent and complete before anything is deleted;
+/// then, when at least gBackupCopyNumber earlier copies are present, the oldest is deleted.
+/// Expected failures end in a balloon tip; other errors go on to the caller.
+void MakeBackup();
+
+/// Makes every missing folder along `path`: "" when all exist now, else the reason.
+QString CreateFolderPath(const QString& path);
+
+/// Deletes the earlier copy with the oldest date-and-time prefix when at least `FilesCount`
+/// earlier copies of `BackupedFileFull` are in the folder `pParentName` (ending in "/").
+/// Only files named like this program's copies of that database count; the database itself,
+/// `pKeep` (the copy just made), folders and links never do.
+void ShowDir3_KillMinBackup(const QString& pParentName, qint16 FilesCount,
+                            const QString& BackupedFileFull, const QString& pKeep = {});
+
+/// The name of a copy of the database file `databaseFileName` made in the present minute.
+QString BackupFileName(const QString& databaseFileName);
+
+}  // namespace mBackup

@@ -1,0 +1,87 @@
+#include "storage/mLogin.h"
+
+#include "app/ErrTrap.h"
+#include "runtime/dao/DBEngine.h"
+#include "storage/ErrorClass.h"
+#include "storage/StorageMessages.h"
+#include "storage/StorageState.h"
+#include "storage/UserMessages.h"
+#include "storage/mAccessCreate.h"
+#include "storage/mAccessUpgrade.h"
+#include "texts/InterfaceTexts.h"
+
+namespace mLogin {
+
+namespace {
+
+constexpr qint16 kNotCreated = -1;
+constexpr qint16 kCreated = 1;
+constexpr qint32 kLocksPerFile = 200000;
+constexpr qint32 kBufferKilobytes = 15360;
+
+/// The creation procedure left the new file open in gWorkspace: open it again, shared.
+void reopenCreatedFile() {
+    if (gDatabaseOpen) {
+        gDatabaseOpen = false;
+        gDatabase.Close();
+    }
+    gDatabase = {};
+    gDatabase = gWorkspace.OpenDatabase(gDatabasePath, false, false);
+    gDatabaseOpen = true;
+}
+
+/// Shared and writable when possible; otherwise exclusive and read-only.
+void openExistingFile() {
+    gWorkspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString(),
+                                                dao::dbUseJet);
+    gWorkspaceOpen = true;
+    bool writable = false;
+    try {
+        gDatabase = gWorkspace.OpenDatabase(gDatabasePath, false, false);
+        writable = true;
+    } catch (const vb::VbError&) {
+        // Any failure of the writable open only means: try read-only.
+    }
+    gDatabaseReadOnly = false;
+    if (!writable) {
+        gDatabase = gWorkspace.OpenDatabase(gDatabasePath, true, true);
+        gDatabaseReadOnly = true;
+    }
+    gDatabaseOpen = true;
+}
+
+}  // namespace
+
+bool LoginCnn(bool FromStart) {
+    return ErrTrap::passOn("mLogin.LoginCnn(FromStart)", ErrTrap::args(FromStart), [&] {
+        const qint16 created = mAccess::CreateDB(gDatabasePath, FromStart);
+        if (created == kNotCreated) return false;
+        try {
+            if (created == kCreated) {
+                reopenCreatedFile();
+            } else {
+                openExistingFile();
+            }
+            dao::DBEngine::SetOption(dao::dbMaxLocksPerFile, kLocksPerFile);
+            dao::DBEngine::SetOption(dao::dbMaxBufferSize, kBufferKilobytes);
+            if (!gDatabaseReadOnly) mAccess::RunUpgradeSteps();
+        } catch (const vb::VbError& error) {
+            const qint32 number = error.number();
+            switch (storage::classifyError(number)) {
+            case storage::ErrorClass::UnrecognisedFormat:
+                gDatabaseDamaged = true;
+                return false;
+            case storage::ErrorClass::AccessDenied:
+            case storage::ErrorClass::DiskSpace:
+                storage::showClassifiedMessage(number, lggModMainMess1);
+                return false;
+            case storage::ErrorClass::Other:
+                break;
+            }
+            throw;
+        }
+        return true;
+    });
+}
+
+}  // namespace mLogin

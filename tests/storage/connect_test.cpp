@@ -1,0 +1,119 @@
+// Connecting to the task database and testing it for completeness.
+
+#include "StorageFixture.h"
+
+#include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/TableDefs.h"
+#include "storage/mAccessCheck.h"
+#include "texts/InterfaceTexts.h"
+
+#include <QFile>
+
+namespace storagetest {
+namespace {
+
+class ConnectTest : public StorageTest {
+protected:
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+TEST_F(ConnectTest, MissingDefaultFileIsCreatedAtStartUp) {
+    QDir().mkpath(QFileInfo(storage::defaultDatabasePath()).path());
+    gDatabasePath = storage::defaultDatabasePath();
+    EXPECT_TRUE(mLogin::LoginCnn(true));
+    EXPECT_TRUE(gDatabaseOpen);
+    EXPECT_TRUE(gWorkspaceOpen);
+    EXPECT_FALSE(gDatabaseReadOnly);
+    EXPECT_TRUE(gDatabase.Updatable());
+    EXPECT_TRUE(mAccess::DatabaseIsOk());
+}
+
+TEST_F(ConnectTest, MissingFileAtAnotherPathIsNotCreatedAtStartUp) {
+    gDatabasePath = path("other.qlby");
+    EXPECT_FALSE(mLogin::LoginCnn(true));
+    EXPECT_FALSE(storage::files::fileOrFolderExists(gDatabasePath));
+    EXPECT_FALSE(gDatabaseOpen);
+    EXPECT_FALSE(gWorkspaceOpen);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(ConnectTest, MissingFileIsCreatedLaterAndAnExistingOneReconnected) {
+    connectNew("later.qlby");
+    gDatabase.Execute("INSERT INTO Tasks (Type) VALUES (?)", {qint16(1)});
+    storage::closeConnection();
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    EXPECT_EQ(count("Tasks"), 1);
+    EXPECT_FALSE(gDatabaseReadOnly);
+}
+
+TEST_F(ConnectTest, MissingFolderGivesFalseWithoutMessage) {
+    gDatabasePath = path("nowhere/tasks.qlby");
+    EXPECT_FALSE(mLogin::LoginCnn(false));
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(ConnectTest, EngineOptionsAreSetOnEveryConnection) {
+    dao::DBEngine::SetOption(dao::dbMaxLocksPerFile, qint32(1));
+    dao::DBEngine::SetOption(dao::dbMaxBufferSize, qint32(1));
+    connectNew();
+    EXPECT_EQ(dao::DBEngine::GetOption(dao::dbMaxLocksPerFile).toLong(), 200000);
+    EXPECT_EQ(dao::DBEngine::GetOption(dao::dbMaxBufferSize).toLong(), 15360);
+}
+
+TEST_F(ConnectTest, FileThatIsNoDatabaseMarksItDamagedSilently) {
+    writeFile("notes.qlby", QByteArray("This is a text file, not a database at all.").repeated(200));
+    gDatabasePath = path("notes.qlby");
+    EXPECT_FALSE(mLogin::LoginCnn(false));
+    EXPECT_TRUE(gDatabaseDamaged);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(ConnectTest, FileHeldExclusivelyElsewhereIsAccessDenied) {
+    connectNew("held.qlby");
+    storage::closeConnection();
+    dao::Workspace other = dao::DBEngine::CreateWorkspace("", "admin", "");
+    dao::Database holder = other.OpenDatabase(path("held.qlby"), true, false);
+    gDatabasePath = path("held.qlby");
+    EXPECT_FALSE(mLogin::LoginCnn(false));
+    EXPECT_EQ(messages.texts(), QStringList{lggAccessDenied});
+    EXPECT_FALSE(gDatabaseDamaged);
+    holder.Close();
+    other.Close();
+}
+
+TEST_F(ConnectTest, CompletenessTestClearsTheDamagedMarkAfterAGoodFile) {
+    connectNew();
+    gDatabaseDamaged = true;
+    EXPECT_TRUE(mAccess::DatabaseIsOk());
+    EXPECT_FALSE(gDatabaseDamaged);
+}
+
+TEST_F(ConnectTest, CompletenessTestPassesOnTheErrorOfAMissingTable) {
+    connectNew();
+    gDatabase.TableDefs().Delete(u"AccessMode");
+    gDatabaseDamaged = true;
+    try {
+        mAccess::DatabaseIsOk();
+        FAIL() << "a missing table must not give a result";
+    } catch (const vb::VbError& error) {
+        EXPECT_NE(error.number(), dao::err::kUnrecognizedFormat);
+        EXPECT_TRUE(error.description().contains("mAccess.DatabaseIsOk"));
+    }
+    EXPECT_TRUE(gDatabaseDamaged);
+}
+
+TEST_F(ConnectTest, CompletenessTestLooksAtNoField) {
+    connectNew();
+    gDatabase.TableDefs().Delete(u"Options");
+    dao::TableDef options = gDatabase.CreateTableDef("Options");
+    options.Fields().Append(options.CreateField("Something", dao::dbText, 10));
+    gDatabase.TableDefs().Append(options);
+    EXPECT_TRUE(mAccess::DatabaseIsOk());
+}
+
+}  // namespace
+}  // namespace storagetest

@@ -1,0 +1,275 @@
+// Bringing files of the three older layouts up to the current one: each is built here through
+// the database layer, connected read-write once, and must then have the layout of a new file
+// and the values the older rows are given.
+
+#include "StorageFixture.h"
+#include "ImmutableFile.h"
+#include "SchemaDescription.h"
+
+#include "runtime/dao/TableDefs.h"
+#include "storage/TaskSchema.h"
+#include "storage/mAccessUpgrade.h"
+
+namespace storagetest {
+namespace {
+
+using storage::schema::FieldList;
+
+struct Layout {
+    const char* name;
+    bool hasActionFields;
+    bool hasLastTime;
+    bool hasInterval;
+};
+
+const Layout kOlderLayouts[] = {
+    {"oldest: no action, LastTime or interval fields", false, false, false},
+    {"no LastTime and no interval fields", true, false, false},
+    {"no interval fields", true, true, false},
+};
+
+const vb::VbDate kFileCreated = vb::DateTimeSerial(2009, 3, 5, 17, 42, 10);
+const vb::VbDate kTaskCreated = vb::DateTimeSerial(2009, 3, 17, 14, 30, 0);
+
+FieldList withoutGroups(const FieldList& all, const Layout& layout) {
+    auto inGroup = [](const FieldList& group, const char* name) {
+        for (const auto& f : group)
+            if (QLatin1String(f.name) == QLatin1String(name)) return true;
+        return false;
+    };
+    FieldList kept;
+    for (const auto& field : all) {
+        if (!layout.hasActionFields && inGroup(storage::schema::actionFields(), field.name)) continue;
+        if (!layout.hasLastTime && inGroup(storage::schema::lastTimeFields(), field.name)) continue;
+        if (!layout.hasInterval && inGroup(storage::schema::intervalFields(), field.name)) continue;
+        kept.push_back(field);
+    }
+    return kept;
+}
+
+class UpgradeTest : public StorageTest {
+protected:
+    /// A file of `layout` holding tasks, due reminders and history, left closed.
+    void buildOlderFile(const QString& file, const Layout& layout, bool withWorkTimeRow = true) {
+        dao::Workspace workspace = dao::DBEngine::CreateWorkspace("", "admin", "");
+        dao::Database database = workspace.CreateDatabase(file);
+        for (const auto& table : storage::schema::tables()) {
+            const bool taskTable = QLatin1String(table.name).startsWith(QLatin1String("Tasks"));
+            storage::schema::createTable(
+                database, {table.name, taskTable ? withoutGroups(table.fields, layout) : table.fields});
+        }
+        database.Execute("INSERT INTO AccessMode (FullPW) VALUES (NULL)");
+        if (withWorkTimeRow) database.Execute("INSERT INTO WorkTime (LastTime) VALUES (?)", {kFileCreated});
+        const struct {
+            qint16 type;
+            vb::Variant created;
+        } tasks[] = {{0, kTaskCreated}, {1, kTaskCreated}, {2, kTaskCreated}, {3, kTaskCreated},
+                     {4, kTaskCreated}, {5, kTaskCreated}, {6, kTaskCreated},
+                     {4, vb::Variant::Null()}};
+        for (const auto& task : tasks)
+            database.Execute("INSERT INTO Tasks (Type, Line, Created) VALUES (?, '1', ?)",
+                             {task.type, task.created});
+        database.Execute("INSERT INTO Tasks (Line, Created) VALUES ('1', ?)", {kTaskCreated});
+        for (const char* table : {"TasksShow", "TasksLog"})
+            database.Execute(QStringLiteral("INSERT INTO %1 (TaskID, Type, Line) VALUES (1, 0, '5')")
+                                 .arg(QLatin1String(table)));
+        database.Close();
+        workspace.Close();
+    }
+
+    QStringList freshSchema() {
+        connectNew("fresh.qlby");
+        const QStringList schema = describeSchema(gDatabase);
+        resetConnectionState();
+        return schema;
+    }
+
+    void connectTo(const QString& file) {
+        gDatabasePath = file;
+        ASSERT_TRUE(mLogin::LoginCnn(false));
+    }
+};
+
+TEST_F(UpgradeTest, EachOlderLayoutEndsWithTheLayoutOfANewFile) {
+    const QStringList fresh = freshSchema();
+    for (const Layout& layout : kOlderLayouts) {
+        SCOPED_TRACE(layout.name);
+        const QString file = path(QString::fromLatin1(layout.name).left(6) + ".qlby");
+        buildOlderFile(file, layout);
+        connectTo(file);
+        EXPECT_TRUE(mAccess::DatabaseIsOk());
+        EXPECT_EQ(describeSchema(gDatabase), fresh);
+        resetConnectionState();
+    }
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(UpgradeTest, OldRowsOfTheOldestLayoutGetTheirNewValues) {
+    buildOlderFile(path("old.qlby"), kOlderLayouts[0]);
+    clock->set(vb::DateTimeSerial(2024, 3, 3, 10, 0, 0));
+    connectTo(path("old.qlby"));
+    for (const char* table : {"Tasks", "TasksShow", "TasksLog"}) {
+        SCOPED_TRACE(table);
+        const QString from = QString::fromLatin1(table);
+        dao::Recordset rows = gDatabase.OpenRecordset("SELECT * FROM " + from, dao::dbOpenSnapshot);
+        for (; !rows.Eof(); rows.MoveNext()) {
+            EXPECT_EQ(rows.Value(u"AcionType").toLong(), 1);
+            EXPECT_TRUE(rows.Value(u"TaskObjectIsFile").toBool());
+            EXPECT_TRUE(rows.Value(u"TaskActionIsRun").toBool());
+            EXPECT_TRUE(rows.Value(u"EmailDefaultSettings").toBool());
+            EXPECT_EQ(rows.Value(u"SoundType").toLong(), 1);
+            for (const char16_t* flag : {u"TaskAskBeforeAction", u"EmailAskBeforeAction", u"EmailAuthentication"}) {
+                EXPECT_FALSE(rows.Value(flag).isNull());
+                EXPECT_FALSE(rows.Value(flag).toBool());
+            }
+            for (const char16_t* empty : {u"TaskObjectPath", u"EmailSMTPServer", u"EmailPort", u"EmailMessage",
+                                          u"EmailPriority", u"EmailPassword", u"SoundPath", u"ErrorMessage",
+                                          u"EndTime"}) {
+                EXPECT_TRUE(rows.Value(empty).isNull());
+            }
+            EXPECT_EQ(rows.Value(u"Interval").toLong(), 1);
+            if (from != "Tasks") {
+                EXPECT_TRUE(rows.Value(u"LastTime").isNull());
+                EXPECT_TRUE(rows.Value(u"StartTime").isNull());
+            } else {
+                EXPECT_EQ(rows.Value(u"LastTime").toDate(), kFileCreated);
+            }
+        }
+    }
+}
+
+TEST_F(UpgradeTest, StartTimeComesFromCreatedByKind) {
+    buildOlderFile(path("old.qlby"), kOlderLayouts[2]);
+    connectTo(path("old.qlby"));
+    const vb::VbDate createdDay = vb::DateSerial(2009, 3, 17);
+    const vb::VbDate createdMonth = vb::DateSerial(2009, 3, 1);
+    struct Case {
+        const char* condition;
+        vb::Variant expected;
+    };
+    const Case cases[] = {
+        {"Type = 0", createdDay},           {"Type = 1", createdDay},
+        {"Type = 2", createdDay},           {"Type = 3", createdDay},
+        {"Type = 4 AND Created IS NOT NULL", createdMonth},
+        {"Type = 4 AND Created IS NULL", vb::Variant::Null()},
+        {"Type = 5", vb::Variant::Null()},  {"Type = 6", vb::Variant::Null()},
+        {"Type IS NULL", vb::Variant::Null()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        const vb::Variant start =
+            scalar(QStringLiteral("SELECT StartTime FROM Tasks WHERE ") + QLatin1String(c.condition));
+        if (c.expected.isNull()) {
+            EXPECT_TRUE(start.isNull());
+        } else {
+            EXPECT_EQ(start.toDate(), c.expected.toDate());
+        }
+    }
+}
+
+TEST_F(UpgradeTest, RepairsChangeOnlyEmptyValuesOnEveryWritableConnection) {
+    connectNew();
+    gDatabase.Execute("INSERT INTO Tasks (Type, Interval, LastTime, StartTime, Created) VALUES (0, 3, ?, ?, ?)",
+                      {kFileCreated, kFileCreated, kTaskCreated});
+    gDatabase.Execute("INSERT INTO Tasks (Type, Created) VALUES (1, ?)", {kTaskCreated});
+    gDatabase.Execute("INSERT INTO TasksLog (Type) VALUES (1)");
+    const QStringList before = describeSchema(gDatabase);
+    storage::closeConnection();
+    clock->set(vb::DateTimeSerial(2024, 5, 6, 7, 8, 9));
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+
+    EXPECT_EQ(describeSchema(gDatabase), before);
+    EXPECT_EQ(scalar("SELECT Interval FROM Tasks WHERE Type = 0").toLong(), 3);
+    EXPECT_EQ(scalar("SELECT LastTime FROM Tasks WHERE Type = 0").toDate(), kFileCreated);
+    EXPECT_EQ(scalar("SELECT StartTime FROM Tasks WHERE Type = 0").toDate(), kFileCreated);
+    EXPECT_EQ(scalar("SELECT Interval FROM Tasks WHERE Type = 1").toLong(), 1);
+    EXPECT_EQ(scalar("SELECT LastTime FROM Tasks WHERE Type = 1").toDate(), clock->now());
+    EXPECT_EQ(scalar("SELECT StartTime FROM Tasks WHERE Type = 1").toDate(), vb::DateSerial(2009, 3, 17));
+    EXPECT_EQ(scalar("SELECT Interval FROM TasksLog").toLong(), 1);
+}
+
+TEST_F(UpgradeTest, MidnightCreationTimeIsCopiedAsThatMidnight) {
+    buildOlderFile(path("old.qlby"), kOlderLayouts[1]);
+    {
+        dao::Workspace workspace = dao::DBEngine::CreateWorkspace("", "admin", "");
+        dao::Database database = workspace.OpenDatabase(path("old.qlby"));
+        database.Execute("UPDATE WorkTime SET LastTime = ?", {vb::DateSerial(2009, 3, 5)});
+        database.Close();
+    }
+    connectTo(path("old.qlby"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Tasks WHERE LastTime = ?", {vb::DateSerial(2009, 3, 5)}).toLong(),
+              count("Tasks"));
+}
+
+// Without a WorkTime row the step would fail at every connection and keep the file in its old
+// layout for good: the tasks take the present time instead, and the skip is reported once.
+TEST_F(UpgradeTest, MissingCreationTimeDoesNotKeepTheFileOld) {
+    buildOlderFile(path("old.qlby"), kOlderLayouts[1], false);
+    clock->set(vb::DateTimeSerial(2024, 5, 6, 7, 8, 9));
+    connectTo(path("old.qlby"));
+    EXPECT_TRUE(mAccess::CheckTableField("TasksLog", "LastTime"));
+    EXPECT_TRUE(mAccess::CheckTableField("Tasks", "Interval"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Tasks WHERE LastTime = ?", {clock->now()}).toLong(), count("Tasks"));
+    EXPECT_EQ(messages.skippedData.size(), 1);
+    storage::closeConnection();
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    EXPECT_EQ(messages.skippedData.size(), 1);
+}
+
+TEST_F(UpgradeTest, GroupPresentInAnotherTableRollsTheStepBackAndPassesTheErrorOn) {
+    buildOlderFile(path("odd.qlby"), kOlderLayouts[0]);
+    {
+        dao::Workspace workspace = dao::DBEngine::CreateWorkspace("", "admin", "");
+        dao::Database database = workspace.OpenDatabase(path("odd.qlby"));
+        dao::TableDef tasks = database.TableDefs()[u"Tasks"];
+        tasks.Fields().Append(tasks.CreateField("SoundPath", dao::dbText, 255));
+        database.Close();
+    }
+    gDatabasePath = path("odd.qlby");
+    EXPECT_THROW(mLogin::LoginCnn(false), vb::VbError);
+    EXPECT_EQ(gWorkspace.TransactionDepth(), 0);
+    EXPECT_FALSE(mAccess::CheckTableField("TasksLog", "AcionType"));
+    EXPECT_FALSE(mAccess::CheckTableField("TasksShow", "AcionType"));
+    EXPECT_FALSE(mAccess::CheckTableField("TasksLog", "LastTime"));
+}
+
+// A file that can only be read is connected read-only and left exactly as it was; the first
+// writable connection afterwards upgrades it.
+TEST_F(UpgradeTest, ReadOnlyFileIsConnectedButNotUpgraded) {
+    buildOlderFile(path("old.qlby"), kOlderLayouts[0]);
+    ImmutableFile locked(path("old.qlby"));
+    if (!locked.active()) GTEST_SKIP() << "the file system cannot make a file unwritable here";
+    connectTo(path("old.qlby"));
+    EXPECT_TRUE(gDatabaseReadOnly);
+    EXPECT_FALSE(gDatabase.Updatable());
+    EXPECT_TRUE(mAccess::DatabaseIsOk());
+    EXPECT_FALSE(mAccess::CheckTableField("TasksLog", "AcionType"));
+    EXPECT_TRUE(messages.messages.empty());
+    resetConnectionState();
+    locked.release();
+
+    connectTo(path("old.qlby"));
+    EXPECT_FALSE(gDatabaseReadOnly);
+    EXPECT_TRUE(mAccess::CheckTableField("TasksLog", "AcionType"));
+    EXPECT_TRUE(mAccess::CheckTableField("Tasks", "Interval"));
+}
+
+// Each adding step reports whether it appended its group; on a current file none does.
+TEST_F(UpgradeTest, AddingStepsAppendOnceAndThenFindTheirMarkers) {
+    buildOlderFile(path("old.qlby"), kOlderLayouts[0]);
+    dao::Workspace workspace = dao::DBEngine::CreateWorkspace("", "admin", "");
+    gWorkspace = workspace;
+    gWorkspaceOpen = true;
+    gDatabase = workspace.OpenDatabase(path("old.qlby"));
+    gDatabaseOpen = true;
+    EXPECT_EQ(mAccess::AddTableField(), 1);
+    EXPECT_EQ(mAccess::AddTableField2(), 1);
+    EXPECT_EQ(mAccess::AddTableField3(), 1);
+    EXPECT_EQ(mAccess::AddTableField(), 0);
+    EXPECT_EQ(mAccess::AddTableField2(), 0);
+    EXPECT_EQ(mAccess::AddTableField3(), 0);
+    EXPECT_EQ(gWorkspace.TransactionDepth(), 0);
+}
+
+}  // namespace
+}  // namespace storagetest
