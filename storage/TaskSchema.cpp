@@ -109,13 +109,13 @@ const std::vector<QString>& taskTablesInUpgradeOrder() {
 
 void createTable(const dao::Database& database, const TableSpec& table) {
     dao::TableDef definition = database.CreateTableDef(QString::fromLatin1(table.name));
-    for (const FieldSpec& spec : table.fields) {
-        const qint32 size = spec.type == dbText ? dao::kMaxTextSize : 0;
-        dao::Field field = definition.CreateField(QString::fromLatin1(spec.name), spec.type, size);
-        if (isNamed(spec, "ID")) field.setAttributes(dao::dbAutoIncrField);
-        if (isNamed(spec, "Active") || isNamed(spec, "DefaultIsFull"))
+    for (const FieldSpec& column : table.fields) {
+        const qint32 size = column.type == dbText ? dao::kMaxTextSize : 0;
+        dao::Field field = definition.CreateField(QString::fromLatin1(column.name), column.type, size);
+        if (isNamed(column, "ID")) field.setAttributes(dao::dbAutoIncrField);
+        if (isNamed(column, "Active") || isNamed(column, "DefaultIsFull"))
             field.setDefaultValue(QStringLiteral("True"));
-        if (isNamed(spec, "Created")) field.setDefaultValue(QStringLiteral("Now()"));
+        if (isNamed(column, "Created")) field.setDefaultValue(QStringLiteral("Now()"));
         definition.Fields().Append(field);
     }
     database.TableDefs().Append(definition);

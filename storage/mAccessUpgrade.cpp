@@ -35,9 +35,9 @@ struct FieldGroupStep {
 
 void appendFields(const QString& tableName, const storage::schema::FieldList& fields) {
     dao::TableDef table = gDatabase.TableDefs()[tableName];
-    for (const auto& spec : fields) {
-        const qint32 size = spec.type == dao::dbText ? dao::kMaxTextSize : 0;
-        table.Fields().Append(table.CreateField(QString::fromLatin1(spec.name), spec.type, size));
+    for (const auto& column : fields) {
+        const qint32 size = column.type == dao::dbText ? dao::kMaxTextSize : 0;
+        table.Fields().Append(table.CreateField(QString::fromLatin1(column.name), column.type, size));
     }
 }
 

@@ -1,0 +1,131 @@
+#pragma once
+// The user's preferences and the windows' placements in the per-user settings store.
+//
+// Every key of section Preferences (except Language and the list layouts) is held in a
+// program-wide variable named after it with a leading "g", filled once at start-up by
+// IniPreferences and read directly by the rest of the program. Windows restore their
+// placement in their load handler (GetWindowConfig) and save it in their unload handler
+// (SaveWindowConfig), in twips, in a section chosen by the window's design name.
+
+#include <QString>
+
+class QWidget;
+namespace os {
+class WindowFrame;
+}
+
+// --- Preference variables (section Preferences) ---------------------------------------------
+extern bool gDeleteReminderWarning;
+extern bool gSaveWindowLocation;
+extern bool gSaveWindowSize;
+extern qint16 gToolbarTheme;
+extern qint16 gAppTheme;
+extern bool gShowToolTip;
+extern bool gShowToolText;
+extern bool gShowStatusbar;
+extern bool gWindowAnimation1;
+extern qint16 gAnimationSpeed;
+extern QString gBackupFolder;
+extern qint16 gBackupPeriodValue;
+extern qint16 gBackupPeriodType;
+extern qint16 gBackupCopyNumber;
+extern bool gEnableSound;
+extern QString gDefaultSound;
+extern bool gEnablePrivateProtection;
+extern QString gEmailSMTPServer;
+extern QString gEmailSenderEmail;
+extern QString gEmailRecipientEmail;
+extern qint32 gEmailPort;
+extern qint16 gEmailPriority;
+extern bool gEmailSMTPAuthentication;
+extern QString gEmailUsername;
+/// The SMTP password of the mail defaults. It lives in the secret store; the settings key
+/// EmailPassword holds only a reference to it (see SaveEmailPassword).
+extern QString gEmailPassword;
+extern qint16 gEmailFormat;
+extern qint16 gIconClickAction;
+extern qint16 gIconActionType;
+extern bool gCheckSingleReminders;
+extern bool gCheckPeriodicReminders;
+extern qint16 gPopupPosition;
+extern qint16 gPopupAnimation;
+extern qint16 gHistoryShowMode;
+extern QString gLaterMenuItems;
+/// The program starts at log-in; stored as the autostart entry (mStartUp), not as a key.
+extern bool gStartUp;
+
+// --- Reminder-window cascade (twips; top 0 = the next reminder window starts a new cascade) --
+extern qint32 gReminderWindowTop;
+extern qint32 gReminderWindowLeft;
+
+namespace mRegSettings {
+
+/// The application name of the program's settings (the program's title).
+inline const QString kProgramTitle = QStringLiteral("Quillaby");
+inline const QString kPreferencesSection = QStringLiteral("Preferences");
+/// The default remind-later menu: command IDs in menu order, 0 for a separator.
+inline const QString kDefaultLaterMenuItems = QStringLiteral(
+    "10001|10022|10002|10003|10030|10004|0|10005|10006|10007|10008|10009|10038|0|10013|10014|0|"
+    "10015|10056|0|10016|0|10069|0|10017|10021|0|10071");
+/// What the key EmailPassword holds when a password is kept in the secret store.
+inline const QString kEmailPasswordReference = QStringLiteral("secret-store:Preferences/EmailPassword");
+/// The password's key in the secret store.
+inline const QString kEmailPasswordSecretKey = QStringLiteral("Preferences/EmailPassword");
+
+/// What ApplyPreferences changes on the main window; the main window registers itself once its
+/// toolbar and status bar exist.
+class PreferencesView {
+public:
+    virtual ~PreferencesView() = default;
+    virtual void setCommandBarToolTipsShown(bool shown) = 0;
+    virtual void setToolbarCaptionsShown(bool shown) = 0;
+    virtual void setStatusBarShown(bool shown) = 0;
+    /// Lays the window out again after the toolbar or status bar changed.
+    virtual void recalcLayout() = 0;
+};
+void setPreferencesView(PreferencesView* view);
+
+/// Opens the options window; installed by the user interface.
+class OptionsWindowHost {
+public:
+    virtual ~OptionsWindowHost() = default;
+    virtual bool isOptionsWindowLoaded() const = 0;
+    /// Creates and shows the options window modeless, owned by the main window.
+    virtual void openOptionsWindow(bool laterMenuCall) = 0;
+};
+void setOptionsWindowHost(OptionsWindowHost* host);
+
+/// Reads every preference variable, and gStartUp, once at start-up. A stored value that does
+/// not convert to its key's type gives that key's default; the keys concerned are reported
+/// once, after all were read.
+void IniPreferences();
+/// Applies gShowToolTip, gShowToolText and gShowStatusbar to the main window. The arguments
+/// only appear in an error's report. Raises error 91 when no main window is registered.
+void ApplyPreferences(bool pFromStart, qint16 oldToolbarTheme, qint16 oldAppTheme);
+/// Opens the options window (on its remind-later page when pLaterMenuCall), unless it is open.
+void Preferences(bool pLaterMenuCall);
+
+/// Keeps `password` in the secret store and a reference to it in the key EmailPassword (an
+/// empty password clears both). Sets gEmailPassword. False when the secret store refused it:
+/// the password then stays in memory for this run only and is never written in clear.
+bool SaveEmailPassword(const QString& password);
+
+/// The stored form of a preference value.
+inline QString storedBoolean(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+/// Writes the version record (section Version) and the program folder (Path/AppPath).
+void SaveVersion();
+
+// --- Window placement -----------------------------------------------------------------------
+/// Places a window from its stored placement (or centres it); called from its load handler.
+void GetWindowConfig(QWidget* frm);
+void GetWindowConfig(os::WindowFrame& frm);
+/// Saves a window's placement; called from its unload handler.
+void SaveWindowConfig(QWidget* frm);
+void SaveWindowConfig(os::WindowFrame& frm);
+/// Centres a window on the primary screen.
+void CenterOwner(os::WindowFrame& frm);
+/// The settings section of a window's placement; empty for a window without one.
+QString placementSection(const QString& windowName);
+
+}  // namespace mRegSettings

@@ -1,0 +1,160 @@
+#include "app/mRegSettings.h"
+
+#include "app/ErrTrap.h"
+#include "runtime/os/Screens.h"
+#include "runtime/os/Services.h"
+#include "runtime/os/WindowFrame.h"
+#include "runtime/vb/Settings.h"
+#include "runtime/vb/Variant.h"
+
+#include <QMap>
+#include <cmath>
+
+qint32 gReminderWindowTop = 0;
+qint32 gReminderWindowLeft = 0;
+
+namespace mRegSettings {
+namespace {
+
+const QString kMainWindow = QStringLiteral("Form1");
+const QString kReminderWindow = QStringLiteral("Form3");
+const QString kLoginWindow = QStringLiteral("Form24");
+constexpr qint32 kCascadeStep = 200;
+
+/// Converts between the window's pixels and the twips of the settings store.
+class Twips {
+public:
+    Twips() : screens_(os::services().screens()) {}
+    double x(int pixels) const { return pixels * screens_.twipsPerPixelX(); }
+    double y(int pixels) const { return pixels * screens_.twipsPerPixelY(); }
+    int pixelsX(double twips) const { return int(std::lround(twips / screens_.twipsPerPixelX())); }
+    int pixelsY(double twips) const { return int(std::lround(twips / screens_.twipsPerPixelY())); }
+    const os::Screens& screens() const { return screens_; }
+
+private:
+    os::Screens& screens_;
+};
+
+QString read(const QString& section, const char* key, const QString& fallback = {}) {
+    return vb::GetSetting(kProgramTitle, section, QString::fromLatin1(key), fallback);
+}
+
+void write(const QString& section, const char* key, double twips) {
+    vb::SaveSetting(kProgramTitle, section, QString::fromLatin1(key), QString::number(std::lround(twips)));
+}
+
+/// The text as a number, as the original's assignment of text to a position converts it.
+double number(const QString& text) { return vb::Variant(text).toDouble(); }
+
+os::WindowFrame::State stateFrom(const QString& text) {
+    switch (vb::Variant(text).toInteger()) {
+    case 0: return os::WindowFrame::State::Normal;
+    case 1: return os::WindowFrame::State::Minimized;
+    case 2: return os::WindowFrame::State::Maximized;
+    default: vb::Raise(380, QStringLiteral("Invalid property value"));
+    }
+}
+
+void placeInCascade(os::WindowFrame& frm, const Twips& twips) {
+    if (gReminderWindowTop != 0) {
+        gReminderWindowTop += kCascadeStep;
+        gReminderWindowLeft += kCascadeStep;
+        frm.moveFrameTo(QPoint(twips.pixelsX(gReminderWindowLeft), twips.pixelsY(gReminderWindowTop)));
+        return;
+    }
+    CenterOwner(frm);
+    gReminderWindowTop = qint32(std::lround(twips.y(frm.frameGeometry().top())));
+    gReminderWindowLeft = qint32(std::lround(twips.x(frm.frameGeometry().left())));
+}
+
+/// Restores the stored position, kept on a screen: a position saved on a screen that is gone
+/// would otherwise leave the window where nobody can reach it.
+void restorePosition(os::WindowFrame& frm, const QString& section, const QString& left, const Twips& twips) {
+    const double leftTwips = number(left);
+    const double topTwips = number(read(section, "MainTop"));
+    QRect rect = frm.frameGeometry();
+    rect.moveTopLeft(QPoint(twips.pixelsX(leftTwips), twips.pixelsY(topTwips)));
+    const QRect onScreen = os::clampOntoScreens(rect, twips.screens().screens());
+    if (onScreen.size() != rect.size()) frm.resizeFrame(onScreen.size());
+    frm.moveFrameTo(onScreen.topLeft());
+}
+
+}  // namespace
+
+QString placementSection(const QString& windowName) {
+    static const QMap<QString, QString> sections = {
+        {QStringLiteral("Form1"), QStringLiteral("Main")},
+        {QStringLiteral("Form2"), QStringLiteral("ReminderOptions")},
+        {QStringLiteral("Form4"), QStringLiteral("Preferences")},
+        {QStringLiteral("Form5"), QStringLiteral("WhenClose")},
+        {QStringLiteral("Form10"), QStringLiteral("About")},
+        {QStringLiteral("Form24"), QStringLiteral("Login")},
+        {QStringLiteral("Form25"), QStringLiteral("LoginOptions")},
+        {QStringLiteral("Form77"), QStringLiteral("SendingMail")},
+    };
+    return sections.value(windowName);
+}
+
+void CenterOwner(os::WindowFrame& frm) {
+    const QRect screen = os::services().screens().primary().geometry;
+    const QRect window = frm.frameGeometry();
+    frm.moveFrameTo(QPoint(screen.x() + screen.width() / 2 - window.width() / 2,
+                           screen.y() + screen.height() / 2 - window.height() / 2));
+}
+
+void GetWindowConfig(os::WindowFrame& frm) {
+    const ErrTrap::ReportValue window = ErrTrap::ReportValue::object(frm.name());
+    ErrTrap::passOn("mRegSettings.GetWindowConfig(frm)", ErrTrap::args(window), [&] {
+        const Twips twips;
+        if (frm.name() == kReminderWindow) {
+            placeInCascade(frm, twips);
+            return;
+        }
+        const QString section = placementSection(frm.name());
+        if (frm.name() == kMainWindow) {
+            const int width = twips.pixelsX(number(read(section, "MainWidth", QStringLiteral("12000"))));
+            frm.resizeFrame(QSize(width, frm.frameGeometry().height()));
+            const int height = twips.pixelsY(number(read(section, "MainHeight", QStringLiteral("8355"))));
+            frm.resizeFrame(QSize(frm.frameGeometry().width(), height));
+        }
+        const QString left = read(section, "MainLeft");
+        if (!left.isEmpty()) restorePosition(frm, section, left, twips);
+        else if (frm.name() != kLoginWindow) CenterOwner(frm);
+        frm.setState(stateFrom(read(section, "WindowState", QStringLiteral("0"))));
+    });
+}
+
+void SaveWindowConfig(os::WindowFrame& frm) {
+    const ErrTrap::ReportValue window = ErrTrap::ReportValue::object(frm.name());
+    ErrTrap::passOn("mRegSettings.SaveWindowConfig(frm)", ErrTrap::args(window), [&] {
+        const os::WindowFrame::State state = frm.state();
+        if (state == os::WindowFrame::State::Minimized) return;
+        const Twips twips;
+        const QString section = placementSection(frm.name());
+        const QRect rect = frm.frameGeometry();
+        if (state == os::WindowFrame::State::Normal) {
+            if (gSaveWindowLocation) {
+                write(section, "MainLeft", twips.x(rect.left()));
+                write(section, "MainTop", twips.y(rect.top()));
+            }
+            if (frm.name() == kMainWindow && gSaveWindowSize) {
+                write(section, "MainWidth", twips.x(rect.width()));
+                write(section, "MainHeight", twips.y(rect.height()));
+            }
+        }
+        if (gSaveWindowSize) write(section, "WindowState", double(state));
+    });
+}
+
+// The widget forms add no trap of their own: the frame forms report under the same names.
+void GetWindowConfig(QWidget* frm) {
+    if (frm == nullptr) vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
+    GetWindowConfig(*os::frameOf(frm));
+}
+
+void SaveWindowConfig(QWidget* frm) {
+    if (frm == nullptr) vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
+    SaveWindowConfig(*os::frameOf(frm));
+}
+
+}  // namespace mRegSettings

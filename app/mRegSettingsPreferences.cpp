@@ -1,0 +1,251 @@
+#include "app/mRegSettings.h"
+
+#include "app/ErrTrap.h"
+#include "app/mStartUp.h"
+#include "platform/mSpecialFolders.h"
+#include "runtime/os/ProgramFolder.h"
+#include "runtime/os/SecretStore.h"
+#include "runtime/os/Services.h"
+#include "runtime/vb/Settings.h"
+#include "runtime/vb/Variant.h"
+
+#include <QStringList>
+#include <functional>
+#include <variant>
+
+bool gDeleteReminderWarning = false;
+bool gSaveWindowLocation = false;
+bool gSaveWindowSize = false;
+qint16 gToolbarTheme = 0;
+qint16 gAppTheme = 0;
+bool gShowToolTip = false;
+bool gShowToolText = false;
+bool gShowStatusbar = false;
+bool gWindowAnimation1 = false;
+qint16 gAnimationSpeed = 0;
+QString gBackupFolder;
+qint16 gBackupPeriodValue = 0;
+qint16 gBackupPeriodType = 0;
+qint16 gBackupCopyNumber = 0;
+bool gEnableSound = false;
+QString gDefaultSound;
+bool gEnablePrivateProtection = false;
+QString gEmailSMTPServer;
+QString gEmailSenderEmail;
+QString gEmailRecipientEmail;
+qint32 gEmailPort = 0;
+qint16 gEmailPriority = 0;
+bool gEmailSMTPAuthentication = false;
+QString gEmailUsername;
+QString gEmailPassword;
+qint16 gEmailFormat = 0;
+qint16 gIconClickAction = 0;
+qint16 gIconActionType = 0;
+bool gCheckSingleReminders = false;
+bool gCheckPeriodicReminders = false;
+qint16 gPopupPosition = 0;
+qint16 gPopupAnimation = 0;
+qint16 gHistoryShowMode = 0;
+QString gLaterMenuItems;
+bool gStartUp = false;
+
+namespace mRegSettings {
+namespace {
+
+using Variable = std::variant<bool*, qint16*, qint32*, QString*>;
+
+struct Preference {
+    const char* key;
+    Variable variable;
+    std::function<QString()> defaultText;
+    bool holdsSecretReference = false;  // the key names a secret kept in the secret store
+};
+
+std::function<QString()> fixed(const char* text) {
+    return [text] { return QString::fromLatin1(text); };
+}
+
+QString defaultBackupFolder() {
+    return mSpecialFolders::GetSpecialFolder(nullptr, mSpecialFolders::CSIDL_PERSONAL) +
+           QLatin1Char('/') + kProgramTitle + QStringLiteral("/Backup");
+}
+
+QString defaultSound() { return os::programFolder() + QStringLiteral("/Sounds/sound_01.mp3"); }
+
+// The keys read before the first-run test, in their order.
+const std::vector<Preference>& displayPreferences() {
+    static const std::vector<Preference> keys = {
+        {"DeleteReminderWarning", &gDeleteReminderWarning, fixed("1")},
+        {"SaveWindowLocation", &gSaveWindowLocation, fixed("1")},
+        {"SaveWindowSize", &gSaveWindowSize, fixed("1")},
+        {"ToolbarTheme", &gToolbarTheme, fixed("1")},
+        {"AppTheme", &gAppTheme, fixed("0")},
+        {"ShowToolTip", &gShowToolTip, fixed("1")},
+        {"ShowToolText", &gShowToolText, fixed("1")},
+        {"ShowStatusbar", &gShowStatusbar, fixed("1")},
+        {"WindowAnimation1", &gWindowAnimation1, fixed("1")},
+        {"AnimationSpeed", &gAnimationSpeed, fixed("300")},
+    };
+    return keys;
+}
+
+// The keys read after the first-run test, in their order.
+const std::vector<Preference>& otherPreferences() {
+    static const std::vector<Preference> keys = {
+        {"BackupFolder", &gBackupFolder, defaultBackupFolder},
+        {"BackupPeriodValue", &gBackupPeriodValue, fixed("1")},
+        {"BackupPeriodType", &gBackupPeriodType, fixed("1")},
+        {"BackupCopyNumber", &gBackupCopyNumber, fixed("24")},
+        {"EnableSound", &gEnableSound, fixed("1")},
+        {"DefaultSound", &gDefaultSound, defaultSound},
+        {"EnablePrivateProtection", &gEnablePrivateProtection, fixed("0")},
+        {"EmailSMTPServer", &gEmailSMTPServer, fixed("")},
+        {"EmailSenderEmail", &gEmailSenderEmail, fixed("")},
+        {"EmailRecipientEmail", &gEmailRecipientEmail, fixed("")},
+        {"EmailPort", &gEmailPort, fixed("25")},
+        {"EmailPriority", &gEmailPriority, fixed("0")},
+        {"EmailSMTPAuthentication", &gEmailSMTPAuthentication, fixed("0")},
+        {"EmailUsername", &gEmailUsername, fixed("")},
+        {"EmailPassword", &gEmailPassword, fixed(""), true},
+        {"EmailFormat", &gEmailFormat, fixed("0")},
+        {"IconClickAction", &gIconClickAction, fixed("0")},
+        {"IconActionType", &gIconActionType, fixed("0")},
+        {"CheckSingleReminders", &gCheckSingleReminders, fixed("1")},
+        {"CheckPeriodicReminders", &gCheckPeriodicReminders, fixed("1")},
+        {"PopupPosition", &gPopupPosition, fixed("1")},
+        {"PopupAnimation", &gPopupAnimation, fixed("2")},
+        {"HistoryShowMode", &gHistoryShowMode, fixed("1")},
+        {"LaterMenuItems", &gLaterMenuItems, [] { return kDefaultLaterMenuItems; }},
+    };
+    return keys;
+}
+
+/// Converts `text` into the variable's type and stores it; raises 13 or 6 as the original.
+void assign(const Variable& variable, const QString& text) {
+    const vb::Variant value(text);
+    std::visit(
+        [&](auto* target) {
+            using T = std::remove_pointer_t<decltype(target)>;
+            if constexpr (std::is_same_v<T, bool>) *target = value.toBool();
+            else if constexpr (std::is_same_v<T, qint16>) *target = value.toInteger();
+            else if constexpr (std::is_same_v<T, qint32>) *target = value.toLong();
+            else *target = text;
+        },
+        variable);
+}
+
+/// The password behind the key's text: a reference is looked up in the secret store; a
+/// password stored in clear by an earlier version moves into the secret store.
+QString emailPasswordFrom(const QString& stored) {
+    if (stored.isEmpty()) return {};
+    QString secret;
+    if (stored == kEmailPasswordReference) {
+        os::services().secrets().read(kEmailPasswordSecretKey, secret);
+        return secret;
+    }
+    // Moved only once the secret store holds it: a failed move must not lose the password.
+    if (os::services().secrets().write(kEmailPasswordSecretKey, stored) == os::SecretStore::Status::Ok)
+        vb::SaveSetting(kProgramTitle, kPreferencesSection, QStringLiteral("EmailPassword"), kEmailPasswordReference);
+    return stored;
+}
+
+class PreferenceReader {
+public:
+    void read(const std::vector<Preference>& keys) {
+        for (const Preference& preference : keys) readOne(preference);
+    }
+
+    /// Reports the unreadable keys once, through the error framework, and carries on.
+    void reportUnreadable() const {
+        if (unreadable_.isEmpty()) return;
+        const QString description =
+            QStringLiteral("Settings that could not be read were replaced by their defaults: ") +
+            unreadable_.join(QStringLiteral("; "));
+        ErrTrap::topLevel("mRegSettings.IniPreferences", {},
+                          [&]() -> bool { vb::Raise(vb::err::kTypeMismatch, description); });
+    }
+
+private:
+    void readOne(const Preference& preference) {
+        const QString key = QString::fromLatin1(preference.key);
+        const QString fallback = preference.defaultText();
+        const QString text = vb::GetSetting(kProgramTitle, kPreferencesSection, key, fallback);
+        if (preference.holdsSecretReference) {
+            *std::get<QString*>(preference.variable) = emailPasswordFrom(text);
+            return;
+        }
+        try {
+            assign(preference.variable, text);
+        } catch (const vb::VbError& error) {
+            unreadable_.append(QStringLiteral("%1 \"%2\" (%3)").arg(key, text, error.description()));
+            assign(preference.variable, fallback);
+        }
+    }
+
+    QStringList unreadable_;
+};
+
+PreferencesView* gPreferencesView = nullptr;
+OptionsWindowHost* gOptionsWindowHost = nullptr;
+
+}  // namespace
+
+void setPreferencesView(PreferencesView* view) { gPreferencesView = view; }
+void setOptionsWindowHost(OptionsWindowHost* host) { gOptionsWindowHost = host; }
+
+void IniPreferences() {
+    ErrTrap::passOn("mRegSettings.IniPreferences", {}, [&] {
+        PreferenceReader reader;
+        reader.read(displayPreferences());
+        const QString major = vb::GetSetting(kProgramTitle, QStringLiteral("Version"), QStringLiteral("Major"));
+        if (major.isEmpty()) {
+            gStartUp = true;
+            mStartUp::SetStartUp();
+        } else {
+            mStartUp::GetStartUpRegValue();
+        }
+        reader.read(otherPreferences());
+        reader.reportUnreadable();
+    });
+}
+
+void ApplyPreferences(bool pFromStart, qint16 oldToolbarTheme, qint16 oldAppTheme) {
+    ErrTrap::passOn("mRegSettings.ApplyPreferences(pFromStart,oldToolbarTheme,oldAppTheme)",
+                    ErrTrap::args(pFromStart, oldToolbarTheme, oldAppTheme), [&] {
+        if (gPreferencesView == nullptr)
+            vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
+        gPreferencesView->setCommandBarToolTipsShown(gShowToolTip);
+        gPreferencesView->setToolbarCaptionsShown(gShowToolText);
+        gPreferencesView->setStatusBarShown(gShowStatusbar);
+        gPreferencesView->recalcLayout();
+    });
+}
+
+void Preferences(bool pLaterMenuCall) {
+    ErrTrap::passOn("mRegSettings.Preferences(pLaterMenuCall)", ErrTrap::args(pLaterMenuCall), [&] {
+        if (gOptionsWindowHost == nullptr)
+            vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
+        if (gOptionsWindowHost->isOptionsWindowLoaded()) return;
+        gOptionsWindowHost->openOptionsWindow(pLaterMenuCall);
+    });
+}
+
+bool SaveEmailPassword(const QString& password) {
+    gEmailPassword = password;
+    os::SecretStore& secrets = os::services().secrets();
+    const QString key = QStringLiteral("EmailPassword");
+    if (password.isEmpty()) {
+        secrets.remove(kEmailPasswordSecretKey);
+        vb::SaveSetting(kProgramTitle, kPreferencesSection, key, QString());
+        return true;
+    }
+    if (secrets.write(kEmailPasswordSecretKey, password) != os::SecretStore::Status::Ok) {
+        // Never in clear: the key keeps no password, the variable keeps it for this run.
+        vb::SaveSetting(kProgramTitle, kPreferencesSection, key, QString());
+        return false;
+    }
+    vb::SaveSetting(kProgramTitle, kPreferencesSection, key, kEmailPasswordReference);
+    return true;
+}
+
+}  // namespace mRegSettings

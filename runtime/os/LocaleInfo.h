@@ -1,0 +1,50 @@
+#pragma once
+// The user's regional settings as the program needs them: the first day of the week, the
+// clock (12 or 24 hours) with its designators, the short time format and the names of months
+// and weekdays.
+
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+namespace os {
+
+class LocaleInfo {
+public:
+    virtual ~LocaleInfo() = default;
+    virtual Qt::DayOfWeek firstDayOfWeek() const = 0;
+    virtual bool uses24HourClock() const = 0;
+    virtual QString amText() const = 0;
+    virtual QString pmText() const = 0;
+    /// A QTime format for a time of day without seconds ("h:mm AP", "HH:mm").
+    virtual QString timeFormatWithoutSeconds() const = 0;
+    /// Month 1..12 and weekday 1 Monday .. 7 Sunday (Qt's numbering).
+    virtual QString monthName(int month, QLocale::FormatType type) const = 0;
+    virtual QString dayName(int day, QLocale::FormatType type) const = 0;
+    /// The time of day written in the locale's way, without seconds.
+    virtual QString formatTimeWithoutSeconds(QTime time) const = 0;
+};
+
+/// The regional settings of a QLocale (QLocale::system() unless another is given).
+class QtLocaleInfo : public LocaleInfo {
+public:
+    explicit QtLocaleInfo(QLocale locale = QLocale::system());
+    Qt::DayOfWeek firstDayOfWeek() const override;
+    bool uses24HourClock() const override;
+    QString amText() const override;
+    QString pmText() const override;
+    QString timeFormatWithoutSeconds() const override;
+    QString monthName(int month, QLocale::FormatType type) const override;
+    QString dayName(int day, QLocale::FormatType type) const override;
+    QString formatTimeWithoutSeconds(QTime time) const override;
+
+private:
+    QLocale locale_;
+};
+
+/// The parts of a QTime format outside quoted literal text.
+QString unquotedFormatParts(const QString& format);
+/// The format with every seconds field ("s", "ss", "z", ...) and the separator before it removed.
+QString withoutSeconds(const QString& format);
+
+}  // namespace os

@@ -1,0 +1,22 @@
+#pragma once
+// The user's special folders (only the documents folder is needed).
+
+#include <QString>
+
+namespace os {
+
+class SpecialFolders {
+public:
+    virtual ~SpecialFolders() = default;
+    /// The documents folder; the home folder when the desktop names none. Empty only when
+    /// neither can be found.
+    virtual QString documents() const = 0;
+};
+
+/// The XDG documents directory through QStandardPaths.
+class XdgSpecialFolders : public SpecialFolders {
+public:
+    QString documents() const override;
+};
+
+}  // namespace os

@@ -1,0 +1,67 @@
+#include "runtime/os/WindowFrame.h"
+
+#include <QEventLoop>
+#include <QPropertyAnimation>
+#include <QWidget>
+
+namespace os {
+namespace {
+
+class WidgetWindowFrame : public WindowFrame {
+public:
+    explicit WidgetWindowFrame(QWidget* widget) : widget_(widget->window()) {}
+
+    QString name() const override { return widget_->objectName(); }
+
+    QRect frameGeometry() const override { return QRect(widget_->frameGeometry().topLeft(), widget_->size()); }
+
+    void moveFrameTo(QPoint topLeft) override { widget_->move(topLeft); }  // move() places the frame
+
+    void resizeFrame(QSize size) override { widget_->resize(size); }
+
+    State state() const override {
+        const Qt::WindowStates states = widget_->windowState();
+        if (states & Qt::WindowMinimized) return State::Minimized;
+        if (states & Qt::WindowMaximized) return State::Maximized;
+        return State::Normal;
+    }
+
+    void setState(State state) override {
+        switch (state) {
+        case State::Minimized: widget_->setWindowState(Qt::WindowMinimized); break;
+        case State::Maximized: widget_->setWindowState(Qt::WindowMaximized); break;
+        case State::Normal: widget_->setWindowState(Qt::WindowNoState); break;
+        }
+    }
+
+    void setSizeLimits(QSize minimum, QSize maximum) override {
+        widget_->setMinimumSize(minimum);
+        widget_->setMaximumSize(maximum);
+    }
+
+    void fadeOut(int milliseconds) override {
+        if (milliseconds <= 0 || !widget_->isVisible()) return;
+        QPropertyAnimation fade(widget_, "windowOpacity");
+        fade.setDuration(milliseconds);
+        fade.setStartValue(widget_->windowOpacity());
+        fade.setEndValue(0.0);
+        QEventLoop loop;
+        QObject::connect(&fade, &QPropertyAnimation::finished, &loop, &QEventLoop::quit);
+        fade.start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        widget_->hide();
+        widget_->setWindowOpacity(1.0);
+    }
+
+private:
+    QWidget* widget_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowFrame> frameOf(QWidget* widget) {
+    if (widget == nullptr) return nullptr;
+    return std::make_unique<WidgetWindowFrame>(widget);
+}
+
+}  // namespace os

@@ -1,0 +1,37 @@
+#pragma once
+// A top-level window as placement, size-limit and fade code sees it: its design name, its outer
+// rectangle in pixels of the desktop, its state. Program code reaches windows through this
+// interface so that it builds and tests without widgets.
+
+#include <QRect>
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace os {
+
+class WindowFrame {
+public:
+    enum class State { Normal = 0, Minimized = 1, Maximized = 2 };
+    virtual ~WindowFrame() = default;
+    /// The design name ("Form1"), the widget's object name.
+    virtual QString name() const = 0;
+    /// The window's place: the top-left corner of its frame, and the size of its contents.
+    /// (The frame's own size is known only once the window is shown; sizes without it restore
+    /// to exactly what was saved.)
+    virtual QRect frameGeometry() const = 0;
+    virtual void moveFrameTo(QPoint topLeft) = 0;
+    virtual void resizeFrame(QSize size) = 0;
+    virtual State state() const = 0;
+    virtual void setState(State state) = 0;
+    virtual void setSizeLimits(QSize minimum, QSize maximum) = 0;
+    /// Fades the window out over `milliseconds` and hides it; returns when the fade is over.
+    /// Nothing happens for a time of 0 or less.
+    virtual void fadeOut(int milliseconds) = 0;
+};
+
+/// The frame of a widget's window; nullptr for a null widget.
+std::unique_ptr<WindowFrame> frameOf(QWidget* widget);
+
+}  // namespace os

@@ -1,0 +1,87 @@
+#include "scheduler/TaskRecordReader.h"
+
+#include "runtime/dao/Fields.h"
+
+namespace scheduler {
+
+namespace {
+
+using Member = vb::Variant TaskRecord::*;
+
+struct FieldSlot {
+    const char* name;
+    Member member;  // nullptr for ID, which is read as a number
+};
+
+// Every field of Tasks, in table order.
+constexpr FieldSlot kSlots[TaskRecordReader::kFieldCount] = {
+    {"ID", nullptr},
+    {"BasedID", &TaskRecord::BasedID},
+    {"PreviousID", &TaskRecord::PreviousID},
+    {"Type", &TaskRecord::Type},
+    {"Line", &TaskRecord::Line},
+    {"Minutes", &TaskRecord::Minutes},
+    {"Time", &TaskRecord::Time},
+    {"Day", &TaskRecord::Day},
+    {"Note", &TaskRecord::Note},
+    {"Done", &TaskRecord::Done},
+    {"Active", &TaskRecord::Active},
+    {"Created", &TaskRecord::Created},
+    {"BeforeType", &TaskRecord::BeforeType},
+    {"BeforeValue", &TaskRecord::BeforeValue},
+    {"SpecifiedTime", &TaskRecord::SpecifiedTime},
+    {"PlannedOptions", &TaskRecord::PlannedOptions},
+    {"AcionType", &TaskRecord::AcionType},
+    {"TaskObjectIsFile", &TaskRecord::TaskObjectIsFile},
+    {"TaskActionIsRun", &TaskRecord::TaskActionIsRun},
+    {"TaskAskBeforeAction", &TaskRecord::TaskAskBeforeAction},
+    {"TaskObjectPath", &TaskRecord::TaskObjectPath},
+    {"EmailAskBeforeAction", &TaskRecord::EmailAskBeforeAction},
+    {"EmailDefaultSettings", &TaskRecord::EmailDefaultSettings},
+    {"EmailSMTPServer", &TaskRecord::EmailSMTPServer},
+    {"EmailPort", &TaskRecord::EmailPort},
+    {"EmailSender", &TaskRecord::EmailSender},
+    {"EmailRecipient", &TaskRecord::EmailRecipient},
+    {"EmailSubject", &TaskRecord::EmailSubject},
+    {"EmailMessage", &TaskRecord::EmailMessage},
+    {"EmailPriority", &TaskRecord::EmailPriority},
+    {"EmailFormat", &TaskRecord::EmailFormat},
+    {"EmailAuthentication", &TaskRecord::EmailAuthentication},
+    {"EmailUserName", &TaskRecord::EmailUserName},
+    {"EmailPassword", &TaskRecord::EmailPassword},
+    {"SoundType", &TaskRecord::SoundType},
+    {"SoundPath", &TaskRecord::SoundPath},
+    {"ErrorMessage", &TaskRecord::ErrorMessage},
+    {"LastTime", &TaskRecord::LastTime},
+    {"Interval", &TaskRecord::Interval},
+    {"StartTime", &TaskRecord::StartTime},
+    {"EndTime", &TaskRecord::EndTime},
+};
+
+}  // namespace
+
+TaskRecordReader::TaskRecordReader(const dao::Recordset& tasks) {
+    const dao::Fields all = tasks.Fields();
+    for (int i = 0; i < kFieldCount; ++i) {
+        const QString name = QString::fromLatin1(kSlots[i].name);
+        if (all.Contains(name)) fields_[i] = all.Item(name);
+    }
+}
+
+void TaskRecordReader::readInto(TaskRecord& record) const {
+    for (int i = 0; i < kFieldCount; ++i) {
+        const vb::Variant value = fields_[i].isNothing() ? vb::Variant::Null() : fields_[i].Value();
+        if (kSlots[i].member == nullptr)
+            record.ID = value.isNull() ? 0 : value.toLong();
+        else
+            record.*kSlots[i].member = value;
+    }
+}
+
+TaskRecord TaskRecordReader::read() const {
+    TaskRecord record;
+    readInto(record);
+    return record;
+}
+
+}  // namespace scheduler

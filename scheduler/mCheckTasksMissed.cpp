@@ -1,0 +1,310 @@
+#include "scheduler/mCheckTasksMissed.h"
+
+#include "scheduler/TaskRecordReader.h"
+#include "scheduler/mCheckTasksNext.h"
+
+#include "app/ErrTrap.h"
+#include "app/ProgramState.h"
+#include "app/mCommonValues.h"
+#include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/Recordset.h"
+#include "runtime/dao/TransactionGuard.h"
+#include "runtime/vb/VbError.h"
+
+#include <vector>
+
+vb::VbDate gTaskLastTime;
+vb::VbDate gShiftedLastTime;
+vb::VbDate gUnshiftedLastTime;
+bool gLastTimeIsMonthEnd = false;
+vb::VbDate gTaskStart;
+vb::VbDate gTaskEnd;
+
+namespace mCheckTasks {
+
+namespace {
+
+using scheduler::TaskRecord;
+using vb::VbDate;
+
+constexpr qint16 kMonthOffset = 4;
+constexpr const char* kShowAppendSql = "SELECT * FROM TasksShow WHERE ID = 0";
+
+MalformedTaskReporter& missedTaskReporter() {
+    static MalformedTaskReporter reporter;
+    return reporter;
+}
+
+/// The program's error report for a task the catch-up left out.
+void reportLeftOutTask(qint32 taskId, std::exception_ptr error) {
+    if (const auto& reporter = missedTaskReporter()) {
+        reporter(taskId, error);
+        return;
+    }
+    // topLevel takes a body with a result (a void body does not compile with its fallback).
+    ErrTrap::topLevel("mCheckTasks.CheckMissedTasks", ErrTrap::args(taskId),
+                      [&]() -> int { std::rethrow_exception(error); });
+}
+
+ErrTrap::ReportValue recordsetValue() { return ErrTrap::ReportValue::object(QStringLiteral("Recordset")); }
+
+template <class Body>
+std::optional<MissedRecord> trapped(const char* name, Body&& body) {
+    const ErrTrap::ReportValue rst = recordsetValue();
+    return ErrTrap::passOn(name, ErrTrap::args(rst, rst), body);
+}
+
+/// The latest occurrence of a repeating task that reminded between its last firing and the
+/// start-up minute, both excluded. LastTime is set whenever an occurrence is recorded, so an
+/// occurrence recorded before never falls in the gap again.
+std::optional<MissedRecord> repeatingMissed(const TaskRecord& task) {
+    const RepeatingSchedule schedule = ScheduleOfTask(task);
+    if (!IsWellFormed(schedule))
+        vb::Raise(vb::err::kInvalidProcedureCall,
+                  QStringLiteral("The task's schedule is malformed (Day out of range)."));
+    const VbDate event = LatestMissedEvent(schedule, gTaskLastTime, gStartupTime);
+    if (event.isZero()) return std::nullopt;
+    return MissedRecord{{event, ReminderOf(schedule, event)}, true};
+}
+
+/// A one-time task reminds at this start (options 3 and 4), or its reminder fell before the
+/// start-up minute. The month rules are those of the minute check, so both agree.
+std::optional<MissedRecord> oneTimeMissed(const TaskRecord& task) {
+    const qint16 option = PlannedOptionOf(task);
+    const VbDate eventTime = task.Time.toDate();
+    if (option == scheduler::poNextStart || option == scheduler::poEachStart)
+        return MissedRecord{{eventTime, VbDate()}, false};
+
+    VbDate test = gShiftedCheckTime.toMinute();
+    VbDate compared = option == scheduler::poAtSpecifiedTime ? task.SpecifiedTime.toDate() : eventTime;
+    if (option != scheduler::poAtSpecifiedTime) {
+        if (gCheckTimeIsMonthEnd && vb::Year(compared) == vb::Year(test) &&
+            vb::Month(compared) == vb::Month(test) && vb::Day(gUnshiftedCheckTime) < vb::Day(compared))
+            compared = vb::DateSerial(vb::Year(compared), vb::Month(compared), vb::Day(gUnshiftedCheckTime))
+                           .withTimeOf(compared);
+        if (gMonthOffset == kMonthOffset && vb::Day(gUnshiftedCheckTime) > vb::Day(gShiftedCheckTime))
+            test = test.datePart().withTimeOf(vb::TimeSerial(23, 59, 59));
+    }
+    if (!(test > compared)) return std::nullopt;
+
+    VbDate planned = eventTime;
+    if (option == scheduler::poBefore)
+        planned = MyDateAdd(task.BeforeType.toInteger(), task.BeforeValue.toInteger(), -1, eventTime);
+    else if (option == scheduler::poAtSpecifiedTime)
+        planned = task.SpecifiedTime.toDate();
+    return MissedRecord{{eventTime, planned}, true};
+}
+
+bool isRepeating(qint16 type) { return type >= scheduler::ttHourly && type <= scheduler::ttYearly; }
+
+/// Errors of the database engine itself end the whole pass; errors of one row's values (a
+/// text too long, a value out of range, a missing value) leave only that task out.
+bool isDatabaseFailure(const vb::VbError& error) {
+    switch (error.number()) {
+    case dao::err::kDuplicateValue:
+    case dao::err::kFieldTooSmall:
+    case dao::err::kFieldRequired:
+    case dao::err::kDataTypeConversion:
+        return false;
+    default:
+        return error.number() >= dao::err::kReserved && error.number() < 4000;
+    }
+}
+
+/// A task left out of the pass, to be reported once its part of the pass stands.
+struct LeftOut {
+    qint32 taskId;
+    std::exception_ptr error;
+};
+
+/// The search of one task; a task whose row cannot be searched is noted and left out.
+std::optional<MissedRecord> searchTask(const TaskRecord& task, const CatchUpSettings& settings,
+                                       QList<LeftOut>& leftOut) {
+    try {
+        return FindMissedOccurrence(task, settings.checkPeriodicReminders);
+    } catch (...) {
+        leftOut.append({task.ID, std::current_exception()});
+        return std::nullopt;
+    }
+}
+
+void recordMissed(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& task, const MissedRecord& found) {
+    AddShow(rstWork, target, task, found.occurrence.eventTime, gStartupTime, found.occurrence.plannedTime,
+            found.missed, false);
+}
+
+/// Undoes a recording that failed part-way; errors of the database itself end the pass.
+void abandonRecording(dao::Recordset& rstWork, dao::TransactionGuard& level, const vb::VbError& error) {
+    if (rstWork.EditMode() != 0) rstWork.CancelUpdate();
+    level.rollback();
+    if (isDatabaseFailure(error)) throw;
+}
+
+/// The tasks of one stretch of the pass share a savepoint: a savepoint per task would journal
+/// every page twice. A stretch in which a recording fails is undone and done again task by
+/// task (taskByTask), so that only the failing task is left out.
+constexpr int kTasksPerStretch = 256;
+
+/// Searches and records up to kTasksPerStretch tasks from the current row under one savepoint.
+/// False when a recording failed: the stretch has then been undone. `visited` receives the
+/// rows as they were read, since the recordset keeps the changes that were undone.
+bool catchUpStretch(const dao::Workspace& workspace, dao::Recordset& rstWork, const scheduler::TaskRecordReader& reader,
+                    RecordingTarget& target, const CatchUpSettings& settings, std::vector<TaskRecord>& visited) {
+    dao::TransactionGuard stretch(workspace);
+    QList<LeftOut> leftOut;
+    visited.clear();
+    TaskRecord task;
+    for (int i = 0; i < kTasksPerStretch && !rstWork.Eof(); ++i, rstWork.MoveNext()) {
+        reader.readInto(task);
+        visited.push_back(task);
+        const std::optional<MissedRecord> found = searchTask(task, settings, leftOut);
+        if (!found) continue;
+        try {
+            recordMissed(rstWork, target, task, *found);
+        } catch (const vb::VbError& error) {
+            abandonRecording(rstWork, stretch, error);
+            return false;
+        }
+    }
+    stretch.commit();
+    for (const LeftOut& task : leftOut) reportLeftOutTask(task.taskId, task.error);
+    return true;
+}
+
+/// The same stretch again, each task under a savepoint of its own, the rows read before taken
+/// as they were then.
+void catchUpTaskByTask(const dao::Workspace& workspace, dao::Recordset& rstWork,
+                       const scheduler::TaskRecordReader& reader, RecordingTarget& target,
+                       const CatchUpSettings& settings, const std::vector<TaskRecord>& visited) {
+    TaskRecord task;
+    for (size_t i = 0; i < size_t(kTasksPerStretch) && !rstWork.Eof(); ++i, rstWork.MoveNext()) {
+        if (i < visited.size())
+            task = visited[i];
+        else
+            reader.readInto(task);
+        QList<LeftOut> leftOut;
+        const std::optional<MissedRecord> found = searchTask(task, settings, leftOut);
+        if (found) {
+            dao::TransactionGuard step(workspace);
+            try {
+                recordMissed(rstWork, target, task, *found);
+                step.commit();
+            } catch (const vb::VbError& error) {
+                abandonRecording(rstWork, step, error);
+                leftOut.append({task.ID, std::current_exception()});
+            }
+        }
+        for (const LeftOut& t : leftOut) reportLeftOutTask(t.taskId, t.error);
+    }
+}
+
+/// The append recordsets keep every row they added; fresh ones for each stretch keep that
+/// small over a long pass.
+void freshAppendRecordsets(const dao::Database& database, RecordingTarget& target) {
+    target.rstShow = database.OpenRecordset(QString::fromLatin1(kShowAppendSql));
+    target.rstLog = dao::Recordset();
+}
+
+/// Moves to the row `index` rows after the first.
+void moveToRow(dao::Recordset& rs, qint64 index) {
+    rs.MoveFirst();
+    for (qint64 i = 0; i < index && !rs.Eof(); ++i) rs.MoveNext();
+}
+
+}  // namespace
+
+void SetReferenceTimes(const TaskRecord& task) {
+    gTaskLastTime = task.LastTime.toDate().toMinute();
+    gUnshiftedLastTime = VbDate();
+    gUnshiftedCheckTime = VbDate();
+    gLastTimeIsMonthEnd = false;
+    gCheckTimeIsMonthEnd = false;
+    gMonthOffset = 0;
+    gShiftedLastTime = gTaskLastTime;
+    gShiftedCheckTime = gStartupTime;
+    if (PlannedOptionOf(task) == scheduler::poBefore) {
+        const qint16 unit = task.BeforeType.toInteger();
+        const qint16 value = task.BeforeValue.toInteger();
+        if (unit == scheduler::buMonths) {
+            gLastTimeIsMonthEnd = mCommon::IsLastDayOfMonth(gTaskLastTime);
+            gCheckTimeIsMonthEnd = mCommon::IsLastDayOfMonth(gStartupTime);
+            gUnshiftedLastTime = gTaskLastTime;
+            gUnshiftedCheckTime = gStartupTime;
+            gMonthOffset = kMonthOffset;
+        }
+        gShiftedLastTime = MyDateAdd(unit, value, 1, gTaskLastTime);
+        gShiftedCheckTime = MyDateAdd(unit, value, 1, gStartupTime);
+    }
+    const qint16 type = task.Type.isNull() ? qint16(-1) : task.Type.toInteger();
+    if (type != scheduler::ttOnce && type != scheduler::ttPostponed) {
+        gTaskStart = task.StartTime.toDate().toMinute();
+        if (!task.EndTime.isNull()) gTaskEnd = task.EndTime.toDate().toMinute();
+    }
+}
+
+std::optional<MissedRecord> CheckTaskMissed0(const TaskRecord& task) {
+    return trapped("mCheckTasks.CheckTaskMissed0(rstWork,rstShow)", [&] { return repeatingMissed(task); });
+}
+std::optional<MissedRecord> CheckTaskMissed1(const TaskRecord& task) {
+    return trapped("mCheckTasks.CheckTaskMissed1(rstWork,rstShow)", [&] { return repeatingMissed(task); });
+}
+std::optional<MissedRecord> CheckTaskMissed2(const TaskRecord& task) {
+    return trapped("mCheckTasks.CheckTaskMissed2(rstWork,rstShow)", [&] { return repeatingMissed(task); });
+}
+std::optional<MissedRecord> CheckTaskMissed3(const TaskRecord& task) {
+    return trapped("mCheckTasks.CheckTaskMissed3(rstWork,rstShow)", [&] { return repeatingMissed(task); });
+}
+std::optional<MissedRecord> CheckTaskMissed33(const TaskRecord& task) {
+    return trapped("mCheckTasks.CheckTaskMissed33(rstWork,rstShow)", [&] { return repeatingMissed(task); });
+}
+std::optional<MissedRecord> CheckTaskMissed4(const TaskRecord& task) {
+    return trapped("mCheckTasks.CheckTaskMissed4(rstWork,rstShow)", [&] { return repeatingMissed(task); });
+}
+std::optional<MissedRecord> CheckTaskMissed5(const TaskRecord& task) {
+    return trapped("mCheckTasks.CheckTaskMissed5(rstWork,rstShow)", [&] { return oneTimeMissed(task); });
+}
+std::optional<MissedRecord> CheckTaskMissed6(const TaskRecord& task) {
+    return trapped("mCheckTasks.CheckTaskMissed6(rstWork,rstShow)", [&] { return oneTimeMissed(task); });
+}
+
+std::optional<MissedRecord> FindMissedOccurrence(const TaskRecord& task, bool checkPeriodicReminders) {
+    if (task.Type.isNull()) return std::nullopt;
+    const qint16 type = task.Type.toInteger();
+    if (isRepeating(type) && !checkPeriodicReminders) return std::nullopt;
+    if (!isRepeating(type) && type != scheduler::ttOnce && type != scheduler::ttPostponed)
+        return std::nullopt;
+    SetReferenceTimes(task);
+    switch (type) {
+    case scheduler::ttHourly: return CheckTaskMissed0(task);
+    case scheduler::ttDaily: return CheckTaskMissed1(task);
+    case scheduler::ttWeekly: return CheckTaskMissed2(task);
+    case scheduler::ttMonthly: return task.Day.isNull() ? CheckTaskMissed3(task) : CheckTaskMissed33(task);
+    case scheduler::ttYearly: return CheckTaskMissed4(task);
+    case scheduler::ttOnce: return CheckTaskMissed5(task);
+    default: return CheckTaskMissed6(task);
+    }
+}
+
+void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& database,
+                      const CatchUpSettings& settings) {
+    ErrTrap::passOn("mCheckTasks.CheckMissedTasks", {}, [&] {
+        dao::Recordset rstWork = database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE Active = 1"));
+        RecordingTarget target{database, {}, nullptr, settings.checkSingleReminders, {}};
+        if (rstWork.Eof()) return;
+        dao::TransactionGuard pass(workspace);
+        const scheduler::TaskRecordReader reader(rstWork);
+        std::vector<TaskRecord> visited;
+        for (qint64 stretchStart = 0; !rstWork.Eof(); stretchStart += kTasksPerStretch) {
+            freshAppendRecordsets(database, target);
+            if (catchUpStretch(workspace, rstWork, reader, target, settings, visited)) continue;
+            moveToRow(rstWork, stretchStart);
+            catchUpTaskByTask(workspace, rstWork, reader, target, settings, visited);
+        }
+        if (!settings.readOnly) database.Execute(QStringLiteral("DELETE FROM Tasks WHERE Done = 1"));
+        pass.commit();
+    });
+}
+
+void SetMissedTaskReporter(MalformedTaskReporter reporter) { missedTaskReporter() = std::move(reporter); }
+
+}  // namespace mCheckTasks

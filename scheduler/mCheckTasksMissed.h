@@ -1,0 +1,82 @@
+#pragma once
+// The start-up catch-up: occurrences that fell due while the program was not running. For
+// every active task it finds the latest occurrence whose reminder fell after the minute the
+// task last fired and before the start-up minute, records it as missed (the start-up minute as
+// executed time), and records at once the one-time tasks that remind at the next or at each
+// start. All of it runs in one transaction; the tasks marked Done are deleted at its end.
+
+#include "scheduler/TaskRecord.h"
+#include "scheduler/mCheckTasksDue.h"
+#include "scheduler/mCheckTasksFire.h"
+
+#include "runtime/dao/Database.h"
+#include "runtime/dao/Workspace.h"
+#include "runtime/vb/VbDate.h"
+
+#include <optional>
+
+// Reference times of the task under examination, set by SetReferenceTimes before its search.
+// With gShiftedCheckTime, gUnshiftedCheckTime, gCheckTimeIsMonthEnd and gMonthOffset
+// (mCheckTasksDue.h), which the catch-up sets from the start-up minute.
+/// LastTime to the minute.
+extern vb::VbDate gTaskLastTime;
+/// gTaskLastTime moved forward by the lead time when the task reminds before its event.
+extern vb::VbDate gShiftedLastTime;
+/// gTaskLastTime while the lead time is counted in months, else the zero date.
+extern vb::VbDate gUnshiftedLastTime;
+/// While the lead time is counted in months: gTaskLastTime lies on the last day of its month.
+extern bool gLastTimeIsMonthEnd;
+/// StartTime and EndTime to the minute (repeating kinds; gTaskEnd only when EndTime is set).
+extern vb::VbDate gTaskStart;
+extern vb::VbDate gTaskEnd;
+
+namespace mCheckTasks {
+
+/// What the catch-up records for one task.
+struct MissedRecord {
+    Occurrence occurrence;
+    /// False for the one-time tasks that remind at start-up: they are due, not missed.
+    bool missed = true;
+};
+
+/// Sets the reference times above for `task` and the start-up minute gStartupTime.
+void SetReferenceTimes(const scheduler::TaskRecord& task);
+
+// The searches of one task, per kind (Type 0 to 4, 3 with Day set being the Nth weekday;
+// 5 and 6 the one-time kinds). They read the reference times and record nothing.
+std::optional<MissedRecord> CheckTaskMissed0(const scheduler::TaskRecord& task);
+std::optional<MissedRecord> CheckTaskMissed1(const scheduler::TaskRecord& task);
+std::optional<MissedRecord> CheckTaskMissed2(const scheduler::TaskRecord& task);
+std::optional<MissedRecord> CheckTaskMissed3(const scheduler::TaskRecord& task);
+std::optional<MissedRecord> CheckTaskMissed33(const scheduler::TaskRecord& task);
+std::optional<MissedRecord> CheckTaskMissed4(const scheduler::TaskRecord& task);
+std::optional<MissedRecord> CheckTaskMissed5(const scheduler::TaskRecord& task);
+std::optional<MissedRecord> CheckTaskMissed6(const scheduler::TaskRecord& task);
+
+/// The search of the task's kind after setting its reference times; nothing for a Type that
+/// names no kind, and for the repeating kinds while `checkPeriodicReminders` is off.
+std::optional<MissedRecord> FindMissedOccurrence(const scheduler::TaskRecord& task,
+                                                 bool checkPeriodicReminders);
+
+/// The preferences the catch-up follows.
+struct CatchUpSettings {
+    /// CheckPeriodicReminders: search the repeating tasks at all.
+    bool checkPeriodicReminders = true;
+    /// CheckSingleReminders: add rows for missed occurrences (else only LastTime changes).
+    bool checkSingleReminders = true;
+    /// The program is read-only: the Done tasks are not deleted.
+    bool readOnly = false;
+};
+
+/// The catch-up pass over the active tasks of `database`, up to gStartupTime, in one
+/// transaction of `workspace`. A task whose row cannot be searched or recorded is left out
+/// (its changes undone), reported once, and the others go on; a failure of the database
+/// itself rolls back the whole pass and is passed on.
+void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& database,
+                      const CatchUpSettings& settings);
+
+/// Told of a task that the catch-up left out; an empty function restores the default, the
+/// program's error report.
+void SetMissedTaskReporter(MalformedTaskReporter reporter);
+
+}  // namespace mCheckTasks

@@ -1,0 +1,182 @@
+// Window placement in twips: first placement, save and restore in the normal, maximised and
+// minimised states, the two preferences, off-screen positions and the reminder cascade.
+// The screen is 1920 x 1080 pixels at 15 twips per pixel.
+
+#include "app/ErrTrap.h"
+#include "app/mRegSettings.h"
+#include "runtime/os/Services.h"
+#include "runtime/vb/Settings.h"
+#include "runtime/vb/VbError.h"
+#include "tests/support/FakeOsServices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = os::WindowFrame::State;
+using testsupport::FakeWindowFrame;
+
+class PlacementTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ErrTrap::reset();
+        gSaveWindowLocation = true;
+        gSaveWindowSize = true;
+        gReminderWindowTop = 0;
+        gReminderWindowLeft = 0;
+    }
+    static QString stored(const QString& section, const char* key) {
+        return vb::GetSetting(mRegSettings::kProgramTitle, section, QString::fromLatin1(key), QStringLiteral("-"));
+    }
+    static void store(const QString& section, const char* key, const QString& value) {
+        vb::SaveSetting(mRegSettings::kProgramTitle, section, QString::fromLatin1(key), value);
+    }
+
+    std::shared_ptr<testsupport::FakeScreens> screens_ = std::make_shared<testsupport::FakeScreens>();
+    os::ScopedService<os::Screens, &os::Services::setScreens> installed_{screens_};
+};
+
+TEST_F(PlacementTest, WithoutStoredPlacementWindowsAreCentredAndTheMainWindowSized) {
+    FakeWindowFrame main(QStringLiteral("Form1"));
+    mRegSettings::GetWindowConfig(main);
+    EXPECT_EQ(main.rect, QRect(960 - 400, 540 - 278, 800, 557)) << "12000 x 8355 twips";
+    EXPECT_EQ(main.windowState, State::Normal);
+
+    FakeWindowFrame editor(QStringLiteral("Form2"), QRect(0, 0, 600, 400));
+    mRegSettings::GetWindowConfig(editor);
+    EXPECT_EQ(editor.rect, QRect(660, 340, 600, 400));
+
+    FakeWindowFrame login(QStringLiteral("Form24"), QRect(10, 20, 300, 200));
+    mRegSettings::GetWindowConfig(login);
+    EXPECT_EQ(login.rect, QRect(10, 20, 300, 200)) << "the login window stays where it was made";
+}
+
+TEST_F(PlacementTest, NormalStateRoundTripsThroughTwips) {
+    FakeWindowFrame closing(QStringLiteral("Form1"), QRect(100, 50, 900, 600));
+    mRegSettings::SaveWindowConfig(closing);
+    const QString main = QStringLiteral("Main");
+    EXPECT_EQ(stored(main, "MainLeft"), QStringLiteral("1500"));
+    EXPECT_EQ(stored(main, "MainTop"), QStringLiteral("750"));
+    EXPECT_EQ(stored(main, "MainWidth"), QStringLiteral("13500"));
+    EXPECT_EQ(stored(main, "MainHeight"), QStringLiteral("9000"));
+    EXPECT_EQ(stored(main, "WindowState"), QStringLiteral("0"));
+
+    FakeWindowFrame opening(QStringLiteral("Form1"), QRect(0, 0, 10, 10));
+    mRegSettings::GetWindowConfig(opening);
+    EXPECT_EQ(opening.rect, QRect(100, 50, 900, 600));
+}
+
+TEST_F(PlacementTest, MaximisedSavesOnlyItsStateAndMinimisedNothing) {
+    FakeWindowFrame window(QStringLiteral("Form1"), QRect(100, 50, 900, 600));
+    mRegSettings::SaveWindowConfig(window);
+    window.windowState = State::Maximized;
+    window.rect = QRect(0, 0, 1920, 1040);
+    mRegSettings::SaveWindowConfig(window);
+    const QString main = QStringLiteral("Main");
+    EXPECT_EQ(stored(main, "WindowState"), QStringLiteral("2"));
+    EXPECT_EQ(stored(main, "MainWidth"), QStringLiteral("13500")) << "the normal size of before stays";
+
+    FakeWindowFrame restored(QStringLiteral("Form1"));
+    mRegSettings::GetWindowConfig(restored);
+    EXPECT_EQ(restored.windowState, State::Maximized);
+    EXPECT_EQ(restored.rect, QRect(100, 50, 900, 600)) << "the normal placement under the maximised one";
+
+    FakeWindowFrame minimised(QStringLiteral("Form10"), QRect(5, 5, 100, 100));
+    minimised.windowState = State::Minimized;
+    mRegSettings::SaveWindowConfig(minimised);
+    EXPECT_EQ(stored(QStringLiteral("About"), "MainLeft"), QStringLiteral("-"));
+    EXPECT_EQ(stored(QStringLiteral("About"), "WindowState"), QStringLiteral("-"));
+}
+
+TEST_F(PlacementTest, PreferencesGovernWritingButNotRestoring) {
+    const QString section = QStringLiteral("ReminderOptions");
+    FakeWindowFrame editor(QStringLiteral("Form2"), QRect(200, 100, 500, 400));
+    mRegSettings::SaveWindowConfig(editor);
+    EXPECT_EQ(stored(section, "MainWidth"), QStringLiteral("-")) << "only the main window stores its size";
+
+    gSaveWindowLocation = false;
+    gSaveWindowSize = false;
+    editor.rect.moveTo(700, 300);
+    editor.windowState = State::Maximized;
+    mRegSettings::SaveWindowConfig(editor);
+    EXPECT_EQ(stored(section, "MainLeft"), QStringLiteral("3000"));
+    EXPECT_EQ(stored(section, "WindowState"), QStringLiteral("0"));
+
+    FakeWindowFrame reopened(QStringLiteral("Form2"), QRect(0, 0, 500, 400));
+    mRegSettings::GetWindowConfig(reopened);
+    EXPECT_EQ(reopened.rect.topLeft(), QPoint(200, 100));
+}
+
+TEST_F(PlacementTest, EachWindowUsesItsOwnSection) {
+    const struct {
+        const char* window;
+        const char* section;
+    } table[] = {{"Form1", "Main"},           {"Form2", "ReminderOptions"}, {"Form4", "Preferences"},
+                 {"Form5", "WhenClose"},      {"Form10", "About"},          {"Form24", "Login"},
+                 {"Form25", "LoginOptions"},  {"Form77", "SendingMail"}};
+    for (const auto& row : table) {
+        FakeWindowFrame window(QString::fromLatin1(row.window), QRect(20, 40, 300, 200));
+        mRegSettings::SaveWindowConfig(window);
+        EXPECT_EQ(stored(QString::fromLatin1(row.section), "MainLeft"), QStringLiteral("300")) << row.window;
+        EXPECT_EQ(mRegSettings::placementSection(QString::fromLatin1(row.window)), QString::fromLatin1(row.section));
+    }
+    EXPECT_EQ(stored(QStringLiteral("Preferences"), "MainWidth"), QStringLiteral("-"));
+    EXPECT_EQ(mRegSettings::placementSection(QStringLiteral("Form3")), QString());
+    EXPECT_EQ(mRegSettings::placementSection(QStringLiteral("form1")), QString()) << "names compare exactly";
+}
+
+TEST_F(PlacementTest, PositionsOffEveryScreenAreBroughtBack) {
+    const struct {
+        const char* what;
+        const char* left;
+        const char* top;
+        QPoint expected;
+    } cases[] = {
+        {"a screen that is gone", "60000", "3000", QPoint(1920 - 300, 200)},
+        {"far above and left", "-90000", "-90000", QPoint(0, 0)},
+        {"below the panel", "1500", "15900", QPoint(100, 1040 - 200)},
+    };
+    for (const auto& c : cases) {
+        store(QStringLiteral("Login"), "MainLeft", QString::fromLatin1(c.left));
+        store(QStringLiteral("Login"), "MainTop", QString::fromLatin1(c.top));
+        FakeWindowFrame login(QStringLiteral("Form24"), QRect(0, 0, 300, 200));
+        mRegSettings::GetWindowConfig(login);
+        EXPECT_EQ(login.rect, QRect(c.expected, QSize(300, 200))) << c.what;
+    }
+}
+
+TEST_F(PlacementTest, ReminderWindowsCascadeBy200Twips) {
+    FakeWindowFrame first(QStringLiteral("Form3"), QRect(0, 0, 300, 150));
+    mRegSettings::GetWindowConfig(first);
+    EXPECT_EQ(first.rect.topLeft(), QPoint(810, 465));
+    EXPECT_EQ(gReminderWindowLeft, 810 * 15);
+    EXPECT_EQ(gReminderWindowTop, 465 * 15);
+
+    for (int n = 1; n <= 2; ++n) {
+        FakeWindowFrame next(QStringLiteral("Form3"), QRect(0, 0, 300, 150));
+        next.windowState = State::Maximized;
+        mRegSettings::GetWindowConfig(next);
+        EXPECT_EQ(gReminderWindowLeft, 810 * 15 + 200 * n);
+        EXPECT_EQ(gReminderWindowTop, 465 * 15 + 200 * n);
+        EXPECT_EQ(next.rect.topLeft(), QPoint(qRound((810 * 15 + 200 * n) / 15.0), qRound((465 * 15 + 200 * n) / 15.0)));
+        EXPECT_EQ(next.windowState, State::Maximized) << "the cascade leaves the state alone";
+    }
+    EXPECT_EQ(stored(QStringLiteral("Main"), "MainLeft"), QStringLiteral("-"));
+
+    gReminderWindowTop = 0;  // no reminder window open any more: a new cascade
+    FakeWindowFrame fresh(QStringLiteral("Form3"), QRect(0, 0, 300, 150));
+    mRegSettings::GetWindowConfig(fresh);
+    EXPECT_EQ(fresh.rect.topLeft(), QPoint(810, 465));
+}
+
+TEST_F(PlacementTest, StoredValuesThatAreNoNumbersStopThePlacement) {
+    store(QStringLiteral("About"), "MainLeft", QStringLiteral("300"));  // MainTop missing
+    FakeWindowFrame about(QStringLiteral("Form10"), QRect(0, 0, 300, 200));
+    EXPECT_THROW(mRegSettings::GetWindowConfig(about), vb::VbError);
+    store(QStringLiteral("About"), "MainTop", QStringLiteral("600"));
+    store(QStringLiteral("About"), "WindowState", QStringLiteral("9"));
+    EXPECT_THROW(mRegSettings::GetWindowConfig(about), vb::VbError);
+    EXPECT_EQ(about.rect.topLeft(), QPoint(20, 40)) << "the position before the bad key stays";
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// Regional settings read from a QLocale: three locales that differ in the first day of the
+// week and the clock.
+
+#include "runtime/os/LocaleInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LocaleCase {
+    const char* name;
+    Qt::DayOfWeek firstDay;
+    bool is24Hour;
+    const char* evening;  // 21:07:59 without seconds
+    const char* morning;  // 09:05:00
+};
+
+const LocaleCase kLocales[] = {
+    {"en_US", Qt::Sunday, false, "9:07 PM", "9:05 AM"},
+    {"de_DE", Qt::Monday, true, "21:07", "09:05"},
+    {"en_AE", Qt::Saturday, false, "9:07 PM", "9:05 AM"},
+};
+
+TEST(QtLocaleInfo, WeekClockAndTimeTextsFollowTheLocale) {
+    for (const LocaleCase& c : kLocales) {
+        const os::QtLocaleInfo locale{QLocale(QString::fromLatin1(c.name))};
+        EXPECT_EQ(locale.firstDayOfWeek(), c.firstDay) << c.name;
+        EXPECT_EQ(locale.uses24HourClock(), c.is24Hour) << c.name;
+        EXPECT_EQ(locale.formatTimeWithoutSeconds(QTime(21, 7, 59)), QString::fromUtf8(c.evening)) << c.name;
+        EXPECT_EQ(locale.formatTimeWithoutSeconds(QTime(9, 5, 0)), QString::fromUtf8(c.morning)) << c.name;
+        EXPECT_FALSE(locale.timeFormatWithoutSeconds().contains(QLatin1Char('s'))) << c.name;
+    }
+}
+
+TEST(QtLocaleInfo, DesignatorsAndNames) {
+    const os::QtLocaleInfo us{QLocale(QStringLiteral("en_US"))};
+    EXPECT_EQ(us.amText(), QStringLiteral("AM"));
+    EXPECT_EQ(us.pmText(), QStringLiteral("PM"));
+    EXPECT_EQ(us.monthName(5, QLocale::ShortFormat), QStringLiteral("May"));
+    EXPECT_EQ(us.dayName(1, QLocale::ShortFormat), QStringLiteral("Mon"));
+    const os::QtLocaleInfo german{QLocale(QStringLiteral("de_DE"))};
+    EXPECT_EQ(german.monthName(3, QLocale::LongFormat), QStringLiteral("März"));
+}
+
+TEST(TimeFormats, SecondsAndTheirSeparatorAreRemoved) {
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"h:mm:ss AP", "h:mm AP"},
+        {"HH:mm:ss", "HH:mm"},
+        {"HH.mm.ss", "HH.mm"},
+        {"H:mm:ss.zzz", "H:mm"},
+        {"h:mm AP", "h:mm AP"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(os::withoutSeconds(QString::fromLatin1(c.format)), QString::fromLatin1(c.expected))
+            << c.format;
+    EXPECT_EQ(os::unquotedFormatParts(QStringLiteral("HH 'Uhr' mm")), QStringLiteral("HH  mm"));
+}
+
+}  // namespace

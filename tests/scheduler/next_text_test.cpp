@@ -1,0 +1,157 @@
+// The schedule text of every kind, under an English and a German user locale: the words come
+// from the interface texts, the weekday and month names and the time format from the locale.
+
+#include "next_support.h"
+
+#include "app/mCommonValues.h"
+#include "runtime/vb/VbError.h"
+#include "scheduler/mCheckTasksText.h"
+#include "texts/InterfaceTexts.h"
+#include "texts/mLanguageEng.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+namespace {
+
+using namespace nexttest;
+
+/// Sets the user locale for one test.
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* name) : previous_(QLocale()) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
+    ~LocaleScope() { QLocale::setDefault(previous_); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+private:
+    QLocale previous_;
+};
+
+struct TextCase {
+    const char* name;
+    TaskRecord task;
+    const char* english;  ///< en_US, weeks from Sunday
+    const char* german;   ///< de_DE, weeks from Sunday
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class ScheduleText : public ::testing::TestWithParam<TextCase> {
+protected:
+    void SetUp() override { mLanguageEng::lngEng(); }
+    FirstDayOfWeek sunday{vb::vbSunday};
+};
+
+TEST_P(ScheduleText, ReadsInTheLocale) {
+    const TextCase& c = GetParam();
+    {
+        LocaleScope english("en_US");
+        EXPECT_EQ(mCheckTasks::ScheduledText(c.task, false).toStdString(), c.english);
+    }
+    {
+        LocaleScope german("de_DE");
+        EXPECT_EQ(mCheckTasks::ScheduledText(c.task, false).toStdString(), c.german);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, ScheduleText,
+    ::testing::Values(
+        TextCase{"HourlySingle", TaskBuilder(scheduler::ttHourly).line("15"), "Every hour at 15 minute(s)",
+                 "Every hour at 15 minute(s)"},
+        TextCase{"HourlyTwoValuesEveryTwo", TaskBuilder(scheduler::ttHourly).line("0|30").interval(2),
+                 "Every 2 hours at 0 and 30 minute(s)", "Every 2 hours at 0 and 30 minute(s)"},
+        TextCase{"HourlyThreeValues", TaskBuilder(scheduler::ttHourly).line("0|20|40"),
+                 "Every hour at 0, 20 and 40 minute(s)", "Every hour at 0, 20 and 40 minute(s)"},
+        TextCase{"HourlyNullLineLeavesTheValueOut", TaskBuilder(scheduler::ttHourly),
+                 "Every hour at  minute(s)", "Every hour at  minute(s)"},
+        TextCase{"DailySingle", TaskBuilder(scheduler::ttDaily).line("7").minutes(5), "Every day at 7:05 AM",
+                 "Every day at 07:05"},
+        TextCase{"DailyList", TaskBuilder(scheduler::ttDaily).line("8|12|18").minutes(30),
+                 "Every day at 8:30 AM, 12:30 PM and 6:30 PM", "Every day at 08:30, 12:30 and 18:30"},
+        TextCase{"WeeklySingle", TaskBuilder(scheduler::ttWeekly).line("2").time(9, 30).interval(2),
+                 "Every 2 weeks on Monday at 9:30 AM", "Every 2 weeks on Montag at 09:30"},
+        TextCase{"WeeklyList", TaskBuilder(scheduler::ttWeekly).line("2|4|6").time(9, 0),
+                 "Every week on Monday, Wednesday and Friday at 9:00 AM",
+                 "Every week on Montag, Mittwoch and Freitag at 09:00"},
+        TextCase{"MonthlyOnDay", TaskBuilder(scheduler::ttMonthly).line("15").time(9, 30),
+                 "Every month on day 15 at 9:30 AM", "Every month on day 15 at 09:30"},
+        TextCase{"MonthlyOnDays", TaskBuilder(scheduler::ttMonthly).line("1|15|28").time(9, 0).interval(2),
+                 "Every 2 months on days 1, 15 and 28 at 9:00 AM",
+                 "Every 2 months on days 1, 15 and 28 at 09:00"},
+        TextCase{"MonthlyLastFriday", TaskBuilder(scheduler::ttMonthly).line("6").day(4).time(18, 0),
+                 "Every month on the last Friday at 6:00 PM", "Every month on the last Freitag at 18:00"},
+        TextCase{"MonthlyFirstFriday", TaskBuilder(scheduler::ttMonthly).line("6").day(0).time(18, 0),
+                 "Every month on the first Friday at 6:00 PM", "Every month on the first Freitag at 18:00"},
+        TextCase{"MonthlyNthWithNullLineLeavesTheWeekdayOut",
+                 TaskBuilder(scheduler::ttMonthly).day(1).time(18, 0), "Every month on the second  at 6:00 PM",
+                 "Every month on the second  at 18:00"},
+        TextCase{"YearlySingle", TaskBuilder(scheduler::ttYearly).line("3").day(15).time(9, 30),
+                 "Every year in March on day 15 at 9:30 AM", "Every year in März on day 15 at 09:30"},
+        TextCase{"YearlyList", TaskBuilder(scheduler::ttYearly).line("1|4|7|10").day(1).time(9, 0),
+                 "Every year in January, April, July and October on day 1 at 9:00 AM",
+                 "Every year in Januar, April, Juli and Oktober on day 1 at 09:00"},
+        TextCase{"UnknownKind", TaskBuilder(7).line("3"), "", ""}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+class ScheduleTextRules : public ::testing::Test {
+protected:
+    void SetUp() override { mLanguageEng::lngEng(); }
+    LocaleScope english{"en_US"};
+};
+
+TEST_F(ScheduleTextRules, WeekdayNumbersCountFromTheFirstDayOfTheWeek) {
+    const TaskRecord task = TaskBuilder(scheduler::ttWeekly).line("1").time(9, 30);
+    FirstDayOfWeek monday(vb::vbMonday);
+    EXPECT_TRUE(mCheckTasks::ScheduledText(task, false).contains(QStringLiteral("on Monday")));
+    gFirstDayOfWeek = vb::vbSunday;
+    EXPECT_TRUE(mCheckTasks::ScheduledText(task, false).contains(QStringLiteral("on Sunday")));
+}
+
+TEST_F(ScheduleTextRules, TranslatedUnitsKeepTheirCaseOnlyInTheSingular) {
+    const QString saved = lggIntervalHours;
+    const QString savedSingular = lggIntervalHour;
+    lggIntervalHours = QStringLiteral("Stunden");
+    lggIntervalHour = QStringLiteral("Stunde");
+    EXPECT_TRUE(mCheckTasks::ScheduledText(TaskBuilder(scheduler::ttHourly).line("5").interval(3), false)
+                    .startsWith(QStringLiteral("Every 3 stunden at")));
+    EXPECT_TRUE(mCheckTasks::ScheduledText(TaskBuilder(scheduler::ttHourly).line("5"), false)
+                    .startsWith(QStringLiteral("Every Stunde at")));
+    lggIntervalHours = saved;
+    lggIntervalHour = savedSingular;
+}
+
+TEST_F(ScheduleTextRules, OneTimeAndPostponedTasks) {
+    const VbDate event = at(2024, 3, 16, 9, 0);
+    const VbDate specified = at(2024, 3, 15, 18, 0);
+    const QString eventText = mCommon::ReportDateTimeFormat(event, -1);
+    const TaskRecord once = TaskBuilder(scheduler::ttOnce).time(event).option(2).specified(specified);
+    EXPECT_EQ(mCheckTasks::ScheduledText(once, false), eventText);
+    EXPECT_EQ(mCheckTasks::ScheduledText(once, true), eventText);
+    const TaskRecord postponed = TaskBuilder(scheduler::ttPostponed).time(event).option(2).specified(specified);
+    EXPECT_EQ(mCheckTasks::ScheduledText(postponed, false), eventText);
+    EXPECT_EQ(mCheckTasks::ScheduledText(postponed, true), mCommon::ReportDateTimeFormat(specified, -1));
+    EXPECT_EQ(mCheckTasks::ScheduledText(TaskBuilder(scheduler::ttPostponed).time(event).option(3), true),
+              lggAtNextStartup);
+    EXPECT_EQ(mCheckTasks::ScheduledText(TaskBuilder(scheduler::ttPostponed).time(event).option(4), true),
+              lggAtEachStartup);
+    // A postponed reminder at its event or a lead before it tells that reminder time.
+    EXPECT_EQ(mCheckTasks::ScheduledText(TaskBuilder(scheduler::ttPostponed).time(event).lead(1, 2), true),
+              mCommon::ReportDateTimeFormat(at(2024, 3, 16, 7, 0), -1));
+}
+
+TEST_F(ScheduleTextRules, ValuesOutOfRangeOrNoNumberRaise) {
+    const TaskRecord bad[] = {
+        TaskBuilder(scheduler::ttWeekly).line("8").time(9, 0),       // no such weekday
+        TaskBuilder(scheduler::ttWeekly).line("1|9").time(9, 0),     // nor in the list form
+        TaskBuilder(scheduler::ttYearly).line("13").day(1).time(9, 0),
+        TaskBuilder(scheduler::ttHourly).line("5||10"),              // an empty piece
+        TaskBuilder(scheduler::ttWeekly).time(9, 0),                 // Null Line in the single form
+        TaskBuilder(9).line("1|2"),                                  // a list on a kind without one
+    };
+    for (const TaskRecord& task : bad) EXPECT_THROW(mCheckTasks::ScheduledText(task, false), vb::VbError);
+}
+
+}  // namespace

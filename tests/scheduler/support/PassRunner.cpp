@@ -1,0 +1,32 @@
+#include "tests/scheduler/support/PassRunner.h"
+
+#include "scheduler/mCheckTasksFire.h"
+
+#include "app/ProgramState.h"
+
+namespace schedtest {
+
+PassRunner::PassRunner(const TaskDatabase& db, int firstDayOfWeek)
+    : clock(std::make_shared<vb::ManualClock>(vb::VbDate())), db_(db),
+      previousClock_(vb::setClock(clock)), previousFirstDayOfWeek_(gFirstDayOfWeek) {
+    gFirstDayOfWeek = firstDayOfWeek;
+    mCheckTasks::ForgetReportedMalformedTasks();
+}
+
+PassRunner::~PassRunner() {
+    vb::setClock(previousClock_);
+    gFirstDayOfWeek = previousFirstDayOfWeek_;
+}
+
+void PassRunner::check(vb::VbDate checkMinute, int secondsIn, bool fromSave) {
+    gCheckTime = checkMinute;
+    clock->set(vb::VbDate::fromSerialSeconds(checkMinute.serialSeconds() + secondsIn));
+    mCheckTasks::CheckAllTasks(db_.workspace(), db_.database(), &lists, fromSave);
+}
+
+void PassRunner::checkEveryMinute(vb::VbDate first, vb::VbDate last) {
+    for (qint64 s = first.serialSeconds(); s <= last.serialSeconds(); s += 60)
+        check(vb::VbDate::fromSerialSeconds(s));
+}
+
+}  // namespace schedtest

@@ -1,0 +1,200 @@
+#pragma once
+// Recording fakes of the host services (runtime/os), for tests that link runtime_os.
+// Each records what it was asked and answers as the test told it.
+
+#include "runtime/os/FileDialogs.h"
+#include "runtime/os/Launcher.h"
+#include "runtime/os/LocaleInfo.h"
+#include "runtime/os/MessageBoxes.h"
+#include "runtime/os/Screens.h"
+#include "runtime/os/SecretStore.h"
+#include "runtime/os/SoundDevice.h"
+#include "runtime/os/SpecialFolders.h"
+#include "runtime/os/WindowFrame.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QUrl>
+#include <deque>
+
+namespace testsupport {
+
+class FakeLocale : public os::LocaleInfo {
+public:
+    Qt::DayOfWeek firstDay = Qt::Sunday;
+    bool is24Hour = false;
+    QString am = QStringLiteral("AM");
+    QString pm = QStringLiteral("PM");
+    QString timeFormat = QStringLiteral("h:mm AP");
+
+    Qt::DayOfWeek firstDayOfWeek() const override { return firstDay; }
+    bool uses24HourClock() const override { return is24Hour; }
+    QString amText() const override { return am; }
+    QString pmText() const override { return pm; }
+    QString timeFormatWithoutSeconds() const override { return timeFormat; }
+    QString monthName(int month, QLocale::FormatType type) const override {
+        return QLocale::c().monthName(month, type);
+    }
+    QString dayName(int day, QLocale::FormatType type) const override {
+        return QLocale::c().dayName(day, type);
+    }
+    QString formatTimeWithoutSeconds(QTime time) const override {
+        QString text = QLocale::c().toString(time, timeFormat);
+        return text.replace(QStringLiteral("AM"), am).replace(QStringLiteral("PM"), pm);
+    }
+};
+
+class FakeLauncher : public os::Launcher {
+public:
+    struct Run {
+        QString program;
+        QStringList arguments;
+    };
+    QList<QUrl> openedUrls;
+    QList<Run> runs;
+    QStringList shownInFileManager;
+    os::LaunchResult answer{os::LaunchStatus::Started, {}};
+
+    os::LaunchResult openUrl(const QUrl& url) override {
+        openedUrls.append(url);
+        return answer;
+    }
+    os::LaunchResult run(const QString& program, const QStringList& arguments) override {
+        runs.append({program, arguments});
+        return answer;
+    }
+    os::LaunchResult showInFileManager(const QString& path) override {
+        shownInFileManager.append(path);
+        return answer;
+    }
+};
+
+class FakeSoundDevice : public os::SoundDevice {
+public:
+    QStringList calls;  // "open <path> <alias>", "play <alias>", "stop <alias>", "close <alias>"
+    bool openSucceeds = true;
+    bool playSucceeds = true;
+
+    bool open(const QString& path, const QString& alias) override {
+        calls.append(QStringLiteral("open %1 %2").arg(path, alias));
+        return openSucceeds && !path.isEmpty();
+    }
+    bool play(const QString& alias) override {
+        calls.append(QStringLiteral("play ") + alias);
+        return playSucceeds;
+    }
+    void stop(const QString& alias) override { calls.append(QStringLiteral("stop ") + alias); }
+    void close(const QString& alias) override { calls.append(QStringLiteral("close ") + alias); }
+};
+
+class FakeSpecialFolders : public os::SpecialFolders {
+public:
+    QString documentsFolder = QStringLiteral("/home/user/Documents");
+    QString documents() const override { return documentsFolder; }
+};
+
+class FakeScreens : public os::Screens {
+public:
+    QList<os::ScreenArea> areas{{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}};
+    double twipsX = 15.0;
+    double twipsY = 15.0;
+    QList<os::ScreenArea> screens() const override { return areas; }
+    double twipsPerPixelX() const override { return twipsX; }
+    double twipsPerPixelY() const override { return twipsY; }
+};
+
+/// Answers message boxes from a queue (the default answer of the box when the queue is empty)
+/// and records every box shown.
+class FakeMessageBoxes : public os::MessageBoxes {
+public:
+    struct Shown {
+        QString prompt;
+        int style;
+        QString title;
+    };
+    QList<Shown> shown;
+    std::deque<int> answers;
+
+    int show(QWidget*, const QString& prompt, int style, const QString& title) override {
+        shown.append({prompt, style, title});
+        if (answers.empty()) return os::msgbox::defaultAnswer(style);
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+class FakeFileDialogs : public os::FileDialogs {
+public:
+    QList<os::FileDialogRequest> fileRequests;
+    os::FileDialogAnswer fileAnswer;
+    struct FolderRequest {
+        QString title;
+        QString initialFolder;
+    };
+    QList<FolderRequest> folderRequests;
+    QString folderAnswer;
+
+    os::FileDialogAnswer chooseFile(const os::FileDialogRequest& request) override {
+        fileRequests.append(request);
+        return fileAnswer;
+    }
+    QString chooseFolder(QWidget*, const QString& title, const QString& initialFolder) override {
+        folderRequests.append({title, initialFolder});
+        return folderAnswer;
+    }
+};
+
+/// A window without a widget: a name, a rectangle and a state.
+class FakeWindowFrame : public os::WindowFrame {
+public:
+    explicit FakeWindowFrame(QString windowName, QRect initial = QRect(100, 100, 400, 300))
+        : rect(initial), windowName_(std::move(windowName)) {}
+    QRect rect;
+    State windowState = State::Normal;
+    QSize minimum, maximum;
+    QList<int> fades;
+
+    QString name() const override { return windowName_; }
+    QRect frameGeometry() const override { return rect; }
+    void moveFrameTo(QPoint topLeft) override { rect.moveTopLeft(topLeft); }
+    void resizeFrame(QSize size) override { rect.setSize(size); }
+    State state() const override { return windowState; }
+    void setState(State state) override { windowState = state; }
+    void setSizeLimits(QSize min, QSize max) override {
+        minimum = min;
+        maximum = max;
+    }
+    void fadeOut(int milliseconds) override { fades.append(milliseconds); }
+
+private:
+    QString windowName_;
+};
+
+/// A secret store in memory; `available` false makes it answer like a missing keyring.
+class FakeSecretStore : public os::SecretStore {
+public:
+    QMap<QString, QString> secrets;
+    bool available = true;
+
+    Status write(const QString& key, const QString& secret) override {
+        if (!available) return Status::Unavailable;
+        secrets[key] = secret;
+        return Status::Ok;
+    }
+    Status read(const QString& key, QString& secret) override {
+        if (!available) return Status::Unavailable;
+        if (!secrets.contains(key)) return Status::NotFound;
+        secret = secrets.value(key);
+        return Status::Ok;
+    }
+    Status remove(const QString& key) override {
+        if (!available) return Status::Unavailable;
+        secrets.remove(key);
+        return Status::Ok;
+    }
+    bool keepsSecretsInFile() const override { return false; }
+};
+
+}  // namespace testsupport
