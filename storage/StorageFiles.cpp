@@ -1,5 +1,7 @@
 #include "storage/StorageFiles.h"
 
+#include "app/mCommonPaths.h"
+
 #include "runtime/dao/DaoErrors.h"
 
 #include <QFileInfo>
@@ -26,13 +28,6 @@ void syncFolder(const QString& folder) {
 }
 
 }  // namespace
-
-QString parentFolder(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return {};
-    if (slash == 0) return QStringLiteral("/");
-    return path.left(slash);
-}
 
 QString fileName(const QString& path) {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -67,13 +62,13 @@ void makeFolder(const QString& path) {
 void replaceFile(const QString& source, const QString& target) {
     if (::rename(native(source).constData(), native(target).constData()) != 0)
         dao::raiseErrno(errno, target);
-    syncFolder(parentFolder(target));
+    syncFolder(mCommon::SplitingParentFolder(target));
 }
 
 void renameNoReplace(const QString& source, const QString& target) {
     if (::renameat2(AT_FDCWD, native(source).constData(), AT_FDCWD, native(target).constData(),
                     RENAME_NOREPLACE) == 0) {
-        syncFolder(parentFolder(target));
+        syncFolder(mCommon::SplitingParentFolder(target));
         return;
     }
     if (errno != EINVAL && errno != ENOSYS) dao::raiseErrno(errno, target);
@@ -81,7 +76,7 @@ void renameNoReplace(const QString& source, const QString& target) {
     if (::link(native(source).constData(), native(target).constData()) != 0)
         dao::raiseErrno(errno, target);
     ::unlink(native(source).constData());
-    syncFolder(parentFolder(target));
+    syncFolder(mCommon::SplitingParentFolder(target));
 }
 
 }  // namespace storage::files

@@ -7,8 +7,6 @@
 
 namespace storage::files {
 
-/// The text before the last "/" ("/" itself for a file in the root; "" without any "/").
-QString parentFolder(const QString& path);
 /// The text after the last "/" (the whole text without any "/").
 QString fileName(const QString& path);
 

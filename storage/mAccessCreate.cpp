@@ -1,6 +1,7 @@
 #include "storage/mAccessCreate.h"
 
 #include "app/ErrTrap.h"
+#include "app/mCommonPaths.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
@@ -64,7 +65,7 @@ void undoCreation(const QString& path) {
 qint16 CreateDB(const QString& sBaseName, bool FromStart) {
     return ErrTrap::passOn("mAccess.CreateDB(sBaseName,FromStart)",
                            ErrTrap::args(sBaseName, FromStart), [&]() -> qint16 {
-        if (!storage::files::folderExists(storage::files::parentFolder(sBaseName))) return kNotCreated;
+        if (!storage::files::folderExists(mCommon::SplitingParentFolder(sBaseName))) return kNotCreated;
         if (storage::files::fileOrFolderExists(sBaseName)) return kExists;
         const bool isDefaultPath = sBaseName == storage::defaultDatabasePath();
         if (FromStart && !isDefaultPath) return kNotCreated;

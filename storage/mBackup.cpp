@@ -1,6 +1,7 @@
 #include "storage/mBackup.h"
 
 #include "app/ErrTrap.h"
+#include "app/mCommonPaths.h"
 #include "app/mRegSettings.h"
 #include "platform/mDrive.h"
 #include "runtime/dao/DBEngine.h"
@@ -51,7 +52,7 @@ void copyDatabaseTo(const QString& target) {
 /// complete; an existing copy of that name is never replaced.
 void makeCopy(const QString& target) {
     if (storage::files::fileOrFolderExists(target)) vb::Raise(vb::err::kFileAlreadyExists);
-    const QString partial = storage::files::parentFolder(target) + QStringLiteral("/.") +
+    const QString partial = mCommon::SplitingParentFolder(target) + QStringLiteral("/.") +
                             storage::files::fileName(target) + QStringLiteral(".partial");
     try {
         copyDatabaseTo(partial);
