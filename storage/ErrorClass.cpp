@@ -1,21 +1,23 @@
 #include "storage/ErrorClass.h"
 
+#include "runtime/dao/DaoErrors.h"
+
 #include "runtime/vb/VbError.h"
 
 namespace storage {
 
 ErrorClass classifyError(qint32 number) {
     switch (number) {
-    case errnum::kUnrecognisedFormat:
+    case dao::err::kUnrecognizedFormat:
         return ErrorClass::UnrecognisedFormat;
     case vb::err::kPathFileAccessError:
     case vb::err::kPermissionDenied:
-    case errnum::kCannotOpenFile:
-    case errnum::kOpenedExclusively:
+    case dao::err::kCannotOpenFile:
+    case dao::err::kOpenedExclusively:
         return ErrorClass::AccessDenied;
     case vb::err::kDiskFull:
-    case errnum::kNotEnoughSpaceOnDisk:
-    case errnum::kNotEnoughSpace:
+    case dao::err::kNoSpaceForTemporary:
+    case dao::err::kNotEnoughSpace:
         return ErrorClass::DiskSpace;
     default:
         return ErrorClass::Other;

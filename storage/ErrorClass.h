@@ -15,13 +15,4 @@ enum class ErrorClass {
 
 ErrorClass classifyError(qint32 number);
 
-namespace errnum {
-inline constexpr qint32 kUnrecognisedFormat = 3343;
-inline constexpr qint32 kItemNotFound = 3265;
-inline constexpr qint32 kCannotOpenFile = 3051;
-inline constexpr qint32 kOpenedExclusively = 3356;
-inline constexpr qint32 kNotEnoughSpace = 3026;
-inline constexpr qint32 kNotEnoughSpaceOnDisk = 3799;
-}  // namespace errnum
-
 }  // namespace storage

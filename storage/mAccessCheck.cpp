@@ -1,5 +1,7 @@
 #include "storage/mAccessCheck.h"
 
+#include "runtime/dao/DaoErrors.h"
+
 #include "app/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
 #include "storage/ErrorClass.h"
@@ -23,7 +25,7 @@ bool DatabaseIsOk() {
             }
             lastOpened.Close();
         } catch (const vb::VbError& error) {
-            if (error.number() != storage::errnum::kUnrecognisedFormat) throw;
+            if (error.number() != dao::err::kUnrecognizedFormat) throw;
             gDatabaseDamaged = true;
             return false;
         }

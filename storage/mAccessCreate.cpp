@@ -1,5 +1,7 @@
 #include "storage/mAccessCreate.h"
 
+#include "runtime/dao/DaoErrors.h"
+
 #include "app/ErrTrap.h"
 #include "app/mCommonPaths.h"
 #include "runtime/dao/DBEngine.h"
@@ -91,7 +93,7 @@ bool CheckTableField(const QString& strTableName, const QString& strFieldName) {
             const dao::Field field = gDatabase.TableDefs()[strTableName].Fields()[strFieldName];
             return field.Name() == strFieldName;
         } catch (const vb::VbError& error) {
-            if (error.number() == storage::errnum::kItemNotFound) return false;
+            if (error.number() == dao::err::kItemNotFound) return false;
             throw;
         }
     });
