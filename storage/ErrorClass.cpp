@@ -1,7 +1,6 @@
 #include "storage/ErrorClass.h"
 
 #include "runtime/dao/DaoErrors.h"
-
 #include "runtime/vb/VbError.h"
 
 namespace storage {

@@ -40,6 +40,17 @@ bool fileOrFolderExists(const QString& path) {
     return !path.isEmpty() && ::lstat(native(path).constData(), &info) == 0;
 }
 
+QString resolvedFile(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+bool replaceableFile(const QString& path) {
+    struct stat info {};
+    return ::lstat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & S_IWUSR) != 0 && info.st_nlink == 1;
+}
+
 bool regularFileExists(const QString& path) {
     struct stat info {};
     return ::lstat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode);

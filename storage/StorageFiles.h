@@ -16,6 +16,11 @@ bool folderExists(const QString& path);
 bool fileOrFolderExists(const QString& path);
 /// A regular file (not a link, not a folder) of that name exists.
 bool regularFileExists(const QString& path);
+/// The file a name finally reaches (links followed); the name itself when it reaches nothing.
+QString resolvedFile(const QString& path);
+/// The file may be replaced by a new copy without the user losing anything: a regular file
+/// that its owner may write and that no other hard link shares.
+bool replaceableFile(const QString& path);
 /// Both names reach the same file on disk (hard links, symbolic links, "..", "//").
 bool sameFile(const QString& first, const QString& second);
 

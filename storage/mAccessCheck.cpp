@@ -1,8 +1,7 @@
 #include "storage/mAccessCheck.h"
 
-#include "runtime/dao/DaoErrors.h"
-
 #include "app/ErrTrap.h"
+#include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/Recordset.h"
 #include "storage/ErrorClass.h"
 #include "storage/StorageState.h"

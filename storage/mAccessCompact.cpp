@@ -23,7 +23,12 @@ bool CompactDB(const QString& CompactingDBPathAndName, bool BackupBeforeCompactD
     return ErrTrap::passOn(
         "mAccess.CompactDB(CompactingDBPathAndName,BackupBeforeCompactDB,EraseOld)",
         ErrTrap::args(CompactingDBPathAndName, BackupBeforeCompactDB, EraseOld), [&] {
-        const QString& original = CompactingDBPathAndName;
+        // Compaction writes a new file in place of the old one: through a link it compacts the
+        // file the link reaches, and a file marked read-only or shared by another hard link is
+        // left as it is (replacing it would drop the mark or part the links).
+        const QString original = storage::files::resolvedFile(CompactingDBPathAndName);
+        if (storage::files::regularFileExists(original) && !storage::files::replaceableFile(original))
+            return true;
         try {
             storage::BusyPointer hourglass;
             const QString compacted = CompactionTempName(original);

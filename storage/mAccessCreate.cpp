@@ -1,9 +1,8 @@
 #include "storage/mAccessCreate.h"
 
-#include "runtime/dao/DaoErrors.h"
-
 #include "app/ErrTrap.h"
 #include "app/mCommonPaths.h"
+#include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
@@ -14,6 +13,8 @@
 #include "storage/StorageState.h"
 #include "storage/TaskSchema.h"
 #include "texts/InterfaceTexts.h"
+
+#include <QFile>
 
 namespace mAccess {
 
@@ -40,12 +41,14 @@ void writeDefaultRows() {
     workTime.Close();
 }
 
-void makeFileWithSchema(const QString& path) {
+/// Makes the file; `fileMade` tells whether this call created it (so only then is it undone).
+void makeFileWithSchema(const QString& path, bool& fileMade) {
     gWorkspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString(),
                                                 dao::dbUseJet);
     gWorkspaceOpen = true;
     gDatabase = gWorkspace.CreateDatabase(path, dao::dbLangGeneral, dao::dbVersion40);
     gDatabaseOpen = true;
+    fileMade = true;
 
     dao::TransactionGuard transaction(gWorkspace);
     for (const auto& table : storage::schema::tables()) storage::schema::createTable(gDatabase, table);
@@ -54,12 +57,13 @@ void makeFileWithSchema(const QString& path) {
     transaction.commit();
 }
 
-/// Leaves no connection and no partly made file behind (the file did not exist before).
-void undoCreation(const QString& path) {
+/// Leaves no connection and no partly made file behind. A file that appeared under the name
+/// before this call could create it is someone else's and stays; removing is quiet, so the
+/// failure that led here is the one reported.
+void undoCreation(const QString& path, bool fileMade) {
     storage::closeConnection();
-    for (const QString& file : {path, path + QStringLiteral("-journal")}) {
-        if (storage::files::fileOrFolderExists(file)) storage::files::removeFile(file);
-    }
+    if (!fileMade) return;
+    for (const QString& file : {path, path + QStringLiteral("-journal")}) QFile::remove(file);
 }
 
 }  // namespace
@@ -72,11 +76,12 @@ qint16 CreateDB(const QString& sBaseName, bool FromStart) {
         const bool isDefaultPath = sBaseName == storage::defaultDatabasePath();
         if (FromStart && !isDefaultPath) return kNotCreated;
 
+        bool fileMade = false;
         try {
-            makeFileWithSchema(sBaseName);
+            makeFileWithSchema(sBaseName, fileMade);
         } catch (const vb::VbError& error) {
             const qint32 number = error.number();
-            undoCreation(sBaseName);
+            undoCreation(sBaseName, fileMade);
             if (storage::classifyError(number) == storage::ErrorClass::Other) throw;
             if (!(FromStart && isDefaultPath)) storage::showClassifiedMessage(number, lggModMainMess2);
             return kNotCreated;

@@ -10,6 +10,8 @@
 #include "texts/InterfaceTexts.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 
 namespace storagetest {
 namespace {
@@ -210,6 +212,40 @@ TEST_F(ClearTest, ReadOnlyAccessNeverClears) {
     mAccess::ClearAndCompactDB();
     EXPECT_TRUE(messages.questions.isEmpty());
     EXPECT_EQ(count("Tasks"), 3);
+}
+
+TEST_F(CompactTest, CompactionThroughALinkCompactsTheFileItReachesAndKeepsTheLink) {
+    const QString file = closedDatabaseWithTasks(20);
+    const QString link = path("link.qlby");
+    ASSERT_TRUE(QFile::link(file, link));
+    gDatabasePath = link;
+    EXPECT_TRUE(mAccess::CompactDB(link, false, false));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(tasksIn(link), 20);
+}
+
+TEST_F(CompactTest, ReadOnlyOrHardLinkedFilesAreLeftAsTheyAre) {
+    const QString file = closedDatabaseWithTasks(5);
+    const auto bytesOf = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(file);
+
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    EXPECT_TRUE(mAccess::CompactDB(file, false, false));
+    const auto modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                          QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(file) & modeBits, QFileDevice::ReadOwner);
+    EXPECT_EQ(bytesOf(file), before);
+
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString second = path("second-name.qlby");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(second).constData()), 0);
+    EXPECT_TRUE(mAccess::CompactDB(file, false, false));
+    EXPECT_EQ(QFileInfo(second).size(), QFileInfo(file).size());
+    EXPECT_EQ(bytesOf(second), bytesOf(file));  // still one file under two names
 }
 
 }  // namespace
