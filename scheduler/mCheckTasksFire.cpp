@@ -1,6 +1,7 @@
 #include "scheduler/mCheckTasksFire.h"
 #include "scheduler/mCheckTasksNext.h"
 
+#include "scheduler/DeferredReports.h"
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksDue.h"
 
@@ -224,16 +225,14 @@ void reportMalformedTask(qint32 taskId, std::exception_ptr error) {
 void noteMalformedTask(qint32 taskId, std::exception_ptr error) {
     if (reportedMalformedTasks().contains(taskId)) return;
     reportedMalformedTasks().insert(taskId);
-    reportMalformedTask(taskId, error);
+    scheduler::DeferredReports::reportAfterPass([taskId, error] { reportMalformedTask(taskId, error); });
 }
 
 /// The due test of one task, isolated: a malformed row gives no result and is reported once.
 std::optional<DueResult> dueTestOf(const TaskRecord& task) {
     try {
         ShiftCheckTime(task);
-        DueResult result = CheckTask(task);
-        reportedMalformedTasks().remove(task.ID);
-        return result;
+        return CheckTask(task);
     } catch (const vb::VbError&) {
         noteMalformedTask(task.ID, std::current_exception());
         return std::nullopt;
@@ -285,7 +284,11 @@ private:
 void checkOneTask(const dao::Workspace& workspace, RecordingTarget& target, scheduler::DeferredTaskLists& deferred,
                   const TaskRecord& schedule) {
     const std::optional<DueResult> due = dueTestOf(schedule);
-    if (!due || (!due->scheduleEnded && !due->isDue())) return;
+    if (!due) return;
+    if (!due->scheduleEnded && !due->isDue()) {
+        reportedMalformedTasks().remove(schedule.ID);  // tested cleanly: a new fault is news again
+        return;
+    }
     dao::TransactionGuard taskLevel(workspace);
     OpenRecordset row(target.database, kTaskRowSql, dao::dbOpenDynaset, {Variant(schedule.ID)});
     dao::Recordset& rstWork = row.get();
@@ -302,6 +305,7 @@ void checkOneTask(const dao::Workspace& workspace, RecordingTarget& target, sche
         return;
     }
     taskLevel.commit();
+    reportedMalformedTasks().remove(task.ID);
 }
 
 void runPass(const dao::Workspace& workspace, const dao::Database& database, scheduler::TaskLists* lists) {
@@ -382,9 +386,19 @@ void AddShow(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& task,
 
 void CheckAllTasks(const dao::Workspace& workspace, const dao::Database& database,
                    scheduler::TaskLists* lists, bool pFromSave) {
-    ErrTrap::passOn("mCheckTasks.CheckAllTasks", ErrTrap::args(pFromSave), [&] {
-        runPass(workspace, database, lists);
-    });
+    // A tick that comes while a pass waits (it cannot, since reports wait for the pass's end,
+    // but the transaction is worth the guard) leaves the running pass alone.
+    if (scheduler::DeferredReports::passRunning()) return;
+    scheduler::DeferredReports reports;
+    try {
+        ErrTrap::passOn("mCheckTasks.CheckAllTasks", ErrTrap::args(pFromSave), [&] {
+            runPass(workspace, database, lists);
+        });
+    } catch (...) {
+        reports.deliver();
+        throw;
+    }
+    reports.deliver();
 }
 
 void CheckAllTasks(bool pFromSave) { CheckAllTasks(gWorkspace, gDatabase, programLists(), pFromSave); }

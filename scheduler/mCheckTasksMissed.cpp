@@ -1,5 +1,7 @@
 #include "scheduler/mCheckTasksMissed.h"
 
+#include "scheduler/DeferredReports.h"
+
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksNext.h"
 
@@ -35,15 +37,17 @@ MalformedTaskReporter& missedTaskReporter() {
     return reporter;
 }
 
-/// The program's error report for a task the catch-up left out.
+/// The program's error report for a task the catch-up left out, made once the catch-up's
+/// transaction has ended.
 void reportLeftOutTask(qint32 taskId, std::exception_ptr error) {
-    if (const auto& reporter = missedTaskReporter()) {
-        reporter(taskId, error);
-        return;
-    }
-    // topLevel takes a body with a result (a void body does not compile with its fallback).
-    ErrTrap::topLevel("mCheckTasks.CheckMissedTasks", ErrTrap::args(taskId),
-                      [&]() -> int { std::rethrow_exception(error); });
+    scheduler::DeferredReports::reportAfterPass([taskId, error] {
+        if (const auto& reporter = missedTaskReporter()) {
+            reporter(taskId, error);
+            return;
+        }
+        ErrTrap::topLevel("mCheckTasks.CheckMissedTasks", ErrTrap::args(taskId),
+                          [&] { std::rethrow_exception(error); });
+    });
 }
 
 ErrTrap::ReportValue recordsetValue() { return ErrTrap::ReportValue::object(QStringLiteral("Recordset")); }
@@ -238,7 +242,7 @@ void SetReferenceTimes(const TaskRecord& task) {
     const qint16 type = task.Type.isNull() ? qint16(-1) : task.Type.toInteger();
     if (type != scheduler::ttOnce && type != scheduler::ttPostponed) {
         gTaskStart = task.StartTime.toDate().toMinute();
-        if (!task.EndTime.isNull()) gTaskEnd = task.EndTime.toDate().toMinute();
+        gTaskEnd = task.EndTime.isNull() ? VbDate() : task.EndTime.toDate().toMinute();
     }
 }
 
@@ -287,6 +291,8 @@ std::optional<MissedRecord> FindMissedOccurrence(const TaskRecord& task, bool ch
 
 void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& database,
                       const CatchUpSettings& settings) {
+    if (scheduler::DeferredReports::passRunning()) return;
+    scheduler::DeferredReports reports;  // delivered when this returns or fails
     ErrTrap::passOn("mCheckTasks.CheckMissedTasks", {}, [&] {
         dao::Recordset rstWork = database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE Active = 1"));
         RecordingTarget target{database, {}, nullptr, settings.checkSingleReminders, {}};

@@ -312,7 +312,7 @@ RepeatingSchedule ScheduleOfTask(const scheduler::TaskRecord& task) {
     s.start = task.StartTime.toDate();
     s.hasEnd = !task.EndTime.isNull();
     if (s.hasEnd) s.end = task.EndTime.toDate();
-    s.before = task.PlannedOptions.toInteger() == scheduler::poBefore;
+    s.before = PlannedOptionOf(task) == scheduler::poBefore;
     if (s.before) {
         s.beforeType = task.BeforeType.toInteger();
         s.beforeValue = task.BeforeValue.toInteger();
@@ -464,7 +464,7 @@ QString nextOnceText(const scheduler::TaskRecord& task, qint16 type, VbDate& Ret
         psDate = specified.datePart();
     }
     const VbDate time = task.Time.toDate();
-    const qint16 plannedOptions = task.PlannedOptions.toInteger();
+    const qint16 plannedOptions = PlannedOptionOf(task);
     const bool before = plannedOptions == scheduler::poBefore;
     const qint16 beforeType = before ? task.BeforeType.toInteger() : qint16(0);
     const qint16 beforeValue = before ? task.BeforeValue.toInteger() : qint16(0);

@@ -4,6 +4,7 @@
 #include "tests/scheduler/support/PassRunner.h"
 #include "tests/scheduler/support/TaskDatabase.h"
 
+#include "scheduler/DeferredReports.h"
 #include "scheduler/mCheckTasksFire.h"
 
 #include "app/ErrTrap.h"
@@ -242,6 +243,52 @@ TEST(CheckPass, OccurrenceOfAnotherMinuteIsNoRepeat) {
     runner.check(at(2024, 5, 6, 9, 0), 59);
     runner.check(at(2024, 5, 6, 9, 1), 0);
     EXPECT_EQ(historyTaskIds(db), (QList<qint32>{id, id}));
+}
+
+// A report may show a modal window during which the next tick runs: it must come after the
+// pass's transaction has ended, so the tick's own pass runs whole and nothing is lost.
+TEST(CheckPass, ReportsComeAfterThePassSoATickDuringThemRunsAWholePass) {
+    TaskDatabase db;
+    db.add(TaskRow::hourly("x", kStart));                                  // malformed
+    const qint32 once = db.add(TaskRow::once(at(2024, 5, 6, 8, 0)));      // overdue
+    const qint32 twice = db.add(TaskRow::hourly("0|1", kStart).set("Line", "0|1"));
+    PassRunner runner(db);
+    bool passWasRunning = true;
+    mCheckTasks::SetMalformedTaskReporter([&](qint32, std::exception_ptr) {
+        passWasRunning = scheduler::DeferredReports::passRunning();
+        runner.check(at(2024, 5, 6, 9, 1));  // the tick that runs inside the modal report
+    });
+    runner.check(kNine);
+    mCheckTasks::SetMalformedTaskReporter({});
+
+    EXPECT_FALSE(passWasRunning);
+    EXPECT_EQ(historyTaskIds(db), (QList<qint32>{once, twice, twice}));
+    EXPECT_EQ(db.workspace().TransactionDepth(), 0);
+}
+
+TEST(CheckPass, RepeatingTaskWithNullPlannedOptionsFiresAtItsEventTime) {
+    TaskDatabase db;
+    const qint32 id = db.add(dueAtFullHour().set("PlannedOptions", Variant::Null()));
+    PassRunner runner(db);
+    runner.lists.regularRows = {id};
+    runner.check(kNine);
+    runner.check(at(2024, 5, 6, 10, 0));
+    EXPECT_EQ(historyTaskIds(db), (QList<qint32>{id, id}));
+}
+
+TEST(CheckPass, TaskWhoseRecordingKeepsFailingIsReportedOnce) {
+    TaskDatabase db;
+    ReportedTasks reported;
+    const qint32 failing = db.add(dueAtFullHour());
+    mCheckTasks::SetNextOccurrenceSource([](const scheduler::TaskRecord&, VbDate&) -> QString {
+        vb::Raise(vb::err::kTypeMismatch);
+    });
+    PassRunner runner(db);
+    runner.lists.regularRows = {failing};
+    runner.check(kNine);
+    runner.check(at(2024, 5, 6, 10, 0));
+    mCheckTasks::SetNextOccurrenceSource({});
+    EXPECT_EQ(reported.ids, QList<qint32>{failing});
 }
 
 }  // namespace
