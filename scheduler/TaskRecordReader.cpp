@@ -58,12 +58,22 @@ constexpr FieldSlot kSlots[TaskRecordReader::kFieldCount] = {
     {"EndTime", &TaskRecord::EndTime},
 };
 
+/// The slot names as QStrings, made once: a pass makes a reader for every task it records.
+const std::array<QString, TaskRecordReader::kFieldCount>& slotNames() {
+    static const std::array<QString, TaskRecordReader::kFieldCount> names = [] {
+        std::array<QString, TaskRecordReader::kFieldCount> made;
+        for (int i = 0; i < TaskRecordReader::kFieldCount; ++i) made[i] = QString::fromLatin1(kSlots[i].name);
+        return made;
+    }();
+    return names;
+}
+
 }  // namespace
 
 TaskRecordReader::TaskRecordReader(const dao::Recordset& tasks) {
     const dao::Fields all = tasks.Fields();
     for (int i = 0; i < kFieldCount; ++i) {
-        const QString name = QString::fromLatin1(kSlots[i].name);
+        const QString& name = slotNames()[i];
         if (all.Contains(name)) fields_[i] = all.Item(name);
     }
 }

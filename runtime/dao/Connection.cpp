@@ -12,6 +12,8 @@ namespace dao::detail {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+// Like the statement cache: the program opens a fixed set of texts; the limit only bounds memory.
+constexpr qsizetype kMaxRecordsetLayouts = 256;
 // Marks files made here, so tools can tell them from other SQLite files.
 constexpr int kApplicationId = 0x514C4259;  // "QLBY"
 
@@ -33,10 +35,25 @@ sqlite3* openHandle(const QString& path, const OpenOptions& options) {
     return db;
 }
 
+/// True when `text`, from `from` on, starts with `keyword` (upper-case ASCII) in any letter case.
+bool startsWithKeyword(const QString& text, qsizetype from, QLatin1StringView keyword) {
+    if (text.size() - from < keyword.size())
+        return false;
+    for (qsizetype i = 0; i < keyword.size(); ++i) {
+        if (text[from + i].toUpper() != QLatin1Char(keyword[i]))
+            return false;
+    }
+    return true;
+}
+
 bool isSchemaStatement(const QString& sql) {
-    const QString head = sql.trimmed().left(8).toUpper();
-    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
-           head.startsWith(QLatin1String("DROP"));
+    // Runs for every row an append writes: looks at the first word without copying the text.
+    qsizetype first = 0;
+    while (first < sql.size() && sql[first].isSpace())
+        ++first;
+    return startsWithKeyword(sql, first, QLatin1StringView("CREATE")) ||
+           startsWithKeyword(sql, first, QLatin1StringView("ALTER")) ||
+           startsWithKeyword(sql, first, QLatin1StringView("DROP"));
 }
 
 }  // namespace
@@ -144,6 +161,14 @@ void Connection::execSimple(const char* sql) {
         raiseSqlite(db_, rc, SqliteCall::Statement, QString::fromUtf8(sql));
 }
 
+void Connection::execPrepared(const QString& sql) {
+    // Savepoints come and go for every task a scheduler pass records: their statements are
+    // kept prepared instead of being compiled again by sqlite3_exec each time.
+    Statement statement = statements_->take(sql);
+    statement.bind({});
+    statement.run();
+}
+
 void Connection::ensureOpen() const {
     if (!db_)
         raise(err::kObjectInvalid, QStringLiteral("the database is closed"));
@@ -177,8 +202,7 @@ void Connection::beginLevel(int level) {
     if (level <= 1 || openLevels_ == 0) {
         execSimple(options_.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
     } else {
-        const QByteArray sql = "SAVEPOINT qb_level_" + QByteArray::number(level);
-        execSimple(sql.constData());
+        execPrepared(QStringLiteral("SAVEPOINT qb_level_") + QString::number(level));
     }
     ++openLevels_;
 }
@@ -196,8 +220,7 @@ void Connection::commitLevel(int level) {
     if (openLevels_ == 1) {
         execSimple("COMMIT");
     } else {
-        const QByteArray sql = "RELEASE qb_level_" + QByteArray::number(level);
-        execSimple(sql.constData());
+        execPrepared(QStringLiteral("RELEASE qb_level_") + QString::number(level));
     }
     --openLevels_;
 }
@@ -209,9 +232,9 @@ void Connection::rollbackLevel(int level) {
         if (openLevels_ == 1) {
             execSimple("ROLLBACK");
         } else {
-            const QByteArray name = "qb_level_" + QByteArray::number(level);
-            execSimple(("ROLLBACK TO " + name).constData());
-            execSimple(("RELEASE " + name).constData());
+            const QString name = QStringLiteral("qb_level_") + QString::number(level);
+            execPrepared(QStringLiteral("ROLLBACK TO ") + name);
+            execPrepared(QStringLiteral("RELEASE ") + name);
         }
     }
     // Without a transaction SQLite has already undone everything: only the count goes down,
@@ -239,9 +262,25 @@ QStringList Connection::tableNames() {
 
 void Connection::schemaChanged() {
     schemas_.clear();
+    for (auto& layouts : layouts_)
+        layouts.clear();
     if (statements_)
         statements_->clear();
 }
+
+std::shared_ptr<const RecordsetLayout> Connection::recordsetLayout(const QString& sql, bool wantsRowid) const {
+    return layouts_[wantsRowid ? 1 : 0].value(sql);
+}
+
+void Connection::keepRecordsetLayout(const QString& sql, bool wantsRowid,
+                                     std::shared_ptr<const RecordsetLayout> layout) {
+    auto& layouts = layouts_[wantsRowid ? 1 : 0];
+    if (layouts.size() >= kMaxRecordsetLayouts)
+        layouts.clear();
+    layouts.insert(sql, std::move(layout));
+}
+
+void Connection::forgetRecordsetLayout(const QString& sql, bool wantsRowid) { layouts_[wantsRowid ? 1 : 0].remove(sql); }
 
 qint64 Connection::reserveCounter(const TableSchema& table) {
     ensureWritable();
@@ -272,8 +311,7 @@ void Connection::close() {
     if (sqlite3_get_autocommit(db_) == 0)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     openLevels_ = 0;
-    schemas_.clear();
-    statements_->clear();
+    schemaChanged();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }

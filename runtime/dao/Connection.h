@@ -4,6 +4,7 @@
 // definitions share it; Close makes every one of them raise 3420.
 
 #include "runtime/dao/Params.h"
+#include "runtime/dao/RecordsetLayout.h"
 #include "runtime/dao/StatementCache.h"
 #include "runtime/dao/TableSchema.h"
 
@@ -55,8 +56,14 @@ public:
     /// The table's schema (cached until a schema change); nullptr when there is no such table.
     std::shared_ptr<const TableSchema> tableSchema(QStringView table);
     QStringList tableNames();
-    /// Forgets cached schemas and statements after a change of the schema.
+    /// Forgets cached schemas, statements and recordset layouts after a change of the schema.
     void schemaChanged();
+
+    /// The layout kept for recordsets over `sql` (with or without the rowid column asked for);
+    /// nullptr when none is kept.
+    std::shared_ptr<const RecordsetLayout> recordsetLayout(const QString& sql, bool wantsRowid) const;
+    void keepRecordsetLayout(const QString& sql, bool wantsRowid, std::shared_ptr<const RecordsetLayout> layout);
+    void forgetRecordsetLayout(const QString& sql, bool wantsRowid);
 
     /// The counter value for a new row of `table`: above every value the table has used
     /// (SQLite's sequence and the rows present) and every value handed out before.
@@ -71,6 +78,7 @@ private:
     void takeLocksAndCheckFormat();
     void markAsOurs();
     void execSimple(const char* sql);
+    void execPrepared(const QString& sql);
 
     sqlite3* db_;
     QString path_;
@@ -78,6 +86,7 @@ private:
     std::unique_ptr<StatementCache> statements_;
     QHash<QString, std::shared_ptr<const TableSchema>> schemas_;
     QHash<QString, qint64> counters_;
+    QHash<QString, std::shared_ptr<const RecordsetLayout>> layouts_[2];  // [wantsRowid] by SQL text
     int openLevels_ = 0;  // transaction levels begun on this connection
     qint64 recordsAffected_ = 0;
 };

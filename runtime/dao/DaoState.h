@@ -64,7 +64,7 @@ struct RecordsetState : FieldsOwner, std::enable_shared_from_this<RecordsetState
     std::shared_ptr<const TableSchema> schema;
     std::vector<ColumnDef> columns;
     std::vector<int> tableColumn;  // the column's index in `schema`, -1 when it is computed
-    std::vector<std::shared_ptr<FieldState>> fields;
+    mutable std::vector<std::shared_ptr<FieldState>> fields;  // each made when first asked for
     QHash<QString, int> columnByName;       // by case-folded name
     QHash<QString, int> columnByExactName;  // by the name as the query gives it
 
@@ -83,12 +83,15 @@ struct RecordsetState : FieldsOwner, std::enable_shared_from_this<RecordsetState
     qint64 newRowid = 0;
     QString insertSql;               // made at the first insert, the same for every row
     std::vector<int> insertColumns;  // the recordset columns it writes, after the counter
+    QString updateSql;                   // the UPDATE made last, kept with
+    std::vector<char> updateSqlColumns;  // the changed fields it writes
 
     static std::shared_ptr<RecordsetState> open(const std::shared_ptr<Connection>& connection,
                                                 const QString& sql, const Params& params, int type);
 
     bool updatable() const { return schema != nullptr; }
     int columnIndex(QStringView name) const;  // 3265 when missing
+    std::shared_ptr<FieldState> field(int column) const;  // the same Field state on every call
     void ensureUsable() const;                // 3420 when closed
     bool hasCurrentRow() const { return position >= 0 && position < rowCount; }
 
@@ -107,15 +110,19 @@ struct RecordsetState : FieldsOwner, std::enable_shared_from_this<RecordsetState
     void deleteCurrent();
     void close();
 
-    int fieldCount() const override { return static_cast<int>(fields.size()); }
+    int fieldCount() const override { return static_cast<int>(columns.size()); }
     std::shared_ptr<FieldState> fieldAt(int index) const override;
     int fieldIndex(QStringView name) const override;
     void appendField(const std::shared_ptr<FieldState>& field) override;
     void refreshFields() override;
 
+    /// Takes the columns of a layout (shared with the connection's copy).
+    void applyLayout(const RecordsetLayout& layout);
+
 private:
     void ensureWritable() const;
     const QString& insertStatement();
+    const QString& updateStatement();
     void insertBuffer();
     void updateCurrentRow();
     void appendRow(qint64 rowid, std::vector<vb::Variant>&& values);

@@ -65,14 +65,14 @@ dao::Fields Recordset::Fields() const {
 
 Field Recordset::Fields(QStringView name) const {
     const auto& state = usableState(state_);
-    return Field(state.fields[static_cast<size_t>(state.columnIndex(name))]);
+    return Field(state.field(state.columnIndex(name)));
 }
 
 Field Recordset::Fields(int index) const {
     const auto& state = usableState(state_);
     if (index < 0 || index >= state.fieldCount())
         raise(err::kItemNotFound, QString::number(index));
-    return Field(state.fields[static_cast<size_t>(index)]);
+    return Field(state.field(index));
 }
 
 void Recordset::Close() {

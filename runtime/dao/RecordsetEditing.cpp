@@ -124,20 +124,32 @@ void RecordsetState::appendRow(qint64 rowid, std::vector<vb::Variant>&& values) 
         position = rowCount;
 }
 
-void RecordsetState::updateCurrentRow() {
+const QString& RecordsetState::updateStatement() {
+    // A loop that edits row after row changes the same fields each time: the text is made
+    // again only when the set of changed fields differs from the last one.
+    if (dirty == updateSqlColumns)
+        return updateSql;
     QString assignments;
-    Params params;
     for (size_t column = 0; column < columns.size(); ++column) {
         if (!dirty[column])
             continue;
         if (!assignments.isEmpty())
             assignments += QLatin1Char(',');
         assignments += quoteIdentifier(schema->columns[static_cast<size_t>(tableColumn[column])].name) + QStringLiteral("=?");
-        params.push_back(buffer[column]);
     }
-    if (!assignments.isEmpty()) {
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteIdentifier(schema->name), assignments);
-        if (runForRow(*connection, sql, std::move(params), rowids[static_cast<size_t>(position)]) == 0)
+    updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteIdentifier(schema->name), assignments);
+    updateSqlColumns = dirty;
+    return updateSql;
+}
+
+void RecordsetState::updateCurrentRow() {
+    Params params;
+    for (size_t column = 0; column < columns.size(); ++column) {
+        if (dirty[column])
+            params.push_back(buffer[column]);
+    }
+    if (!params.empty()) {
+        if (runForRow(*connection, updateStatement(), std::move(params), rowids[static_cast<size_t>(position)]) == 0)
             raise(err::kRecordDeleted, QStringLiteral("the row was deleted by another statement"));
     }
     const auto first = cells.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(position) * columns.size());

@@ -40,30 +40,30 @@ ColumnOrigin originOf(sqlite3_stmt* statement, int column) {
             utf8OrEmpty(sqlite3_column_origin_name(statement, column))};
 }
 
-class RecordsetBuilder {
+/// Works out the layout of a freshly prepared statement's columns.
+class LayoutBuilder {
 public:
-    RecordsetBuilder(RecordsetState& state, Statement& statement, bool hasRowid)
-        : state_(state), statement_(statement), hasRowid_(hasRowid) {}
+    LayoutBuilder(Connection& connection, Statement& statement, bool hasRowid)
+        : connection_(connection), statement_(statement), hasRowid_(hasRowid) {}
 
-    void describeColumns();
-    void copyRows();
+    std::shared_ptr<RecordsetLayout> describeColumns();
 
 private:
     ColumnDef describeColumn(int column, int* tableColumn, QString* table);
 
-    RecordsetState& state_;
+    Connection& connection_;
     Statement& statement_;
     bool hasRowid_;
 };
 
-ColumnDef RecordsetBuilder::describeColumn(int column, int* tableColumn, QString* table) {
+ColumnDef LayoutBuilder::describeColumn(int column, int* tableColumn, QString* table) {
     sqlite3_stmt* statement = statement_.get();
     const ColumnOrigin origin = originOf(statement, column);
     *table = origin.table;
     *tableColumn = -1;
     ColumnDef def;
     if (!origin.table.isEmpty()) {
-        if (const auto schema = state_.connection->tableSchema(origin.table)) {
+        if (const auto schema = connection_.tableSchema(origin.table)) {
             *tableColumn = schema->indexOf(origin.column);
             if (*tableColumn >= 0)
                 def = schema->columns[static_cast<size_t>(*tableColumn)];
@@ -75,9 +75,14 @@ ColumnDef RecordsetBuilder::describeColumn(int column, int* tableColumn, QString
     return def;
 }
 
-void RecordsetBuilder::describeColumns() {
+std::shared_ptr<RecordsetLayout> LayoutBuilder::describeColumns() {
+    auto layout = std::make_shared<RecordsetLayout>();
+    layout->preparedSql = statement_.sql();
+    layout->hasRowid = hasRowid_;
     const int first = hasRowid_ ? 1 : 0;
     const int count = statement_.columnCount();
+    for (int column = 0; column < count; ++column)
+        layout->resultNames.emplace_back(sqlite3_column_name(statement_.get(), column));
     QString commonTable;
     bool oneTable = hasRowid_;
     for (int column = first; column < count; ++column) {
@@ -87,43 +92,44 @@ void RecordsetBuilder::describeColumns() {
         if (tableColumn < 0 || (!commonTable.isEmpty() && table.compare(commonTable, Qt::CaseInsensitive) != 0))
             oneTable = false;
         commonTable = table;
-        auto field = std::make_shared<FieldState>();
-        field->def = def;
-        field->position = column - first;
-        field->inFile = true;
-        field->inRecordset = true;
-        field->recordset = state_.weak_from_this();
-        state_.columnByName.insert(nameKey(def.name), column - first);
-        state_.columnByExactName.insert(def.name, column - first);
-        state_.columns.push_back(std::move(def));
-        state_.tableColumn.push_back(tableColumn);
-        state_.fields.push_back(std::move(field));
+        layout->columnByName.insert(nameKey(def.name), column - first);
+        layout->columnByExactName.insert(def.name, column - first);
+        layout->columns.push_back(std::move(def));
+        layout->tableColumn.push_back(tableColumn);
     }
     if (oneTable && !commonTable.isEmpty())
-        state_.schema = state_.connection->tableSchema(commonTable);
+        layout->schema = connection_.tableSchema(commonTable);
+    return layout;
 }
 
-void RecordsetBuilder::copyRows() {
-    sqlite3_stmt* statement = statement_.get();
-    const int first = hasRowid_ ? 1 : 0;
-    const int count = static_cast<int>(state_.columns.size());
-    while (statement_.step()) {
-        state_.rowids.push_back(hasRowid_ ? sqlite3_column_int64(statement, 0) : 0);
+void copyRows(RecordsetState& state, Statement& statement, const RecordsetLayout& layout) {
+    sqlite3_stmt* handle = statement.get();
+    const bool hasRowid = layout.hasRowid;
+    const int first = hasRowid ? 1 : 0;
+    const int count = static_cast<int>(state.columns.size());
+    // The same text mostly gives about as many rows as last time: reserving them saves growing
+    // the cells step by step (a pass copies 10,000 rows).
+    state.rowids.reserve(static_cast<size_t>(layout.rowsLastOpened));
+    state.cells.reserve(static_cast<size_t>(layout.rowsLastOpened) * static_cast<size_t>(count));
+    while (statement.step()) {
+        state.rowids.push_back(hasRowid ? sqlite3_column_int64(handle, 0) : 0);
         for (int column = 0; column < count; ++column)
-            state_.cells.push_back(readColumn(statement, column + first, state_.columns[static_cast<size_t>(column)].type));
+            state.cells.push_back(readColumn(handle, column + first, state.columns[static_cast<size_t>(column)].type));
     }
-    state_.rowCount = static_cast<int>(state_.rowids.size());
-    state_.liveCount = state_.rowCount;
-    state_.deleted.assign(static_cast<size_t>(state_.rowCount), 0);
-    state_.position = 0;
+    state.rowCount = static_cast<int>(state.rowids.size());
+    if (state.rowCount < layout.rowsLastOpened / 2) {  // far fewer than reserved: give the rest back
+        state.rowids.shrink_to_fit();
+        state.cells.shrink_to_fit();
+    }
+    layout.rowsLastOpened = state.rowCount;
+    state.liveCount = state.rowCount;
+    state.deleted.assign(static_cast<size_t>(state.rowCount), 0);
+    state.position = 0;
 }
 
 /// The dynaset's statement with rowids, or nothing when it cannot carry them (then the
 /// recordset is read-only and the plain statement runs).
-std::optional<Statement> prepareWithRowid(Connection& connection, const QString& sql) {
-    const QString rewritten = withRowidColumn(sql);
-    if (rewritten.isEmpty())
-        return std::nullopt;
+std::optional<Statement> prepareWithRowid(Connection& connection, const QString& rewritten) {
     try {
         return connection.prepare(rewritten);
     } catch (const vb::VbError&) {
@@ -131,27 +137,81 @@ std::optional<Statement> prepareWithRowid(Connection& connection, const QString&
     }
 }
 
+/// The statement of a layout kept from an earlier open, or nothing when the layout no longer
+/// fits it (then the recordset opens as if for the first time).
+std::optional<Statement> prepareForLayout(Connection& connection, const RecordsetLayout& layout) {
+    try {
+        Statement statement = connection.prepare(layout.preparedSql);
+        if (layout.fits(statement.get()))
+            return statement;
+    } catch (const vb::VbError&) {
+        // The first-time path below runs the same statements and raises what they raise.
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<RecordsetState> newState(const std::shared_ptr<Connection>& connection, const QString& sql, int type) {
+    auto state = std::make_shared<RecordsetState>();
+    state->connection = connection;
+    state->sql = sql;
+    state->type = type;
+    return state;
+}
+
 }  // namespace
+
+void RecordsetState::applyLayout(const RecordsetLayout& layout) {
+    schema = layout.schema;
+    columns = layout.columns;
+    tableColumn = layout.tableColumn;
+    columnByName = layout.columnByName;
+    columnByExactName = layout.columnByExactName;
+    fields.assign(columns.size(), nullptr);
+}
 
 std::shared_ptr<RecordsetState> RecordsetState::open(const std::shared_ptr<Connection>& connection,
                                                      const QString& sql, const Params& params, int type) {
     if (type != dbOpenDynaset && type != dbOpenSnapshot)
         raise(err::kInvalidArgument, QStringLiteral("recordset type %1").arg(type));
     connection->ensureOpen();
-    auto state = std::make_shared<RecordsetState>();
-    state->connection = connection;
-    state->sql = sql;
-    state->type = type;
+    auto state = newState(connection, sql, type);
     const bool wantsRowid = type == dbOpenDynaset && !connection->isReadOnly();
-    std::optional<Statement> statement = wantsRowid ? prepareWithRowid(*connection, sql) : std::nullopt;
+    if (const auto layout = connection->recordsetLayout(sql, wantsRowid)) {
+        if (std::optional<Statement> statement = prepareForLayout(*connection, *layout)) {
+            statement->bind(params);
+            state->applyLayout(*layout);
+            copyRows(*state, *statement, *layout);
+            return state;
+        }
+        connection->forgetRecordsetLayout(sql, wantsRowid);
+    }
+    const QString rewritten = wantsRowid ? withRowidColumn(sql) : QString();
+    std::optional<Statement> statement = rewritten.isEmpty() ? std::nullopt : prepareWithRowid(*connection, rewritten);
     const bool hasRowid = statement.has_value();
+    // A rewrite that failed may succeed later (a busy file): only settled layouts are kept.
+    const bool settled = rewritten.isEmpty() || hasRowid;
     if (!statement)
         statement.emplace(connection->prepare(sql));
     statement->bind(params);
-    RecordsetBuilder builder(*state, *statement, hasRowid);
-    builder.describeColumns();
-    builder.copyRows();
+    const std::shared_ptr<const RecordsetLayout> layout = LayoutBuilder(*connection, *statement, hasRowid).describeColumns();
+    state->applyLayout(*layout);
+    copyRows(*state, *statement, *layout);
+    if (settled)
+        connection->keepRecordsetLayout(sql, wantsRowid, layout);
     return state;
+}
+
+std::shared_ptr<FieldState> RecordsetState::field(int column) const {
+    std::shared_ptr<FieldState>& made = fields[static_cast<size_t>(column)];
+    if (!made) {
+        made = std::make_shared<FieldState>();
+        made->def = columns[static_cast<size_t>(column)];
+        made->position = column;
+        made->inFile = true;
+        made->inRecordset = true;
+        made->recordset = std::const_pointer_cast<RecordsetState>(shared_from_this());
+    }
+    return made;
 }
 
 int RecordsetState::columnIndex(QStringView name) const {
@@ -172,7 +232,7 @@ std::shared_ptr<FieldState> RecordsetState::fieldAt(int index) const {
     ensureUsable();
     if (index < 0 || index >= fieldCount())
         return nullptr;
-    return fields[static_cast<size_t>(index)];
+    return field(index);
 }
 
 int RecordsetState::fieldIndex(QStringView name) const {

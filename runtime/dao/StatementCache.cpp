@@ -45,15 +45,16 @@ Statement StatementCache::take(const QString& sql) {
 void StatementCache::giveBack(const QString& sql, sqlite3_stmt* statement) {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (idle_.contains(sql)) {
+    // The program's statements are a fixed set (values are bound, never part of the text);
+    // the limit only keeps an unexpected stream of texts from holding memory for ever.
+    if (idle_.size() >= kMaxIdleStatements && !idle_.contains(sql))
+        clear();
+    sqlite3_stmt*& slot = idle_[sql];  // one lookup of the (often long) text
+    if (slot) {
         sqlite3_finalize(statement);  // a second copy was in use at the same time
         return;
     }
-    // The program's statements are a fixed set (values are bound, never part of the text);
-    // the limit only keeps an unexpected stream of texts from holding memory for ever.
-    if (idle_.size() >= kMaxIdleStatements)
-        clear();
-    idle_.insert(sql, statement);
+    slot = statement;
 }
 
 void StatementCache::clear() {

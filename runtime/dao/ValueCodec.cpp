@@ -2,17 +2,22 @@
 
 #include "runtime/dao/DaoConstants.h"
 #include "runtime/dao/DaoErrors.h"
+#include "runtime/vb/CivilCalendar.h"
 #include "runtime/vb/Clock.h"
 
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace dao::detail {
 namespace {
 
-QString textOf(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+// Columns are read through their sqlite3_value: one lookup of the column per cell instead of
+// one per call. Each connection is used by one thread only, so the unprotected value is safe.
+
+QString textOf(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
 }
 
 vb::Variant integerValue(sqlite3_int64 value) {
@@ -21,57 +26,82 @@ vb::Variant integerValue(sqlite3_int64 value) {
     return vb::Variant(static_cast<double>(value));
 }
 
-vb::Variant untypedValue(sqlite3_stmt* statement, int column, int storage) {
+vb::Variant untypedValue(sqlite3_value* value, int storage) {
     switch (storage) {
-    case SQLITE_INTEGER: return integerValue(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT: return vb::Variant(sqlite3_column_double(statement, column));
+    case SQLITE_INTEGER: return integerValue(sqlite3_value_int64(value));
+    case SQLITE_FLOAT: return vb::Variant(sqlite3_value_double(value));
     case SQLITE_NULL: return vb::Variant::Null();
-    default: return vb::Variant(textOf(statement, column));
+    default: return vb::Variant(textOf(value));
     }
 }
 
-vb::Variant dateValue(sqlite3_stmt* statement, int column, int storage) {
+/// The date a short ASCII text gives, read without making a QString first (stored dates are
+/// such texts, and a table of them has one in most rows). `isShortAscii` tells whether the
+/// text was one; any other text is left to the general reading.
+std::optional<vb::VbDate> shortAsciiDate(sqlite3_value* value, bool* isShortAscii) {
+    constexpr int kLongestDateText = 19;  // "YYYY-MM-DD HH:MM:SS"
+    *isShortAscii = false;
+    const auto* text = sqlite3_value_text(value);
+    const int bytes = sqlite3_value_bytes(value);
+    if (!text || bytes > kLongestDateText)
+        return std::nullopt;
+    char16_t wide[kLongestDateText];
+    for (int i = 0; i < bytes; ++i) {
+        if (text[i] >= 0x80)
+            return std::nullopt;
+        wide[i] = static_cast<char16_t>(text[i]);
+    }
+    *isShortAscii = true;
+    return vb::VbDate::fromStorageText(QStringView(wide, bytes));
+}
+
+vb::Variant dateValue(sqlite3_value* value, int storage) {
     if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-        return vb::Variant(vb::VbDate::fromOADate(sqlite3_column_double(statement, column)));
-    const QString text = textOf(statement, column);
-    if (const auto date = vb::VbDate::fromStorageText(text))
+        return vb::Variant(vb::VbDate::fromOADate(sqlite3_value_double(value)));
+    bool isShortAscii = false;
+    if (const auto date = shortAsciiDate(value, &isShortAscii))
         return vb::Variant(*date);
+    const QString text = textOf(value);
+    if (!isShortAscii) {
+        if (const auto date = vb::VbDate::fromStorageText(text))
+            return vb::Variant(*date);
+    }
     return vb::Variant(text);  // not a date this layer wrote: hand it over as it is
 }
 
-vb::Variant typedValue(sqlite3_stmt* statement, int column, int type, int storage) {
+vb::Variant typedValue(sqlite3_value* value, int type, int storage) {
     const bool isNumber = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
     switch (type) {
     case dbBoolean:
         if (isNumber)
-            return vb::Variant(sqlite3_column_double(statement, column) != 0);
+            return vb::Variant(sqlite3_value_double(value) != 0);
         break;
     case dbInteger:
         if (storage == SQLITE_INTEGER) {
-            const sqlite3_int64 value = sqlite3_column_int64(statement, column);
-            if (value >= -32768 && value <= 32767)
-                return vb::Variant(static_cast<qint16>(value));
+            const sqlite3_int64 number = sqlite3_value_int64(value);
+            if (number >= -32768 && number <= 32767)
+                return vb::Variant(static_cast<qint16>(number));
         }
         break;
     case dbLong:
         if (storage == SQLITE_INTEGER)
-            return integerValue(sqlite3_column_int64(statement, column));
+            return integerValue(sqlite3_value_int64(value));
         break;
     case dbDouble:
         if (isNumber)
-            return vb::Variant(sqlite3_column_double(statement, column));
+            return vb::Variant(sqlite3_value_double(value));
         break;
-    case dbDate: return dateValue(statement, column, storage);
+    case dbDate: return dateValue(value, storage);
     case dbText:
     case dbMemo:
         if (storage == SQLITE_TEXT)
-            return vb::Variant(textOf(statement, column));
+            return vb::Variant(textOf(value));
         if (isNumber)
-            return vb::Variant(textOf(statement, column));
+            return vb::Variant(textOf(value));
         break;
     default: break;
     }
-    return untypedValue(statement, column, storage);
+    return untypedValue(value, storage);
 }
 
 [[noreturn]] void raiseConversion(const ColumnDef& field, const vb::Variant& value) {
@@ -105,6 +135,32 @@ vb::Variant convertForField(const ColumnDef& field, const vb::Variant& value) {
     }
 }
 
+void writeDigits(char* out, int value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+/// Binds a date as VbDate::toStorageText writes it, without formatting through QString:
+/// every row a scheduler pass records carries several dates.
+int bindDate(sqlite3_stmt* statement, int index, vb::VbDate date) {
+    const vb::civil::YearMonthDay ymd = vb::civil::civilFromSerialDay(date.serialDay());
+    if (ymd.year < 0 || ymd.year > 9999) {
+        const QByteArray text = date.toStorageText().toUtf8();
+        return sqlite3_bind_text(statement, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    const qint32 second = date.secondOfDay();
+    char text[] = "YYYY-MM-DD HH:MM:SS";
+    writeDigits(text, static_cast<int>(ymd.year), 4);
+    writeDigits(text + 5, ymd.month, 2);
+    writeDigits(text + 8, ymd.day, 2);
+    writeDigits(text + 11, second / 3600, 2);
+    writeDigits(text + 14, second / 60 % 60, 2);
+    writeDigits(text + 17, second % 60, 2);
+    return sqlite3_bind_text(statement, index, text, static_cast<int>(sizeof text - 1), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value) {
@@ -116,11 +172,7 @@ int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value) {
     case Type::Integer:
     case Type::Long: return sqlite3_bind_int64(statement, index, value.toLong());
     case Type::Double: return sqlite3_bind_double(statement, index, value.toDouble());
-    case Type::Date: {
-        const QByteArray text = value.toDate().toStorageText().toUtf8();
-        return sqlite3_bind_text(statement, index, text.constData(), static_cast<int>(text.size()),
-                                 SQLITE_TRANSIENT);
-    }
+    case Type::Date: return bindDate(statement, index, value.toDate());
     case Type::String: {
         const QByteArray text = value.stringIf()->toUtf8();
         return sqlite3_bind_text(statement, index, text.constData(), static_cast<int>(text.size()),
@@ -131,10 +183,11 @@ int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value) {
 }
 
 vb::Variant readColumn(sqlite3_stmt* statement, int column, int type) {
-    const int storage = sqlite3_column_type(statement, column);
+    sqlite3_value* value = sqlite3_column_value(statement, column);
+    const int storage = sqlite3_value_type(value);
     if (storage == SQLITE_NULL)
         return vb::Variant::Null();
-    return type == 0 ? untypedValue(statement, column, storage) : typedValue(statement, column, type, storage);
+    return type == 0 ? untypedValue(value, storage) : typedValue(value, type, storage);
 }
 
 vb::Variant valueForField(const ColumnDef& field, const vb::Variant& value) {
@@ -152,6 +205,8 @@ vb::Variant valueForField(const ColumnDef& field, const vb::Variant& value) {
 }
 
 vb::Variant defaultForField(const ColumnDef& field) {
+    if (field.defaultValue.isEmpty())  // most fields: no expression to read (AddNew asks for every field)
+        return field.type == dbBoolean ? vb::Variant(false) : vb::Variant::Null();
     QString expression = field.defaultValue.trimmed();
     if (expression.startsWith(QLatin1Char('=')))
         expression = expression.mid(1).trimmed();
