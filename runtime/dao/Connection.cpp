@@ -6,6 +6,7 @@
 #include "runtime/dao/SqliteErrors.h"
 
 #include <algorithm>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace dao::detail {
@@ -22,7 +23,8 @@ sqlite3* openHandle(const QString& path, const OpenOptions& options) {
                       SQLITE_OPEN_EXRESCODE |
                       SQLITE_OPEN_NOMUTEX;  // each connection is used by one thread only
     sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
+    // An absolute path: a stored name that starts with "file:" must never be read as a URI.
+    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         try {
@@ -185,8 +187,17 @@ Statement Connection::prepare(const QString& sql) {
     return statements_->take(sql);
 }
 
+void Connection::ensureTransactionIntact() const {
+    // SQLite ended the transaction itself after a failed statement (disk full, I/O) while the
+    // workspace still holds levels of it: a statement now would run outside any transaction
+    // and be saved at once. Nothing runs until the caller has rolled the levels back.
+    if (openLevels_ > 0 && !inTransaction())
+        raise(err::kReserved, QStringLiteral("the transaction was rolled back after an earlier error"));
+}
+
 qint64 Connection::execute(const QString& sql, const Params& params) {
     ensureOpen();
+    ensureTransactionIntact();
     Statement statement = statements_->take(sql);
     statement.bind(params);
     recordsAffected_ = statement.run();
@@ -199,6 +210,7 @@ bool Connection::inTransaction() const { return db_ && sqlite3_get_autocommit(db
 
 void Connection::beginLevel(int level) {
     ensureOpen();
+    ensureTransactionIntact();
     if (level <= 1 || openLevels_ == 0) {
         execSimple(options_.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
     } else {
@@ -211,12 +223,7 @@ void Connection::commitLevel(int level) {
     ensureOpen();
     if (openLevels_ == 0)
         return;  // opened after the workspace began this level: nothing of it here
-    if (!inTransaction()) {
-        // SQLite ended the transaction itself after a failed statement (disk full, I/O):
-        // its changes are gone, and no level of it may report a commit. The level stays
-        // open until the caller rolls it back.
-        raise(err::kReserved, QStringLiteral("the transaction was rolled back after an earlier error"));
-    }
+    ensureTransactionIntact();  // no level of a transaction SQLite dropped reports a commit
     if (openLevels_ == 1) {
         execSimple("COMMIT");
     } else {
@@ -229,12 +236,21 @@ void Connection::rollbackLevel(int level) {
     if (!db_ || openLevels_ == 0)
         return;
     if (inTransaction()) {
-        if (openLevels_ == 1) {
-            execSimple("ROLLBACK");
-        } else {
-            const QString name = QStringLiteral("qb_level_") + QString::number(level);
-            execPrepared(QStringLiteral("ROLLBACK TO ") + name);
-            execPrepared(QStringLiteral("RELEASE ") + name);
+        try {
+            if (openLevels_ == 1) {
+                execSimple("ROLLBACK");
+            } else {
+                const QString name = QStringLiteral("qb_level_") + QString::number(level);
+                execPrepared(QStringLiteral("ROLLBACK TO ") + name);
+                execPrepared(QStringLiteral("RELEASE ") + name);
+            }
+        } catch (...) {
+            // The level could not be undone on its own: undo the whole transaction rather than
+            // leave it open; the outer levels then see it as dropped and roll back in turn.
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            --openLevels_;
+            schemaChanged();
+            throw;
         }
     }
     // Without a transaction SQLite has already undone everything: only the count goes down,

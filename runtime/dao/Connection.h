@@ -52,6 +52,8 @@ public:
     void commitLevel(int level);
     void rollbackLevel(int level);
     bool inTransaction() const;
+    /// Raises when SQLite has ended a transaction whose levels are still open here.
+    void ensureTransactionIntact() const;
 
     /// The table's schema (cached until a schema change); nullptr when there is no such table.
     std::shared_ptr<const TableSchema> tableSchema(QStringView table);

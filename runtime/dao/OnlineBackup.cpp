@@ -31,12 +31,12 @@ public:
         if (rc != SQLITE_DONE) {
             sqlite3_backup_finish(backup_);
             backup_ = nullptr;
-            raiseSqlite(destination_, rc, SqliteCall::Statement, QStringLiteral("backup"));
+            raiseSqlite(destination_, rc, SqliteCall::Backup, QStringLiteral("backup"));
         }
         const int finished = sqlite3_backup_finish(backup_);
         backup_ = nullptr;
         if (finished != SQLITE_OK)
-            raiseSqlite(destination_, finished, SqliteCall::Statement, QStringLiteral("backup"));
+            raiseSqlite(destination_, finished, SqliteCall::Backup, QStringLiteral("backup"));
     }
 
 private:

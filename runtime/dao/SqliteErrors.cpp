@@ -61,8 +61,20 @@ qint32 mapSqliteError(int rc, const QString& message, int systemErrno, SqliteCal
     case SQLITE_FULL: return err::kNotEnoughSpace;
     case SQLITE_IOERR: return mapIoError(systemErrno);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return call == SqliteCall::Open ? err::kOpenedExclusively : err::kLocked;
-    case SQLITE_READONLY: return err::kReadOnly;
+    case SQLITE_LOCKED:
+        // At open and while copying the whole file, a lock means another holds the file.
+        return call == SqliteCall::Open || call == SqliteCall::Backup ? err::kOpenedExclusively : err::kLocked;
+    case SQLITE_READONLY:
+        // A journal left by a crashed writer, or a folder or lock that cannot be written: the
+        // file cannot be opened as asked, which is not the same as a read-only database.
+        switch (rc) {
+        case SQLITE_READONLY_ROLLBACK:
+        case SQLITE_READONLY_RECOVERY:
+        case SQLITE_READONLY_CANTINIT:
+        case SQLITE_READONLY_CANTLOCK:
+        case SQLITE_READONLY_DIRECTORY: return err::kCannotOpenFile;
+        default: return err::kReadOnly;
+        }
     case SQLITE_PERM:
     case SQLITE_AUTH: return err::kCannotOpenFile;
     case SQLITE_CANTOPEN:

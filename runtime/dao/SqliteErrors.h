@@ -9,7 +9,7 @@ namespace dao::detail {
 
 /// What the failed call was doing: opening decides between "missing", "no database" and
 /// "no access"; the other calls map by result code and message.
-enum class SqliteCall { Open, Statement };
+enum class SqliteCall { Open, Statement, Backup };
 
 /// The error number for SQLite result `rc` (extended codes understood) with message `message`
 /// and the file system's errno `systemErrno` (0 when none).

@@ -105,6 +105,9 @@ TEST_F(DaoTest, ATransactionTheEngineDroppedCannotBeCommitted) {
     workspace.BeginTrans();
     addTask(1, QStringLiteral("lost"));
     db.Execute(QStringLiteral("ROLLBACK"));
+    // Nothing may run outside the dropped transaction and be saved for good.
+    EXPECT_NE(errorNumberOf([&] { addTask(3, QStringLiteral("after the drop")); }), 0);
+    EXPECT_NE(errorNumberOf([&] { workspace.BeginTrans(); }), 0);
     EXPECT_NE(errorNumberOf([&] { workspace.CommitTrans(); }), 0);
     workspace.Rollback();  // the inner level
     EXPECT_NE(errorNumberOf([&] { workspace.CommitTrans(); }), 0);
