@@ -49,11 +49,12 @@ void copyDatabaseTo(const QString& target) {
 }
 
 /// The copy lands under a name no pruning counts, and takes its real name only when
-/// complete; an existing copy of that name is never replaced.
+/// complete; an existing copy of that name is never replaced. The unfinished copy has one
+/// fixed name per folder, so one left over by a crash is removed by the next backup.
 void makeCopy(const QString& target) {
     if (storage::files::fileOrFolderExists(target)) vb::Raise(vb::err::kFileAlreadyExists);
-    const QString partial = mCommon::SplitingParentFolder(target) + QStringLiteral("/.") +
-                            storage::files::fileName(target) + QStringLiteral(".partial");
+    const QString partial = mCommon::SplitingParentFolder(target) + QStringLiteral("/.qb-backup.partial");
+    if (storage::files::regularFileExists(partial)) ::QFile::remove(partial);
     try {
         copyDatabaseTo(partial);
         storage::testhooks::reach(storage::testhooks::Step::BackupCopied);

@@ -107,16 +107,16 @@ void probeFolderWritable(const QString& path) {
 void removeFileQuietly(const QString& path) { ::unlink(nativePath(path).constData()); }
 
 TemporarySibling::TemporarySibling(const QString& destination) : destination_(destination) {
-    // Hidden, and named so that a copy left over by a crash sorts before the program's own
-    // dated files (and is the first the backup rotation removes).
+    // Hidden, with one fixed name per destination: a copy left over by a crash is removed by
+    // the next copy to the same place instead of staying behind with the task data in it.
     const QFileInfo target(destination);
-    const QByteArray suffix = nativePath(QStringLiteral("-") + target.fileName());
-    QByteArray pattern = nativePath(target.absolutePath() + QStringLiteral("/.qbtmp-XXXXXX")) + suffix;
-    const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));  // 0600
+    path_ = target.absolutePath() + QStringLiteral("/.qbtmp-") + target.fileName();
+    const QByteArray native = nativePath(path_);
+    ::unlink(native.constData());
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         raiseErrno(errno, destination);
     ::close(fd);
-    path_ = QFile::decodeName(pattern);
 }
 
 TemporarySibling::~TemporarySibling() {

@@ -177,6 +177,13 @@ TEST_F(BackupTest, FailedCopyDeletesNothing) {
     }
 }
 
+TEST_F(BackupTest, UnfinishedCopyLeftByACrashIsRemovedByTheNextBackup) {
+    QDir().mkpath(backupFolder);
+    touch(".qb-backup.partial", "half a copy");
+    mBackup::MakeBackup();
+    EXPECT_EQ(folderEntries(), QStringList{"20240303-0905_reminders.qlby"});
+}
+
 TEST_F(BackupTest, FailedPruningKeepsTheNewCopy) {
     earlierCopies(24);
     storage::testhooks::setStepHook([&](storage::testhooks::Step s) {

@@ -101,6 +101,18 @@ TEST_F(FilesTest, CompactionRefusesAnExistingDestinationAndFailedStepsLeaveNothi
               dao::err::kCouldNotFindFile);
 }
 
+// A crash in the middle of a copy leaves its unfinished file; the next copy to the same
+// place removes it instead of leaving the task data behind in a hidden file.
+TEST_F(FilesTest, UnfinishedCopyLeftByACrashIsRemovedByTheNextCopy) {
+    const QString target = temp.file("tasks_Temp.qlby");
+    QFile leftover(temp.file(".qbtmp-tasks_Temp.qlby"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("half a copy");
+    leftover.close();
+    dao::DBEngine::CompactDatabase(path, target);
+    expectFolderHolds({"tasks.qlby", "tasks_Temp.qlby"});
+}
+
 TEST_F(FilesTest, BackupCopiesReplaceTheDestinationOnlyWhenComplete) {
     const QString backup = temp.file("20240101-1200_tasks.qlby");
     db = workspace.OpenDatabase(path);

@@ -115,4 +115,26 @@ TEST_F(DaoTest, QuotesInNamesAndDefaultsStayInsideTheirIdentifiers) {
     EXPECT_EQ(field.DefaultValue(), QStringLiteral("\"it's\""));
 }
 
+// Opening a recordset keeps what it learnt of the columns for the next open of the same text:
+// a field added, or an addition rolled back, must show in the next open all the same.
+TEST_F(DaoTest, ReopenedRecordsetSeesFieldsAddedOrRolledBack) {
+    const QString all = QStringLiteral("SELECT * FROM Tasks");
+    const auto fieldCount = [&] {
+        dao::Recordset rs = db.OpenRecordset(all, dao::dbOpenDynaset);
+        const int n = rs.Fields().Count();
+        rs.Close();
+        return n;
+    };
+    const int before = fieldCount();
+    dao::TableDef tasks = db.TableDefs()[u"Tasks"];
+    tasks.Fields().Append(makeField(tasks, QStringLiteral("AcionType"), dao::dbInteger));
+    EXPECT_EQ(fieldCount(), before + 1);
+
+    workspace.BeginTrans();
+    tasks.Fields().Append(makeField(tasks, QStringLiteral("SoundType"), dao::dbInteger));
+    EXPECT_EQ(fieldCount(), before + 2);
+    workspace.Rollback();
+    EXPECT_EQ(fieldCount(), before + 1);
+}
+
 }  // namespace
