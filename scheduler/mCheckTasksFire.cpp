@@ -386,8 +386,8 @@ void AddShow(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& task,
 
 void CheckAllTasks(const dao::Workspace& workspace, const dao::Database& database,
                    scheduler::TaskLists* lists, bool pFromSave) {
-    // A tick that comes while a pass waits (it cannot, since reports wait for the pass's end,
-    // but the transaction is worth the guard) leaves the running pass alone.
+    // Never a pass inside a running one: its transaction is still open. (Reports wait for the
+    // pass's end, so no modal window opens during a pass; this guards the transaction anyway.)
     if (scheduler::DeferredReports::passRunning()) return;
     scheduler::DeferredReports reports;
     try {
