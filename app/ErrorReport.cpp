@@ -38,16 +38,23 @@ QString signatureOf(const QString& report) {
     return QString(report).remove(time);
 }
 
+/// The report file while an entry is written: opened by TryOpenFile, closed after the entry.
+QFile& reportFile() {
+    static QFile file;
+    return file;
+}
+
 }  // namespace
 
 void detail::resetRepeatFilter() { repeatFilter() = RepeatFilter{}; }
 
 bool TryOpenFile(const QString& path) {
-    QFile file(path);
+    QFile& file = reportFile();
+    file.close();
+    file.setFileName(path);
     const bool existed = file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     if (!existed) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.close();
     return true;
 }
 
@@ -67,19 +74,20 @@ void WriteErrorReport(const QString& fileName) {
     if (report.isEmpty()) return;
     ErrorReportHost& host = reportHost();
     const QString folder = host.dataFolder();
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder)) return;
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     const QString path = QDir(folder).filePath(fileName);
     const bool newFile = !QFileInfo::exists(path);
     if (!OpenFileRetry(path)) return;
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const auto writeLine = [&file](const QString& text) {
-        const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
+    QFile& file = reportFile();
+    const auto writeText = [&file](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
         if (file.write(bytes) != bytes.size()) throw vb::VbError(vb::err::kDiskFull, file.errorString());
     };
+    const auto writeLine = [&writeText](const QString& text) { writeText(text + QStringLiteral("\r\n")); };
     try {
         RepeatFilter& repeats = repeatFilter();
         if (newFile) {
@@ -90,12 +98,13 @@ void WriteErrorReport(const QString& fileName) {
             writeLine(QStringLiteral("(The previous report was repeated %1 more times.)").arg(repeats.repeats));
             writeLine(QString());
         }
-        file.write(report.toUtf8());  // the report text ends with CR LF already
+        writeText(report);  // the report text ends with CR LF already
         writeLine(QString());
         host.writeFacts(writeLine);
     } catch (...) {
         // A failure while writing ends the entry; what was written stays, the window still shows.
     }
+    file.close();
 }
 
 void ShowErrorReport() {
