@@ -3,11 +3,11 @@
 #include "app/mCommonPaths.h"
 
 #include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/FileAccess.h"
 
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,13 +18,9 @@ namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-/// Makes a rename inside `folder` survive a crash.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(native(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+/// Makes a rename onto `target` survive a crash.
+void syncFolderOf(const QString& target) {
+    dao::detail::syncFolderQuietly(mCommon::SplitingParentFolder(target));
 }
 
 }  // namespace
@@ -35,10 +31,7 @@ QString fileName(const QString& path) {
 
 bool folderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-bool fileOrFolderExists(const QString& path) {
-    struct stat info {};
-    return !path.isEmpty() && ::lstat(native(path).constData(), &info) == 0;
-}
+bool fileOrFolderExists(const QString& path) { return dao::detail::fileExists(path); }
 
 QString resolvedFile(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -73,21 +66,13 @@ void makeFolder(const QString& path) {
 void replaceFile(const QString& source, const QString& target) {
     if (::rename(native(source).constData(), native(target).constData()) != 0)
         dao::raiseErrno(errno, target);
-    syncFolder(mCommon::SplitingParentFolder(target));
+    syncFolderOf(target);
 }
 
 void renameNoReplace(const QString& source, const QString& target) {
-    if (::renameat2(AT_FDCWD, native(source).constData(), AT_FDCWD, native(target).constData(),
-                    RENAME_NOREPLACE) == 0) {
-        syncFolder(mCommon::SplitingParentFolder(target));
-        return;
-    }
-    if (errno != EINVAL && errno != ENOSYS) dao::raiseErrno(errno, target);
-    // A file system without the no-replace rename: a hard link fails when the target exists.
-    if (::link(native(source).constData(), native(target).constData()) != 0)
-        dao::raiseErrno(errno, target);
-    ::unlink(native(source).constData());
-    syncFolder(mCommon::SplitingParentFolder(target));
+    if (const int error = dao::detail::renameWithoutReplacing(source, target); error != 0)
+        dao::raiseErrno(error, target);
+    syncFolderOf(target);
 }
 
 }  // namespace storage::files

@@ -23,11 +23,14 @@ bool isQuoted(const QString& text) {
            text.back() == text.front();
 }
 
-QString sqlStringLiteral(QStringView text) {
+/// The text between two `quote` characters, each `quote` inside it doubled.
+QString quotedText(QStringView text, QLatin1Char quote) {
     QString out = text.toString();
-    out.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + out + QLatin1Char('\'');
+    out.replace(quote, QString(2, quote));
+    return quote + out + quote;
 }
+
+QString sqlStringLiteral(QStringView text) { return quotedText(text, QLatin1Char('\'')); }
 
 /// The SQL default of an engine default expression; empty when there is none.
 QString defaultSql(const ColumnDef& column) {
@@ -106,11 +109,7 @@ qint32 standardSize(int type) {
     }
 }
 
-QString quoteIdentifier(QStringView name) {
-    QString out = name.toString();
-    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
+QString quoteIdentifier(QStringView name) { return quotedText(name, QLatin1Char('"')); }
 
 QString columnDeclaration(const ColumnDef& column) {
     const QString name = quoteIdentifier(column.name);

@@ -72,7 +72,6 @@ struct RecordsetState : FieldsOwner, std::enable_shared_from_this<RecordsetState
     std::vector<vb::Variant> cells;
     std::vector<qint64> rowids;
     std::vector<char> deleted;
-    int rowCount = 0;
     int liveCount = 0;
     int position = 0;  // -1 before the first row, rowCount after the last
 
@@ -93,7 +92,8 @@ struct RecordsetState : FieldsOwner, std::enable_shared_from_this<RecordsetState
     int columnIndex(QStringView name) const;  // 3265 when missing
     std::shared_ptr<FieldState> field(int column) const;  // the same Field state on every call
     void ensureUsable() const;                // 3420 when closed
-    bool hasCurrentRow() const { return position >= 0 && position < rowCount; }
+    int rowCount() const { return static_cast<int>(rowids.size()); }  // deleted rows included
+    bool hasCurrentRow() const { return position >= 0 && position < rowCount(); }
 
     vb::Variant value(int column) const;
     void setValue(int column, const vb::Variant& value);

@@ -48,13 +48,29 @@ void syncFile(const QString& path) {
         raiseErrno(errno, path);
 }
 
+}  // namespace
+
 void syncFolderQuietly(const QString& folder) {
-    FileDescriptor fd(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QString name = folder.isEmpty() ? QStringLiteral(".") : folder;
+    FileDescriptor fd(::open(nativePath(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0)
         ::fsync(fd.get());
 }
 
-}  // namespace
+int renameWithoutReplacing(const QString& source, const QString& target) {
+    const QByteArray from = nativePath(source);
+    const QByteArray to = nativePath(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // The file system cannot rename without replacing: a hard link fails as well when the
+    // target exists.
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
+}
 
 bool fileExists(const QString& path) {
     struct stat info {};
@@ -127,25 +143,13 @@ TemporarySibling::~TemporarySibling() {
 void TemporarySibling::moveOntoDestination(bool replace) {
     syncFile(path_);
     testhooks::runFileStepHook(testhooks::FileStep::BeforeRename, path_);
-    const QByteArray from = nativePath(path_);
-    const QByteArray to = nativePath(destination_);
     if (replace) {
-        if (::rename(from.constData(), to.constData()) != 0)
+        if (::rename(nativePath(path_).constData(), nativePath(destination_).constData()) != 0)
             raiseErrno(errno, destination_);
-    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-        const int error = errno;
+    } else if (const int error = renameWithoutReplacing(path_, destination_); error != 0) {
         if (error == EEXIST)
             raise(err::kDatabaseExists, destination_);
-        if (error != EINVAL && error != ENOSYS)
-            raiseErrno(error, destination_);
-        // The file system cannot rename without replacing: a hard link fails as well when the
-        // destination exists.
-        if (::link(from.constData(), to.constData()) != 0) {
-            if (errno == EEXIST)
-                raise(err::kDatabaseExists, destination_);
-            raiseErrno(errno, destination_);
-        }
-        ::unlink(from.constData());
+        raiseErrno(error, destination_);
     }
     moved_ = true;
     // The rename is done; syncing the folder only makes it durable sooner, so a failure here

@@ -16,7 +16,14 @@ void requireNoFile(const QString& path);
 /// (3026 when it is full).
 void probeFolderWritable(const QString& path);
 void removeFileQuietly(const QString& path);
+/// A file, folder or link of that name exists (links not followed).
 bool fileExists(const QString& path);
+/// Makes renames inside `folder` (the empty text: the current folder) survive a crash; a
+/// failure is ignored.
+void syncFolderQuietly(const QString& folder);
+/// Renames `source` to `target` unless `target` exists, also on a file system without the
+/// no-replace rename; 0 when done, otherwise the errno (EEXIST when `target` exists).
+int renameWithoutReplacing(const QString& source, const QString& target);
 
 /// A new empty 0600 file in the folder of `destination`, removed again when this object ends
 /// unless it was moved onto its destination.

@@ -27,7 +27,7 @@ bool Recordset::Updatable() const { return usableState(state_).updatable() && !s
 
 bool Recordset::Eof() const {
     const auto& state = usableState(state_);
-    return state.liveCount == 0 || state.position >= state.rowCount;
+    return state.liveCount == 0 || state.position >= state.rowCount();
 }
 
 bool Recordset::Bof() const {

@@ -114,14 +114,13 @@ void RecordsetState::insertBuffer() {
 
 void RecordsetState::appendRow(qint64 rowid, std::vector<vb::Variant>&& values) {
     // The new row joins the end; the current row stays the one before AddNew.
-    const bool wasAtEnd = position >= rowCount;
+    const bool wasAtEnd = position >= rowCount();
     cells.insert(cells.end(), std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
     rowids.push_back(rowid);
     deleted.push_back(0);
-    ++rowCount;
     ++liveCount;
     if (wasAtEnd)
-        position = rowCount;
+        position = rowCount();
 }
 
 const QString& RecordsetState::updateStatement() {

@@ -36,7 +36,7 @@ void RecordsetState::moveLast() {
     editMode = dbEditNone;
     if (liveCount == 0)
         raiseNoCurrentRecord();
-    position = rowCount - 1;
+    position = rowCount() - 1;
     while (deleted[static_cast<size_t>(position)])
         --position;
 }
@@ -44,11 +44,11 @@ void RecordsetState::moveLast() {
 void RecordsetState::moveNext() {
     ensureUsable();
     editMode = dbEditNone;
-    if (liveCount == 0 || position >= rowCount)
+    if (liveCount == 0 || position >= rowCount())
         raiseNoCurrentRecord();
     do {
         ++position;
-    } while (position < rowCount && deleted[static_cast<size_t>(position)]);
+    } while (position < rowCount() && deleted[static_cast<size_t>(position)]);
 }
 
 void RecordsetState::movePrevious() {
@@ -69,7 +69,6 @@ void RecordsetState::close() {
     rowids.clear();
     deleted.clear();
     buffer.clear();
-    rowCount = 0;
     liveCount = 0;
 }
 

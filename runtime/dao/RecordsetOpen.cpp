@@ -116,14 +116,13 @@ void copyRows(RecordsetState& state, Statement& statement, const RecordsetLayout
         for (int column = 0; column < count; ++column)
             state.cells.push_back(readColumn(handle, column + first, state.columns[static_cast<size_t>(column)].type));
     }
-    state.rowCount = static_cast<int>(state.rowids.size());
-    if (state.rowCount < layout.rowsLastOpened / 2) {  // far fewer than reserved: give the rest back
+    if (state.rowCount() < layout.rowsLastOpened / 2) {  // far fewer than reserved: give the rest back
         state.rowids.shrink_to_fit();
         state.cells.shrink_to_fit();
     }
-    layout.rowsLastOpened = state.rowCount;
-    state.liveCount = state.rowCount;
-    state.deleted.assign(static_cast<size_t>(state.rowCount), 0);
+    layout.rowsLastOpened = state.rowCount();
+    state.liveCount = state.rowCount();
+    state.deleted.assign(static_cast<size_t>(state.rowCount()), 0);
     state.position = 0;
 }
 
