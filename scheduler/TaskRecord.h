@@ -11,6 +11,11 @@ namespace scheduler {
 enum TaskType : qint16 {
     ttHourly = 0, ttDaily = 1, ttWeekly = 2, ttMonthly = 3, ttYearly = 4, ttOnce = 5, ttPostponed = 6
 };
+/// Whether a `Type` value names one of the repeating kinds (hourly to yearly).
+inline bool IsRepeatingType(qint16 type) { return type >= ttHourly && type <= ttYearly; }
+/// Whether a `Type` value names one of the one-time kinds (once, postponed).
+inline bool IsOneTimeType(qint16 type) { return type == ttOnce || type == ttPostponed; }
+
 /// `PlannedOptions`: when a task reminds.
 enum PlannedOption : qint16 {
     poAtEvent = 0, poBefore = 1, poAtSpecifiedTime = 2, poNextStart = 3, poEachStart = 4

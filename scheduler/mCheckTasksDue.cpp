@@ -306,6 +306,30 @@ DueResult CheckTask4(const TaskRecord& task) {
     });
 }
 
+OneTimeMoments OneTimeCheckMoments(VbDate target, bool atSpecifiedTime) {
+    OneTimeMoments moments{gShiftedCheckTime.toMinute(), target};
+    if (atSpecifiedTime) return moments;
+    const VbDate unshifted = gUnshiftedCheckTime;
+    // On the last day of a month, events later in the target month than the shifted day
+    // remind now: their reminder, moved back by the months, falls on this day.
+    if (gCheckTimeIsMonthEnd && vb::Year(moments.check) == vb::Year(target) &&
+        vb::Month(moments.check) == vb::Month(target) && vb::Day(unshifted) < vb::Day(target)) {
+        moments.target = vb::DateSerial(vb::Year(target), vb::Month(target), vb::Day(unshifted))
+                             .withTimeOf(target);
+    }
+    // A check day that the target month lacks stands for the whole of the shifted day.
+    if (gMonthOffset == kMonthOffset && vb::Day(unshifted) > vb::Day(gShiftedCheckTime))
+        moments.check = moments.check.datePart().withTimeOf(vb::TimeSerial(23, 59, 59));
+    return moments;
+}
+
+VbDate OneTimePlannedTime(const TaskRecord& task, qint16 plannedOption, VbDate eventTime, VbDate target) {
+    if (plannedOption == scheduler::poBefore)
+        return MyDateAdd(task.BeforeType.toInteger(), task.BeforeValue.toInteger(), -1, eventTime);
+    if (plannedOption == scheduler::poAtSpecifiedTime) return target;
+    return eventTime;
+}
+
 namespace {
 
 /// The one-time test, shared by the once and the postponed kinds.
@@ -313,32 +337,12 @@ DueResult oneTimeTest(const TaskRecord& task) {
     DueResult result;
     const qint16 option = PlannedOptionOf(task);
     if (option == scheduler::poNextStart || option == scheduler::poEachStart) return result;
-    VbDate checkMinute = gShiftedCheckTime.toMinute();
-    VbDate target;
-    if (option == scheduler::poAtSpecifiedTime) {
-        target = task.SpecifiedTime.toDate();
-    } else {
-        target = task.Time.toDate();
-        const VbDate unshifted = gUnshiftedCheckTime;
-        // On the last day of a month, events later in the target month than the shifted day
-        // remind now: their reminder, moved back by the months, falls on this day.
-        if (gCheckTimeIsMonthEnd && vb::Year(checkMinute) == vb::Year(target) &&
-            vb::Month(checkMinute) == vb::Month(target) && vb::Day(unshifted) < vb::Day(target)) {
-            target = vb::DateSerial(vb::Year(target), vb::Month(target), vb::Day(unshifted))
-                         .withTimeOf(target);
-        }
-        // A check day that the target month lacks stands for the whole of the shifted day.
-        if (gMonthOffset == kMonthOffset && vb::Day(unshifted) > vb::Day(gShiftedCheckTime))
-            checkMinute = checkMinute.datePart().withTimeOf(vb::TimeSerial(23, 59, 59));
-    }
-    if (checkMinute < target) return result;
+    const bool atSpecifiedTime = option == scheduler::poAtSpecifiedTime;
+    const VbDate target = atSpecifiedTime ? task.SpecifiedTime.toDate() : task.Time.toDate();
+    const OneTimeMoments moments = OneTimeCheckMoments(target, atSpecifiedTime);
+    if (moments.check < moments.target) return result;
     const VbDate eventTime = task.Time.toDate();
-    VbDate planned = eventTime;
-    if (option == scheduler::poBefore)
-        planned = MyDateAdd(task.BeforeType.toInteger(), task.BeforeValue.toInteger(), -1, eventTime);
-    else if (option == scheduler::poAtSpecifiedTime)
-        planned = target;
-    result.occurrences.append({eventTime, planned});
+    result.occurrences.append({eventTime, OneTimePlannedTime(task, option, eventTime, target)});
     return result;
 }
 

@@ -81,6 +81,23 @@ EventDays MonthLeadEventDays(vb::VbDate checkTime, qint32 leadMonths);
 /// `leadMonths` is the signed lead in months when gMonthOffset is 4.
 QVarLengthArray<vb::VbDate, 4> CandidateEventTimes(qint32 leadMonths);
 
+/// The two moments a one-time task's check compares: the shifted check minute and `target`
+/// (the specified time, or the event time). Unless the reminder is at a specified time, both
+/// follow the month rules of the check-state variables: on the last day of a month, an event
+/// later in the target month than the shifted day counts as on that day, and a check day that
+/// the target month lacks stands for the whole of the shifted day.
+struct OneTimeMoments {
+    vb::VbDate check;
+    vb::VbDate target;
+};
+OneTimeMoments OneTimeCheckMoments(vb::VbDate target, bool atSpecifiedTime);
+
+/// The planned reminder moment of a one-time occurrence at `eventTime`: the event moved back
+/// by the lead time, `target` (the specified time) when reminded at a specified time, else
+/// the event itself.
+vb::VbDate OneTimePlannedTime(const scheduler::TaskRecord& task, qint16 plannedOption,
+                              vb::VbDate eventTime, vb::VbDate target);
+
 // The due tests, one per schedule kind (Type 0 hourly, 1 daily, 2 weekly, 3 monthly on days of
 // the month with Day Null, 3 monthly on the Nth weekday with Day set, 4 yearly, 5 once,
 // 6 postponed once). A malformed task (Null where a value is needed, a schedule item that is

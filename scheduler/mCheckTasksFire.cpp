@@ -64,17 +64,9 @@ const ErrTrap::ReportValue& recordsetValue() {
     return value;
 }
 
-bool isOneTime(const Variant& type) {
-    if (type.isNull()) return false;
-    const qint16 kind = type.toInteger();
-    return kind == scheduler::ttOnce || kind == scheduler::ttPostponed;
-}
+bool isOneTime(const Variant& type) { return !type.isNull() && scheduler::IsOneTimeType(type.toInteger()); }
 
-bool isRepeating(const Variant& type) {
-    if (type.isNull()) return false;
-    const qint16 kind = type.toInteger();
-    return kind >= scheduler::ttHourly && kind <= scheduler::ttYearly;
-}
+bool isRepeating(const Variant& type) { return !type.isNull() && scheduler::IsRepeatingType(type.toInteger()); }
 
 bool remindsAtEachStart(const Variant& plannedOptions) {
     return !plannedOptions.isNull() && plannedOptions.toInteger() == scheduler::poEachStart;

@@ -79,27 +79,12 @@ std::optional<MissedRecord> oneTimeMissed(const TaskRecord& task) {
     if (option == scheduler::poNextStart || option == scheduler::poEachStart)
         return MissedRecord{{eventTime, VbDate()}, false};
 
-    VbDate test = gShiftedCheckTime.toMinute();
-    VbDate compared = option == scheduler::poAtSpecifiedTime ? task.SpecifiedTime.toDate() : eventTime;
-    if (option != scheduler::poAtSpecifiedTime) {
-        if (gCheckTimeIsMonthEnd && vb::Year(compared) == vb::Year(test) &&
-            vb::Month(compared) == vb::Month(test) && vb::Day(gUnshiftedCheckTime) < vb::Day(compared))
-            compared = vb::DateSerial(vb::Year(compared), vb::Month(compared), vb::Day(gUnshiftedCheckTime))
-                           .withTimeOf(compared);
-        if (gMonthOffset == kMonthOffset && vb::Day(gUnshiftedCheckTime) > vb::Day(gShiftedCheckTime))
-            test = test.datePart().withTimeOf(vb::TimeSerial(23, 59, 59));
-    }
-    if (!(test > compared)) return std::nullopt;
-
-    VbDate planned = eventTime;
-    if (option == scheduler::poBefore)
-        planned = MyDateAdd(task.BeforeType.toInteger(), task.BeforeValue.toInteger(), -1, eventTime);
-    else if (option == scheduler::poAtSpecifiedTime)
-        planned = task.SpecifiedTime.toDate();
-    return MissedRecord{{eventTime, planned}, true};
+    const bool atSpecifiedTime = option == scheduler::poAtSpecifiedTime;
+    const VbDate target = atSpecifiedTime ? task.SpecifiedTime.toDate() : eventTime;
+    const OneTimeMoments moments = OneTimeCheckMoments(target, atSpecifiedTime);
+    if (!(moments.check > moments.target)) return std::nullopt;
+    return MissedRecord{{eventTime, OneTimePlannedTime(task, option, eventTime, target)}, true};
 }
-
-bool isRepeating(qint16 type) { return type >= scheduler::ttHourly && type <= scheduler::ttYearly; }
 
 /// Errors of the database engine itself end the whole pass; errors of one row's values (a
 /// text too long, a value out of range, a missing value) leave only that task out.
@@ -240,7 +225,7 @@ void SetReferenceTimes(const TaskRecord& task) {
         gShiftedCheckTime = MyDateAdd(unit, value, 1, gStartupTime);
     }
     const qint16 type = task.Type.isNull() ? qint16(-1) : task.Type.toInteger();
-    if (type != scheduler::ttOnce && type != scheduler::ttPostponed) {
+    if (!scheduler::IsOneTimeType(type)) {
         gTaskStart = task.StartTime.toDate().toMinute();
         gTaskEnd = task.EndTime.isNull() ? VbDate() : task.EndTime.toDate().toMinute();
     }
@@ -274,9 +259,8 @@ std::optional<MissedRecord> CheckTaskMissed6(const TaskRecord& task) {
 std::optional<MissedRecord> FindMissedOccurrence(const TaskRecord& task, bool checkPeriodicReminders) {
     if (task.Type.isNull()) return std::nullopt;
     const qint16 type = task.Type.toInteger();
-    if (isRepeating(type) && !checkPeriodicReminders) return std::nullopt;
-    if (!isRepeating(type) && type != scheduler::ttOnce && type != scheduler::ttPostponed)
-        return std::nullopt;
+    if (scheduler::IsRepeatingType(type) && !checkPeriodicReminders) return std::nullopt;
+    if (!scheduler::IsRepeatingType(type) && !scheduler::IsOneTimeType(type)) return std::nullopt;
     SetReferenceTimes(task);
     switch (type) {
     case scheduler::ttHourly: return CheckTaskMissed0(task);

@@ -487,9 +487,9 @@ QString NextPoint2(const scheduler::TaskRecord& task, VbDate& ReturnAsDate) {
         QString text;
         if (!task.Type.isNull()) {
             const qint16 type = task.Type.toInteger();
-            if (type >= scheduler::ttHourly && type <= scheduler::ttYearly)
+            if (scheduler::IsRepeatingType(type))
                 text = nextRepeatingText(task, ReturnAsDate);
-            else if (type == scheduler::ttOnce || type == scheduler::ttPostponed)
+            else if (scheduler::IsOneTimeType(type))
                 text = nextOnceText(task, type, ReturnAsDate);
         }
         if (isInactive(task)) {

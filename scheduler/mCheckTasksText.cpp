@@ -168,7 +168,7 @@ QString listSuffix(qint16 type, const TaskRecord& task) {
 
 QString listForm(const TaskRecord& task) {
     const qint16 type = task.Type.isNull() ? qint16(-1) : task.Type.toInteger();
-    const bool repeating = type >= scheduler::ttHourly && type <= scheduler::ttYearly;
+    const bool repeating = scheduler::IsRepeatingType(type);
     QString items;
     for (const QString& piece : task.Line.toString().split(QLatin1Char('|'))) {
         const qint32 n = Variant(piece).toLong();
