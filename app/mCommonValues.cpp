@@ -21,11 +21,9 @@ qint32 asInteger(qint32 value) {
     return value;
 }
 
-/// Weekday 1 (Sunday) .. 7 (Saturday) as Qt numbers its days (Monday 1 .. Sunday 7).
-int qtDayOfWeek(vb::VbDate date) { return (vb::Weekday(date, vb::vbSunday) + 5) % 7 + 1; }
-
+/// Weekdays counted from Monday are Qt's numbering (Monday 1 .. Sunday 7).
 QString abbreviatedWeekday(vb::VbDate date) {
-    return os::services().locale().dayName(qtDayOfWeek(date), QLocale::ShortFormat);
+    return os::services().locale().dayName(vb::Weekday(date, vb::vbMonday), QLocale::ShortFormat);
 }
 
 /// The medium date form: two-digit day, the locale's abbreviated month, two-digit year.
