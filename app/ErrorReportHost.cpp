@@ -1,12 +1,10 @@
 #include "app/ErrorReportHost.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <cstring>
 
-#include "platform/mSpecialFolders.h"
 #include "runtime/dao/DBEngine.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
@@ -28,10 +26,7 @@ QString ErrorReportHost::systemMessage(quint32 code) const {
     return QString::fromLocal8Bit(std::strerror(static_cast<int>(code)));
 }
 
-QString ErrorReportHost::dataFolder() const {
-    return QDir(mSpecialFolders::GetSpecialFolder(nullptr, mSpecialFolders::CSIDL_PERSONAL))
-        .filePath(storage::kProgramTitle);
-}
+QString ErrorReportHost::dataFolder() const { return storage::dataFolder(); }
 
 QString ErrorReportHost::requestLine() const { return lggPleaseSendThisFileTo; }
 

@@ -2,12 +2,12 @@
 
 #include "app/ErrTrap.h"
 #include "app/mStartUp.h"
-#include "platform/mSpecialFolders.h"
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/Settings.h"
 #include "runtime/vb/Variant.h"
+#include "storage/StorageState.h"
 
 #include <QStringList>
 #include <functional>
@@ -65,10 +65,7 @@ std::function<QString()> fixed(const char* text) {
     return [text] { return QString::fromLatin1(text); };
 }
 
-QString defaultBackupFolder() {
-    return mSpecialFolders::GetSpecialFolder(nullptr, mSpecialFolders::CSIDL_PERSONAL) +
-           QLatin1Char('/') + kProgramTitle + QStringLiteral("/Backup");
-}
+QString defaultBackupFolder() { return storage::dataFolder() + QStringLiteral("/Backup"); }
 
 QString defaultSound() { return os::programFolder() + QStringLiteral("/Sounds/sound_01.mp3"); }
 

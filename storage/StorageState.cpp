@@ -16,9 +16,9 @@ bool gDatabaseDamaged = false;
 
 namespace storage {
 
-QString defaultDatabasePath() {
-    return os::services().specialFolders().documents() + QLatin1Char('/') + kProgramTitle + QLatin1Char('/') + kDefaultDatabaseName;
-}
+QString dataFolder() { return os::services().specialFolders().documents() + QLatin1Char('/') + kProgramTitle; }
+
+QString defaultDatabasePath() { return dataFolder() + QLatin1Char('/') + kDefaultDatabaseName; }
 
 void closeConnection() {
     if (gDatabaseOpen) {

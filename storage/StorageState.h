@@ -34,7 +34,10 @@ inline const QString kProgramTitle = QStringLiteral("Quillaby");
 /// The file name of the default task database in the data folder.
 inline const QString kDefaultDatabaseName = QStringLiteral("reminders.qlby");
 
-/// The default task database: the documents folder, the program's title, "reminders.qlby".
+/// The data folder: the documents folder and the program's title (report, default database,
+/// default backup folder).
+QString dataFolder();
+/// The default task database: the data folder's "reminders.qlby".
 QString defaultDatabasePath();
 
 /// Closes gDatabase and gWorkspace as their flags say, clears the flags, releases both.
