@@ -1,5 +1,6 @@
 #include "runtime/os/Services.h"
 
+#include "runtime/os/DnsConfiguration.h"
 #include "runtime/os/FileDialogs.h"
 #include "runtime/os/Launcher.h"
 #include "runtime/os/LocaleInfo.h"
@@ -42,6 +43,10 @@ SecretStore& Services::secrets() {
     return *secrets_;
 }
 
+DnsConfiguration& Services::dnsConfiguration() {
+    return ensure<DnsConfiguration, ResolvConfDnsConfiguration>(dnsConfiguration_);
+}
+
 std::shared_ptr<LocaleInfo> Services::setLocale(std::shared_ptr<LocaleInfo> s) { return replace(locale_, std::move(s)); }
 std::shared_ptr<Launcher> Services::setLauncher(std::shared_ptr<Launcher> s) { return replace(launcher_, std::move(s)); }
 std::shared_ptr<SoundDevice> Services::setSound(std::shared_ptr<SoundDevice> s) { return replace(sound_, std::move(s)); }
@@ -56,6 +61,10 @@ std::shared_ptr<FileDialogs> Services::setFileDialogs(std::shared_ptr<FileDialog
     return replace(fileDialogs_, std::move(s));
 }
 std::shared_ptr<SecretStore> Services::setSecrets(std::shared_ptr<SecretStore> s) { return replace(secrets_, std::move(s)); }
+
+std::shared_ptr<DnsConfiguration> Services::setDnsConfiguration(std::shared_ptr<DnsConfiguration> s) {
+    return replace(dnsConfiguration_, std::move(s));
+}
 
 void Services::reset() { *this = Services(); }
 

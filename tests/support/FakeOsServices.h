@@ -2,6 +2,7 @@
 // Recording fakes of the host services (runtime/os), for tests that link runtime_os.
 // Each records what it was asked and answers as the test told it.
 
+#include "runtime/os/DnsConfiguration.h"
 #include "runtime/os/FileDialogs.h"
 #include "runtime/os/Launcher.h"
 #include "runtime/os/LocaleInfo.h"
@@ -195,6 +196,17 @@ public:
         return Status::Ok;
     }
     bool keepsSecretsInFile() const override { return false; }
+};
+
+/// A resolver configuration that names what the test says (a loopback server of its own).
+class FakeDnsConfiguration : public os::DnsConfiguration {
+public:
+    os::ResolverConfiguration config;
+    mutable int reads = 0;
+    os::ResolverConfiguration read() const override {
+        ++reads;
+        return config;
+    }
 };
 
 }  // namespace testsupport

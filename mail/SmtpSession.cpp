@@ -1,0 +1,394 @@
+#include "mail/SmtpSession.h"
+
+#include "mail/MailBase64.h"
+#include "mail/MailErrorTexts.h"
+#include "runtime/vb/VbError.h"
+#include "texts/InterfaceTexts.h"
+
+#include <QSslError>
+
+namespace mail {
+namespace {
+
+constexpr qint64 kWriteAhead = 4096;  // bytes queued on the socket before more are read
+
+bool isPositive(const SmtpReply& reply, std::initializer_list<const char*> codes) {
+    for (const char* code : codes)
+        if (reply.code == QLatin1String(code)) return true;
+    return false;
+}
+
+/// Replies that answer no command (help and system status) are passed over.
+bool isInformational(const SmtpReply& reply) { return isPositive(reply, {"211", "214"}); }
+
+}  // namespace
+
+SmtpSession::SmtpSession(QObject* parent) : QObject(parent), socket_(new QSslSocket(this)) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &SmtpSession::onTimeout);
+    connect(socket_, &QSslSocket::connected, this, &SmtpSession::onConnected);
+    connect(socket_, &QSslSocket::readyRead, this, &SmtpSession::onReadyRead);
+    connect(socket_, &QSslSocket::errorOccurred, this, &SmtpSession::onSocketError);
+    connect(socket_, &QSslSocket::disconnected, this, &SmtpSession::onDisconnected);
+    connect(socket_, &QSslSocket::encrypted, this, &SmtpSession::onEncrypted);
+    connect(socket_, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        for (const QSslError& error : errors) tlsErrors_ << error.errorString();
+    });
+    connect(socket_, &QSslSocket::bytesWritten, this, [this](qint64 bytes) {
+        if (phase_ != Phase::Payload && phase_ != Phase::FinalDot) return;
+        payloadWritten_ += bytes;
+        const qint64 size = job_.message ? std::max<qint64>(job_.message->estimatedSize(), 1) : 1;
+        const int percent = int(std::min<qint64>(100, (payloadWritten_ * 100 + size / 2) / size));
+        if (percent != lastPercent_) {
+            lastPercent_ = percent;
+            emit progress(percent);
+        }
+        if (phase_ == Phase::Payload) {
+            timer_.start(settings_.messageTimeoutS * 1000);  // the connection takes data: wait on
+            writePayload();
+        }
+    });
+    connect(&exchangerLookup_, &MxLookup::finished, this, [this](const QString& host) {
+        if (host.trimmed().isEmpty()) return fail(gErrInvalidSmtpHost);
+        settings_.host = host;
+        emit exchangerFound(host);
+        startConnection();
+    });
+    connect(&exchangerLookup_, &MxLookup::failed, this, [this](const QString& description) {
+        emit status(description);
+        fail(gErrInvalidSmtpHost);
+    });
+}
+
+SmtpSession::~SmtpSession() { abort(); }
+
+bool SmtpSession::isConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+
+void SmtpSession::run(const SmtpSettings& settings, const SmtpJob& job) {
+    settings_ = settings;
+    job_ = job;
+    jobRunning_ = true;
+    outcomeGiven_ = false;
+    payloadWritten_ = 0;
+    lastPercent_ = -1;
+    if (phase_ == Phase::Ready && isConnected()) {
+        job_.message ? beginTransaction() : succeed();
+        return;
+    }
+    if (settings_.host.isEmpty()) {
+        phase_ = Phase::Exchanger;
+        emit status(lggMPerformingMXQuery);
+        exchangerLookup_.start({});
+        return;
+    }
+    startConnection();
+}
+
+void SmtpSession::startConnection() {
+    if (!settings_.usePop3) return connectSmtp();
+    emit status(QStringLiteral("Connecting to POP3 Server (") + settings_.pop3Host + QStringLiteral(")..."));
+    if (settings_.pop3Host.isEmpty()) return fail(gErrInvalidPop3Host);
+    pop3Step_ = 0;
+    phase_ = Phase::Pop3Connecting;
+    attempt_ = 0;
+    connectAttempt();
+}
+
+void SmtpSession::connectSmtp() {
+    socket_->abort();
+    reader_.clear();
+    loginOffered_ = false;
+    loginPrompts_ = 0;
+    emit status(lggMConnectingToSMTPServer + QStringLiteral(" (") + settings_.host + QStringLiteral(")..."));
+    phase_ = Phase::Connecting;
+    attempt_ = 0;
+    connectAttempt();
+}
+
+void SmtpSession::connectAttempt() {
+    ++attempt_;
+    socket_->abort();
+    const bool pop3 = phase_ == Phase::Pop3Connecting;
+    // The peer name for the certificate check is the host name given here.
+    socket_->connectToHost(pop3 ? settings_.pop3Host : settings_.host, pop3 ? settings_.pop3Port : settings_.port);
+    timer_.start(settings_.connectTimeoutS * 1000);
+}
+
+void SmtpSession::onConnected() {
+    if (phase_ == Phase::Pop3Connecting) {
+        expect(Phase::Pop3, settings_.connectTimeoutS * 1000);
+        return;
+    }
+    if (phase_ == Phase::Connecting) expect(Phase::Greeting, settings_.connectTimeoutS * 1000);
+}
+
+void SmtpSession::onReadyRead() {
+    const QList<SmtpReply> replies = reader_.feed(socket_->readAll());
+    for (const SmtpReply& reply : replies) {
+        if (phase_ == Phase::Idle || phase_ == Phase::Ready) continue;
+        handleReply(reply);
+    }
+}
+
+void SmtpSession::handleReply(const SmtpReply& reply) {
+    if (phase_ == Phase::Pop3) return handlePop3Reply(reply);
+    if (phase_ == Phase::Quit) return endClosing();
+    if (isInformational(reply)) return;
+    switch (phase_) {
+    case Phase::Greeting:
+        if (!isPositive(reply, {"220"})) return fail(reply.text());
+        emit status(lggMInitializingCommunications);
+        sendLine((settings_.useAuthentication ? QStringLiteral("EHLO ") : QStringLiteral("HELO ")) + settings_.heloDomain);
+        return expect(Phase::Hello, settings_.connectTimeoutS * 1000);
+    case Phase::Hello:
+    case Phase::HelloAgain:
+        return handleHello(reply);
+    case Phase::StartTls:
+        if (!isPositive(reply, {"220"})) return fail(reply.text());
+        reader_.clear();
+        tlsErrors_.clear();
+        expect(Phase::Handshake, settings_.connectTimeoutS * 1000);
+        socket_->startClientEncryption();
+        return;
+    case Phase::Login:
+        return handleLogin(reply);
+    case Phase::MailFrom:
+        if (!isPositive(reply, {"250"})) return fail(reply.text());
+        emit status(lggMSendingRecipientInformation);
+        nextRecipient_ = 0;
+        return sendNextRecipient();
+    case Phase::RcptTo:
+        if (!isPositive(reply, {"250", "251"})) return fail(reply.text());
+        return sendNextRecipient();
+    case Phase::Data:
+        if (!isPositive(reply, {"354"})) return fail(reply.text());
+        payloadDone_ = false;
+        expect(Phase::Payload, settings_.messageTimeoutS * 1000);
+        return writePayload();
+    case Phase::FinalDot:
+        if (!isPositive(reply, {"250"})) return fail(reply.text());
+        return succeed();
+    default:
+        return fail(reply.text());  // a reply that answers nothing sent
+    }
+}
+
+void SmtpSession::handlePop3Reply(const SmtpReply& reply) {
+    if (reply.code.startsWith(QLatin1String("-ER"), Qt::CaseInsensitive)) return fail(reply.text());
+    if (!reply.code.startsWith(QLatin1String("+OK"), Qt::CaseInsensitive)) return fail(reply.text());
+    switch (pop3Step_++) {
+    case 0: return sendLine(QStringLiteral("USER ") + settings_.pop3UserName);
+    case 1: return sendLine(QStringLiteral("PASS ") + settings_.pop3Password);
+    case 2: return sendLine(QStringLiteral("QUIT"));
+    default:
+        timer_.stop();
+        emit status(QStringLiteral("POP3 Authentication Successful..."));
+        return connectSmtp();
+    }
+}
+
+void SmtpSession::handleHello(const SmtpReply& reply) {
+    if (!isPositive(reply, {"250"})) return fail(reply.text());
+    loginOffered_ = reply.namesExtension(QStringLiteral("AUTH"), QStringLiteral("LOGIN"));
+    // Only an EHLO reply names extensions; credentials never go in clear to a server that
+    // offers a secure connection.
+    if (phase_ == Phase::Hello && settings_.useAuthentication && reply.namesExtension(QStringLiteral("STARTTLS"))) {
+        sendLine(QStringLiteral("STARTTLS"));
+        return expect(Phase::StartTls, settings_.connectTimeoutS * 1000);
+    }
+    afterHello();
+}
+
+void SmtpSession::onEncrypted() {
+    if (phase_ != Phase::Handshake) return;
+    sendLine(QStringLiteral("EHLO ") + settings_.heloDomain);
+    expect(Phase::HelloAgain, settings_.connectTimeoutS * 1000);
+}
+
+void SmtpSession::afterHello() {
+    if (settings_.useAuthentication && loginOffered_) {
+        emit status(lggMSendingLoginAuthentication);
+        loginPrompts_ = 0;
+        sendLine(QStringLiteral("AUTH Login"));
+        return expect(Phase::Login, budgets_.loginMs);
+    }
+    if (settings_.useAuthentication) emit status(lggMLoginNotSupportedByHostContinuing);
+    job_.message ? beginTransaction() : succeed();
+}
+
+void SmtpSession::handleLogin(const SmtpReply& reply) {
+    if (isPositive(reply, {"235"})) {
+        emit status(lggMHostLoginOK);
+        return job_.message ? beginTransaction() : succeed();
+    }
+    if (!isPositive(reply, {"334"})) return fail(reply.text());
+    // The prompts are answered by their order, whatever their text says.
+    ++loginPrompts_;
+    if (loginPrompts_ == 1) sendRaw(EncodeBase64Line(settings_.userName.toUtf8()) + "\r\n");
+    else if (loginPrompts_ == 2) sendRaw(EncodeBase64Line(settings_.password.toUtf8()) + "\r\n");
+    else sendRaw("\r\n*\r\n");  // a prompt too many: the exchange is cancelled
+    expect(Phase::Login, budgets_.loginMs);
+}
+
+void SmtpSession::beginTransaction() {
+    emit status(lggMSendingSenderInformation);
+    sendLine(QStringLiteral("MAIL FROM: <") + job_.from + QLatin1Char('>'));
+    expect(Phase::MailFrom, settings_.messageTimeoutS * 1000);
+}
+
+void SmtpSession::sendNextRecipient() {
+    if (nextRecipient_ < job_.recipients.size()) {
+        sendLine(QStringLiteral("RCPT TO: <") + job_.recipients.at(nextRecipient_++) + QLatin1Char('>'));
+        return expect(Phase::RcptTo, settings_.messageTimeoutS * 1000);
+    }
+    emit status(lggMSendingMessage);
+    sendLine(QStringLiteral("DATA"));
+    expect(Phase::Data, settings_.messageTimeoutS * 1000);
+}
+
+void SmtpSession::writePayload() {
+    try {
+        while (!payloadDone_ && socket_->bytesToWrite() < kWriteAhead) {
+            const QByteArray piece = job_.message->next();
+            if (piece.isEmpty()) {
+                payloadDone_ = true;
+                sendRaw(".\r\n");
+                return expect(Phase::FinalDot, settings_.messageTimeoutS * 1000);
+            }
+            sendRaw(piece);
+        }
+    } catch (const vb::VbError& e) {
+        fail(e.description());
+    }
+}
+
+void SmtpSession::onTimeout() {
+    switch (phase_) {
+    case Phase::Connecting:
+    case Phase::Pop3Connecting:
+        if (attempt_ < std::max(settings_.connectRetry, 1)) return connectAttempt();
+        if (phase_ == Phase::Pop3Connecting) return connectSmtp();
+        return fail(gErrTimeout);
+    case Phase::Pop3:  // the POP3 login's outcome is not waited for longer
+        socket_->abort();
+        return connectSmtp();
+    case Phase::Login:
+        emit status(lggMHostLoginFailed);
+        return fail(lggMHostLoginFailed);
+    case Phase::Quit:
+        return endClosing();
+    default:
+        return fail(gErrTimeout);
+    }
+}
+
+void SmtpSession::onSocketError(QAbstractSocket::SocketError error) {
+    if (phase_ == Phase::Quit) return endClosing();
+    if (phase_ == Phase::Idle || phase_ == Phase::Ready) return;
+    if (phase_ == Phase::Pop3 && error == QAbstractSocket::RemoteHostClosedError && pop3Step_ > 3) return;
+    if (phase_ == Phase::Handshake) {
+        const QString reason = tlsErrors_.isEmpty() ? socket_->errorString() : tlsErrors_.join(QStringLiteral("; "));
+        return fail(gErrSecureConnection + QLatin1Char(' ') + reason);
+    }
+    if (error == QAbstractSocket::RemoteHostClosedError) return fail(gErrConnectionClosed);
+    fail(socket_->errorString());
+}
+
+void SmtpSession::onDisconnected() {
+    if (phase_ == Phase::Quit) return endClosing();
+    if (phase_ == Phase::Ready) {
+        phase_ = Phase::Idle;  // a kept connection closed by the server
+        return;
+    }
+    if (phase_ == Phase::Idle || phase_ == Phase::Connecting || phase_ == Phase::Pop3Connecting) return;
+    if (phase_ == Phase::Pop3) return;  // the POP3 server ends its connection after QUIT
+    fail(gErrConnectionClosed);
+}
+
+void SmtpSession::succeed() {
+    if (outcomeGiven_) return;
+    outcomeGiven_ = true;
+    timer_.stop();
+    if (!job_.message) {  // only connected: the connection stays for the jobs to come
+        phase_ = Phase::Ready;
+        emit succeeded();
+        return endJob();
+    }
+    emit progress(100);
+    emit status(lggMTransmissionComplete);
+    if (persistent_) {
+        phase_ = Phase::Ready;
+        emit succeeded();
+        return endJob();
+    }
+    closeThen([this] {
+        emit succeeded();
+        endJob();
+    });
+}
+
+void SmtpSession::fail(const QString& text) {
+    if (outcomeGiven_) return;
+    outcomeGiven_ = true;
+    timer_.stop();
+    exchangerLookup_.cancel();
+    emit failed(text);
+    closeThen([this] { endJob(); });
+}
+
+void SmtpSession::close() {
+    persistent_ = false;
+    if (jobRunning_ && !outcomeGiven_) return;  // the job under way closes when it ends
+    closeThen([] {});
+}
+
+void SmtpSession::closeThen(std::function<void()> then) {
+    afterClose_ = std::move(then);
+    if (socket_->state() == QAbstractSocket::UnconnectedState) {
+        phase_ = Phase::Idle;
+        return endClosing();
+    }
+    emit status(lggMClosingConnection);
+    if (!isConnected()) {
+        socket_->abort();
+        return endClosing();
+    }
+    sendLine(QStringLiteral("QUIT"));
+    expect(Phase::Quit, budgets_.quitMs);
+}
+
+void SmtpSession::endClosing() {
+    timer_.stop();
+    phase_ = Phase::Idle;
+    socket_->abort();
+    reader_.clear();
+    if (auto then = std::exchange(afterClose_, {})) then();
+}
+
+void SmtpSession::endJob() {
+    if (!jobRunning_) return;
+    jobRunning_ = false;
+    job_.message.reset();
+    emit finished();
+}
+
+void SmtpSession::abort() {
+    timer_.stop();
+    exchangerLookup_.cancel();
+    afterClose_ = {};
+    phase_ = Phase::Idle;
+    jobRunning_ = false;
+    socket_->disconnect(this);
+    socket_->abort();
+}
+
+void SmtpSession::sendLine(const QString& line) { sendRaw(line.toLatin1() + "\r\n"); }
+
+void SmtpSession::sendRaw(const QByteArray& bytes) { socket_->write(bytes); }
+
+void SmtpSession::expect(Phase phase, int milliseconds) {
+    phase_ = phase;
+    timer_.start(std::max(milliseconds, 1));
+}
+
+}  // namespace mail
