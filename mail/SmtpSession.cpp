@@ -5,6 +5,7 @@
 #include "runtime/vb/VbError.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QSslConfiguration>
 #include <QSslError>
 
 namespace mail {
@@ -148,6 +149,7 @@ void SmtpSession::handleReply(const SmtpReply& reply) {
         reader_.clear();
         tlsErrors_.clear();
         expect(Phase::Handshake, settings_.connectTimeoutS * 1000);
+        socket_->setSslConfiguration(QSslConfiguration::defaultConfiguration());  // the trust in force now
         socket_->startClientEncryption();
         return;
     case Phase::Login:
@@ -209,7 +211,7 @@ void SmtpSession::afterHello() {
     if (settings_.useAuthentication && loginOffered_) {
         emit status(lggMSendingLoginAuthentication);
         loginPrompts_ = 0;
-        sendLine(QStringLiteral("AUTH Login"));
+        sendLine(QStringLiteral("AUTH LOGIN"));  // mechanism names are upper case (RFC 4422)
         return expect(Phase::Login, budgets_.loginMs);
     }
     if (settings_.useAuthentication) emit status(lggMLoginNotSupportedByHostContinuing);

@@ -115,7 +115,7 @@ void clsSendMail::checkAddresses(const QString& value, const QString& errorText)
     removeError(errorText);
     // A line break is refused whatever the validation: it would start a command of its own.
     if (mail::HasLineBreak(value)) return addError(errorText);
-    if (addressValidation_ != 1) return;
+    if (addressValidation_ != 1 || value.isEmpty()) return;  // an empty list has no part to reject
     for (const QString& part : value.split(delimiter_)) {
         if (!mail::IsValidEmailAddress(part)) return addError(errorText);
     }

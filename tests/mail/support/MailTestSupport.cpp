@@ -1,0 +1,56 @@
+#include "tests/mail/support/MailTestSupport.h"
+
+#include "mail/MailErrorTexts.h"
+#include "texts/mLanguageEng.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace mailtest {
+
+bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+MailTest::MailTest() {
+    mLanguageEng::lngEng();
+    mail::FillMailErrorTexts();
+}
+
+ClientEvents::ClientEvents(clsSendMail& client) {
+    QObject::connect(&client, &clsSendMail::Status, [this](const QString& s) { statuses << s; });
+    QObject::connect(&client, &clsSendMail::SendFailed, [this](const QString& e) { failures << e; });
+    QObject::connect(&client, &clsSendMail::SendSuccesful, [this] { ++successes; });
+    QObject::connect(&client, &clsSendMail::SendEnded, [this] { ++ended; });
+    QObject::connect(&client, &clsSendMail::Progress, [this](int p) { progress << p; });
+}
+
+bool ClientEvents::waitForEnd(int timeoutMs) {
+    return spinUntil([this] { return ended > 0; }, timeoutMs);
+}
+
+void setUpForLoopback(clsSendMail& client, quint16 port, const QString& to) {
+    client.setSMTPHostValidation(0);
+    client.setEmailAddressValidation(1);
+    client.setSMTPHost(QStringLiteral("127.0.0.1"));
+    client.setFrom(QStringLiteral("me@example.com"));
+    client.setFromDisplayName(QStringLiteral("Quillaby"));
+    client.setRecipient(to);
+    client.setSubject(QStringLiteral("Quillaby"));
+    client.setMessage(QStringLiteral("Test"));
+    client.setMaxRecipients(2);
+    client.setSMTPPort(port);
+    client.setConnectTimeout(5);
+    client.setMessageTimeout(5);
+    client.setBudgets({1500, 1000});
+}
+
+}  // namespace mailtest

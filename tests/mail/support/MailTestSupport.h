@@ -1,0 +1,47 @@
+#pragma once
+// Shared pieces of the mail tests: the texts and fakes every test installs, a recorder of the
+// client's events, and a wait that runs the event loop.
+
+#include "mail/clsSendMail.h"
+#include "runtime/os/Services.h"
+#include "tests/support/FakeOsServices.h"
+
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace mailtest {
+
+/// Runs the event loop until `done` answers true or `timeoutMs` passed; answers `done()`.
+bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+/// English interface texts, the mail error texts, an in-memory secret store and a resolver
+/// configuration that names nothing (the machine's own is never read).
+class MailTest : public ::testing::Test {
+protected:
+    MailTest();
+    std::shared_ptr<testsupport::FakeSecretStore> secrets = std::make_shared<testsupport::FakeSecretStore>();
+    std::shared_ptr<testsupport::FakeDnsConfiguration> dns = std::make_shared<testsupport::FakeDnsConfiguration>();
+
+private:
+    os::ScopedService<os::SecretStore, &os::Services::setSecrets> secretsScope_{secrets};
+    os::ScopedService<os::DnsConfiguration, &os::Services::setDnsConfiguration> dnsScope_{dns};
+};
+
+/// Records the events of one client.
+struct ClientEvents {
+    explicit ClientEvents(clsSendMail& client);
+    QStringList statuses;
+    QStringList failures;
+    int successes = 0;
+    int ended = 0;
+    QList<int> progress;
+    /// Waits until the send has ended (SendEnded).
+    bool waitForEnd(int timeoutMs = 15000);
+};
+
+/// A client set up as the mail service sets it for a send to 127.0.0.1:`port`.
+void setUpForLoopback(clsSendMail& client, quint16 port, const QString& to = QStringLiteral("you@example.com"));
+
+}  // namespace mailtest
