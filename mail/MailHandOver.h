@@ -27,8 +27,9 @@
 //   shown, until the window's Close calls closeTest().
 // - The password is read from the secret store when the send starts (PasswordSource); it never
 //   reaches a log, a status line, an error report or a window.
-// - Signals are emitted on the user-interface thread, from the event loop (never from inside a
-//   handOver...() call), so a receiver may call back into the service.
+// - Signals are emitted on the user-interface thread. stateChanged() may come from inside the
+//   calls above; every other signal comes from the event loop (the timer, the connection), never
+//   from inside a call of this interface, so its receiver may call back into the service.
 
 #include "mail/MailRequest.h"
 

@@ -4,6 +4,7 @@
 #include "mail/MailErrorTexts.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Format.h"
+#include "runtime/vb/VbError.h"
 #include "texts/InterfaceTexts.h"
 
 namespace mail {
@@ -73,32 +74,43 @@ void MailService::closeTest() {
 }
 
 void MailService::Timer1_Timer() {
+    if (state_ != State::Requested) return;
+    setState(State::Sending);
+    failed_ = succeeded_ = handedToClient_ = false;
+    QString cause;
     ErrTrap::topLevel("Form77.Timer1_Timer", {}, [&] {
-        if (state_ != State::Requested) return;
-        setState(State::Sending);
         if (job_->test) emit testSendStarting();
-        failed_ = succeeded_ = false;
-        const bool started = ErrTrap::topLevel("Form77.SendMailLog", {}, [&] { return SendMailLog(); }, false);
-        // A set-up that failed before the send started still ends with one outcome.
-        if (!started && state_ == State::Sending) {
-            poSendMail_SendFailed(ErrTrap::currentError().description + kCrLf);
-            sendEnded();
-        }
+        ErrTrap::passOn("Form77.SendMailLog", {}, [&] {
+            try {
+                SendMailLog();
+            } catch (const vb::VbError& e) {  // the outcome's text; the report follows
+                cause = e.description();
+                throw;
+            } catch (const std::exception& e) {
+                cause = QString::fromUtf8(e.what());
+                throw;
+            }
+        });
     });
+    // A set-up that failed before the send started still ends with one outcome.
+    if (state_ == State::Sending && !handedToClient_) {
+        poSendMail_SendFailed(cause + kCrLf);
+        sendEnded();
+    }
 }
 
-bool MailService::SendMailLog() {
+void MailService::SendMailLog() {
     log_ = vb::Format(vb::Variant(vb::Now()), u"General Date") + kCrLf;
     emit logStarted(log_);
     QString password;
     if (!job_->request.password.resolve(password)) {
         poSendMail_SendFailed(gErrPasswordUnavailable + kCrLf);
         sendEnded();
-        return true;
+        return;
     }
     setUpClient(job_->request, password);
+    handedToClient_ = true;
     poSendMail_.Send();
-    return true;
 }
 
 void MailService::setUpClient(const MailRequest& request, const QString& password) {

@@ -41,7 +41,7 @@ private:
     };
 
     Acceptance accept(Job job);
-    bool SendMailLog();
+    void SendMailLog();
     void setUpClient(const MailRequest& request, const QString& password);
     void poSendMail_Status(const QString& status);
     void poSendMail_SendSuccesful();
@@ -57,6 +57,7 @@ private:
     SendOutcome outcome_;
     bool failed_ = false;
     bool succeeded_ = false;
+    bool handedToClient_ = false;  // the client runs the send and will end it
     QString log_;
 };
 

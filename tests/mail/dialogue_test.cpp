@@ -132,7 +132,7 @@ TEST_F(MailDialogue, LogsInByThePromptsOrderWithoutBreakingLongCredentials) {
     for (const QString& status : events.statuses) EXPECT_FALSE(status.contains(password));
 }
 
-TEST_F(MailDialogue, ALoginNotAnsweredInTimeOrRefusedIsOneFailure) {
+TEST_F(MailDialogue, ALoginNotAnsweredInTimeIsOneFailure) {
     server.answer = [](const QByteArray& line) -> QByteArray {
         if (line.startsWith("EHLO")) return "250-test.example.com\r\n250 AUTH LOGIN\r\n";
         if (line == "AUTH LOGIN") return "334 VXNlcm5hbWU6\r\n";
@@ -193,4 +193,36 @@ TEST_F(MailDialogue, AKeptConnectionServesTheNextSend) {
     EXPECT_FALSE(server.received.contains("QUIT"));
     client.Disconnect();
     ASSERT_TRUE(spinUntil([&] { return server.received.contains("QUIT"); }));
+}
+
+TEST_F(MailDialogue, LogsInToPop3FirstWhenAsked) {
+    ScriptedSmtpServer pop3;
+    pop3.greeting = "+OK POP3 ready\r\n";
+    pop3.answer = [](const QByteArray& line) -> QByteArray {
+        if (line == "PASS wrong") return "-ERR invalid password\r\n";
+        return "+OK\r\n";
+    };
+    client.setUsePopAuthentication(true);
+    client.setPOP3Host(QStringLiteral("127.0.0.1"));
+    client.setPop3Port(pop3.port());
+    client.setUsername(QStringLiteral("user"));
+    client.setPassword(QStringLiteral("right"));
+    send();
+    EXPECT_EQ(events.successes, 1);
+    EXPECT_EQ(pop3.received, (QList<QByteArray>{"USER user", "PASS right", "QUIT"}));
+    EXPECT_TRUE(events.statuses.contains(QStringLiteral("POP3 Authentication Successful...")));
+    EXPECT_EQ(server.connections, 1);
+
+    clsSendMail refused;
+    ClientEvents refusedEvents(refused);
+    setUpForLoopback(refused, server.port());
+    refused.setUsePopAuthentication(true);
+    refused.setPOP3Host(QStringLiteral("127.0.0.1"));
+    refused.setPop3Port(pop3.port());
+    refused.setUsername(QStringLiteral("user"));
+    refused.setPassword(QStringLiteral("wrong"));
+    refused.Send();
+    ASSERT_TRUE(refusedEvents.waitForEnd());
+    EXPECT_EQ(refusedEvents.failures, QStringList{QStringLiteral("-ERR invalid password\r\n")});
+    EXPECT_EQ(server.connections, 1);  // no SMTP connection after a refused POP3 login
 }

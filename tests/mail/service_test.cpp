@@ -1,12 +1,16 @@
 // The mail service's hand-over: its states, one outcome per send, the refusals while busy, and
 // the password read from the secret store when the send starts.
 
+#include "app/ErrTrap.h"
+#include "app/ErrorReportHost.h"
 #include "mail/MailBase64.h"
 #include "mail/MailErrorTexts.h"
 #include "mail/MailService.h"
 #include "tests/mail/support/MailTestSupport.h"
 #include "tests/mail/support/ScriptedSmtpServer.h"
 #include "texts/InterfaceTexts.h"
+
+#include <QFile>
 
 using namespace mailtest;
 using State = mail::MailHandOver::State;
@@ -166,4 +170,30 @@ TEST_F(MailServiceTest, TheTimerStartsARequestWithinASecond) {
     ASSERT_EQ(service.handOverTest(request()), Acceptance::Accepted);
     EXPECT_TRUE(spinUntil([this] { return service.state() == State::Ended; }, 5000));
     EXPECT_EQ(windowShown, 1);
+}
+
+namespace {
+/// A secret store whose read fails with a run-time error (as a broken keyring might).
+class ThrowingSecretStore : public testsupport::FakeSecretStore {
+public:
+    Status read(const QString&, QString&) override { throw vb::VbError(5, QStringLiteral("Keyring exploded")); }
+};
+}  // namespace
+
+TEST_F(MailServiceTest, ARunTimeErrorWhileSettingUpIsReportedAndStillEndsTheSend) {
+    os::ScopedService<os::SecretStore, &os::Services::setSecrets> broken(std::make_shared<ThrowingSecretStore>());
+    mail::MailRequest r = request();
+    r.password = mail::PasswordSource::fromSecretStore(QStringLiteral("k"));
+    ASSERT_EQ(service.handOverReminder(key, r), Acceptance::Accepted);
+    service.Timer1_Timer();
+    EXPECT_EQ(service.state(), State::Ended);
+    const auto outcome = service.collectReminder(key);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->errorMessage, lggMAttemptSendFailed + QStringLiteral(" \r\nKeyring exploded\r\n")) << outcome->errorMessage.toStdString();
+    QFile report(ErrTrap::reportHost().dataFolder() + QStringLiteral("/ErrorReport.txt"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray text = report.readAll();
+    EXPECT_TRUE(text.contains("Form77.SendMailLog")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Form77.Timer1_Timer"));
+    EXPECT_EQ(server.connections, 0);
 }
