@@ -61,7 +61,10 @@ SmtpSession::SmtpSession(QObject* parent) : QObject(parent), socket_(new QSslSoc
     });
 }
 
-SmtpSession::~SmtpSession() { abort(); }
+SmtpSession::~SmtpSession() {
+    abort();
+    socket_->disconnect(this);
+}
 
 bool SmtpSession::isConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
 
@@ -380,7 +383,6 @@ void SmtpSession::abort() {
     afterClose_ = {};
     phase_ = Phase::Idle;
     jobRunning_ = false;
-    socket_->disconnect(this);
     socket_->abort();
 }
 
