@@ -8,6 +8,7 @@
 #include "runtime/os/SdlSoundDevice.h"
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/SpecialFolders.h"
+#include "runtime/os/TrayIcon.h"
 
 #include <QCoreApplication>
 
@@ -41,6 +42,7 @@ SecretStore& Services::secrets() {
     if (!secrets_) secrets_ = makeDefaultSecretStore(QCoreApplication::applicationName());
     return *secrets_;
 }
+TrayIcon& Services::trayIcon() { return ensure<TrayIcon, QtTrayIcon>(trayIcon_); }
 
 std::shared_ptr<LocaleInfo> Services::setLocale(std::shared_ptr<LocaleInfo> s) { return replace(locale_, std::move(s)); }
 std::shared_ptr<Launcher> Services::setLauncher(std::shared_ptr<Launcher> s) { return replace(launcher_, std::move(s)); }
@@ -56,6 +58,7 @@ std::shared_ptr<FileDialogs> Services::setFileDialogs(std::shared_ptr<FileDialog
     return replace(fileDialogs_, std::move(s));
 }
 std::shared_ptr<SecretStore> Services::setSecrets(std::shared_ptr<SecretStore> s) { return replace(secrets_, std::move(s)); }
+std::shared_ptr<TrayIcon> Services::setTrayIcon(std::shared_ptr<TrayIcon> s) { return replace(trayIcon_, std::move(s)); }
 
 void Services::reset() { *this = Services(); }
 

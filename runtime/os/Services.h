@@ -17,6 +17,7 @@ class Screens;
 class MessageBoxes;
 class FileDialogs;
 class SecretStore;
+class TrayIcon;
 
 class Services {
 public:
@@ -29,6 +30,7 @@ public:
     MessageBoxes& messageBoxes();
     FileDialogs& fileDialogs();
     SecretStore& secrets();
+    TrayIcon& trayIcon();
 
     // Each setter installs a service (nullptr: the real one again) and returns the previous.
     std::shared_ptr<LocaleInfo> setLocale(std::shared_ptr<LocaleInfo> service);
@@ -39,6 +41,7 @@ public:
     std::shared_ptr<MessageBoxes> setMessageBoxes(std::shared_ptr<MessageBoxes> service);
     std::shared_ptr<FileDialogs> setFileDialogs(std::shared_ptr<FileDialogs> service);
     std::shared_ptr<SecretStore> setSecrets(std::shared_ptr<SecretStore> service);
+    std::shared_ptr<TrayIcon> setTrayIcon(std::shared_ptr<TrayIcon> service);
 
     /// Drops every service (the real ones are made again on next use): before the process ends,
     /// so that the sound output closes while SDL is still there, and between tests.
@@ -53,6 +56,7 @@ private:
     std::shared_ptr<MessageBoxes> messageBoxes_;
     std::shared_ptr<FileDialogs> fileDialogs_;
     std::shared_ptr<SecretStore> secrets_;
+    std::shared_ptr<TrayIcon> trayIcon_;
 };
 
 Services& services();
