@@ -6,6 +6,8 @@
 namespace controls {
 
 ReportItem& ReportRecord::addItem(const vb::Variant& value) {
+    // Records hold 5 to 28 items; starting with room for 8 saves most of the regrowing.
+    if (items_.capacity() == 0) items_.reserve(8);
     items_.emplace_back(value);
     return items_.back();
 }
