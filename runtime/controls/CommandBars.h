@@ -17,7 +17,9 @@
 //   when it is clicked; for a popup bar inside CommandBar::showPopup() before it returns; for
 //   a menu filled with attachMenu() when its item is triggered. Never for a sub-menu or a
 //   disabled control. The control lives at least until the handler returns. Qt's own toggling
-//   of check items is undone: only setChecked() changes a checked state.
+//   of check items is undone: only setChecked() changes a checked state. A handler may show
+//   further popup bars (they nest); it must not destroy these CommandBars or the bar being
+//   shown (a command that closes the window does so after the handler, e.g. deleteLater).
 // - Popup bars are made with addPopupBar() for one showing and belong to the caller.
 //   attachMenu() fills a menu that lives on (the tray icon's) and keeps the bar alive until
 //   the menu is filled again or destroyed.

@@ -2,6 +2,7 @@
 
 #include "runtime/controls/ControlDates.h"
 #include "runtime/controls/ControlErrors.h"
+#include "runtime/vb/Clock.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ DatePicker::DatePicker(QWidget* parent)
     edit_->setCalendarPopup(true);
     edit_->setDisplayFormat(QStringLiteral("ddd, dd-MMM-yy"));
     edit_->setDateRange(toQDate(first_), toQDate(last_));
-    value_ = vb::DateSerial(2000, 1, 1);
+    value_ = vb::Today();
     showValue();
     connect(edit_, &QDateEdit::dateChanged, this, [this](QDate date) {
         value_ = fromQDate(date).withTimeOf(value_);

@@ -4,7 +4,7 @@
 //
 // Contract:
 // - value() is a date and time; the field shows and the user changes only the date, and a
-//   change of the date keeps the time of day.
+//   change of the date keeps the time of day. A new picker holds today (the program's clock).
 // - The range (setRange) limits the dates by day: both ends are included, times ignored. A
 //   new picker offers 1 January 100 to 31 December 9999. Narrowing the range moves a value
 //   outside it to the nearer end without an event.

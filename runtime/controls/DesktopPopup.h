@@ -16,7 +16,8 @@
 // - Items: addItem() appends; item(position) reads them back by position (error 9 outside);
 //   removeAllItems() empties the popup. See PopupItem.h.
 // - itemClick(position) is raised synchronously when the user clicks a clickable item. Read
-//   what the handler needs from the items before it closes or refills the popup.
+//   what the handler needs from the items before it closes or refills the popup. Handlers
+//   may close, refill and show popups; they must not destroy them.
 // - Text is always plain text, never markup.
 // - userClick() and userClose() do what the mouse does; tests use them.
 

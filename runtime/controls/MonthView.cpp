@@ -2,6 +2,7 @@
 
 #include "runtime/controls/ControlDates.h"
 #include "runtime/controls/ControlErrors.h"
+#include "runtime/vb/Clock.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -24,7 +25,8 @@ MonthView::MonthView(QWidget* parent) : QWidget(parent), calendar_(new QCalendar
     layout->addWidget(calendar_);
     setFocusProxy(calendar_);
     calendar_->setDateRange(toQDate(firstPickerDate()), toQDate(lastPickerDate()));
-    value_ = fromQDate(calendar_->selectedDate());
+    value_ = vb::Today();
+    calendar_->setSelectedDate(toQDate(value_));
     connect(calendar_, &QCalendarWidget::selectionChanged, this, [this] {
         value_ = fromQDate(calendar_->selectedDate());
         emit selChange();

@@ -2,7 +2,8 @@
 // A month calendar holding one chosen date.
 //
 // Contract:
-// - value() is a date at midnight: setValue() drops the time of day.
+// - value() is a date at midnight: setValue() drops the time of day. A new calendar holds
+//   today (the program's clock).
 // - The calendar offers 1 January 100 to 31 December 9999; setValue() outside raises run-time
 //   error 35775 and changes nothing.
 // - setValue() runs the change handling at once, exactly as the user's choice would: it

@@ -28,8 +28,9 @@
 //     contextMenu(row, item, pos) once per right click (or context-menu key): row and item
 //                                 are -1 on the empty area; a right click on a row that is
 //                                 not selected selects it (alone) and focuses it first;
-//     selectionChanged()          when the user changes the selection (not from populate()).
-//   The handler may change, remove and re-populate records.
+//     selectionChanged()          when the selection changes, except inside populate().
+//   The handler may change, remove and re-populate records; it must not destroy the list
+//   (a window that closes from such a handler does so after it returns, e.g. deleteLater).
 // - Cell style hook: called for every cell the list draws, it may strike the text out or
 //   change bold and colour; it must not change records.
 // - The user actions (userToggleCheck, userDoubleClick, userContextMenu) are what the mouse

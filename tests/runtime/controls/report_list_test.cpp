@@ -205,6 +205,13 @@ protected:
     QPoint cellCentre(int row, int position) const {
         return list.view()->visualRect(list.view()->model()->index(row, position)).center();
     }
+    QPoint checkBoxCentre(int row, int position) const {
+        QStyleOptionViewItem option;
+        option.initFrom(list.view());
+        option.rect = list.view()->visualRect(list.view()->model()->index(row, position));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        return list.view()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list.view()).center();
+    }
     void rightClickAt(QPoint point) {
         QWidget* viewport = list.view()->viewport();
         QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
@@ -216,19 +223,35 @@ protected:
 };
 
 TEST_F(ReportListEvents, ACheckBoxClickComesAfterTheBoxChanged) {
-    const QModelIndex index = list.view()->model()->index(1, 5);
-    QStyleOptionViewItem option;
-    option.initFrom(list.view());
-    option.rect = list.view()->visualRect(index);
-    option.features = QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = list.view()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list.view());
-    QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, box.center());
+    QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, checkBoxCentre(1, 5));
     EXPECT_EQ(events, QStringList{"check 1 5 now 0"});
     list.userToggleCheck(1, kActive);
     EXPECT_EQ(events.last(), QStringLiteral("check 1 5 now 1"));
     // An item without a box cannot be toggled.
     list.userToggleCheck(1, kType);
     EXPECT_EQ(events.size(), 2);
+}
+
+TEST_F(ReportListEvents, HandlersMayRemoveRecordsAndPopulateInsideTheirEvents) {
+    QObject::connect(&list, &ReportList::itemCheck, [this](int row, int) {
+        list.records().removeAt(list.records().indexOf(list.rowRecord(row)));
+        list.populate();
+    });
+    QObject::connect(&list, &ReportList::rowDoubleClick, [this](int, int) {
+        list.setSortColumn(1, false);
+        list.populate();
+    });
+    QObject::connect(&list, &ReportList::contextMenu, [this](int, int, QPoint) {
+        list.records().removeAll();
+        list.populate();
+    });
+    QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, checkBoxCentre(0, 5));
+    EXPECT_EQ(rowTags(list), (QList<qint32>{2, 3}));
+    QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
+    QTest::mouseDClick(list.view()->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
+    EXPECT_EQ(rowTags(list), (QList<qint32>{3, 2}));
+    rightClickAt(cellCentre(0, 2));
+    EXPECT_EQ(list.rowCount(), 0);
 }
 
 TEST_F(ReportListEvents, DoubleClickAndOneContextMenuEventPerRightClick) {
