@@ -135,10 +135,19 @@ void ReportList::sortRows() {
 }
 
 void ReportList::restoreSelection(const QList<const ReportRecord*>& selected, const ReportRecord* focused) {
+    std::vector<int> rows;
+    for (const ReportRecord* record : selected) {
+        if (record->row_ >= 0) rows.push_back(record->row_);
+    }
+    std::sort(rows.begin(), rows.end());
+    // One range per run of neighbouring rows keeps a large selection cheap.
     QItemSelection selection;
     const int lastColumn = columnCount() - 1;
-    for (const ReportRecord* record : selected) {
-        if (record->row_ >= 0) selection.select(model_->index(record->row_, 0), model_->index(record->row_, lastColumn));
+    for (size_t first = 0; first < rows.size();) {
+        size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+        selection.select(model_->index(rows[first], 0), model_->index(rows[last], lastColumn));
+        first = last + 1;
     }
     if (!selection.isEmpty()) view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (focused && focused->row_ >= 0) {

@@ -18,16 +18,19 @@
 // - Sorting compares values, not captions (ReportSortKey.h). The user sorts by clicking a
 //   header (a second click reverses the order); that re-populates at once.
 // - Layout text: saveLayout() gives the column order, widths and sort as text, loadLayout()
-//   lays such a text over the columns. The empty text changes nothing; a text that does not
-//   fit the columns is ignored (returns false), never an error.
+//   lays such a text over the columns (re-populating when it changes the sort of shown rows).
+//   The empty text changes nothing; a text that does not fit the columns is ignored (returns
+//   false), never an error.
+// - Item changes through ReportRecord::item() show at the next repaint, without populate().
 // - Events, all emitted synchronously on the UI thread, with the displayed row and the item
 //   index of the column concerned:
 //     itemCheck(row, item)        after the user changed a check box (the item already holds
 //                                 the new state);
 //     rowDoubleClick(row, item)   after a double click on a row;
-//     contextMenu(row, item, pos) once per right click (or context-menu key): row and item
-//                                 are -1 on the empty area; a right click on a row that is
-//                                 not selected selects it (alone) and focuses it first;
+//     contextMenu(row, item, pos) once per right click (or context-menu key), pos on the
+//                                 screen: row and item are -1 on the empty area; on a row
+//                                 the row is focused first, and selected alone when it was
+//                                 not selected (a selected row keeps the selection);
 //     selectionChanged()          when the selection changes, except inside populate().
 //   The handler may change, remove and re-populate records; it must not destroy the list
 //   (a window that closes from such a handler does so after it returns, e.g. deleteLater).
