@@ -69,10 +69,10 @@ bool ReportListModel::setData(const QModelIndex& index, const QVariant&, int rol
 }
 
 Qt::ItemFlags ReportListModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const ReportItem* item = itemAt(index);
-    if (item && item->hasCheckbox()) result |= Qt::ItemIsUserCheckable;
-    return result;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    // The view asks this for every row when it lays the rows out, so it reads no item: a cell
+    // without a check box gives no check state, and the view offers no box there.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
 }
 
 QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, int role) const {
