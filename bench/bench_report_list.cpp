@@ -26,29 +26,49 @@ void addColumns(ReportList& list, int items) {
     }
 }
 
-/// Records shaped like the history rows (5 items) or the due rows (28 items), with event
-/// times spread over ten years in random order.
-void fill(ReportList& list, int records, int items) {
+/// What the program has at hand for one row: its values and their texts, made before timing.
+struct RowValues {
+    vb::VbDate event;
+    QString eventText;
+    QString preview;
+};
+
+/// Event times spread over ten years in random order.
+std::vector<RowValues> rowValues(int records) {
     std::mt19937 random(20240501);
     std::uniform_int_distribution<qint64> minutes(0, 10LL * 365 * 24 * 60);
     const qint64 base = vb::DateSerial(2020, 1, 1).serialSeconds();
-    list.records().reserve(records);
+    std::vector<RowValues> rows;
+    rows.reserve(static_cast<size_t>(records));
     for (int i = 0; i < records; ++i) {
-        controls::ReportRecord& record = list.records().add();
-        record.setTag(i + 1);
-        record.setPreviewText(QStringLiteral("Reminder text %1").arg(i));
-        record.addItem().setIcon(1);
-        record.addItem(QStringLiteral("Daily")).setBold(true);
         const vb::VbDate event = vb::VbDate::fromSerialSeconds(base + minutes(random) * 60);
-        record.addItem(event).setCaption(event.toStorageText());
-        record.addItem(event).setCaption(event.toStorageText());
-        record.addItem(event).setCaption(event.toStorageText()).setTextColor(QColor(128, 128, 128));
-        for (int item = kHistoryItems; item < items; ++item) record.addItem(QStringLiteral("value"));
+        rows.push_back({event, event.toStorageText(), QStringLiteral("Reminder text %1").arg(i)});
+    }
+    return rows;
+}
+
+/// Records shaped like the history rows (5 items) or the due rows (28 items).
+void fill(ReportList& list, const std::vector<RowValues>& rows, int items) {
+    const QString type = QStringLiteral("Daily");
+    const QString data = QStringLiteral("value");
+    list.records().reserve(static_cast<int>(rows.size()));
+    qint32 tag = 0;
+    for (const RowValues& row : rows) {
+        controls::ReportRecord& record = list.records().add();
+        record.setTag(++tag);
+        record.setPreviewText(row.preview);
+        record.addItem().setIcon(1);
+        record.addItem(type).setBold(true);
+        record.addItem(row.event).setCaption(row.eventText);
+        record.addItem(row.event).setCaption(row.eventText);
+        record.addItem(row.event).setCaption(row.eventText).setTextColor(QColor(128, 128, 128));
+        for (int item = kHistoryItems; item < items; ++item) record.addItem(data);
     }
 }
 
 void addAndPopulate(benchmark::State& state, int items) {
     const int records = static_cast<int>(state.range(0));
+    const std::vector<RowValues> rows = rowValues(records);
     for (auto _ : state) {
         state.PauseTiming();
         auto list = std::make_unique<ReportList>();
@@ -56,7 +76,7 @@ void addAndPopulate(benchmark::State& state, int items) {
         list->resize(800, 600);
         list->show();
         state.ResumeTiming();
-        fill(*list, records, items);
+        fill(*list, rows, items);
         list->populate();
         benchmark::DoNotOptimize(list->rowCount());
         state.PauseTiming();
@@ -75,7 +95,7 @@ void BM_ResortByDate(benchmark::State& state) {
     addColumns(list, kHistoryItems);
     list.resize(800, 600);
     list.show();
-    fill(list, records, kHistoryItems);
+    fill(list, rowValues(records), kHistoryItems);
     list.populate();
     list.selectRow(records / 2);
     bool ascending = true;

@@ -7,10 +7,11 @@ QString defaultCaption(const vb::Variant& value) {
     return value.toString();
 }
 
-ReportItem::ReportItem(const vb::Variant& value) : caption_(defaultCaption(value)), value_(value) {}
+QString ReportItem::caption() const { return hasCaption_ ? caption_ : defaultCaption(value_); }
 
 ReportItem& ReportItem::setCaption(const QString& caption) {
     caption_ = caption;
+    hasCaption_ = true;
     return *this;
 }
 

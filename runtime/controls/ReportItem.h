@@ -13,11 +13,11 @@ namespace controls {
 class ReportItem {
 public:
     ReportItem() = default;
-    /// An item with this sort value; its caption starts as the value's text (empty for
-    /// Empty and Null, the storage text for a date).
-    explicit ReportItem(const vb::Variant& value);
+    /// An item with this sort value; until a caption is set it shows the value's text (empty
+    /// for Empty and Null, the storage text for a date).
+    explicit ReportItem(const vb::Variant& value) : value_(value) {}
 
-    const QString& caption() const { return caption_; }
+    QString caption() const;
     ReportItem& setCaption(const QString& caption);
     /// The sort key. An Empty value sorts by the caption instead.
     const vb::Variant& value() const { return value_; }
@@ -50,6 +50,7 @@ private:
     bool checked_ = false;
     bool bold_ = false;
     bool hasTextColor_ = false;
+    bool hasCaption_ = false;
 };
 
 /// The text a value shows when no caption is given.
