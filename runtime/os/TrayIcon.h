@@ -15,9 +15,9 @@
 //   double click (a double click comes after the Single of its first click). Desktops whose
 //   notification area reports no double clicks give Single only.
 // - The right-click menu: the menu builder is called with the icon's menu, emptied, whenever
-//   the menu is about to show and once when the builder is set, so the menu is ready for
-//   desktops that read it before the click. The builder fills it; what the user chooses is
-//   carried out by the actions it put there, after the builder returned.
+//   the menu is about to show. The builder fills it; what the user chooses is carried out by
+//   the actions it put there, after the builder returned (not inside it). The real icon also
+//   fills the menu once when the builder is set, for desktops that read it before the click.
 // - isAvailable() says whether the desktop has a notification area now (for the watchdog).
 
 #include <QIcon>
