@@ -16,5 +16,7 @@ QDate toQDate(vb::VbDate date);
 vb::VbDate fromQDate(QDate date);
 vb::VbDate firstPickerDate();
 vb::VbDate lastPickerDate();
+/// Raises run-time error 35775 unless the day of `date` lies in first..last (both included).
+void requireDayInRange(vb::VbDate date, vb::VbDate first, vb::VbDate last);
 
 }  // namespace controls

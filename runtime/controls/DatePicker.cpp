@@ -1,7 +1,6 @@
 #include "runtime/controls/DatePicker.h"
 
 #include "runtime/controls/ControlDates.h"
-#include "runtime/controls/ControlErrors.h"
 #include "runtime/vb/Clock.h"
 
 #include <QDateEdit>
@@ -28,17 +27,13 @@ DatePicker::DatePicker(QWidget* parent)
     });
 }
 
-bool DatePicker::inRange(vb::VbDate date) const {
-    return date.datePart() >= first_ && date.datePart() <= last_;
-}
-
 void DatePicker::showValue() {
     const QSignalBlocker blocker(edit_);
     edit_->setDate(toQDate(value_));
 }
 
 void DatePicker::setValue(vb::VbDate value) {
-    if (!inRange(value)) raiseDateOutOfRange();
+    requireDayInRange(value, first_, last_);
     value_ = value;
     showValue();
     emit change();
@@ -60,7 +55,7 @@ void DatePicker::setFormat(const QString& format) { edit_->setDisplayFormat(form
 QString DatePicker::displayText() const { return edit_->text(); }
 
 void DatePicker::userChoose(vb::VbDate date) {
-    if (!inRange(date)) raiseDateOutOfRange();
+    requireDayInRange(date, first_, last_);
     edit_->setDate(toQDate(date));
 }
 

@@ -46,7 +46,6 @@ signals:
     void change();
 
 private:
-    bool inRange(vb::VbDate date) const;
     void showValue();
 
     QDateEdit* edit_;

@@ -42,8 +42,8 @@ bool MonthView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MonthView::setValue(vb::VbDate value) {
+    requireDayInRange(value, firstPickerDate(), lastPickerDate());
     const vb::VbDate day = value.datePart();
-    if (day < firstPickerDate() || day > lastPickerDate()) raiseDateOutOfRange();
     value_ = day;
     {
         const QSignalBlocker blocker(calendar_);
@@ -60,9 +60,8 @@ void MonthView::setFirstDayOfWeek(int vbDay) {
 int MonthView::firstDayOfWeek() const { return vbDayOf(calendar_->firstDayOfWeek()); }
 
 void MonthView::userChoose(vb::VbDate date) {
-    const vb::VbDate day = date.datePart();
-    if (day < firstPickerDate() || day > lastPickerDate()) raiseDateOutOfRange();
-    calendar_->setSelectedDate(toQDate(day));
+    requireDayInRange(date, firstPickerDate(), lastPickerDate());
+    calendar_->setSelectedDate(toQDate(date.datePart()));
 }
 
 }  // namespace controls
