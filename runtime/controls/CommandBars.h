@@ -20,9 +20,9 @@
 //   of check items is undone: only setChecked() changes a checked state. A handler may show
 //   further popup bars (they nest); it must not destroy these CommandBars or the bar being
 //   shown (a command that closes the window does so after the handler, e.g. deleteLater).
-// - Popup bars are made with addPopupBar() for one showing and belong to the caller.
-//   attachMenu() fills a menu that lives on (the tray icon's) and keeps the bar alive until
-//   the menu is filled again or destroyed.
+// - Popup bars are made with addPopupBar() for one showing and belong to the caller; they
+//   must go before their CommandBars. attachMenu() fills a menu that lives on (the tray
+//   icon's) and keeps the bar alive until the menu is filled again or destroyed.
 // - The PopupPresenter is the test seam of every popup bar (PopupPresenter.h).
 
 #include "runtime/controls/CommandBar.h"
