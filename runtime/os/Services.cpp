@@ -9,6 +9,7 @@
 #include "runtime/os/SdlSoundDevice.h"
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/SpecialFolders.h"
+#include "runtime/os/TrayIcon.h"
 
 #include <QCoreApplication>
 
@@ -42,6 +43,7 @@ SecretStore& Services::secrets() {
     if (!secrets_) secrets_ = makeDefaultSecretStore(QCoreApplication::applicationName());
     return *secrets_;
 }
+TrayIcon& Services::trayIcon() { return ensure<TrayIcon, QtTrayIcon>(trayIcon_); }
 
 DnsConfiguration& Services::dnsConfiguration() {
     return ensure<DnsConfiguration, ResolvConfDnsConfiguration>(dnsConfiguration_);
@@ -61,6 +63,7 @@ std::shared_ptr<FileDialogs> Services::setFileDialogs(std::shared_ptr<FileDialog
     return replace(fileDialogs_, std::move(s));
 }
 std::shared_ptr<SecretStore> Services::setSecrets(std::shared_ptr<SecretStore> s) { return replace(secrets_, std::move(s)); }
+std::shared_ptr<TrayIcon> Services::setTrayIcon(std::shared_ptr<TrayIcon> s) { return replace(trayIcon_, std::move(s)); }
 
 std::shared_ptr<DnsConfiguration> Services::setDnsConfiguration(std::shared_ptr<DnsConfiguration> s) {
     return replace(dnsConfiguration_, std::move(s));

@@ -18,6 +18,7 @@ class MessageBoxes;
 class FileDialogs;
 class SecretStore;
 class DnsConfiguration;
+class TrayIcon;
 
 class Services {
 public:
@@ -31,6 +32,7 @@ public:
     FileDialogs& fileDialogs();
     SecretStore& secrets();
     DnsConfiguration& dnsConfiguration();
+    TrayIcon& trayIcon();
 
     // Each setter installs a service (nullptr: the real one again) and returns the previous.
     std::shared_ptr<LocaleInfo> setLocale(std::shared_ptr<LocaleInfo> service);
@@ -42,6 +44,7 @@ public:
     std::shared_ptr<FileDialogs> setFileDialogs(std::shared_ptr<FileDialogs> service);
     std::shared_ptr<SecretStore> setSecrets(std::shared_ptr<SecretStore> service);
     std::shared_ptr<DnsConfiguration> setDnsConfiguration(std::shared_ptr<DnsConfiguration> service);
+    std::shared_ptr<TrayIcon> setTrayIcon(std::shared_ptr<TrayIcon> service);
 
     /// Drops every service (the real ones are made again on next use): before the process ends,
     /// so that the sound output closes while SDL is still there, and between tests.
@@ -57,6 +60,7 @@ private:
     std::shared_ptr<FileDialogs> fileDialogs_;
     std::shared_ptr<SecretStore> secrets_;
     std::shared_ptr<DnsConfiguration> dnsConfiguration_;
+    std::shared_ptr<TrayIcon> trayIcon_;
 };
 
 Services& services();

@@ -11,6 +11,7 @@
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/SoundDevice.h"
 #include "runtime/os/SpecialFolders.h"
+#include "runtime/os/TrayIcon.h"
 #include "runtime/os/WindowFrame.h"
 
 #include <QList>
@@ -207,6 +208,52 @@ public:
         ++reads;
         return config;
     }
+};
+
+/// Records what the tray icon was asked; `available` is the desktop's notification area.
+/// click() and openMenu() are the user's clicks on the icon.
+class FakeTrayIcon : public os::TrayIcon {
+public:
+    struct Balloon {
+        QString title;
+        QString text;
+        int iconKind;
+    };
+    bool available = true;
+    bool shown = false;
+    QString imageKey;
+    QString tip;
+    QStringList calls;  // "add <key>|<tip>", "modify <key>|<tip>", "remove"
+    QList<Balloon> balloons;  // the balloons shown, cut as the icon cuts them
+
+    bool isAvailable() const override { return available; }
+    bool add(const QString& key, const QIcon&, const QString& newTip) override {
+        calls.append(QStringLiteral("add %1|%2").arg(key, newTip));
+        if (!available) return false;
+        shown = true;
+        imageKey = key;
+        tip = newTip;
+        return true;
+    }
+    bool modify(const QString& key, const QIcon&, const QString& newTip) override {
+        calls.append(QStringLiteral("modify %1|%2").arg(key, newTip));
+        if (!shown) return false;
+        imageKey = key;
+        tip = newTip;
+        return true;
+    }
+    void remove() override {
+        calls.append(QStringLiteral("remove"));
+        shown = false;
+    }
+    bool isShown() const override { return shown; }
+    void showBalloon(const QString& title, const QString& text, int iconKind) override {
+        if (shown) balloons.append({os::balloonTitle(title), os::balloonText(text), iconKind});
+    }
+
+    void click(os::TrayClick kind) const { clicked(kind); }
+    /// Fills `menu` as a right click on the icon would.
+    void openMenu(QMenu& menu) const { buildMenu(menu); }
 };
 
 }  // namespace testsupport

@@ -1,0 +1,89 @@
+#pragma once
+// A bar of command controls: the toolbar, a popup bar (a context menu built for one showing),
+// or the bar of a sub-menu.
+//
+// Contract:
+// - Controls are added in order with controls().add(type, id, caption); the same ID may
+//   appear any number of times, in one bar or in several.
+// - showPopup() (popup bars only) is modal: it shows the bar through the CommandBars'
+//   PopupPresenter at the mouse pointer and, when the user chose an enabled control that is
+//   not a sub-menu, raises CommandBars::execute for it before it returns. A dismissed menu
+//   raises nothing. Calling it on another kind of bar raises run-time error 5.
+// - A toolbar runs execute when one of its buttons is clicked.
+
+#include "runtime/controls/CommandBarControl.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace controls {
+
+class CommandBars;
+
+class CommandBarControls {
+public:
+    CommandBarControl& add(ControlType type, int id, const QString& caption);
+    int count() const { return static_cast<int>(controls_.size()); }
+    /// Raises run-time error 9 outside 0..count()-1.
+    CommandBarControl& at(int index) const;
+
+private:
+    friend class CommandBar;
+    explicit CommandBarControls(CommandBar& bar) : bar_(bar) {}
+    CommandBar& bar_;
+    std::vector<std::unique_ptr<CommandBarControl>> controls_;
+};
+
+class CommandBar {
+public:
+    enum class Kind { ToolBar, Popup, SubMenu };
+
+    ~CommandBar();
+    CommandBar(const CommandBar&) = delete;
+    CommandBar& operator=(const CommandBar&) = delete;
+
+    Kind kind() const { return kind_; }
+    const QString& title() const { return title_; }
+    CommandBarControls& controls() { return controls_; }
+    const CommandBarControls& controls() const { return controls_; }
+    /// The bar that holds this one: itself for a toolbar or popup bar.
+    const CommandBar& root() const;
+
+    void showPopup(int flags = 0);
+
+    /// Toolbars: whether the buttons show their captions beside the images.
+    void setShowCaptions(bool show);
+    bool showCaptions() const { return showCaptions_; }
+    QToolBar* toolBar() const { return toolBar_; }
+
+    /// Puts the controls into `menu` (which is cleared first), sub-menus included.
+    void renderInto(QMenu& menu) const;
+    /// The control of this bar or its sub-bars that `action` shows, nullptr for none.
+    const CommandBarControl* controlOf(const QAction* action) const;
+    bool holds(const CommandBarControl& control) const;
+
+private:
+    friend class CommandBars;
+    friend class CommandBarControls;
+    friend class CommandBarControl;
+    CommandBar(CommandBars& bars, Kind kind, QString title, const CommandBar* root, QToolBar* toolBar);
+    void controlsChanged();
+    void renderToolBar();
+
+    CommandBars& bars_;
+    Kind kind_;
+    QString title_;
+    const CommandBar* root_;
+    QToolBar* toolBar_;
+    CommandBarControls controls_;
+    std::vector<QAction*> separators_;
+    bool showCaptions_ = true;
+    bool dispatchOnTrigger_ = false;
+};
+
+}  // namespace controls

@@ -1,0 +1,54 @@
+#include "runtime/controls/CommandBarControl.h"
+
+#include "runtime/controls/CommandBar.h"
+#include "runtime/controls/CommandBars.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace controls {
+
+CommandBarControl::CommandBarControl(CommandBars& bars, CommandBar& parent, ControlType type, int id,
+                                     QString caption)
+    : bars_(bars), parent_(parent), type_(type), id_(id), caption_(std::move(caption)) {
+    if (type_ == ControlType::Popup) {
+        menu_ = std::make_unique<QMenu>(caption_);
+        subBar_.reset(new CommandBar(bars_, CommandBar::Kind::SubMenu, caption_, &parent_.root(), nullptr));
+    } else {
+        action_ = std::make_unique<QAction>(caption_);
+        QObject::connect(action_.get(), &QAction::triggered, &bars_, [this] { bars_.onTriggered(*this); });
+    }
+    bars_.registerControl(*this);
+}
+
+CommandBarControl::~CommandBarControl() {
+    bars_.unregisterControl(*this);
+    // The sub-bar's controls go before the menu that shows them.
+    subBar_.reset();
+}
+
+QAction* CommandBarControl::action() const { return menu_ ? menu_->menuAction() : action_.get(); }
+
+void CommandBarControl::setCaption(const QString& caption) {
+    caption_ = caption;
+    if (menu_) {
+        menu_->setTitle(caption);
+    } else {
+        action_->setText(caption);
+    }
+}
+
+void CommandBarControl::setBeginGroup(bool beginGroup) {
+    beginGroup_ = beginGroup;
+    parent_.controlsChanged();
+}
+
+void CommandBarControl::setIconId(int iconId) {
+    iconId_ = iconId > 0 ? iconId : 0;
+    bars_.applyImage(*this);
+}
+
+bool CommandBarControl::isEnabled() const { return bars_.isEnabled(id_); }
+bool CommandBarControl::isChecked() const { return bars_.isChecked(id_); }
+
+}  // namespace controls

@@ -1,0 +1,40 @@
+#pragma once
+// The window that shows a desktop popup: draws its items and turns the user's clicks into the
+// popup's clicks. Frameless, always on top, without a taskbar entry, never focused.
+
+#include <QWidget>
+
+class QPainter;
+
+namespace controls {
+
+class DesktopPopup;
+
+class PopupWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PopupWindow(DesktopPopup& popup);
+
+    /// The close button in the upper-right corner, in window coordinates.
+    QRect closeButtonRect() const;
+    /// The position of the clickable item under `point`, -1 for none.
+    int clickableItemAt(QPoint point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    /// Where the content's top-left corner lies while an animation grows the window.
+    QPoint contentOffset() const;
+    void paintItem(QPainter& painter, int position) const;
+    void paintCloseButton(QPainter& painter) const;
+
+    DesktopPopup& popup_;
+    int hovered_ = -1;
+};
+
+}  // namespace controls

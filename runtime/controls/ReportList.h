@@ -1,0 +1,162 @@
+#pragma once
+// The report list: records with items addressed by item index, columns that show one item
+// index each in an order of their own, and the rows the list displays after populate().
+//
+// What windows may rely on:
+// - Records (records()) are kept in record order, hidden ones included; the program walks
+//   them to find a reminder or a task by its tag. Rows are the visible records as displayed,
+//   numbered 0..rowCount()-1 from the top. The two only meet through rowRecord(row) and
+//   rowOf(record).
+// - populate() rebuilds the rows from the visible records, sorted by the sort column's item
+//   values (stable, so equal values keep record order; without a sort column, record order).
+//   Adding records, hiding or showing them and changing values show only after populate().
+//   Removing a record takes its row out at once (see ReportRecords). The selection and the
+//   focused row follow their records through populate() when the records are still shown.
+// - Columns are added with the item index they show; a column's position (the order of
+//   adding) is how the program addresses it (column(position)), whatever order the user
+//   dragged them into. Hidden columns are never shown; their items are data only.
+// - Sorting compares values, not captions (ReportSortKey.h). The user sorts by clicking a
+//   header (a second click reverses the order); that re-populates at once.
+// - Layout text: saveLayout() gives the column order, widths and sort as text, loadLayout()
+//   lays such a text over the columns (re-populating when it changes the sort of shown rows).
+//   The empty text changes nothing; a text that does not fit the columns is ignored (returns
+//   false), never an error.
+// - Item changes through ReportRecord::item() show at the next repaint, without populate().
+// - Events, all emitted synchronously on the UI thread, with the displayed row and the item
+//   index of the column concerned:
+//     itemCheck(row, item)        after the user changed a check box (the item already holds
+//                                 the new state);
+//     rowDoubleClick(row, item)   after a double click on a row;
+//     contextMenu(row, item, pos) once per right click (or context-menu key), pos on the
+//                                 screen: row and item are -1 on the empty area; on a row
+//                                 the row is focused first, and selected alone when it was
+//                                 not selected (a selected row keeps the selection);
+//     selectionChanged()          when the selection changes, except inside populate().
+//   The handler may change, remove and re-populate records; it must not destroy the list
+//   (a window that closes from such a handler does so after it returns, e.g. deleteLater).
+// - Cell style hook: called for every cell the list draws, it may strike the text out or
+//   change bold and colour; it must not change records.
+// - The user actions (userToggleCheck, userDoubleClick, userContextMenu) are what the mouse
+//   and keyboard call; tests drive the list through them with the same effect.
+// - Row or column arguments outside their range raise run-time error 9, except where a
+//   function says what it does with -1.
+
+#include "runtime/controls/ReportColumn.h"
+#include "runtime/controls/ReportLayout.h"
+#include "runtime/controls/ReportRecords.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTreeView;
+
+namespace controls {
+
+class ReportListModel;
+
+/// How one cell is drawn: the hook starts from the item's own bold and colour.
+struct ReportCellStyle {
+    bool bold = false;
+    bool strikeOut = false;
+    QColor textColor;  // invalid: the list's own colour
+};
+
+using ReportCellStyleHook =
+    std::function<void(const ReportRecord& record, int itemIndex, ReportCellStyle& style)>;
+
+class ReportList : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ReportList(QWidget* parent = nullptr);
+    ~ReportList() override;
+
+    // Icons of rows and headers, numbered in the order added.
+    int addIcon(const QIcon& icon);
+    int iconCount() const { return static_cast<int>(icons_.size()); }
+
+    ReportColumn& addColumn(int itemIndex, const QString& caption, int width, bool resizable);
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    ReportColumn& column(int position) const;
+
+    ReportRecords& records() { return records_; }
+    const ReportRecords& records() const { return records_; }
+    void populate();
+
+    /// Sorts by the column at `position` (-1: record order) from the next populate() on.
+    void setSortColumn(int position, bool ascending = true);
+    int sortColumn() const { return sortColumn_; }
+    bool sortAscending() const { return sortAscending_; }
+
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    ReportRecord& rowRecord(int row) const;
+    /// The record's row, -1 when it has none (hidden, not yet populated, or another list's).
+    int rowOf(const ReportRecord& record) const;
+    /// The row after `row`, -1 after the last one.
+    int nextRow(int row) const;
+    /// The selected rows from the top; the first one is the one the commands act on.
+    QList<int> selectedRows() const;
+    /// Makes `row` the only selected row; -1 clears the selection.
+    void selectRow(int row);
+    void setRowSelected(int row, bool selected);
+    /// The row with the keyboard focus, -1 for none.
+    int focusedRow() const;
+    void setFocusedRow(int row);
+    void ensureVisible(int row);
+
+    QString saveLayout() const;
+    bool loadLayout(const QString& text);
+
+    void setCellStyleHook(ReportCellStyleHook hook) { styleHook_ = std::move(hook); }
+
+    // The user's actions.
+    void userToggleCheck(int row, int itemIndex);
+    void userDoubleClick(int row, int itemIndex);
+    void userContextMenu(int row, int itemIndex, QPoint globalPos);
+
+    /// The view that draws the list (for geometry and painting; windows use the list's API).
+    QTreeView* view() const { return view_; }
+
+signals:
+    void itemCheck(int row, int itemIndex);
+    void rowDoubleClick(int row, int itemIndex);
+    void contextMenu(int row, int itemIndex, QPoint globalPos);
+    void selectionChanged();
+
+private:
+    friend class ReportRecord;
+    friend class ReportRecords;
+    friend class ReportColumn;
+    friend class ReportListModel;
+
+    void checkRow(int row) const;
+    void repaintRows();
+    void takeRowOut(ReportRecord& record);
+    void clearRows();
+    void applyColumn(const ReportColumn& column);
+    void applyWidth(const ReportColumn& column);
+    void applyLayout(const ReportLayout& layout);
+    void sortRows();
+    void restoreSelection(const QList<const ReportRecord*>& selected, const ReportRecord* focused);
+    void onHeaderClicked(int position);
+    ReportCellStyle styleOf(const ReportRecord& record, int itemIndex) const;
+
+    QTreeView* view_;
+    ReportListModel* model_;
+    QList<QIcon> icons_;
+    std::vector<std::unique_ptr<ReportColumn>> columns_;
+    ReportRecords records_;
+    std::vector<ReportRecord*> rows_;
+    ReportCellStyleHook styleHook_;
+    int sortColumn_ = -1;
+    bool sortAscending_ = true;
+    bool populating_ = false;
+};
+
+}  // namespace controls

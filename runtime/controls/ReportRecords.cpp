@@ -1,0 +1,36 @@
+#include "runtime/controls/ReportRecords.h"
+
+#include "runtime/controls/ReportList.h"
+#include "runtime/vb/VbError.h"
+
+namespace controls {
+
+ReportRecord& ReportRecords::add() {
+    records_.push_back(std::unique_ptr<ReportRecord>(new ReportRecord(&list_)));
+    return *records_.back();
+}
+
+ReportRecord& ReportRecords::at(int index) const {
+    if (index < 0 || index >= count()) vb::Raise(vb::err::kSubscriptOutOfRange);
+    return *records_[static_cast<size_t>(index)];
+}
+
+int ReportRecords::indexOf(const ReportRecord& record) const {
+    for (size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i].get() == &record) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ReportRecords::removeAt(int index) {
+    ReportRecord& record = at(index);
+    list_.takeRowOut(record);
+    records_.erase(records_.begin() + index);
+}
+
+void ReportRecords::removeAll() {
+    list_.clearRows();
+    records_.clear();
+}
+
+}  // namespace controls

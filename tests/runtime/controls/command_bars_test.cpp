@@ -1,0 +1,284 @@
+// Command bars: one state per ID across bars and menus, modal popups that run the chosen
+// command before they return, sub-menus and disabled items that never run, images by key,
+// the toolbar, menus that live on, and the status bar.
+
+#include "runtime/controls/CommandBars.h"
+#include "runtime/controls/ImageList.h"
+#include "tests/support/ScriptedPopupPresenter.h"
+
+#include "tests/runtime/controls/QtPrinting.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using controls::CommandBar;
+using controls::CommandBarControl;
+using controls::CommandBars;
+using controls::ControlType;
+
+class CommandBarsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bars.setPopupPresenter(menus);
+        QObject::connect(&bars, &CommandBars::execute, [this](CommandBarControl* control) {
+            log << QStringLiteral("run %1 %2").arg(control->id()).arg(control->caption());
+        });
+    }
+    /// The tray menu's shape: items, check items, and a sub-menu sharing its first item's ID.
+    std::unique_ptr<CommandBar> trayMenu() {
+        auto bar = bars.addPopupBar(QStringLiteral("Popup"));
+        bar->controls().add(ControlType::Button, 10101, QStringLiteral("Hide/Restore"));
+        bar->controls().add(ControlType::Button, 10110, QStringLiteral("Add New Reminder"));
+        bar->controls().add(ControlType::CheckBox, 10111, QStringLiteral("Enable Sound")).setBeginGroup(true);
+        CommandBarControl& help = bar->controls().add(ControlType::Popup, 10103, QStringLiteral("Help"));
+        help.setBeginGroup(true);
+        help.subBar()->controls().add(ControlType::Button, 10103, QStringLiteral("Help Contents"));
+        help.subBar()->controls().add(ControlType::Button, 10105, QStringLiteral("Website")).setBeginGroup(true);
+        bar->controls().add(ControlType::Button, 10109, QStringLiteral("Exit")).setBeginGroup(true);
+        return bar;
+    }
+
+    QMainWindow window;
+    CommandBars bars{window};
+    std::shared_ptr<testsupport::ScriptedPopupPresenter> menus = std::make_shared<testsupport::ScriptedPopupPresenter>();
+    QStringList log;
+};
+
+/// Answers with a control chosen by the test, as a menu that let the user pick anything would.
+class FixedPresenter : public controls::PopupPresenter {
+public:
+    const CommandBarControl* answer = nullptr;
+    const CommandBarControl* present(const CommandBar&, QPoint, int) override { return answer; }
+};
+
+TEST_F(CommandBarsTest, OneIdSharesItsStateAcrossBarsMenusAndControlsMadeLater) {
+    CommandBar& toolBar = bars.addToolBar(QStringLiteral("lggToolbarCategories"));
+    CommandBarControl& button = toolBar.controls().add(ControlType::Button, 1002, QStringLiteral("Add New"));
+    auto menu = bars.addPopupBar(QStringLiteral("Popup"));
+    CommandBarControl& first = menu->controls().add(ControlType::Button, 1002, QStringLiteral("Add New"));
+    CommandBarControl& twice = menu->controls().add(ControlType::Button, 1002, QStringLiteral("Add New"));
+    ASSERT_NE(first.action(), twice.action());
+
+    bars.setEnabled(1002, false);
+    for (const CommandBarControl* control : {&button, &first, &twice}) {
+        EXPECT_FALSE(control->action()->isEnabled());
+        EXPECT_FALSE(control->isEnabled());
+    }
+    auto later = bars.addPopupBar(QStringLiteral("Popup"));
+    EXPECT_FALSE(later->controls().add(ControlType::Button, 1002, QStringLiteral("Add New")).action()->isEnabled());
+
+    bars.setChecked(10111, true);
+    CommandBarControl& sound = later->controls().add(ControlType::CheckBox, 10111, QStringLiteral("Enable Sound"));
+    EXPECT_TRUE(sound.action()->isChecked());
+    bars.setChecked(10111, false);
+    EXPECT_FALSE(sound.action()->isChecked());
+
+    // Captions are the controls' own; a relabel by ID reaches every live one.
+    bars.setCaption(1002, QStringLiteral("Neu"));
+    EXPECT_EQ(button.action()->text(), QStringLiteral("Neu"));
+    EXPECT_EQ(twice.caption(), QStringLiteral("Neu"));
+
+    // A command registered up front follows a bulk switch into a menu built afterwards.
+    bars.addAction(10110);
+    for (int id : bars.actionIds()) bars.setEnabled(id, id == 10101);
+    auto tray = trayMenu();
+    menus->dismiss();
+    tray->showPopup();
+    const auto& entries = menus->shown.last().entries;
+    EXPECT_EQ(menus->shown.last().ids(), (QList<int>{10101, 10110, 10111, 10103, 10103, 10105, 10109}));
+    EXPECT_TRUE(entries[0].enabled);
+    EXPECT_FALSE(entries[1].enabled);
+    EXPECT_EQ(entries[4].depth, 1);
+    EXPECT_EQ(entries[3].caption, QStringLiteral("Help"));
+    EXPECT_EQ(entries[4].caption, QStringLiteral("Help Contents"));
+}
+
+TEST_F(CommandBarsTest, APopupRunsTheChosenCommandBeforeShowReturns) {
+    bars.addAction(10110);
+    auto menu = trayMenu();
+    menus->choose(10101);
+    menu->showPopup(controls::popupflags::kAlignRight);
+    log << QStringLiteral("returned");
+    EXPECT_EQ(log, (QStringList{"run 10101 Hide/Restore", "returned"}));
+    EXPECT_EQ(menus->shown.last().flags, controls::popupflags::kAlignRight);
+
+    menus->dismiss();
+    menu->showPopup();
+    EXPECT_EQ(log.size(), 2);
+
+    // Choosing "Help Contents" runs 10103 once, though the sub-menu carries the same ID.
+    menus->choose(10103);
+    menu->showPopup();
+    EXPECT_EQ(log.last(), QStringLiteral("run 10103 Help Contents"));
+    EXPECT_EQ(log.size(), 3);
+}
+
+TEST_F(CommandBarsTest, ACommandMayOpenAnotherPopupInsideItsOwnRun) {
+    CommandBar& toolBar = bars.addToolBar(QStringLiteral("lggToolbarCategories"));
+    CommandBarControl& later = toolBar.controls().add(ControlType::Button, 1006, QStringLiteral("Remind Later..."));
+    std::unique_ptr<CommandBar> nested;
+    QObject::connect(&bars, &CommandBars::execute, [&](CommandBarControl* control) {
+        if (control->id() != 1006) return;
+        nested = bars.addPopupBar(QStringLiteral("Popup"));
+        nested->controls().add(ControlType::Button, 10001, QStringLiteral("In 1 minute"));
+        menus->choose(10001);
+        nested->showPopup();
+        log << QStringLiteral("1006 done");
+    });
+    later.action()->trigger();
+    EXPECT_EQ(log, (QStringList{"run 1006 Remind Later...", "run 10001 In 1 minute", "1006 done"}));
+}
+
+TEST_F(CommandBarsTest, SubMenusDisabledItemsAndForeignControlsNeverRun) {
+    auto fixed = std::make_shared<FixedPresenter>();
+    bars.setPopupPresenter(fixed);
+    auto menu = bars.addPopupBar(QStringLiteral("Popup"));
+    menu->controls().add(ControlType::Button, 10000, QStringLiteral("OK"));
+    CommandBarControl& later = menu->controls().add(ControlType::Popup, 10018, QStringLiteral("Remind Later..."));
+    CommandBarControl& minute = later.subBar()->controls().add(ControlType::Button, 10001, QStringLiteral("In 1 minute"));
+    auto other = bars.addPopupBar(QStringLiteral("Popup"));
+    CommandBarControl& foreign = other->controls().add(ControlType::Button, 10002, QStringLiteral("In 5 minutes"));
+
+    fixed->answer = &later;
+    menu->showPopup();
+    fixed->answer = &foreign;
+    menu->showPopup();
+    bars.setEnabled(10001, false);
+    fixed->answer = &minute;
+    menu->showPopup();
+    EXPECT_TRUE(log.isEmpty());
+    bars.setEnabled(10001, true);
+    menu->showPopup();
+    EXPECT_EQ(log, QStringList{"run 10001 In 1 minute"});
+}
+
+TEST_F(CommandBarsTest, ImagesComeByKeyFromTheListOfTheBarsKind) {
+    auto pixmapIcon = [](Qt::GlobalColor color, int size) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(color);
+        return QIcon(pixmap);
+    };
+    controls::ImageList small;
+    controls::ImageList large;
+    small.add(QStringLiteral("10001"), pixmapIcon(Qt::red, 16));
+    small.add(QStringLiteral("1002"), pixmapIcon(Qt::green, 16));
+    large.add(QStringLiteral("1002"), pixmapIcon(Qt::blue, 32));
+
+    CommandBar& toolBar = bars.addToolBar(QStringLiteral("lggToolbarCategories"));
+    CommandBarControl& addNew = toolBar.controls().add(ControlType::Button, 1002, QStringLiteral("Add New"));
+    auto menu = bars.addPopupBar(QStringLiteral("Popup"));
+    CommandBarControl& delay = menu->controls().add(ControlType::Button, 10022, QStringLiteral("In 2 minutes"));
+    delay.setIconId(10001);
+    CommandBarControl& own = menu->controls().add(ControlType::Button, 1002, QStringLiteral("Add New"));
+    CommandBarControl& none = menu->controls().add(ControlType::CheckBox, 10111, QStringLiteral("Enable Sound"));
+    CommandBarControl& unset = menu->controls().add(ControlType::Button, 10002, QStringLiteral("In 5 minutes"));
+    unset.setIconId(0);
+    bars.setImageLists(&small, &large);  // set after the controls, as the window does
+
+    EXPECT_EQ(addNew.action()->icon().cacheKey(), large.icon(QStringLiteral("1002")).cacheKey());
+    EXPECT_EQ(own.action()->icon().cacheKey(), small.icon(QStringLiteral("1002")).cacheKey());
+    EXPECT_EQ(delay.iconId(), 10001);
+    EXPECT_EQ(delay.action()->icon().cacheKey(), small.icon(QStringLiteral("10001")).cacheKey());
+    EXPECT_TRUE(none.action()->icon().isNull());
+    EXPECT_EQ(unset.iconId(), 10002);
+    EXPECT_TRUE(unset.action()->icon().isNull());
+}
+
+TEST_F(CommandBarsTest, TheToolbarRunsItsButtonsAndOnlyTheProgramChecksThem) {
+    CommandBar& toolBar = bars.addToolBar(QStringLiteral("lggToolbarCategories"));
+    toolBar.controls().add(ControlType::Button, 1002, QStringLiteral("Add New")).setBeginGroup(true);
+    toolBar.controls().add(ControlType::Button, 1003, QStringLiteral("Edit"));
+    CommandBarControl& search = toolBar.controls().add(ControlType::Button, 1010, QStringLiteral("Search"));
+    search.setBeginGroup(true);
+    QStringList shown;
+    for (QAction* action : toolBar.toolBar()->actions()) shown << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    EXPECT_EQ(shown, (QStringList{"Add New", "Edit", "|", "Search"}));
+    EXPECT_EQ(toolBar.toolBar()->windowTitle(), QStringLiteral("lggToolbarCategories"));
+
+    bars.setChecked(1010, true);
+    search.action()->trigger();
+    EXPECT_EQ(log, QStringList{"run 1010 Search"});
+    EXPECT_TRUE(search.action()->isChecked());
+    bars.setChecked(1010, false);
+    EXPECT_FALSE(search.action()->isCheckable());  // an unchecked button looks like a plain one
+
+    bars.setEnabled(1003, false);
+    toolBar.controls().at(1).action()->trigger();
+    EXPECT_EQ(log.size(), 1);
+}
+
+TEST_F(CommandBarsTest, AMenuThatLivesOnRunsItsItemsAndIsRefilledEachTime) {
+    QMenu trayMenuWidget;
+    bars.attachMenu(trayMenuWidget, trayMenu());
+    QList<QAction*> items = trayMenuWidget.actions();
+    ASSERT_FALSE(items.isEmpty());
+    items.first()->trigger();
+    EXPECT_EQ(log, QStringList{"run 10101 Hide/Restore"});
+
+    auto smaller = bars.addPopupBar(QStringLiteral("Popup"));
+    smaller->controls().add(ControlType::Button, 10109, QStringLiteral("Exit"));
+    bars.attachMenu(trayMenuWidget, std::move(smaller));
+    ASSERT_EQ(trayMenuWidget.actions().size(), 1);
+    trayMenuWidget.actions().first()->trigger();
+    EXPECT_EQ(log.last(), QStringLiteral("run 10109 Exit"));
+}
+
+TEST_F(CommandBarsTest, TheRealMenuRunsTheItemChosenWithTheKeyboardBeforeItReturns) {
+    bars.setPopupPresenter(nullptr);  // the QMenu again
+    auto menu = trayMenu();
+    bool menuSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!shown) return;
+        menuSeen = true;
+        QTest::keyClick(shown, Qt::Key_Down);    // Hide/Restore
+        QTest::keyClick(shown, Qt::Key_Down);    // Add New Reminder
+        QTest::keyClick(shown, Qt::Key_Down);    // Enable Sound
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    QTimer::singleShot(3000, [] {
+        if (QWidget* stuck = QApplication::activePopupWidget()) stuck->close();
+    });
+    menu->showPopup();
+    log << QStringLiteral("returned");
+    EXPECT_TRUE(menuSeen);
+    EXPECT_EQ(log, (QStringList{"run 10111 Enable Sound", "returned"}));
+    EXPECT_FALSE(bars.isChecked(10111));  // the program decides, not the menu
+}
+
+TEST_F(CommandBarsTest, StatusBarPanesKeepTheirLookAndPlainText) {
+    controls::StatusBar& status = bars.statusBar();
+    EXPECT_EQ(window.statusBar(), &status.widget());
+    status.addPane(0).setVisible(false);
+    controls::StatusBarPane& today = status.addPane(1);
+    today.setStretch(true);
+    today.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    today.setBorders(false);
+    controls::StatusBarPane& clock = status.addPane(2);
+    clock.setWidth(170);
+    clock.setBold(true);
+    clock.setBorders(false);
+    clock.setText(QStringLiteral("<b>Mon</b>"));
+
+    EXPECT_FALSE(status.pane(0).isVisible());
+    EXPECT_EQ(status.findPane(2), &clock);
+    EXPECT_EQ(clock.label()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(clock.label()->width(), 170);
+    EXPECT_TRUE(clock.isBold());
+    EXPECT_FALSE(today.hasBorders());
+    status.setVisible(false);
+    EXPECT_FALSE(status.isVisible());
+}
+
+}  // namespace
