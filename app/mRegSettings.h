@@ -7,6 +7,8 @@
 // placement in their load handler (GetWindowConfig) and save it in their unload handler
 // (SaveWindowConfig), in twips, in a section chosen by the window's design name.
 
+#include "runtime/vb/AppFacts.h"
+
 #include <QString>
 
 class QWidget;
@@ -61,7 +63,7 @@ extern qint32 gReminderWindowLeft;
 namespace mRegSettings {
 
 /// The application name of the program's settings (the program's title).
-inline const QString kProgramTitle = QStringLiteral("Quillaby");
+inline const QString& kProgramTitle = vb::kProgramTitle;
 inline const QString kPreferencesSection = QStringLiteral("Preferences");
 /// The default remind-later menu: command IDs in menu order, 0 for a separator.
 inline const QString kDefaultLaterMenuItems = QStringLiteral(

@@ -4,6 +4,7 @@
 
 #include "runtime/dao/Database.h"
 #include "runtime/dao/Workspace.h"
+#include "runtime/vb/AppFacts.h"
 
 #include <QString>
 
@@ -30,7 +31,7 @@ extern bool gDatabaseDamaged;
 namespace storage {
 
 /// The program's title: the settings store's application name and the data folder's name.
-inline const QString kProgramTitle = QStringLiteral("Quillaby");
+inline const QString& kProgramTitle = vb::kProgramTitle;
 /// The file name of the default task database in the data folder.
 inline const QString kDefaultDatabaseName = QStringLiteral("reminders.qlby");
 
