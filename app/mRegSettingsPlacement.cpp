@@ -1,6 +1,6 @@
 #include "app/mRegSettings.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/os/Screens.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/WindowFrame.h"
@@ -9,9 +9,6 @@
 
 #include <QMap>
 #include <cmath>
-
-qint32 gReminderWindowTop = 0;
-qint32 gReminderWindowLeft = 0;
 
 namespace mRegSettings {
 namespace {

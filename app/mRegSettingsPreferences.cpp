@@ -1,53 +1,17 @@
 #include "app/mRegSettings.h"
 
-#include "app/ErrTrap.h"
 #include "app/mStartUp.h"
+#include "core/DataFolder.h"
+#include "core/ErrTrap.h"
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/Settings.h"
 #include "runtime/vb/Variant.h"
-#include "storage/StorageState.h"
 
 #include <QStringList>
 #include <functional>
 #include <variant>
-
-bool gDeleteReminderWarning = false;
-bool gSaveWindowLocation = false;
-bool gSaveWindowSize = false;
-qint16 gToolbarTheme = 0;
-qint16 gAppTheme = 0;
-bool gShowToolTip = false;
-bool gShowToolText = false;
-bool gShowStatusbar = false;
-bool gWindowAnimation1 = false;
-qint16 gAnimationSpeed = 0;
-QString gBackupFolder;
-qint16 gBackupPeriodValue = 0;
-qint16 gBackupPeriodType = 0;
-qint16 gBackupCopyNumber = 0;
-bool gEnableSound = false;
-QString gDefaultSound;
-bool gEnablePrivateProtection = false;
-QString gEmailSMTPServer;
-QString gEmailSenderEmail;
-QString gEmailRecipientEmail;
-qint32 gEmailPort = 0;
-qint16 gEmailPriority = 0;
-bool gEmailSMTPAuthentication = false;
-QString gEmailUsername;
-QString gEmailPassword;
-qint16 gEmailFormat = 0;
-qint16 gIconClickAction = 0;
-qint16 gIconActionType = 0;
-bool gCheckSingleReminders = false;
-bool gCheckPeriodicReminders = false;
-qint16 gPopupPosition = 0;
-qint16 gPopupAnimation = 0;
-qint16 gHistoryShowMode = 0;
-QString gLaterMenuItems;
-bool gStartUp = false;
 
 namespace mRegSettings {
 namespace {
@@ -65,7 +29,7 @@ std::function<QString()> fixed(const char* text) {
     return [text] { return QString::fromLatin1(text); };
 }
 
-QString defaultBackupFolder() { return storage::dataFolder() + QStringLiteral("/Backup"); }
+QString defaultBackupFolder() { return core::dataFolder() + QStringLiteral("/Backup"); }
 
 QString defaultSound() { return os::programFolder() + QStringLiteral("/Sounds/sound_01.mp3"); }
 

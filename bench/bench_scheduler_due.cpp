@@ -4,7 +4,7 @@
 //   new minute each time; 0 ‰ has nothing due, 10 ‰ (1 %) has that share of tasks due in
 //   every minute, each recording a due reminder and a history row.
 
-#include "app/ProgramState.h"
+#include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/Clock.h"

@@ -3,7 +3,7 @@
 //   BM_CatchUp10000: the catch-up pass over 10,000 active tasks after a year offline, on a
 //   fresh task database each time (goal: under 500 ms).
 
-#include "app/ProgramState.h"
+#include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/Clock.h"

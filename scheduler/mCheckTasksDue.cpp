@@ -2,9 +2,9 @@
 
 #include "scheduler/mCheckTasksCalendar.h"
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
-#include "app/mCommonValues.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
+#include "core/mCommonValues.h"
 #include "runtime/vb/VbError.h"
 
 

@@ -5,8 +5,8 @@
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksDue.h"
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "storage/StorageState.h"
 #include "runtime/vb/Clock.h"

@@ -5,9 +5,9 @@
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksNext.h"
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
-#include "app/mCommonValues.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
+#include "core/mCommonValues.h"
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"

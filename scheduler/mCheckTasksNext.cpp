@@ -1,8 +1,8 @@
 #include "scheduler/mCheckTasksNext.h"
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
-#include "app/mCommonValues.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
+#include "core/mCommonValues.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Variant.h"
 #include "runtime/vb/VbError.h"

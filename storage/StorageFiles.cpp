@@ -1,6 +1,6 @@
 #include "storage/StorageFiles.h"
 
-#include "app/mCommonPaths.h"
+#include "core/mCommonPaths.h"
 
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/FileAccess.h"

@@ -35,9 +35,6 @@ inline const QString& kProgramTitle = vb::kProgramTitle;
 /// The file name of the default task database in the data folder.
 inline const QString kDefaultDatabaseName = QStringLiteral("reminders.qlby");
 
-/// The data folder: the documents folder and the program's title (report, default database,
-/// default backup folder).
-QString dataFolder();
 /// The default task database: the data folder's "reminders.qlby".
 QString defaultDatabasePath();
 

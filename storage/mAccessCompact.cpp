@@ -1,6 +1,6 @@
 #include "storage/mAccessCompact.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/vb/VbError.h"
 #include "storage/StorageFiles.h"

@@ -1,7 +1,7 @@
 #include "storage/mAccessCreate.h"
 
-#include "app/ErrTrap.h"
-#include "app/mCommonPaths.h"
+#include "core/ErrTrap.h"
+#include "core/mCommonPaths.h"
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/Recordset.h"

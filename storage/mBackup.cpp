@@ -1,8 +1,8 @@
 #include "storage/mBackup.h"
 
-#include "app/ErrTrap.h"
-#include "app/mCommonPaths.h"
-#include "app/mRegSettings.h"
+#include "core/ErrTrap.h"
+#include "core/mCommonPaths.h"
+#include "core/PreferenceState.h"
 #include "platform/mDrive.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/vb/Clock.h"

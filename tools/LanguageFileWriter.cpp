@@ -1,7 +1,7 @@
 #include "tools/LanguageFileWriter.h"
 
-#include "platform/clsBlowfish.h"
-#include "platform/modHEX.h"
+#include "texts/clsBlowfish.h"
+#include "texts/modHEX.h"
 #include "texts/InterfaceTextKeys.h"
 
 #include <QDir>

@@ -1,7 +1,8 @@
 // The report file: entries appended, the request line of a new file, and the window shown.
 
-#include "app/ErrTrap.h"
-#include "app/ErrorReportHost.h"
+#include "core/ErrTrap.h"
+#include "app/ProgramReportHost.h"
+#include "core/ErrorReportHost.h"
 #include "runtime/vb/Clock.h"
 #include "tests/support/TempDir.h"
 
@@ -122,7 +123,7 @@ namespace {
 
 TEST(ErrorReportFactsTest, FactLinesFollowInTheirOrderAndEndWithTwoEmptyLines) {
     QStringList lines;
-    ErrTrap::ErrorReportHost().writeFacts([&](const QString& line) { lines << line; });
+    ErrTrap::ProgramReportHost().writeFacts([&](const QString& line) { lines << line; });
     const QStringList prefixes = {
         "Program previous path: Empty", "Program path: ", "Database path: ", "Backup path: ",
         "Error report path: ", "Free space (Program): ", "Free space (Database): ",

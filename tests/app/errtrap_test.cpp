@@ -1,7 +1,7 @@
 // The error framework: the report text a failure leaves as it passes through trapping procedures.
 
-#include "app/ErrTrap.h"
-#include "app/ErrorReportHost.h"
+#include "core/ErrTrap.h"
+#include "core/ErrorReportHost.h"
 #include "runtime/vb/Clock.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 // The mail link: the original's examples hold, and every character that could cut or extend
 // the link is encoded.
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "app/mMainMail.h"
 #include "runtime/os/Services.h"
 #include "tests/support/FakeOsServices.h"

@@ -2,8 +2,8 @@
 // that do not convert, the first-run decision, the mail password's secret store, and the
 // procedures that reach the main and options windows.
 
-#include "app/ErrTrap.h"
-#include "app/ErrorReportHost.h"
+#include "core/ErrTrap.h"
+#include "core/ErrorReportHost.h"
 #include "app/mRegSettings.h"
 #include "runtime/os/AutostartEntry.h"
 #include "runtime/os/ProgramFolder.h"

@@ -7,7 +7,7 @@
 #include "scheduler/DeferredReports.h"
 #include "scheduler/mCheckTasksFire.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/vb/VbError.h"
 
 #include <gtest/gtest.h>

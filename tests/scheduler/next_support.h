@@ -3,7 +3,7 @@
 // field by field, a fixed clock, and the minute-by-minute walk with the due test that the
 // closed-form searches are compared with.
 
-#include "app/ProgramState.h"
+#include "core/ProgramState.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Variant.h"
 #include "runtime/vb/VbDate.h"

@@ -2,7 +2,7 @@
 // Shared fixture of the task database tests: a private folder, a fixed clock, English texts,
 // a recorder of everything shown to the user, and a clean connection state.
 
-#include "app/ProgramState.h"
+#include "core/ProgramState.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"

@@ -2,7 +2,7 @@
 
 #include "scheduler/mCheckTasksFire.h"
 
-#include "app/ProgramState.h"
+#include "core/ProgramState.h"
 
 namespace schedtest {
 

@@ -1,13 +1,12 @@
-#include "app/ErrorReportHost.h"
+#include "core/ErrorReportHost.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <cstring>
 
+#include "core/DataFolder.h"
 #include "runtime/dao/DBEngine.h"
-#include "storage/StorageState.h"
-#include "texts/InterfaceTexts.h"
 
 namespace ErrTrap {
 
@@ -26,9 +25,11 @@ QString ErrorReportHost::systemMessage(quint32 code) const {
     return QString::fromLocal8Bit(std::strerror(static_cast<int>(code)));
 }
 
-QString ErrorReportHost::dataFolder() const { return storage::dataFolder(); }
+QString ErrorReportHost::dataFolder() const { return core::dataFolder(); }
 
-QString ErrorReportHost::requestLine() const { return lggPleaseSendThisFileTo; }
+QString ErrorReportHost::requestLine() const { return {}; }
+
+void ErrorReportHost::writeFacts(const LineWriter&) const {}
 
 namespace {
 std::shared_ptr<ErrorReportHost>& installedHost() {
