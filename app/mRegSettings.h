@@ -31,8 +31,9 @@ inline const QString kEmailPasswordReference = QStringLiteral("secret-store:Pref
 /// The password's key in the secret store.
 inline const QString kEmailPasswordSecretKey = QStringLiteral("Preferences/EmailPassword");
 
-/// What ApplyPreferences changes on the main window; the main window registers itself once its
-/// toolbar and status bar exist.
+/// What ApplyPreferences changes on the main window; the main window installs itself in the
+/// registry (a registry::Scoped<PreferencesView> member built once its toolbar and status bar
+/// exist).
 class PreferencesView {
 public:
     virtual ~PreferencesView() = default;
@@ -42,9 +43,8 @@ public:
     /// Lays the window out again after the toolbar or status bar changed.
     virtual void recalcLayout() = 0;
 };
-void setPreferencesView(PreferencesView* view);
 
-/// Opens the options window; installed by the user interface.
+/// Opens the options window; the user interface installs it in the registry.
 class OptionsWindowHost {
 public:
     virtual ~OptionsWindowHost() = default;
@@ -52,7 +52,6 @@ public:
     /// Creates and shows the options window modeless, owned by the main window.
     virtual void openOptionsWindow(bool laterMenuCall) = 0;
 };
-void setOptionsWindowHost(OptionsWindowHost* host);
 
 /// Reads every preference variable, and gStartUp, once at start-up. A stored value that does
 /// not convert to its key's type gives that key's default; the keys concerned are reported

@@ -6,6 +6,7 @@
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/Services.h"
+#include "runtime/registry/Registry.h"
 #include "runtime/vb/Settings.h"
 #include "runtime/vb/Variant.h"
 
@@ -146,13 +147,15 @@ private:
     QStringList unreadable_;
 };
 
-PreferencesView* gPreferencesView = nullptr;
-OptionsWindowHost* gOptionsWindowHost = nullptr;
+/// The window a host belongs to is not loaded: the language's "object not set" error.
+template <class Host>
+Host& loadedHost() {
+    Host* host = registry::find<Host>();
+    if (host == nullptr) vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
+    return *host;
+}
 
 }  // namespace
-
-void setPreferencesView(PreferencesView* view) { gPreferencesView = view; }
-void setOptionsWindowHost(OptionsWindowHost* host) { gOptionsWindowHost = host; }
 
 void IniPreferences() {
     ErrTrap::passOn("mRegSettings.IniPreferences", {}, [&] {
@@ -173,21 +176,19 @@ void IniPreferences() {
 void ApplyPreferences(bool pFromStart, qint16 oldToolbarTheme, qint16 oldAppTheme) {
     ErrTrap::passOn("mRegSettings.ApplyPreferences(pFromStart,oldToolbarTheme,oldAppTheme)",
                     ErrTrap::args(pFromStart, oldToolbarTheme, oldAppTheme), [&] {
-        if (gPreferencesView == nullptr)
-            vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
-        gPreferencesView->setCommandBarToolTipsShown(gShowToolTip);
-        gPreferencesView->setToolbarCaptionsShown(gShowToolText);
-        gPreferencesView->setStatusBarShown(gShowStatusbar);
-        gPreferencesView->recalcLayout();
+        PreferencesView& view = loadedHost<PreferencesView>();
+        view.setCommandBarToolTipsShown(gShowToolTip);
+        view.setToolbarCaptionsShown(gShowToolText);
+        view.setStatusBarShown(gShowStatusbar);
+        view.recalcLayout();
     });
 }
 
 void Preferences(bool pLaterMenuCall) {
     ErrTrap::passOn("mRegSettings.Preferences(pLaterMenuCall)", ErrTrap::args(pLaterMenuCall), [&] {
-        if (gOptionsWindowHost == nullptr)
-            vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
-        if (gOptionsWindowHost->isOptionsWindowLoaded()) return;
-        gOptionsWindowHost->openOptionsWindow(pLaterMenuCall);
+        OptionsWindowHost& host = loadedHost<OptionsWindowHost>();
+        if (host.isOptionsWindowLoaded()) return;
+        host.openOptionsWindow(pLaterMenuCall);
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/DataFolder.h"
 #include "runtime/dao/DBEngine.h"
+#include "runtime/registry/Registry.h"
 
 namespace ErrTrap {
 
@@ -31,17 +32,8 @@ QString ErrorReportHost::requestLine() const { return {}; }
 
 void ErrorReportHost::writeFacts(const LineWriter&) const {}
 
-namespace {
-std::shared_ptr<ErrorReportHost>& installedHost() {
-    static std::shared_ptr<ErrorReportHost> host = std::make_shared<ErrorReportHost>();
-    return host;
-}
-}  // namespace
-
-ErrorReportHost& reportHost() { return *installedHost(); }
-
-void setReportHost(std::shared_ptr<ErrorReportHost> host) {
-    installedHost() = host ? std::move(host) : std::make_shared<ErrorReportHost>();
+ErrorReportHost& reportHost() {
+    return registry::get<ErrorReportHost>([] { return std::make_shared<ErrorReportHost>(); });
 }
 
 }  // namespace ErrTrap

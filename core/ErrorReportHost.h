@@ -43,8 +43,8 @@ public:
     virtual bool errorWindowOpen() const { return false; }
 };
 
-/// The host in use; a default one until the program or a test installs another.
+/// The host in use: the one installed in the registry (registry::install or registry::Scoped
+/// of ErrorReportHost), else this default.
 ErrorReportHost& reportHost();
-void setReportHost(std::shared_ptr<ErrorReportHost> host);
 
 }  // namespace ErrTrap

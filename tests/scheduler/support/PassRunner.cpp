@@ -7,14 +7,14 @@
 namespace schedtest {
 
 PassRunner::PassRunner(const TaskDatabase& db, int firstDayOfWeek)
-    : clock(std::make_shared<vb::ManualClock>(vb::VbDate())), db_(db),
-      previousClock_(vb::setClock(clock)), previousFirstDayOfWeek_(gFirstDayOfWeek) {
+    : clock(std::make_shared<testsupport::ManualClock>(vb::VbDate())), db_(db),
+      previousClock_(registry::install<vb::Clock>(clock)), previousFirstDayOfWeek_(gFirstDayOfWeek) {
     gFirstDayOfWeek = firstDayOfWeek;
     mCheckTasks::ForgetReportedMalformedTasks();
 }
 
 PassRunner::~PassRunner() {
-    vb::setClock(previousClock_);
+    registry::install<vb::Clock>(previousClock_);
     gFirstDayOfWeek = previousFirstDayOfWeek_;
 }
 
