@@ -8,6 +8,7 @@
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/Clock.h"
 #include "storage/ErrorClass.h"
+#include "storage/MaintenanceSteps.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageMessages.h"
 #include "storage/StorageState.h"
@@ -52,7 +53,7 @@ void makeFileWithSchema(const QString& path, bool& fileMade) {
 
     dao::TransactionGuard transaction(gWorkspace);
     for (const auto& table : storage::schema::tables()) storage::schema::createTable(gDatabase, table);
-    storage::testhooks::reach(storage::testhooks::Step::CreateTablesMade);
+    storage::reach(storage::MaintenanceStep::CreateTablesMade);
     writeDefaultRows();
     transaction.commit();
 }

@@ -11,6 +11,7 @@
 #include "storage/mAccess.h"
 #include "storage/ClearCommandHost.h"
 #include "storage/StorageFiles.h"
+#include "tests/storage/MaintenanceStepHook.h"
 #include "storage/StorageState.h"
 #include "storage/UserMessages.h"
 #include "storage/mLogin.h"
@@ -98,7 +99,7 @@ protected:
     }
     void TearDown() override {
         resetConnectionState();
-        storage::testhooks::setStepHook({});
+        storagetest::setStepHook({});
         registry::install<storage::ClearCommandHost>(nullptr);
         registry::install<storage::UserMessages>(nullptr);
         registry::install<vb::Clock>(previousClock_);
