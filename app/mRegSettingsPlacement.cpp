@@ -40,7 +40,7 @@ void write(const QString& section, const char* key, double twips) {
     vb::SaveSetting(kProgramTitle, section, QString::fromLatin1(key), QString::number(std::lround(twips)));
 }
 
-/// The text as a number, as the original's assignment of text to a position converts it.
+/// The text as a number, as the language converts text assigned to a position.
 double number(const QString& text) { return vb::Variant(text).toDouble(); }
 
 os::WindowFrame::State stateFrom(const QString& text) {

@@ -82,7 +82,7 @@ const std::vector<Preference>& otherPreferences() {
     return keys;
 }
 
-/// Converts `text` into the variable's type and stores it; raises 13 or 6 as the original.
+/// Converts `text` into the variable's type and stores it; raises 13 or 6 as the language's assignment does.
 void assign(const Variable& variable, const QString& text) {
     const vb::Variant value(text);
     std::visit(

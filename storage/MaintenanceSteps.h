@@ -7,7 +7,7 @@ namespace storage {
 
 enum class MaintenanceStep {
     CreateTablesMade,      // creation: the tables exist, the default rows are not yet written
-    CompactBeforeReplace,  // compaction: the compacted copy is complete, the original untouched
+    CompactBeforeReplace,  // compaction: the compacted copy is complete, the database file untouched
     BackupCopied,          // backup: the copy is complete under its temporary name
     BackupBeforePrune,     // backup: the copy is in place, the oldest copy not yet deleted
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The run-time error of the original language as a C++ exception: what VB keeps in its Err
+// The language's run-time error as a C++ exception: what VB keeps in its Err
 // object travels with the exception. Raise it with vb::Raise or throw VbError directly.
 
 #include "runtime/vb/AppFacts.h"

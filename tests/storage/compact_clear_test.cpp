@@ -83,8 +83,8 @@ TEST_F(CompactTest, LeftoverTemporaryFileIsReplaced) {
     EXPECT_FALSE(storage::files::fileOrFolderExists(mAccess::CompactionTempName(file)));
 }
 
-// Whatever step fails, the original file stays complete and opens with every task.
-TEST_F(CompactTest, FailureAtAnyStepLeavesTheOriginalIntact) {
+// Whatever step fails, the database file stays complete and opens with every task.
+TEST_F(CompactTest, FailureAtAnyStepLeavesTheDatabaseFileIntact) {
     struct Case {
         const char* step;
         qint32 error;
@@ -93,7 +93,7 @@ TEST_F(CompactTest, FailureAtAnyStepLeavesTheOriginalIntact) {
     const Case cases[] = {
         {"copy written", dao::err::kNotEnoughSpace, lggF5Mess2 + QChar(13) + lggModMainMess3 + " 1.50 GB"},
         {"copy about to be renamed", dao::err::kDiskFull, lggF5Mess2 + QChar(13) + lggModMainMess3 + " 1.50 GB"},
-        {"compacted file about to replace the original", dao::err::kPermissionDenied, lggAccessDenied},
+        {"compacted file about to replace the database file", dao::err::kPermissionDenied, lggAccessDenied},
     };
     const QString file = closedDatabaseWithTasks(20);
     QFile original(file);

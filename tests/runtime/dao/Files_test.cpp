@@ -1,4 +1,4 @@
-// Compaction and whole-file copies: complete results, private files, and originals that
+// Compaction and whole-file copies: complete results, private files, and source files that
 // survive every failing step.
 
 #include "DaoFixture.h"
