@@ -154,26 +154,20 @@ void markFired(dao::Recordset& rstWork, TaskRecord& task) {
     rstWork.Update();
 }
 
-/// Set when working out a next occurrence failed: that failure lies in the task's data, not in
-/// the database, so the pass leaves the task out instead of giving up.
-bool& nextOccurrenceFailed() {
-    static bool failed = false;
-    return failed;
-}
-
-QString nextOccurrenceText(const TaskRecord& task, VbDate& nextDate) {
+QString nextOccurrenceText(RecordingTarget& target, const TaskRecord& task, VbDate& nextDate) {
     try {
         return scheduler::nextOccurrenceSource().nextOccurrence(task, nextDate);
     } catch (...) {
-        nextOccurrenceFailed() = true;
+        target.nextOccurrenceFailed = true;
         throw;
     }
 }
 
-void refreshNextOccurrence(scheduler::TaskLists& lists, const TaskRecord& task) {
+void refreshNextOccurrence(RecordingTarget& target, const TaskRecord& task) {
+    scheduler::TaskLists& lists = *target.lists;
     if (lists.hasRegularRow(task.ID)) {
         VbDate nextDate;
-        const QString text = nextOccurrenceText(task, nextDate);
+        const QString text = nextOccurrenceText(target, task, nextDate);
         lists.setNextOccurrence(task.ID, text, nextDate);
     }
     lists.Populate(TaskList::Regular);
@@ -262,11 +256,11 @@ void checkOneTask(const dao::Workspace& workspace, RecordingTarget& target, sche
     dao::Recordset& rstWork = row.get();
     TaskRecord task = scheduler::TaskRecordReader(rstWork).read();
     const qsizetype listMark = deferred.mark();
-    nextOccurrenceFailed() = false;
+    target.nextOccurrenceFailed = false;
     try {
         recordDueResult(rstWork, target, task, *due);
     } catch (const vb::VbError&) {
-        if (!nextOccurrenceFailed()) throw;
+        if (!target.nextOccurrenceFailed) throw;
         taskLevel.rollback();
         deferred.rollbackTo(listMark);
         noteMalformedTask(task.ID, std::current_exception());
@@ -331,7 +325,7 @@ void AddShow(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& task,
                                   pPlannedTime, missed, pRunShow), [&] {
         markFired(rstWork, task);
         if (missed && !target.checkSingleReminders) return;
-        if (!missed && isRepeating(task.Type) && target.lists != nullptr) refreshNextOccurrence(*target.lists, task);
+        if (!missed && isRepeating(task.Type) && target.lists != nullptr) refreshNextOccurrence(target, task);
         const bool reminderWaiting =
             remindsAtEachStart(task.PlannedOptions) && EachStartupAlreadyShow(target.database, task.ID);
         if (!reminderWaiting) {

@@ -26,6 +26,10 @@ struct RecordingTarget {
     bool checkSingleReminders = true;
     /// The append recordset on TasksLog, opened on first use and kept for the caller's pass.
     dao::Recordset rstLog;
+    /// Set by AddShow when working out the repeating list's next occurrence failed: that
+    /// failure lies in the task's data, not in the database, so a pass may leave the task out
+    /// instead of giving up.
+    bool nextOccurrenceFailed = false;
 };
 
 /// Records one occurrence of the task on the current row of `rstWork` (read into `task`, which
