@@ -2,5 +2,5 @@
 // The common module: value and calendar helpers, paths and sizes, opening files and folders.
 
 #include "app/mCommonFiles.h"
-#include "app/mCommonPaths.h"
-#include "app/mCommonValues.h"
+#include "app/mCommonSizes.h"
+#include "core/mCommonValues.h"

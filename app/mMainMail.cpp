@@ -1,6 +1,6 @@
 #include "app/mMainMail.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/os/Launcher.h"
 #include "runtime/os/Services.h"
 

@@ -2,10 +2,13 @@
 // The user's preferences and the windows' placements in the per-user settings store.
 //
 // Every key of section Preferences (except Language and the list layouts) is held in a
-// program-wide variable named after it with a leading "g", filled once at start-up by
-// IniPreferences and read directly by the rest of the program. Windows restore their
+// program-wide variable named after it with a leading "g" (core/PreferenceState.h), filled
+// once at start-up by IniPreferences and read directly by the rest of the program. Windows restore their
 // placement in their load handler (GetWindowConfig) and save it in their unload handler
 // (SaveWindowConfig), in twips, in a section chosen by the window's design name.
+
+#include "core/PreferenceState.h"
+#include "runtime/vb/AppFacts.h"
 
 #include <QString>
 
@@ -14,54 +17,10 @@ namespace os {
 class WindowFrame;
 }
 
-// --- Preference variables (section Preferences) ---------------------------------------------
-extern bool gDeleteReminderWarning;
-extern bool gSaveWindowLocation;
-extern bool gSaveWindowSize;
-extern qint16 gToolbarTheme;
-extern qint16 gAppTheme;
-extern bool gShowToolTip;
-extern bool gShowToolText;
-extern bool gShowStatusbar;
-extern bool gWindowAnimation1;
-extern qint16 gAnimationSpeed;
-extern QString gBackupFolder;
-extern qint16 gBackupPeriodValue;
-extern qint16 gBackupPeriodType;
-extern qint16 gBackupCopyNumber;
-extern bool gEnableSound;
-extern QString gDefaultSound;
-extern bool gEnablePrivateProtection;
-extern QString gEmailSMTPServer;
-extern QString gEmailSenderEmail;
-extern QString gEmailRecipientEmail;
-extern qint32 gEmailPort;
-extern qint16 gEmailPriority;
-extern bool gEmailSMTPAuthentication;
-extern QString gEmailUsername;
-/// The SMTP password of the mail defaults. It lives in the secret store; the settings key
-/// EmailPassword holds only a reference to it (see SaveEmailPassword).
-extern QString gEmailPassword;
-extern qint16 gEmailFormat;
-extern qint16 gIconClickAction;
-extern qint16 gIconActionType;
-extern bool gCheckSingleReminders;
-extern bool gCheckPeriodicReminders;
-extern qint16 gPopupPosition;
-extern qint16 gPopupAnimation;
-extern qint16 gHistoryShowMode;
-extern QString gLaterMenuItems;
-/// The program starts at log-in; stored as the autostart entry (mStartUp), not as a key.
-extern bool gStartUp;
-
-// --- Reminder-window cascade (twips; top 0 = the next reminder window starts a new cascade) --
-extern qint32 gReminderWindowTop;
-extern qint32 gReminderWindowLeft;
-
 namespace mRegSettings {
 
 /// The application name of the program's settings (the program's title).
-inline const QString kProgramTitle = QStringLiteral("Quillaby");
+inline const QString& kProgramTitle = vb::kProgramTitle;
 inline const QString kPreferencesSection = QStringLiteral("Preferences");
 /// The default remind-later menu: command IDs in menu order, 0 for a separator.
 inline const QString kDefaultLaterMenuItems = QStringLiteral(
@@ -72,8 +31,9 @@ inline const QString kEmailPasswordReference = QStringLiteral("secret-store:Pref
 /// The password's key in the secret store.
 inline const QString kEmailPasswordSecretKey = QStringLiteral("Preferences/EmailPassword");
 
-/// What ApplyPreferences changes on the main window; the main window registers itself once its
-/// toolbar and status bar exist.
+/// What ApplyPreferences changes on the main window; the main window installs itself in the
+/// registry (a registry::Scoped<PreferencesView> member built once its toolbar and status bar
+/// exist).
 class PreferencesView {
 public:
     virtual ~PreferencesView() = default;
@@ -83,9 +43,8 @@ public:
     /// Lays the window out again after the toolbar or status bar changed.
     virtual void recalcLayout() = 0;
 };
-void setPreferencesView(PreferencesView* view);
 
-/// Opens the options window; installed by the user interface.
+/// Opens the options window; the user interface installs it in the registry.
 class OptionsWindowHost {
 public:
     virtual ~OptionsWindowHost() = default;
@@ -93,7 +52,6 @@ public:
     /// Creates and shows the options window modeless, owned by the main window.
     virtual void openOptionsWindow(bool laterMenuCall) = 0;
 };
-void setOptionsWindowHost(OptionsWindowHost* host);
 
 /// Reads every preference variable, and gStartUp, once at start-up. A stored value that does
 /// not convert to its key's type gives that key's default; the keys concerned are reported

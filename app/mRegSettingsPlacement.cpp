@@ -1,6 +1,6 @@
 #include "app/mRegSettings.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/os/Screens.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/WindowFrame.h"
@@ -9,9 +9,6 @@
 
 #include <QMap>
 #include <cmath>
-
-qint32 gReminderWindowTop = 0;
-qint32 gReminderWindowLeft = 0;
 
 namespace mRegSettings {
 namespace {
@@ -43,7 +40,7 @@ void write(const QString& section, const char* key, double twips) {
     vb::SaveSetting(kProgramTitle, section, QString::fromLatin1(key), QString::number(std::lround(twips)));
 }
 
-/// The text as a number, as the original's assignment of text to a position converts it.
+/// The text as a number, as the language converts text assigned to a position.
 double number(const QString& text) { return vb::Variant(text).toDouble(); }
 
 os::WindowFrame::State stateFrom(const QString& text) {

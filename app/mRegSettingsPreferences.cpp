@@ -1,53 +1,18 @@
 #include "app/mRegSettings.h"
 
-#include "app/ErrTrap.h"
 #include "app/mStartUp.h"
+#include "core/DataFolder.h"
+#include "core/ErrTrap.h"
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/Services.h"
+#include "runtime/registry/Registry.h"
 #include "runtime/vb/Settings.h"
 #include "runtime/vb/Variant.h"
-#include "storage/StorageState.h"
 
 #include <QStringList>
 #include <functional>
 #include <variant>
-
-bool gDeleteReminderWarning = false;
-bool gSaveWindowLocation = false;
-bool gSaveWindowSize = false;
-qint16 gToolbarTheme = 0;
-qint16 gAppTheme = 0;
-bool gShowToolTip = false;
-bool gShowToolText = false;
-bool gShowStatusbar = false;
-bool gWindowAnimation1 = false;
-qint16 gAnimationSpeed = 0;
-QString gBackupFolder;
-qint16 gBackupPeriodValue = 0;
-qint16 gBackupPeriodType = 0;
-qint16 gBackupCopyNumber = 0;
-bool gEnableSound = false;
-QString gDefaultSound;
-bool gEnablePrivateProtection = false;
-QString gEmailSMTPServer;
-QString gEmailSenderEmail;
-QString gEmailRecipientEmail;
-qint32 gEmailPort = 0;
-qint16 gEmailPriority = 0;
-bool gEmailSMTPAuthentication = false;
-QString gEmailUsername;
-QString gEmailPassword;
-qint16 gEmailFormat = 0;
-qint16 gIconClickAction = 0;
-qint16 gIconActionType = 0;
-bool gCheckSingleReminders = false;
-bool gCheckPeriodicReminders = false;
-qint16 gPopupPosition = 0;
-qint16 gPopupAnimation = 0;
-qint16 gHistoryShowMode = 0;
-QString gLaterMenuItems;
-bool gStartUp = false;
 
 namespace mRegSettings {
 namespace {
@@ -65,7 +30,7 @@ std::function<QString()> fixed(const char* text) {
     return [text] { return QString::fromLatin1(text); };
 }
 
-QString defaultBackupFolder() { return storage::dataFolder() + QStringLiteral("/Backup"); }
+QString defaultBackupFolder() { return core::dataFolder() + QStringLiteral("/Backup"); }
 
 QString defaultSound() { return os::programFolder() + QStringLiteral("/Sounds/sound_01.mp3"); }
 
@@ -117,7 +82,7 @@ const std::vector<Preference>& otherPreferences() {
     return keys;
 }
 
-/// Converts `text` into the variable's type and stores it; raises 13 or 6 as the original.
+/// Converts `text` into the variable's type and stores it; raises 13 or 6 as the language's assignment does.
 void assign(const Variable& variable, const QString& text) {
     const vb::Variant value(text);
     std::visit(
@@ -182,13 +147,15 @@ private:
     QStringList unreadable_;
 };
 
-PreferencesView* gPreferencesView = nullptr;
-OptionsWindowHost* gOptionsWindowHost = nullptr;
+/// The window a host belongs to is not loaded: the language's "object not set" error.
+template <class Host>
+Host& loadedHost() {
+    Host* host = registry::find<Host>();
+    if (host == nullptr) vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
+    return *host;
+}
 
 }  // namespace
-
-void setPreferencesView(PreferencesView* view) { gPreferencesView = view; }
-void setOptionsWindowHost(OptionsWindowHost* host) { gOptionsWindowHost = host; }
 
 void IniPreferences() {
     ErrTrap::passOn("mRegSettings.IniPreferences", {}, [&] {
@@ -209,21 +176,19 @@ void IniPreferences() {
 void ApplyPreferences(bool pFromStart, qint16 oldToolbarTheme, qint16 oldAppTheme) {
     ErrTrap::passOn("mRegSettings.ApplyPreferences(pFromStart,oldToolbarTheme,oldAppTheme)",
                     ErrTrap::args(pFromStart, oldToolbarTheme, oldAppTheme), [&] {
-        if (gPreferencesView == nullptr)
-            vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
-        gPreferencesView->setCommandBarToolTipsShown(gShowToolTip);
-        gPreferencesView->setToolbarCaptionsShown(gShowToolText);
-        gPreferencesView->setStatusBarShown(gShowStatusbar);
-        gPreferencesView->recalcLayout();
+        PreferencesView& view = loadedHost<PreferencesView>();
+        view.setCommandBarToolTipsShown(gShowToolTip);
+        view.setToolbarCaptionsShown(gShowToolText);
+        view.setStatusBarShown(gShowStatusbar);
+        view.recalcLayout();
     });
 }
 
 void Preferences(bool pLaterMenuCall) {
     ErrTrap::passOn("mRegSettings.Preferences(pLaterMenuCall)", ErrTrap::args(pLaterMenuCall), [&] {
-        if (gOptionsWindowHost == nullptr)
-            vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
-        if (gOptionsWindowHost->isOptionsWindowLoaded()) return;
-        gOptionsWindowHost->openOptionsWindow(pLaterMenuCall);
+        OptionsWindowHost& host = loadedHost<OptionsWindowHost>();
+        if (host.isOptionsWindowLoaded()) return;
+        host.openOptionsWindow(pLaterMenuCall);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "app/mRegSettings.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/vb/Settings.h"
 

@@ -1,6 +1,6 @@
 #include "app/mStartUp.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "app/mRegSettings.h"
 #include "runtime/os/AutostartEntry.h"
 #include "runtime/os/MessageBoxes.h"

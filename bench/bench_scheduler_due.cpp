@@ -4,7 +4,8 @@
 //   new minute each time; 0 ‰ has nothing due, 10 ‰ (1 %) has that share of tasks due in
 //   every minute, each recording a due reminder and a history row.
 
-#include "app/ProgramState.h"
+#include "tests/support/ManualClock.h"
+#include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/Clock.h"
@@ -96,15 +97,15 @@ private:
 
 void BM_CheckPass(benchmark::State& state) {
     const TaskFile file(int(state.range(0)), int(state.range(1)));
-    auto clock = std::make_shared<vb::ManualClock>(kFirstCheck);
-    const auto previous = vb::setClock(clock);
+    auto clock = std::make_shared<testsupport::ManualClock>(kFirstCheck);
+    const auto previous = registry::install<vb::Clock>(clock);
     gCheckTime = kFirstCheck;
     for (auto _ : state) {
         clock->set(VbDate::fromSerialSeconds(gCheckTime.serialSeconds() + 5));
         mCheckTasks::CheckAllTasks(gWorkspace, gDatabase, nullptr, false);
         gCheckTime = VbDate::fromSerialSeconds(gCheckTime.serialSeconds() + 60);
     }
-    vb::setClock(previous);
+    registry::install<vb::Clock>(previous);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CheckPass)

@@ -3,7 +3,8 @@
 //   BM_CatchUp10000: the catch-up pass over 10,000 active tasks after a year offline, on a
 //   fresh task database each time (goal: under 500 ms).
 
-#include "app/ProgramState.h"
+#include "tests/support/ManualClock.h"
+#include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/Clock.h"
@@ -107,8 +108,8 @@ private:
 /// shows what the searches and the walk over the tasks cost apart from the appended rows.
 void BM_CatchUp10000(benchmark::State& state) {
     const VbDate startup = vb::DateTimeSerial(2025, 3, 1, 8, 0);
-    auto clock = std::make_shared<vb::ManualClock>(startup);
-    const auto previous = vb::setClock(clock);
+    auto clock = std::make_shared<testsupport::ManualClock>(startup);
+    const auto previous = registry::install<vb::Clock>(clock);
     gStartupTime = startup;
     mCheckTasks::CatchUpSettings settings;
     settings.checkSingleReminders = state.range(0) != 0;
@@ -121,7 +122,7 @@ void BM_CatchUp10000(benchmark::State& state) {
         db.reset();
         state.ResumeTiming();
     }
-    vb::setClock(previous);
+    registry::install<vb::Clock>(previous);
 }
 BENCHMARK(BM_CatchUp10000)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 

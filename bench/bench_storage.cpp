@@ -2,6 +2,7 @@
 // Goals: open plus completeness test < 50 ms; one transaction adding 1,000 due reminders and
 // 1,000 history rows < 50 ms; reading 10,000 active tasks < 20 ms.
 
+#include "tests/support/ManualClock.h"
 #include "app/mRegSettings.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
@@ -57,7 +58,7 @@ public:
 
 private:
     LargeDatabase() {
-        vb::setClock(clock_);
+        registry::install<vb::Clock>(clock_);
         connect();
         dao::TransactionGuard transaction(gWorkspace);
         gDatabase.Execute(kFillTasks, {qint32(kTasks)});
@@ -67,8 +68,8 @@ private:
     }
 
     QTemporaryDir folder_;
-    std::shared_ptr<vb::ManualClock> clock_ =
-        std::make_shared<vb::ManualClock>(vb::DateTimeSerial(2024, 3, 3, 9, 5, 0));
+    std::shared_ptr<testsupport::ManualClock> clock_ =
+        std::make_shared<testsupport::ManualClock>(vb::DateTimeSerial(2024, 3, 3, 9, 5, 0));
 };
 
 void BM_OpenAndCompletenessTest(benchmark::State& state) {
@@ -148,13 +149,13 @@ void BM_OneBackup(benchmark::State& state) {
     database.connect();
     gBackupFolder = database.backupFolder();
     gBackupCopyNumber = 2;
-    auto clock = std::make_shared<vb::ManualClock>(vb::DateTimeSerial(2024, 3, 3, 10, 0, 0));
-    auto previous = vb::setClock(clock);
+    auto clock = std::make_shared<testsupport::ManualClock>(vb::DateTimeSerial(2024, 3, 3, 10, 0, 0));
+    auto previous = registry::install<vb::Clock>(clock);
     for (auto _ : state) {
         clock->advanceSeconds(60);
         mBackup::MakeBackup();
     }
-    vb::setClock(previous);
+    registry::install<vb::Clock>(previous);
     storage::closeConnection();
 }
 BENCHMARK(BM_OneBackup)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,6 +1,6 @@
 #include "mail/MailService.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "mail/MailErrorTexts.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Format.h"

@@ -10,7 +10,7 @@ class QWidget;
 
 class CFileDialog {
 public:
-    // Dialog flags (the values the original's dialog record used).
+    // Dialog flags (the values of the common dialog record, which callers pass as numbers).
     static constexpr qint32 OFN_OVERWRITEPROMPT = 0x2;
     static constexpr qint32 OFN_HIDEREADONLY = 0x4;
     static constexpr qint32 OFN_NOCHANGEDIR = 0x8;

@@ -1,7 +1,7 @@
 #include "platform/mAnimateWindow.h"
 
-#include "app/ErrTrap.h"
-#include "app/mRegSettings.h"
+#include "core/ErrTrap.h"
+#include "core/PreferenceState.h"
 #include "runtime/os/WindowFrame.h"
 
 namespace mAnimateWindow {

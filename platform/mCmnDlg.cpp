@@ -1,6 +1,6 @@
 #include "platform/mCmnDlg.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/os/FileDialogs.h"
 #include "runtime/os/Services.h"
 

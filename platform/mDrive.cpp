@@ -1,7 +1,7 @@
 #include "platform/mDrive.h"
 
-#include "app/ErrTrap.h"
-#include "app/mCommonPaths.h"
+#include "core/ErrTrap.h"
+#include "core/mCommonPaths.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QCoreApplication>

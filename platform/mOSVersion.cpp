@@ -1,6 +1,6 @@
 #include "platform/mOSVersion.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 
 #include <QRegularExpression>
 #include <QSysInfo>

@@ -1,6 +1,6 @@
 #include "platform/mResolutionAndDesktop.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/os/Screens.h"
 #include "runtime/os/Services.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // One row of Tasks as the scheduler reads it: every column as a Variant, exactly as stored,
-// so the schedule code applies the original's Null and conversion rules where it uses a value.
+// so the schedule code applies the language's Null and conversion rules where it uses a value.
 // Both the due checks and the next-occurrence and catch-up searches work on this record.
 
 #include "runtime/vb/Variant.h"

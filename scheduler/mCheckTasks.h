@@ -5,12 +5,6 @@
 #include "scheduler/mCheckTasksCalendar.h"
 #include "scheduler/mCheckTasksDue.h"
 #include "scheduler/mCheckTasksFire.h"
-#if __has_include("scheduler/mCheckTasksNext.h")
-#include "scheduler/mCheckTasksNext.h"
-#endif
-#if __has_include("scheduler/mCheckTasksMissed.h")
 #include "scheduler/mCheckTasksMissed.h"
-#endif
-#if __has_include("scheduler/mCheckTasksText.h")
+#include "scheduler/mCheckTasksNext.h"
 #include "scheduler/mCheckTasksText.h"
-#endif

@@ -1,6 +1,6 @@
 #include "scheduler/mCheckTasksCalendar.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 
 namespace mCheckTasks {
 

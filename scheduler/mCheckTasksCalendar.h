@@ -6,7 +6,7 @@
 // arithmetic (date and minute parts, DateAdd, DateDiff by boundaries crossed, Weekday) is the
 // runtime's (runtime/vb/VbDate.h).
 
-#include "app/ProgramState.h"
+#include "core/ProgramState.h"
 #include "runtime/vb/VbDate.h"
 
 namespace mCheckTasks {

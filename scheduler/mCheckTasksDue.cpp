@@ -2,9 +2,9 @@
 
 #include "scheduler/mCheckTasksCalendar.h"
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
-#include "app/mCommonValues.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
+#include "core/mCommonValues.h"
 #include "runtime/vb/VbError.h"
 
 
@@ -27,7 +27,7 @@ namespace {
 constexpr qint16 kMonthOffset = 4;
 constexpr qint64 kSecondsPerHour = 3600;
 
-// The recordsets of the original procedures' parameter lists, as error reports show them.
+// The recordsets in the due tests' parameter lists, as error reports show them.
 const ErrTrap::ReportValue& recordsetValue() {
     static const ErrTrap::ReportValue value = ErrTrap::ReportValue::object(QStringLiteral("Recordset2"));
     return value;

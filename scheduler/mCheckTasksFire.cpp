@@ -2,12 +2,16 @@
 #include "scheduler/mCheckTasksNext.h"
 
 #include "scheduler/DeferredReports.h"
+#include "scheduler/DeferredTaskLists.h"
+#include "scheduler/LeftOutTaskReporter.h"
+#include "scheduler/NextOccurrenceSource.h"
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksDue.h"
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
 #include "runtime/dao/TransactionGuard.h"
+#include "runtime/registry/Registry.h"
 #include "storage/StorageState.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/VbError.h"
@@ -33,25 +37,6 @@ const QString kTaskRowSql = QStringLiteral("SELECT * FROM Tasks WHERE ID = ?");
 const QString kShowAppendSql = QStringLiteral("SELECT * FROM TasksShow WHERE ID = 0");
 const QString kLogAppendSql = QStringLiteral("SELECT * FROM TasksLog WHERE ID = 0");
 const QString kDeleteDoneSql = QStringLiteral("DELETE FROM Tasks WHERE Done <> 0");
-
-NextOccurrenceSource defaultNextOccurrenceSource() {
-    return [](const TaskRecord& task, VbDate& nextDate) { return NextPoint2(task, nextDate); };
-}
-
-NextOccurrenceSource& nextOccurrenceSource() {
-    static NextOccurrenceSource source = defaultNextOccurrenceSource();
-    return source;
-}
-
-scheduler::TaskLists*& programLists() {
-    static scheduler::TaskLists* lists = nullptr;
-    return lists;
-}
-
-MalformedTaskReporter& malformedTaskReporter() {
-    static MalformedTaskReporter reporter;
-    return reporter;
-}
 
 /// Tasks whose malformed rows were reported and have not been tested cleanly since.
 QSet<qint32>& reportedMalformedTasks() {
@@ -169,27 +154,20 @@ void markFired(dao::Recordset& rstWork, TaskRecord& task) {
     rstWork.Update();
 }
 
-/// Set when working out a next occurrence failed: that failure lies in the task's data, not in
-/// the database, so the pass leaves the task out instead of giving up.
-bool& nextOccurrenceFailed() {
-    static bool failed = false;
-    return failed;
-}
-
-QString nextOccurrenceText(const TaskRecord& task, VbDate& nextDate) {
-    if (!nextOccurrenceSource()) return {};
+QString nextOccurrenceText(RecordingTarget& target, const TaskRecord& task, VbDate& nextDate) {
     try {
-        return nextOccurrenceSource()(task, nextDate);
+        return scheduler::nextOccurrenceSource().nextOccurrence(task, nextDate);
     } catch (...) {
-        nextOccurrenceFailed() = true;
+        target.nextOccurrenceFailed = true;
         throw;
     }
 }
 
-void refreshNextOccurrence(scheduler::TaskLists& lists, const TaskRecord& task) {
+void refreshNextOccurrence(RecordingTarget& target, const TaskRecord& task) {
+    scheduler::TaskLists& lists = *target.lists;
     if (lists.hasRegularRow(task.ID)) {
         VbDate nextDate;
-        const QString text = nextOccurrenceText(task, nextDate);
+        const QString text = nextOccurrenceText(target, task, nextDate);
         lists.setNextOccurrence(task.ID, text, nextDate);
     }
     lists.Populate(TaskList::Regular);
@@ -205,19 +183,11 @@ void markScheduleEnded(dao::Recordset& rstWork, TaskRecord& task, scheduler::Tas
     lists.Populate(TaskList::Regular);
 }
 
-/// The error of a malformed task: reported once through the program's error report.
-void reportMalformedTask(qint32 taskId, std::exception_ptr error) {
-    if (malformedTaskReporter()) {
-        malformedTaskReporter()(taskId, error);
-        return;
-    }
-    ErrTrap::topLevel("mCheckTasks.CheckAllTasks", {}, [&]() -> bool { std::rethrow_exception(error); });
-}
-
 void noteMalformedTask(qint32 taskId, std::exception_ptr error) {
     if (reportedMalformedTasks().contains(taskId)) return;
     reportedMalformedTasks().insert(taskId);
-    scheduler::DeferredReports::reportAfterPass([taskId, error] { reportMalformedTask(taskId, error); });
+    scheduler::DeferredReports::reportAfterPass(
+        [taskId, error] { scheduler::leftOutTaskReporter().checkPassLeftOut(taskId, error); });
 }
 
 /// The due test of one task, isolated: a malformed row gives no result and is reported once.
@@ -286,11 +256,11 @@ void checkOneTask(const dao::Workspace& workspace, RecordingTarget& target, sche
     dao::Recordset& rstWork = row.get();
     TaskRecord task = scheduler::TaskRecordReader(rstWork).read();
     const qsizetype listMark = deferred.mark();
-    nextOccurrenceFailed() = false;
+    target.nextOccurrenceFailed = false;
     try {
         recordDueResult(rstWork, target, task, *due);
     } catch (const vb::VbError&) {
-        if (!nextOccurrenceFailed()) throw;
+        if (!target.nextOccurrenceFailed) throw;
         taskLevel.rollback();
         deferred.rollbackTo(listMark);
         noteMalformedTask(task.ID, std::current_exception());
@@ -355,7 +325,7 @@ void AddShow(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& task,
                                   pPlannedTime, missed, pRunShow), [&] {
         markFired(rstWork, task);
         if (missed && !target.checkSingleReminders) return;
-        if (!missed && isRepeating(task.Type) && target.lists != nullptr) refreshNextOccurrence(*target.lists, task);
+        if (!missed && isRepeating(task.Type) && target.lists != nullptr) refreshNextOccurrence(target, task);
         const bool reminderWaiting =
             remindsAtEachStart(task.PlannedOptions) && EachStartupAlreadyShow(target.database, task.ID);
         if (!reminderWaiting) {
@@ -393,15 +363,9 @@ void CheckAllTasks(const dao::Workspace& workspace, const dao::Database& databas
     reports.deliver();
 }
 
-void CheckAllTasks(bool pFromSave) { CheckAllTasks(gWorkspace, gDatabase, programLists(), pFromSave); }
-
-void SetTaskLists(scheduler::TaskLists* lists) { programLists() = lists; }
-
-void SetNextOccurrenceSource(NextOccurrenceSource source) {
-    nextOccurrenceSource() = source ? std::move(source) : defaultNextOccurrenceSource();
+void CheckAllTasks(bool pFromSave) {
+    CheckAllTasks(gWorkspace, gDatabase, registry::find<scheduler::TaskLists>(), pFromSave);
 }
-
-void SetMalformedTaskReporter(MalformedTaskReporter reporter) { malformedTaskReporter() = std::move(reporter); }
 
 void ForgetReportedMalformedTasks() { reportedMalformedTasks().clear(); }
 

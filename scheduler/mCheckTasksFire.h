@@ -12,8 +12,6 @@
 #include "runtime/vb/VbDate.h"
 
 #include <QString>
-#include <exception>
-#include <functional>
 
 namespace mCheckTasks {
 
@@ -28,6 +26,10 @@ struct RecordingTarget {
     bool checkSingleReminders = true;
     /// The append recordset on TasksLog, opened on first use and kept for the caller's pass.
     dao::Recordset rstLog;
+    /// Set by AddShow when working out the repeating list's next occurrence failed: that
+    /// failure lies in the task's data, not in the database, so a pass may leave the task out
+    /// instead of giving up.
+    bool nextOccurrenceFailed = false;
 };
 
 /// Records one occurrence of the task on the current row of `rstWork` (read into `task`, which
@@ -57,23 +59,15 @@ bool OccurrenceAlreadyRecorded(const dao::Database& database, qint32 taskId, vb:
 void CheckAllTasks(const dao::Workspace& workspace, const dao::Database& database,
                    scheduler::TaskLists* lists, bool pFromSave);
 
-/// The same pass on the program's task database (gWorkspace, gDatabase) and the lists set by
-/// SetTaskLists.
+/// The same pass on the program's task database (gWorkspace, gDatabase) and the main window's
+/// lists, which the main window installs in the registry (registry::Scoped<scheduler::TaskLists>);
+/// without them no list is told.
 void CheckAllTasks(bool pFromSave);
-/// The main window's lists, told by the passes of CheckAllTasks(bool); nullptr for none.
-void SetTaskLists(scheduler::TaskLists* lists);
 
-/// The next occurrence of a task as the repeating list shows it; its date in ReturnAsDate.
-using NextOccurrenceSource = std::function<QString(const scheduler::TaskRecord& task, vb::VbDate& ReturnAsDate)>;
-/// Sets what gives the next-occurrence text (tests); an empty function restores the default,
-/// mCheckTasks::NextPoint2.
-void SetNextOccurrenceSource(NextOccurrenceSource source);
+/// A task that the pass leaves out is told to scheduler::leftOutTaskReporter() (by default the
+/// program's error report) once per task, until the task has been tested without error again;
+/// the repeating list's next-occurrence text comes from scheduler::nextOccurrenceSource().
 
-/// Told of a task that the pass left out because its row is malformed: once per task, until
-/// the task has been tested without error again.
-using MalformedTaskReporter = std::function<void(qint32 taskId, std::exception_ptr error)>;
-/// Sets the reporter; an empty function restores the default, the program's error report.
-void SetMalformedTaskReporter(MalformedTaskReporter reporter);
 /// Forgets which malformed tasks were reported (a new database, tests).
 void ForgetReportedMalformedTasks();
 

@@ -1,13 +1,14 @@
 #include "scheduler/mCheckTasksMissed.h"
 
 #include "scheduler/DeferredReports.h"
+#include "scheduler/LeftOutTaskReporter.h"
 
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksNext.h"
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
-#include "app/mCommonValues.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
+#include "core/mCommonValues.h"
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
@@ -32,22 +33,10 @@ using vb::VbDate;
 constexpr qint16 kMonthOffset = 4;
 constexpr const char* kShowAppendSql = "SELECT * FROM TasksShow WHERE ID = 0";
 
-MalformedTaskReporter& missedTaskReporter() {
-    static MalformedTaskReporter reporter;
-    return reporter;
-}
-
-/// The program's error report for a task the catch-up left out, made once the catch-up's
-/// transaction has ended.
+/// Tells of a task the catch-up left out, once the catch-up's transaction has ended.
 void reportLeftOutTask(qint32 taskId, std::exception_ptr error) {
-    scheduler::DeferredReports::reportAfterPass([taskId, error] {
-        if (const auto& reporter = missedTaskReporter()) {
-            reporter(taskId, error);
-            return;
-        }
-        ErrTrap::topLevel("mCheckTasks.CheckMissedTasks", ErrTrap::args(taskId),
-                          [&] { std::rethrow_exception(error); });
-    });
+    scheduler::DeferredReports::reportAfterPass(
+        [taskId, error] { scheduler::leftOutTaskReporter().catchUpLeftOut(taskId, error); });
 }
 
 ErrTrap::ReportValue recordsetValue() { return ErrTrap::ReportValue::object(QStringLiteral("Recordset")); }
@@ -294,7 +283,5 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
         pass.commit();
     });
 }
-
-void SetMissedTaskReporter(MalformedTaskReporter reporter) { missedTaskReporter() = std::move(reporter); }
 
 }  // namespace mCheckTasks

@@ -75,8 +75,4 @@ struct CatchUpSettings {
 void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& database,
                       const CatchUpSettings& settings);
 
-/// Told of a task that the catch-up left out; an empty function restores the default, the
-/// program's error report.
-void SetMissedTaskReporter(MalformedTaskReporter reporter);
-
 }  // namespace mCheckTasks

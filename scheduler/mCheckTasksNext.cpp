@@ -1,8 +1,8 @@
 #include "scheduler/mCheckTasksNext.h"
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
-#include "app/mCommonValues.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
+#include "core/mCommonValues.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Variant.h"
 #include "runtime/vb/VbError.h"
@@ -323,66 +323,132 @@ RepeatingSchedule ScheduleOfTask(const scheduler::TaskRecord& task) {
 
 namespace {
 
-/// The shared body of the six repeating searches.
-VbDate showResume(RepeatKind kind, qint16 pInterval, qint32 pDays, qint16 pHours, qint16 pMinutes,
-                  const QString& sLine, VbDate lStartRem, VbDate lEndRem, bool pEnd, bool pBefore,
-                  qint16 pBeforeType, qint16 pBeforeValue, qint16 K, VbDate PreviousResult) {
+/// The positional parameters of the six repeating searches, as one value.
+struct RepeatingSearch {
+    qint16 pInterval;
+    qint32 pDays;
+    qint16 pHours;
+    qint16 pMinutes;
+    const QString& sLine;
+    VbDate lStartRem;
+    VbDate lEndRem;
+    bool pEnd;
+    bool pBefore;
+    qint16 pBeforeType;
+    qint16 pBeforeValue;
+    qint16 K;
+    VbDate PreviousResult;
+};
+
+/// The repeating schedule of kind `kind` that a search's parameters describe.
+RepeatingSchedule scheduleOf(RepeatKind kind, const RepeatingSearch& a) {
     RepeatingSchedule s;
     s.kind = kind;
-    s.interval = pInterval;
-    s.day = pDays;
-    s.hours = pHours;
-    s.minutes = pMinutes;
+    s.interval = a.pInterval;
+    s.day = a.pDays;
+    s.hours = a.pHours;
+    s.minutes = a.pMinutes;
     if (kind == RepeatKind::MonthlyNthWeekday)
-        s.line = {vb::Variant(sLine).toInteger()};
+        s.line = {vb::Variant(a.sLine).toInteger()};
     else
-        s.line = ParseScheduleLine(sLine);
-    s.start = lStartRem;
-    s.end = lEndRem;
-    s.hasEnd = pEnd;
-    s.before = pBefore;
-    s.beforeType = pBefore ? pBeforeType : qint16(0);
-    s.beforeValue = pBefore ? pBeforeValue : qint16(0);
+        s.line = ParseScheduleLine(a.sLine);
+    s.start = a.lStartRem;
+    s.end = a.lEndRem;
+    s.hasEnd = a.pEnd;
+    s.before = a.pBefore;
+    s.beforeType = a.pBefore ? a.pBeforeType : qint16(0);
+    s.beforeValue = a.pBefore ? a.pBeforeValue : qint16(0);
     s.firstDayOfWeek = gFirstDayOfWeek;
-    const VbDate from = K != 0 ? plusMinutes(PreviousResult, 1) : vb::Now();
-    return NextReminder(s, from);
+    return s;
+}
+
+/// The shared body of the six repeating searches, trapped under the search's own name.
+VbDate searchRepeating(const char* name, RepeatKind kind, const RepeatingSearch& a) {
+    const QByteArray qualifiedName = QByteArray("mCheckTasks.") + name +
+                                     "(pInterval,pDays,pHours,pMinutes,sLine,lStartRem,lEndRem,pEnd,"
+                                     "pBefore,pBeforeType,pBeforeValue,K,PreviousResult)";
+    return ErrTrap::passOn(qualifiedName.constData(),
+                           ErrTrap::args(a.pInterval, a.pDays, a.pHours, a.pMinutes, a.sLine, a.lStartRem,
+                                         a.lEndRem, a.pEnd, a.pBefore, a.pBeforeType, a.pBeforeValue, a.K,
+                                         a.PreviousResult),
+                           [&] {
+                               const VbDate from = a.K != 0 ? plusMinutes(a.PreviousResult, 1) : vb::Now();
+                               return NextReminder(scheduleOf(kind, a), from);
+                           });
 }
 
 }  // namespace
 
-#define QB_SHOW_RESUME(Name, Kind)                                                                  \
-    VbDate Name(qint16 pInterval, qint32 pDays, qint16 pHours, qint16 pMinutes, const QString& sLine, \
-                VbDate lStartRem, VbDate lEndRem, bool pEnd, bool pBefore, qint16 pBeforeType,        \
-                qint16 pBeforeValue, qint16 K, VbDate PreviousResult) {                               \
-        return ErrTrap::passOn(                                                                       \
-            "mCheckTasks." #Name "(pInterval,pDays,pHours,pMinutes,sLine,lStartRem,lEndRem,pEnd,"     \
-            "pBefore,pBeforeType,pBeforeValue,K,PreviousResult)",                                     \
-            ErrTrap::args(pInterval, pDays, pHours, pMinutes, sLine, lStartRem, lEndRem, pEnd,        \
-                          pBefore, pBeforeType, pBeforeValue, K, PreviousResult),                     \
-            [&] {                                                                                     \
-                return showResume(Kind, pInterval, pDays, pHours, pMinutes, sLine, lStartRem,         \
-                                  lEndRem, pEnd, pBefore, pBeforeType, pBeforeValue, K,               \
-                                  PreviousResult);                                                    \
-            });                                                                                       \
-    }
+VbDate ShowResume0(qint16 pInterval, qint32 pDays, qint16 pHours, qint16 pMinutes, const QString& sLine,
+                   VbDate lStartRem, VbDate lEndRem, bool pEnd, bool pBefore, qint16 pBeforeType,
+                   qint16 pBeforeValue, qint16 K, VbDate PreviousResult) {
+    return searchRepeating("ShowResume0", RepeatKind::Hourly,
+                           {pInterval, pDays, pHours, pMinutes, sLine, lStartRem, lEndRem, pEnd, pBefore,
+                            pBeforeType, pBeforeValue, K, PreviousResult});
+}
 
-QB_SHOW_RESUME(ShowResume0, RepeatKind::Hourly)
-QB_SHOW_RESUME(ShowResume1, RepeatKind::Daily)
-QB_SHOW_RESUME(ShowResume2, RepeatKind::Weekly)
-QB_SHOW_RESUME(ShowResume3, RepeatKind::MonthlyOnDays)
-QB_SHOW_RESUME(ShowResume33, RepeatKind::MonthlyNthWeekday)
-QB_SHOW_RESUME(ShowResume4, RepeatKind::Yearly)
-#undef QB_SHOW_RESUME
+VbDate ShowResume1(qint16 pInterval, qint32 pDays, qint16 pHours, qint16 pMinutes, const QString& sLine,
+                   VbDate lStartRem, VbDate lEndRem, bool pEnd, bool pBefore, qint16 pBeforeType,
+                   qint16 pBeforeValue, qint16 K, VbDate PreviousResult) {
+    return searchRepeating("ShowResume1", RepeatKind::Daily,
+                           {pInterval, pDays, pHours, pMinutes, sLine, lStartRem, lEndRem, pEnd, pBefore,
+                            pBeforeType, pBeforeValue, K, PreviousResult});
+}
+
+VbDate ShowResume2(qint16 pInterval, qint32 pDays, qint16 pHours, qint16 pMinutes, const QString& sLine,
+                   VbDate lStartRem, VbDate lEndRem, bool pEnd, bool pBefore, qint16 pBeforeType,
+                   qint16 pBeforeValue, qint16 K, VbDate PreviousResult) {
+    return searchRepeating("ShowResume2", RepeatKind::Weekly,
+                           {pInterval, pDays, pHours, pMinutes, sLine, lStartRem, lEndRem, pEnd, pBefore,
+                            pBeforeType, pBeforeValue, K, PreviousResult});
+}
+
+VbDate ShowResume3(qint16 pInterval, qint32 pDays, qint16 pHours, qint16 pMinutes, const QString& sLine,
+                   VbDate lStartRem, VbDate lEndRem, bool pEnd, bool pBefore, qint16 pBeforeType,
+                   qint16 pBeforeValue, qint16 K, VbDate PreviousResult) {
+    return searchRepeating("ShowResume3", RepeatKind::MonthlyOnDays,
+                           {pInterval, pDays, pHours, pMinutes, sLine, lStartRem, lEndRem, pEnd, pBefore,
+                            pBeforeType, pBeforeValue, K, PreviousResult});
+}
+
+VbDate ShowResume33(qint16 pInterval, qint32 pDays, qint16 pHours, qint16 pMinutes, const QString& sLine,
+                    VbDate lStartRem, VbDate lEndRem, bool pEnd, bool pBefore, qint16 pBeforeType,
+                    qint16 pBeforeValue, qint16 K, VbDate PreviousResult) {
+    return searchRepeating("ShowResume33", RepeatKind::MonthlyNthWeekday,
+                           {pInterval, pDays, pHours, pMinutes, sLine, lStartRem, lEndRem, pEnd, pBefore,
+                            pBeforeType, pBeforeValue, K, PreviousResult});
+}
+
+VbDate ShowResume4(qint16 pInterval, qint32 pDays, qint16 pHours, qint16 pMinutes, const QString& sLine,
+                   VbDate lStartRem, VbDate lEndRem, bool pEnd, bool pBefore, qint16 pBeforeType,
+                   qint16 pBeforeValue, qint16 K, VbDate PreviousResult) {
+    return searchRepeating("ShowResume4", RepeatKind::Yearly,
+                           {pInterval, pDays, pHours, pMinutes, sLine, lStartRem, lEndRem, pEnd, pBefore,
+                            pBeforeType, pBeforeValue, K, PreviousResult});
+}
 
 namespace {
 
 /// The list text of a moment, as both lists show it.
 QString listText(VbDate moment) { return mCommon::ReportDateTimeFormat(moment, -1); }
 
-/// The shared body of the two one-time searches.
-QString showResumeOnce(qint16 pHours, qint16 pMinutes, VbDate pDate, qint16 pPlannedOptions,
-                       qint16 pBeforeType, qint16 pBeforeValue, qint16 psHours, qint16 psMinutes,
-                       VbDate psDate, VbDate& ReturnAsDate) {
+/// The positional parameters of the two one-time searches, as one value.
+struct OnceSearch {
+    qint16 pHours;
+    qint16 pMinutes;
+    VbDate pDate;
+    qint16 pPlannedOptions;
+    qint16 pBeforeType;
+    qint16 pBeforeValue;
+    qint16 psHours;
+    qint16 psMinutes;
+    VbDate psDate;
+};
+
+/// The next reminder of a one-time task as list text, its moment in ReturnAsDate.
+QString showResumeOnce(const OnceSearch& a, VbDate& ReturnAsDate) {
+    const auto [pHours, pMinutes, pDate, pPlannedOptions, pBeforeType, pBeforeValue, psHours, psMinutes,
+                psDate] = a;
     const bool before = pPlannedOptions == scheduler::poBefore;
     const bool monthLead = before && pBeforeType == scheduler::buMonths;
     const VbDate now = vb::Now().toMinute();
@@ -422,26 +488,36 @@ QString showResumeOnce(qint16 pHours, qint16 pMinutes, VbDate pDate, qint16 pPla
     return listText(reminder);
 }
 
+/// The shared body of the two one-time searches, trapped under the search's own name.
+QString searchOnce(const char* name, const OnceSearch& a, VbDate& ReturnAsDate) {
+    const QByteArray qualifiedName = QByteArray("mCheckTasks.") + name +
+                                     "(pHours,pMinutes,pDate,pPlannedOptions,pBeforeType,"
+                                     "pBeforeValue,psHours,psMinutes,psDate,ReturnAsDate)";
+    return ErrTrap::passOn(qualifiedName.constData(),
+                           ErrTrap::args(a.pHours, a.pMinutes, a.pDate, a.pPlannedOptions, a.pBeforeType,
+                                         a.pBeforeValue, a.psHours, a.psMinutes, a.psDate, ReturnAsDate),
+                           [&] { return showResumeOnce(a, ReturnAsDate); });
+}
+
 }  // namespace
 
-#define QB_SHOW_RESUME_ONCE(Name)                                                                   \
-    QString Name(qint16 pHours, qint16 pMinutes, VbDate pDate, qint16 pPlannedOptions,              \
-                 qint16 pBeforeType, qint16 pBeforeValue, qint16 psHours, qint16 psMinutes,         \
-                 VbDate psDate, VbDate& ReturnAsDate) {                                             \
-        return ErrTrap::passOn(                                                                     \
-            "mCheckTasks." #Name "(pHours,pMinutes,pDate,pPlannedOptions,pBeforeType,"              \
-            "pBeforeValue,psHours,psMinutes,psDate,ReturnAsDate)",                                  \
-            ErrTrap::args(pHours, pMinutes, pDate, pPlannedOptions, pBeforeType, pBeforeValue,      \
-                          psHours, psMinutes, psDate, ReturnAsDate),                                \
-            [&] {                                                                                   \
-                return showResumeOnce(pHours, pMinutes, pDate, pPlannedOptions, pBeforeType,        \
-                                      pBeforeValue, psHours, psMinutes, psDate, ReturnAsDate);      \
-            });                                                                                     \
-    }
+QString ShowResume5(qint16 pHours, qint16 pMinutes, VbDate pDate, qint16 pPlannedOptions,
+                    qint16 pBeforeType, qint16 pBeforeValue, qint16 psHours, qint16 psMinutes,
+                    VbDate psDate, VbDate& ReturnAsDate) {
+    return searchOnce("ShowResume5",
+                      {pHours, pMinutes, pDate, pPlannedOptions, pBeforeType, pBeforeValue, psHours,
+                       psMinutes, psDate},
+                      ReturnAsDate);
+}
 
-QB_SHOW_RESUME_ONCE(ShowResume5)
-QB_SHOW_RESUME_ONCE(ShowResume6)
-#undef QB_SHOW_RESUME_ONCE
+QString ShowResume6(qint16 pHours, qint16 pMinutes, VbDate pDate, qint16 pPlannedOptions,
+                    qint16 pBeforeType, qint16 pBeforeValue, qint16 psHours, qint16 psMinutes,
+                    VbDate psDate, VbDate& ReturnAsDate) {
+    return searchOnce("ShowResume6",
+                      {pHours, pMinutes, pDate, pPlannedOptions, pBeforeType, pBeforeValue, psHours,
+                       psMinutes, psDate},
+                      ReturnAsDate);
+}
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksDue.h"
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
-#include "app/mCommonValues.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
+#include "core/mCommonValues.h"
 #include "runtime/vb/Variant.h"
 #include "runtime/vb/VbError.h"
 #include "texts/InterfaceTexts.h"

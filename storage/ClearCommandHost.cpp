@@ -1,5 +1,6 @@
 #include "storage/ClearCommandHost.h"
 
+#include "runtime/registry/Registry.h"
 #include "storage/StorageState.h"
 
 namespace storage {
@@ -17,21 +18,10 @@ public:
     void unloadMainWindow() override {}
 };
 
-WindowlessHost& windowlessHost() {
-    static WindowlessHost host;
-    return host;
-}
-
-ClearCommandHost* installed = nullptr;
-
 }  // namespace
 
-ClearCommandHost& clearCommandHost() { return installed ? *installed : windowlessHost(); }
-
-ClearCommandHost* setClearCommandHost(ClearCommandHost* host) {
-    ClearCommandHost* previous = installed;
-    installed = host;
-    return previous;
+ClearCommandHost& clearCommandHost() {
+    return registry::get<ClearCommandHost>([] { return std::make_shared<WindowlessHost>(); });
 }
 
 }  // namespace storage

@@ -1,6 +1,7 @@
 #pragma once
 // What the clear command asks of the main window and the reminder windows. The main window
-// installs its implementation; without one only the not-connected state is kept.
+// installs its implementation in the registry (registry::Scoped<storage::ClearCommandHost>);
+// without one only the not-connected state is kept.
 
 namespace storage {
 
@@ -22,8 +23,7 @@ public:
     virtual void unloadMainWindow() = 0;
 };
 
+/// The installed host, else one that keeps only the not-connected state.
 ClearCommandHost& clearCommandHost();
-/// Installs `host` (not owned; nullptr restores the default). Returns the previous one.
-ClearCommandHost* setClearCommandHost(ClearCommandHost* host);
 
 }  // namespace storage

@@ -1,6 +1,6 @@
 #include "storage/StorageFiles.h"
 
-#include "app/mCommonPaths.h"
+#include "core/mCommonPaths.h"
 
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/FileAccess.h"
@@ -20,7 +20,7 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 /// Makes a rename onto `target` survive a crash.
 void syncFolderOf(const QString& target) {
-    dao::detail::syncFolderQuietly(mCommon::SplitingParentFolder(target));
+    dao::files::syncFolderQuietly(mCommon::SplitingParentFolder(target));
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ QString fileName(const QString& path) {
 
 bool folderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-bool fileOrFolderExists(const QString& path) { return dao::detail::fileExists(path); }
+bool fileOrFolderExists(const QString& path) { return dao::files::fileExists(path); }
 
 QString resolvedFile(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -70,30 +70,9 @@ void replaceFile(const QString& source, const QString& target) {
 }
 
 void renameNoReplace(const QString& source, const QString& target) {
-    if (const int error = dao::detail::renameWithoutReplacing(source, target); error != 0)
+    if (const int error = dao::files::renameWithoutReplacing(source, target); error != 0)
         dao::raiseErrno(error, target);
     syncFolderOf(target);
 }
 
 }  // namespace storage::files
-
-namespace storage::testhooks {
-
-namespace {
-StepHook& installedHook() {
-    static StepHook hook;
-    return hook;
-}
-}  // namespace
-
-StepHook setStepHook(StepHook hook) {
-    StepHook previous = std::move(installedHook());
-    installedHook() = std::move(hook);
-    return previous;
-}
-
-void reach(Step step) {
-    if (installedHook()) installedHook()(step);
-}
-
-}  // namespace storage::testhooks

@@ -3,7 +3,6 @@
 // existence tests, and deletions and renames that fail with the language's error numbers.
 
 #include <QString>
-#include <functional>
 
 namespace storage::files {
 
@@ -35,22 +34,3 @@ void replaceFile(const QString& source, const QString& target);
 void renameNoReplace(const QString& source, const QString& target);
 
 }  // namespace storage::files
-
-namespace storage::testhooks {
-
-/// Steps at which a test may make maintenance fail (the hook throws to fail the step).
-enum class Step {
-    CreateTablesMade,    // creation: the tables exist, the default rows are not yet written
-    CompactBeforeReplace,  // compaction: the compacted copy is complete, the original untouched
-    BackupCopied,        // backup: the copy is complete under its temporary name
-    BackupBeforePrune,   // backup: the copy is in place, the oldest copy not yet deleted
-};
-
-using StepHook = std::function<void(Step step)>;
-
-/// Installs a hook (an empty function removes it); returns the previous one.
-StepHook setStepHook(StepHook hook);
-/// Runs the installed hook for `step` (nothing when none is installed).
-void reach(Step step);
-
-}  // namespace storage::testhooks

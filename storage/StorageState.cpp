@@ -1,7 +1,6 @@
 #include "storage/StorageState.h"
 
-#include "runtime/os/Services.h"
-#include "runtime/os/SpecialFolders.h"
+#include "core/DataFolder.h"
 
 QString gDatabasePath;
 dao::Workspace gWorkspace;
@@ -16,9 +15,7 @@ bool gDatabaseDamaged = false;
 
 namespace storage {
 
-QString dataFolder() { return os::services().specialFolders().documents() + QLatin1Char('/') + kProgramTitle; }
-
-QString defaultDatabasePath() { return dataFolder() + QLatin1Char('/') + kDefaultDatabaseName; }
+QString defaultDatabasePath() { return core::dataFolder() + QLatin1Char('/') + kDefaultDatabaseName; }
 
 void closeConnection() {
     if (gDatabaseOpen) {

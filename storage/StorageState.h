@@ -4,6 +4,7 @@
 
 #include "runtime/dao/Database.h"
 #include "runtime/dao/Workspace.h"
+#include "runtime/vb/AppFacts.h"
 
 #include <QString>
 
@@ -30,13 +31,10 @@ extern bool gDatabaseDamaged;
 namespace storage {
 
 /// The program's title: the settings store's application name and the data folder's name.
-inline const QString kProgramTitle = QStringLiteral("Quillaby");
+inline const QString& kProgramTitle = vb::kProgramTitle;
 /// The file name of the default task database in the data folder.
 inline const QString kDefaultDatabaseName = QStringLiteral("reminders.qlby");
 
-/// The data folder: the documents folder and the program's title (report, default database,
-/// default backup folder).
-QString dataFolder();
 /// The default task database: the data folder's "reminders.qlby".
 QString defaultDatabasePath();
 

@@ -1,5 +1,7 @@
 #include "storage/UserMessages.h"
 
+#include "runtime/registry/Registry.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -23,21 +25,10 @@ public:
     void reportSkippedData(const QString&) override {}
 };
 
-SilentMessages& silentMessages() {
-    static SilentMessages silent;
-    return silent;
-}
-
-UserMessages* installed = nullptr;
-
 }  // namespace
 
-UserMessages& userMessages() { return installed ? *installed : silentMessages(); }
-
-UserMessages* setUserMessages(UserMessages* messages) {
-    UserMessages* previous = installed;
-    installed = messages;
-    return previous;
+UserMessages& userMessages() {
+    return registry::get<UserMessages>([] { return std::make_shared<SilentMessages>(); });
 }
 
 }  // namespace storage

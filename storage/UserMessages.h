@@ -1,8 +1,9 @@
 #pragma once
 // What the task database shows the user: modal messages, the one question of the clear
 // command, balloon tips of the backup, the hourglass pointer and the free-space text of the
-// disk messages. The program installs its window-based implementation; tests install a
-// recorder. Without an installed implementation nothing is shown (a message counts as "No").
+// disk messages. The program installs its window-based implementation in the registry
+// (registry::install or registry::Scoped of storage::UserMessages); tests install a recorder.
+// Without an installed implementation nothing is shown (a message counts as "No").
 
 #include <QString>
 
@@ -31,8 +32,6 @@ public:
 
 /// The implementation in use (a silent one until the program installs its own).
 UserMessages& userMessages();
-/// Installs `messages` (not owned; nullptr restores the silent one). Returns the previous one.
-UserMessages* setUserMessages(UserMessages* messages);
 
 /// Shows the hourglass for its lifetime, whatever way the scope is left.
 class BusyPointer {

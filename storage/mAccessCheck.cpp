@@ -1,6 +1,6 @@
 #include "storage/mAccessCheck.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/Recordset.h"
 #include "storage/ErrorClass.h"

@@ -1,6 +1,6 @@
 #include "storage/mAccessClear.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "storage/ClearCommandHost.h"
 #include "storage/StorageState.h"

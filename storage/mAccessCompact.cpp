@@ -1,8 +1,9 @@
 #include "storage/mAccessCompact.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/vb/VbError.h"
+#include "storage/MaintenanceSteps.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageMessages.h"
 #include "storage/UserMessages.h"
@@ -35,7 +36,7 @@ bool CompactDB(const QString& CompactingDBPathAndName, bool BackupBeforeCompactD
             if (storage::files::fileOrFolderExists(compacted)) storage::files::removeFile(compacted);
             dao::DBEngine::CompactDatabase(original, compacted, QString(), 0, dao::dbLangGeneral);
             if (storage::files::regularFileExists(compacted)) {
-                storage::testhooks::reach(storage::testhooks::Step::CompactBeforeReplace);
+                storage::reach(storage::MaintenanceStep::CompactBeforeReplace);
                 storage::files::replaceFile(compacted, original);
             } else {
                 storage::userMessages().showMessage(lggF5Mess4, storage::UserMessages::Icon::Critical);

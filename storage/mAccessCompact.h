@@ -10,8 +10,8 @@ namespace mAccess {
 QString CompactionTempName(const QString& path);
 
 /// Compacts the file into its temporary file and then lets the compacted file take the
-/// original's place in one atomic step: the original stays complete and untouched until the
-/// replacement is complete. No connection may hold the file. Failures of the three classes
+/// database file's place in one atomic step: the database file stays complete and untouched
+/// until the replacement is complete. No connection may hold the file. Failures of the three classes
 /// end in a message and the result False; the two flags are accepted and unused (no caller
 /// asks for a copy before compacting).
 bool CompactDB(const QString& CompactingDBPathAndName, bool BackupBeforeCompactDB, bool EraseOld);

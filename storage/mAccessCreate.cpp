@@ -1,13 +1,14 @@
 #include "storage/mAccessCreate.h"
 
-#include "app/ErrTrap.h"
-#include "app/mCommonPaths.h"
+#include "core/ErrTrap.h"
+#include "core/mCommonPaths.h"
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/Clock.h"
 #include "storage/ErrorClass.h"
+#include "storage/MaintenanceSteps.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageMessages.h"
 #include "storage/StorageState.h"
@@ -52,7 +53,7 @@ void makeFileWithSchema(const QString& path, bool& fileMade) {
 
     dao::TransactionGuard transaction(gWorkspace);
     for (const auto& table : storage::schema::tables()) storage::schema::createTable(gDatabase, table);
-    storage::testhooks::reach(storage::testhooks::Step::CreateTablesMade);
+    storage::reach(storage::MaintenanceStep::CreateTablesMade);
     writeDefaultRows();
     transaction.commit();
 }

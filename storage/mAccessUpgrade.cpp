@@ -1,6 +1,6 @@
 #include "storage/mAccessUpgrade.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TableDef.h"
 #include "runtime/dao/TransactionGuard.h"

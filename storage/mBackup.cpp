@@ -1,12 +1,13 @@
 #include "storage/mBackup.h"
 
-#include "app/ErrTrap.h"
-#include "app/mCommonPaths.h"
-#include "app/mRegSettings.h"
+#include "core/ErrTrap.h"
+#include "core/mCommonPaths.h"
+#include "core/PreferenceState.h"
 #include "platform/mDrive.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/vb/Clock.h"
 #include "storage/ErrorClass.h"
+#include "storage/MaintenanceSteps.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageState.h"
 #include "storage/UserMessages.h"
@@ -57,7 +58,7 @@ void makeCopy(const QString& target) {
     if (storage::files::regularFileExists(partial)) ::QFile::remove(partial);
     try {
         copyDatabaseTo(partial);
-        storage::testhooks::reach(storage::testhooks::Step::BackupCopied);
+        storage::reach(storage::MaintenanceStep::BackupCopied);
         storage::files::renameNoReplace(partial, target);
     } catch (...) {
         if (storage::files::fileOrFolderExists(partial)) ::QFile::remove(partial);
@@ -138,7 +139,7 @@ void MakeBackup() {
         const QString target = parent + BackupFileName(databaseName);
         try {
             makeCopy(target);
-            storage::testhooks::reach(storage::testhooks::Step::BackupBeforePrune);
+            storage::reach(storage::MaintenanceStep::BackupBeforePrune);
             ShowDir3_KillMinBackup(parent, gBackupCopyNumber, gDatabasePath, target);
         } catch (const vb::VbError& error) {
             if (!isExpectedFailure(error.number())) throw;

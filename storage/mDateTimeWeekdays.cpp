@@ -1,7 +1,7 @@
 #include "storage/mDateTimeWeekdays.h"
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Variant.h"
 #include "storage/StorageState.h"

@@ -1,6 +1,6 @@
 #include "storage/mLogin.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/dao/DBEngine.h"
 #include "storage/ErrorClass.h"
 #include "storage/StorageMessages.h"

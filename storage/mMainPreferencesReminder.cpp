@@ -1,7 +1,7 @@
 #include "storage/mMainPreferencesReminder.h"
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/Clock.h"

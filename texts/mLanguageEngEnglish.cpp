@@ -1,6 +1,6 @@
 // The built-in English values and the composition of the remind-later texts.
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "texts/InterfaceTexts.h"
 #include "texts/mLanguageEng.h"
 

@@ -1,9 +1,9 @@
 // Laying a translation from the language file over the interface texts.
 
-#include "app/ErrTrap.h"
-#include "app/mMainFiles.h"
-#include "platform/clsBlowfish.h"
-#include "platform/modHEX.h"
+#include "core/ErrTrap.h"
+#include "core/mMainFiles.h"
+#include "texts/clsBlowfish.h"
+#include "texts/modHEX.h"
 #include "runtime/dao/DaoConstants.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Settings.h"

@@ -1,8 +1,13 @@
 #include "tools/LanguageFileWriter.h"
 
-#include "platform/clsBlowfish.h"
-#include "platform/modHEX.h"
+#include "runtime/dao/DBEngine.h"
+#include "runtime/dao/Database.h"
+#include "runtime/dao/TransactionGuard.h"
+#include "runtime/dao/Workspace.h"
+#include "runtime/vb/VbError.h"
 #include "texts/InterfaceTextKeys.h"
+#include "texts/clsBlowfish.h"
+#include "texts/modHEX.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,54 +15,19 @@
 #include <QHash>
 #include <QSet>
 
-#include <sqlite3.h>
-
-#include <memory>
-
 namespace langfile {
 
 namespace {
 
 // The same column declarations the data-access layer gives these field types.
-const char* const kSchema =
-    "CREATE TABLE LanguageList (ID INTEGER16 PRIMARY KEY, "
-    "English TEXT(255) COLLATE NOCASE);"
-    "CREATE TABLE Lgg (ID LONG PRIMARY KEY, LGG TEXT(255));"
+const char* const kSchema[] = {
+    "CREATE TABLE LanguageList (ID INTEGER16 PRIMARY KEY, English TEXT(255) COLLATE NOCASE)",
+    "CREATE TABLE Lgg (ID LONG PRIMARY KEY, LGG TEXT(255))",
     "CREATE TABLE Translation (ID_Lgg LONG NOT NULL REFERENCES Lgg(ID), "
-    "ID_Language INTEGER16 NOT NULL REFERENCES LanguageList(ID), Translate LONGTEXT);";
-
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
+    "ID_Language INTEGER16 NOT NULL REFERENCES LanguageList(ID), Translate LONGTEXT)",
 };
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseCloser>;
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 [[noreturn]] void failWith(const QString& message) { throw SourceError(message.toStdString()); }
-
-void check(sqlite3* db, int rc, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        failWith(QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(db))));
-}
-
-StatementHandle prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    check(db, sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), sql);
-    return StatementHandle(statement);
-}
-
-void bindText(sqlite3_stmt* statement, int index, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-void run(sqlite3* db, sqlite3_stmt* statement) {
-    check(db, sqlite3_step(statement), "insert");
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-}
 
 /// Key IDs: the keyed texts in table order from 1, then keys only fixtures use.
 QHash<QString, int> keyIds(const QList<LanguageSource>& sources, QStringList& orderedKeys) {
@@ -91,37 +61,45 @@ QStringList checkComplete(const LanguageSource& source) {
     return problems;
 }
 
-void writeTables(sqlite3* db, const QList<LanguageSource>& sources, const QString& key) {
-    check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), "begin");
-    check(db, sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr), "schema");
+void writeTables(const dao::Database& db, const QList<LanguageSource>& sources, const QString& key) {
+    for (const char* table : kSchema) db.Execute(QString::fromLatin1(table));
 
     QStringList orderedKeys;
     const QHash<QString, int> ids = keyIds(sources, orderedKeys);
-    StatementHandle insertKey = prepare(db, "INSERT INTO Lgg (ID, LGG) VALUES (?, ?)");
-    for (const QString& name : orderedKeys) {
-        sqlite3_bind_int(insertKey.get(), 1, ids.value(name));
-        bindText(insertKey.get(), 2, name);
-        run(db, insertKey.get());
-    }
+    const QString insertKey = QStringLiteral("INSERT INTO Lgg (ID, LGG) VALUES (?, ?)");
+    for (const QString& name : orderedKeys)
+        db.Execute(insertKey, {vb::Variant(qint32(ids.value(name))), vb::Variant(name)});
 
-    StatementHandle insertLanguage = prepare(db, "INSERT INTO LanguageList (ID, English) VALUES (?, ?)");
-    StatementHandle insertText =
-        prepare(db, "INSERT INTO Translation (ID_Lgg, ID_Language, Translate) VALUES (?, ?, ?)");
+    const QString insertLanguage = QStringLiteral("INSERT INTO LanguageList (ID, English) VALUES (?, ?)");
+    const QString insertText =
+        QStringLiteral("INSERT INTO Translation (ID_Lgg, ID_Language, Translate) VALUES (?, ?, ?)");
     for (const LanguageSource& source : sources) {
-        sqlite3_bind_int(insertLanguage.get(), 1, source.id);
-        bindText(insertLanguage.get(), 2, source.name);
-        run(db, insertLanguage.get());
+        db.Execute(insertLanguage, {vb::Variant(qint32(source.id)), vb::Variant(source.name)});
         for (const SourceEntry& entry : source.entries) {
-            sqlite3_bind_int(insertText.get(), 1, ids.value(entry.key));
-            sqlite3_bind_int(insertText.get(), 2, source.id);
-            if (!entry.text)
-                sqlite3_bind_null(insertText.get(), 3);
-            else
-                bindText(insertText.get(), 3, entry.storedAsIs ? *entry.text : encipherText(*entry.text, key));
-            run(db, insertText.get());
+            const vb::Variant text =
+                !entry.text ? vb::Variant::Null()
+                            : vb::Variant(entry.storedAsIs ? *entry.text : encipherText(*entry.text, key));
+            db.Execute(insertText,
+                       {vb::Variant(qint32(ids.value(entry.key))), vb::Variant(qint32(source.id)), text});
         }
     }
-    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), "commit");
+}
+
+/// Writes the tables into a new file at `path` in one transaction.
+void writeFile(const QString& path, const QList<LanguageSource>& sources, const QString& key) {
+    try {
+        dao::Workspace workspace = dao::DBEngine::CreateWorkspace(QString(), QString(), QString());
+        dao::Database db = workspace.CreateDatabase(path);
+        {
+            dao::TransactionGuard transaction(workspace);
+            writeTables(db, sources, key);
+            transaction.commit();
+        }
+        db.Close();
+        workspace.Close();
+    } catch (const vb::VbError& e) {
+        failWith(QStringLiteral("cannot write %1: %2").arg(path, e.description()));
+    }
 }
 
 }  // namespace
@@ -154,14 +132,10 @@ void writeLanguageFile(const QString& path, const QList<LanguageSource>& sources
 
     const QString partial = path + QStringLiteral(".partial");
     QFile::remove(partial);
-    {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        DatabaseHandle db(raw);
-        if (rc != SQLITE_OK) failWith(QStringLiteral("cannot create ") + partial);
-        writeTables(db.get(), sources, key);
-    }
+    writeFile(partial, sources, key);
+    // The layer makes private files; the language file is a resource every user reads.
+    QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                       QFileDevice::ReadOther);
     QFile::remove(path);
     if (!QFile::rename(partial, path)) failWith(QStringLiteral("cannot write ") + path);
 }

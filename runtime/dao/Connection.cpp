@@ -62,9 +62,9 @@ bool isSchemaStatement(const QString& sql) {
 
 std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOptions& options) {
     if (options.create)
-        createEmptyFile(path);
+        files::createEmptyFile(path);
     else if (!options.emptyFile)
-        requireExistingFile(path);
+        files::requireExistingFile(path);
     try {
         std::shared_ptr<Connection> connection(new Connection(openHandle(path, options), path, options));
         connection->configure();
@@ -76,14 +76,14 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOpti
         return connection;
     } catch (const vb::VbError& error) {
         if (options.create)
-            removeFileQuietly(path);
+            files::removeFileQuietly(path);
         // While opening, a lock held by another connection means the file is in use there.
         if (error.number() == err::kLocked)
             raise(err::kOpenedExclusively, QStringLiteral("%1 is locked by another connection").arg(path));
         throw;
     } catch (...) {
         if (options.create)
-            removeFileQuietly(path);
+            files::removeFileQuietly(path);
         throw;
     }
 }
@@ -134,7 +134,7 @@ void Connection::verifyWritable() {
     }
     // Writing needs a journal file beside the database.
     try {
-        probeFolderWritable(path_);
+        files::probeFolderWritable(path_);
     } catch (...) {
         close();
         throw;

@@ -1,7 +1,7 @@
 #include "runtime/dao/FileAccess.h"
 
 #include "runtime/dao/DaoErrors.h"
-#include "runtime/dao/DaoTestHooks.h"
+#include "runtime/dao/FileSteps.h"
 
 #include <QFileInfo>
 #include <cerrno>
@@ -10,8 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace dao {
-namespace detail {
+namespace dao::files {
 namespace {
 
 QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
@@ -142,7 +141,7 @@ TemporarySibling::~TemporarySibling() {
 
 void TemporarySibling::moveOntoDestination(bool replace) {
     syncFile(path_);
-    testhooks::runFileStepHook(testhooks::FileStep::BeforeRename, path_);
+    reachFileStep(FileStep::BeforeRename, path_);
     if (replace) {
         if (::rename(nativePath(path_).constData(), nativePath(destination_).constData()) != 0)
             raiseErrno(errno, destination_);
@@ -157,5 +156,4 @@ void TemporarySibling::moveOntoDestination(bool replace) {
     syncFolderQuietly(folderOf(destination_));
 }
 
-}  // namespace detail
-}  // namespace dao
+}  // namespace dao::files

@@ -1,10 +1,11 @@
 #pragma once
 // File-system steps of the database layer: existence checks with the engine's error numbers,
-// private (0600) files, and replacing a file only by a complete, synced copy.
+// private (0600) files, and replacing a file only by a complete, synced copy. Public: the task
+// database's maintenance (storage/StorageFiles) takes its renames and folder syncs from here.
 
 #include <QString>
 
-namespace dao::detail {
+namespace dao::files {
 
 /// Creates an empty 0600 file; 3204 when it exists, 3044 when its folder does not.
 void createEmptyFile(const QString& path);
@@ -45,4 +46,4 @@ private:
     bool moved_ = false;
 };
 
-}  // namespace dao::detail
+}  // namespace dao::files

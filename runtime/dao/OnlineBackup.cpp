@@ -2,7 +2,7 @@
 
 #include "runtime/dao/Connection.h"
 #include "runtime/dao/DaoErrors.h"
-#include "runtime/dao/DaoTestHooks.h"
+#include "runtime/dao/FileSteps.h"
 #include "runtime/dao/FileAccess.h"
 #include "runtime/dao/SqliteErrors.h"
 
@@ -45,7 +45,7 @@ private:
 };
 
 void copyInto(sqlite3* source, const QString& destination) {
-    TemporarySibling temporary(destination);
+    files::TemporarySibling temporary(destination);
     {
         OpenOptions options;
         options.emptyFile = true;
@@ -54,7 +54,7 @@ void copyInto(sqlite3* source, const QString& destination) {
         backup.copyAll();
         target->close();
     }
-    testhooks::runFileStepHook(testhooks::FileStep::CopyWritten, temporary.path());
+    reachFileStep(FileStep::CopyWritten, temporary.path());
     temporary.moveOntoDestination(true);
 }
 
@@ -75,16 +75,16 @@ void copyDatabaseFile(const QString& source, const QString& destination) {
 }
 
 void compactDatabaseFile(const QString& source, const QString& destination) {
-    requireExistingFile(source);
-    requireNoFile(destination);
+    files::requireExistingFile(source);
+    files::requireNoFile(destination);
     OpenOptions options;
     options.readOnly = true;
     auto connection = Connection::open(source, options);
-    TemporarySibling temporary(destination);
+    files::TemporarySibling temporary(destination);
     // VACUUM INTO writes into an empty file: the one just made for it (0600).
     connection->execute(QStringLiteral("VACUUM INTO ?"), {vb::Variant(temporary.path())});
     connection->close();
-    testhooks::runFileStepHook(testhooks::FileStep::CopyWritten, temporary.path());
+    reachFileStep(FileStep::CopyWritten, temporary.path());
     temporary.moveOntoDestination(false);
 }
 

@@ -68,7 +68,7 @@ int QtMessageBoxes::show(QWidget* owner, const QString& prompt, int style, const
     const QList<int> answers = msgbox::answersOf(style);
     for (int answer : answers) box.addButton(buttonOf(answer));
     box.setDefaultButton(buttonOf(msgbox::defaultAnswer(style)));
-    // Escape answers Cancel where the box has one, else the only button (the original's rule).
+    // Escape answers Cancel where the box has one, else the only button, as message boxes do on every desktop.
     if (answers.contains(msgbox::vbCancel)) box.setEscapeButton(QMessageBox::Cancel);
     else if (answers.size() == 1) box.setEscapeButton(buttonOf(answers.constFirst()));
     box.exec();

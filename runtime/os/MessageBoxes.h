@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes in the manner of the original language's MsgBox: a prompt, a style word made
+// Message boxes in the manner of the language's MsgBox: a prompt, a style word made
 // of a button set, an icon and a default button, and a title; the answer is the number of the
 // button pressed. Yes/No boxes without an explicit default button default to No, so a stray
 // Enter never confirms. Tests answer boxes through a recording responder.
@@ -58,7 +58,7 @@ public:
     int show(QWidget* owner, const QString& prompt, int style, const QString& title) override;
 };
 
-/// The original's MsgBox through the message-box service. An empty title gives the program's
+/// The language's MsgBox through the message-box service. An empty title gives the program's
 /// name.
 int MsgBox(const QString& prompt, int style = msgbox::vbOKOnly, const QString& title = {},
            QWidget* owner = nullptr);

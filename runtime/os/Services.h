@@ -1,9 +1,12 @@
 #pragma once
 // The host services the program uses, in one place: program code asks os::services() for them
-// instead of calling Qt or the system directly, and tests install fakes.
+// instead of calling Qt or the system directly, and tests install fakes. Each service lives in
+// the program's one registry (runtime/registry/Registry.h); these getters name the real
+// service that is made on first use, and the setters are the registry's install.
 //
 //   os::services().launcher().openUrl(url);
 //   auto previous = os::services().setLauncher(std::make_shared<FakeLauncher>());
+//   os::ScopedService<os::Launcher, &os::Services::setLauncher> installed(fake);  // a scope
 
 #include <memory>
 
@@ -46,21 +49,10 @@ public:
     std::shared_ptr<DnsConfiguration> setDnsConfiguration(std::shared_ptr<DnsConfiguration> service);
     std::shared_ptr<TrayIcon> setTrayIcon(std::shared_ptr<TrayIcon> service);
 
-    /// Drops every service (the real ones are made again on next use): before the process ends,
-    /// so that the sound output closes while SDL is still there, and between tests.
+    /// Drops every service of the registry (the real ones are made again on next use): before
+    /// the process ends, so that the sound output closes while SDL is still there, and between
+    /// tests.
     void reset();
-
-private:
-    std::shared_ptr<LocaleInfo> locale_;
-    std::shared_ptr<Launcher> launcher_;
-    std::shared_ptr<SoundDevice> sound_;
-    std::shared_ptr<SpecialFolders> specialFolders_;
-    std::shared_ptr<Screens> screens_;
-    std::shared_ptr<MessageBoxes> messageBoxes_;
-    std::shared_ptr<FileDialogs> fileDialogs_;
-    std::shared_ptr<SecretStore> secrets_;
-    std::shared_ptr<DnsConfiguration> dnsConfiguration_;
-    std::shared_ptr<TrayIcon> trayIcon_;
 };
 
 Services& services();

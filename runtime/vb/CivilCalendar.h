@@ -58,7 +58,7 @@ static_assert(serialDayFromCivil(1899, 12, 30) == 0);
 static_assert(serialDayFromCivil(1900, 1, 1) == 2);
 static_assert(serialDayFromCivil(2000, 1, 1) == 36526);
 
-// The range of dates the original language accepts: 100-01-01 to 9999-12-31.
+// The range of dates the language accepts: 100-01-01 to 9999-12-31.
 inline constexpr qint64 kFirstSerialDay = serialDayFromCivil(100, 1, 1);
 inline constexpr qint64 kLastSerialDay = serialDayFromCivil(9999, 12, 31);
 inline constexpr qint64 kSecondsPerDay = 86400;

@@ -1,10 +1,10 @@
 #include "runtime/vb/Clock.h"
 
+#include "runtime/registry/Registry.h"
 #include "runtime/vb/CivilCalendar.h"
 
 #include <QDateTime>
 #include <chrono>
-#include <mutex>
 
 namespace vb {
 
@@ -28,32 +28,10 @@ public:
     }
 };
 
-struct ClockSlot {
-    std::mutex mutex;
-    std::shared_ptr<Clock> current = std::make_shared<SystemClock>();
-    // Kept so that setClock(nullptr) goes back to the same system clock.
-    std::shared_ptr<Clock> system = current;
-};
-
-ClockSlot& slot() {
-    static ClockSlot instance;
-    return instance;
-}
-
 }  // namespace
 
 const Clock& clock() {
-    ClockSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    return *s.current;
-}
-
-std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> clock) {
-    ClockSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    std::shared_ptr<Clock> previous = std::move(s.current);
-    s.current = clock ? std::move(clock) : s.system;
-    return previous;
+    return registry::get<Clock>([] { return std::make_shared<SystemClock>(); });
 }
 
 }  // namespace vb

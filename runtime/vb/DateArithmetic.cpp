@@ -1,4 +1,4 @@
-// DateAdd, DateDiff and DatePart of the original language.
+// The language's DateAdd, DateDiff and DatePart.
 
 #include "runtime/vb/CivilCalendar.h"
 #include "runtime/vb/VbDate.h"

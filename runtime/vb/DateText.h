@@ -1,5 +1,5 @@
 #pragma once
-// Reading a date and time from text, as the original's CDate and IsDate accept it.
+// Reading a date and time from text, as the language's CDate and IsDate accept it.
 
 #include "runtime/vb/VbDate.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The original language's Format: numbers and dates written with a pattern.
+// The language's Format: numbers and dates written with a pattern.
 
 #include "runtime/vb/Variant.h"
 

@@ -18,7 +18,7 @@ int digitValue(QChar c, int base) {
 }
 
 /// "&H1F" / "&O17": up to four digits are an Integer and up to eight a Long, both signed, as
-/// the original reads them (so "&HFFFF" is -1). Returns no value for anything else.
+/// the language reads them (so "&HFFFF" is -1). Returns no value for anything else.
 std::optional<double> parseRadixNumber(QStringView text, bool requireWhole) {
     if (text.size() < 3 || text[0] != QLatin1Char('&')) return std::nullopt;
     const QChar kind = text[1].toUpper();

@@ -1,5 +1,5 @@
 #pragma once
-// Reading numbers from text the way the original language's conversions and Val do.
+// Reading numbers from text the way the language's conversions and Val do.
 
 #include <QStringView>
 #include <optional>
@@ -14,7 +14,7 @@ std::optional<double> parseWholeText(QStringView text);
 /// the text does not start with a number.
 double parseLeadingNumber(QStringView text);
 
-/// Rounds half to even, as the original's Integer and Long conversions do.
+/// Rounds half to even, as the language's Integer and Long conversions do.
 double roundHalfEven(double d);
 
 }  // namespace vb::numeric

@@ -1,11 +1,11 @@
 #pragma once
-// The per-user settings store of the original language: GetSetting, SaveSetting and
+// The language's per-user settings store: GetSetting, SaveSetting and
 // DeleteSetting over (application, section, key), all values text.
 //
 // Each application has one INI file, $XDG_CONFIG_HOME/<application>/<application>.conf
 // (Quillaby/Quillaby.conf for the program), with a group per section. Every write reaches the
 // file before the call returns; the folder is private (0700) and the file 0600.
-// Sections and keys are matched without regard to case, as the original store did: a key
+// Sections and keys are matched without regard to case, as settings stores of the desktop do: a key
 // written as "ShowAgain" is found as "showagain", and rewriting it keeps its first spelling.
 
 #include <QString>
@@ -23,7 +23,7 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
                  const QString& setting);
 
 /// Removes `key` of `section`, or the whole section when `key` is empty. A section or key that
-/// does not exist raises error 5, as in the original.
+/// does not exist raises error 5, as the language's DeleteSetting does.
 void DeleteSetting(const QString& appName, const QString& section, const QString& key = {});
 
 /// The file that holds the settings of `appName`.

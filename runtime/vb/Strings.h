@@ -1,5 +1,5 @@
 #pragma once
-// String functions of the original language whose edge cases differ from QString's.
+// String functions of the language whose edge cases differ from QString's.
 
 #include <QString>
 #include <QStringList>

@@ -11,7 +11,7 @@ namespace vb {
 
 namespace {
 
-constexpr double kTrueValue = -1.0;  // the original's True is -1
+constexpr double kTrueValue = -1.0;  // the language's True is -1
 
 template <class... F>
 struct Overloaded : F... {

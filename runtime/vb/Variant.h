@@ -1,9 +1,9 @@
 #pragma once
-// The original language's Variant: Empty, Null, Boolean, Integer (16-bit), Long (32-bit),
+// The language's Variant: Empty, Null, Boolean, Integer (16-bit), Long (32-bit),
 // Double, Date and String, with its conversion and Null rules. Database fields and the
 // parameter values of error reports use it.
 //
-// Conversions follow the original: converting Null to a typed value raises error 94
+// Conversions follow the language's rules: converting Null to a typed value raises error 94
 // "Invalid use of Null"; a number outside the target's range raises error 6 "Overflow";
 // text that is no number raises error 13 "Type mismatch"; Doubles round half to even when
 // converted to Integer or Long; Empty converts to 0, False, "" and the zero date.
@@ -35,7 +35,7 @@ public:
     bool isEmpty() const { return type() == Type::Empty; }
     bool isNull() const { return type() == Type::Null; }
     bool isNumeric() const;  // Boolean, Integer, Long, Double (not Date, not String)
-    /// The type name of the original's TypeName: "Empty", "Null", "Boolean", "Integer", ...
+    /// The type name as the language's TypeName gives it: "Empty", "Null", "Boolean", "Integer", ...
     QString typeName() const;
 
     // Conversions: CBool, CInt, CLng, CDbl, CDate, CStr.
@@ -51,8 +51,8 @@ public:
     // Direct access for code that has checked type().
     const QString* stringIf() const { return std::get_if<QString>(&value_); }
 
-    /// The original's "=" for Variants of the same kind; Null compares unequal to everything
-    /// here (the original gives Null, which an If treats as False).
+    /// The language's "=" for Variants of the same kind. Null compares unequal to everything:
+    /// in the language the comparison gives Null, which an If treats as False.
     bool operator==(const Variant& other) const;
 
 private:
@@ -62,7 +62,7 @@ private:
     std::variant<std::monostate, NullTag, bool, qint16, qint32, double, VbDate, QString> value_;
 };
 
-/// IsNull / IsEmpty / IsNumeric / IsDate of the original (IsNumeric accepts numeric text).
+/// The language's IsNull / IsEmpty / IsNumeric / IsDate (IsNumeric accepts numeric text).
 inline bool IsNull(const Variant& v) { return v.isNull(); }
 inline bool IsEmpty(const Variant& v) { return v.isEmpty(); }
 bool IsNumeric(const Variant& v);

@@ -29,7 +29,7 @@ qint64 expandTwoDigitYear(qint64 year) {
     return year;
 }
 
-/// The system's first day of the week as the original numbers it (1 Sunday .. 7 Saturday).
+/// The system's first day of the week as the language numbers it (1 Sunday .. 7 Saturday).
 int systemFirstDayOfWeek() {
     const int qtDay = static_cast<int>(QLocale::system().firstDayOfWeek());  // 1 Monday .. 7 Sunday
     return qtDay % 7 + 1;

@@ -1,6 +1,6 @@
 #pragma once
 // A naive local wall-clock date and time in whole seconds, counted from the zero date
-// 1899-12-30 00:00:00 ("no date"), with the original language's date functions.
+// 1899-12-30 00:00:00 ("no date"), with the language's date functions.
 // No time zones: the clock service (Clock.h) gives local "now".
 
 #include <QString>
@@ -16,8 +16,8 @@ public:
 
     constexpr VbDate() = default;
     static constexpr VbDate fromSerialSeconds(qint64 seconds) { return VbDate(seconds); }
-    /// From the original's Double form: days since the zero date, the fraction the time of day.
-    /// Negative values follow the original: the integer part counts days back, the fraction
+    /// From the language's Double form: days since the zero date, the fraction the time of day.
+    /// For a negative value the integer part counts days back, and the fraction
     /// still counts forward from midnight (-1.25 is 1899-12-29 06:00).
     static VbDate fromOADate(double days);
 
@@ -55,7 +55,7 @@ private:
     qint64 seconds_ = 0;
 };
 
-// First-day-of-the-week constants of the original language.
+// The language's first-day-of-the-week constants.
 inline constexpr int vbUseSystemDayOfWeek = 0;
 inline constexpr int vbSunday = 1;
 inline constexpr int vbMonday = 2;
@@ -77,7 +77,7 @@ Interval parseInterval(QStringView text);
 
 /// The day of the date (year, month and day may roll over: DateSerial(2024, 13, 0) is
 /// 2024-12-31, DateSerial(2024, 2, 30) is 2024-03-01). Years 0..29 mean 2000..2029 and
-/// 30..99 mean 1930..1999, as in the original. Error 5 outside years 100..9999.
+/// 30..99 mean 1930..1999, as stored two-digit years do. Error 5 outside years 100..9999.
 VbDate DateSerial(int year, int month, int day);
 /// A time on the zero date; parts roll over (TimeSerial(25, 0, 0) is 1899-12-31 01:00).
 VbDate TimeSerial(int hour, int minute, int second);

@@ -1,6 +1,8 @@
 #pragma once
-// The run-time error of the original language as a C++ exception: what VB keeps in its Err
+// The language's run-time error as a C++ exception: what VB keeps in its Err
 // object travels with the exception. Raise it with vb::Raise or throw VbError directly.
+
+#include "runtime/vb/AppFacts.h"
 
 #include <QString>
 #include <exception>
@@ -9,7 +11,7 @@
 namespace vb {
 
 /// Source given to errors raised by the program itself and its run-time library.
-inline const QString kProgramSource = QStringLiteral("Quillaby");
+inline const QString& kProgramSource = kProgramTitle;
 
 class VbError : public std::exception {
 public:

@@ -1,5 +1,6 @@
-#include "app/mCommonPaths.h"
-#include "app/mMainFiles.h"
+#include "app/mCommonSizes.h"
+#include "core/mCommonPaths.h"
+#include "core/mMainFiles.h"
 #include "storage/StorageState.h"
 #include "tests/app/LocaleScope.h"
 #include "tests/support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "app/mCommon.h"
 #include "runtime/vb/VbError.h"
 #include "runtime/os/LocaleInfo.h"

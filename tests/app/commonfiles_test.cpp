@@ -1,7 +1,7 @@
 // Opening files and folders: the path check comes first, the launcher gets the path as one
 // item whatever characters it holds, and every failure gives a non-empty text.
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "app/mCommonFiles.h"
 #include "runtime/os/Services.h"
 #include "tests/support/FakeOsServices.h"

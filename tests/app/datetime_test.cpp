@@ -1,7 +1,8 @@
 // Locale queries and time texts under three injected locales, and the lead-time unit words.
 
-#include "app/ErrTrap.h"
-#include "app/mDateTime.h"
+#include "core/ErrTrap.h"
+#include "core/mDateTime.h"
+#include "texts/mDateTimeUnits.h"
 #include "runtime/os/LocaleInfo.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/VbError.h"

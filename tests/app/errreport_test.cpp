@@ -1,7 +1,10 @@
 // The report file: entries appended, the request line of a new file, and the window shown.
 
-#include "app/ErrTrap.h"
-#include "app/ErrorReportHost.h"
+#include "tests/support/ManualClock.h"
+#include "core/ErrTrap.h"
+#include "app/ProgramReportHost.h"
+#include "core/ErrorReportHost.h"
+#include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
 #include "tests/support/TempDir.h"
 
@@ -34,9 +37,9 @@ protected:
     void SetUp() override {
         ErrTrap::reset();
         host_ = std::make_shared<RecordingHost>(dir_.file(QStringLiteral("Data/Quillaby")));
-        ErrTrap::setReportHost(host_);
+        registry::install<ErrTrap::ErrorReportHost>(host_);
     }
-    void TearDown() override { ErrTrap::setReportHost(nullptr); }
+    void TearDown() override { registry::install<ErrTrap::ErrorReportHost>(nullptr); }
 
     static void fail(const char* where, qint32 number = 5, const char* text = "Broken") {
         ErrTrap::topLevel(where, {}, [&] { throw vb::VbError(number, QString::fromUtf8(text)); });
@@ -92,10 +95,10 @@ TEST_F(ErrorReportTest, WindowIsModalOnlyWhileTheMainWindowIsLoaded) {
 
 TEST_F(ErrorReportTest, UnopenableFileSkipsTheEntryButShowsTheWindow) {
     QDir().mkpath(reportFile());  // a folder where the file should be: every open fails
-    auto clock = std::make_shared<vb::ManualClock>(vb::DateSerial(2024, 1, 1));
-    const auto previous = vb::setClock(clock);
+    auto clock = std::make_shared<testsupport::ManualClock>(vb::DateSerial(2024, 1, 1));
+    const auto previous = registry::install<vb::Clock>(clock);
     fail("M.P");
-    vb::setClock(previous);
+    registry::install<vb::Clock>(previous);
     EXPECT_EQ(host_->shown.size(), 1u);
 }
 
@@ -122,7 +125,7 @@ namespace {
 
 TEST(ErrorReportFactsTest, FactLinesFollowInTheirOrderAndEndWithTwoEmptyLines) {
     QStringList lines;
-    ErrTrap::ErrorReportHost().writeFacts([&](const QString& line) { lines << line; });
+    ErrTrap::ProgramReportHost().writeFacts([&](const QString& line) { lines << line; });
     const QStringList prefixes = {
         "Program previous path: Empty", "Program path: ", "Database path: ", "Backup path: ",
         "Error report path: ", "Free space (Program): ", "Free space (Database): ",

@@ -1,7 +1,9 @@
 // The error framework: the report text a failure leaves as it passes through trapping procedures.
 
-#include "app/ErrTrap.h"
-#include "app/ErrorReportHost.h"
+#include "tests/support/ManualClock.h"
+#include "core/ErrTrap.h"
+#include "core/ErrorReportHost.h"
+#include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
 
 #include <QObject>
@@ -27,13 +29,13 @@ class ErrTrapTest : public testing::Test {
 protected:
     void SetUp() override {
         ErrTrap::reset();
-        ErrTrap::setReportHost(std::make_shared<FixedHost>());
-        clock_ = std::make_shared<vb::ManualClock>(vb::DateTimeSerial(2007, 5, 14, 10, 30, 15));
-        previous_ = vb::setClock(clock_);
+        registry::install<ErrTrap::ErrorReportHost>(std::make_shared<FixedHost>());
+        clock_ = std::make_shared<testsupport::ManualClock>(vb::DateTimeSerial(2007, 5, 14, 10, 30, 15));
+        previous_ = registry::install<vb::Clock>(clock_);
     }
     void TearDown() override {
-        vb::setClock(previous_);
-        ErrTrap::setReportHost(nullptr);
+        registry::install<vb::Clock>(previous_);
+        registry::install<ErrTrap::ErrorReportHost>(nullptr);
         ErrTrap::reset();
     }
 
@@ -44,7 +46,7 @@ protected:
         return ErrTrap::saved().reportText;
     }
 
-    std::shared_ptr<vb::ManualClock> clock_;
+    std::shared_ptr<testsupport::ManualClock> clock_;
     std::shared_ptr<vb::Clock> previous_;
 };
 

@@ -1,7 +1,7 @@
-// The mail link: the original's examples hold, and every character that could cut or extend
-// the link is encoded.
+// The mail link: plain links come out as mail programs expect them, and every character that
+// could cut or extend the link is encoded.
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "app/mMainMail.h"
 #include "runtime/os/Services.h"
 #include "tests/support/FakeOsServices.h"
@@ -17,7 +17,7 @@ TEST(MailLink, BuiltFromAddressSubjectAndBody) {
         QString address, subject, body;
         const char* link;
     } cases[] = {
-        {"the worked example", "x@example.org", "Hello World", "A" + crlf + "B",
+        {"subject and two-line body", "x@example.org", "Hello World", "A" + crlf + "B",
          "mailto:x@example.org?Subject=Hello%20World&Body=A%0D%0AB%0D%0A"},
         {"body only", "x@example.org", "", "Hi", "mailto:x@example.org?Body=Hi%0D%0A"},
         {"neither", "x@example.org", "", "", "mailto:x@example.org"},

@@ -2,7 +2,7 @@
 // minimised states, the two preferences, off-screen positions and the reminder cascade.
 // The screen is 1920 x 1080 pixels at 15 twips per pixel.
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "app/mRegSettings.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/Settings.h"

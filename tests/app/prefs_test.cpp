@@ -2,12 +2,13 @@
 // that do not convert, the first-run decision, the mail password's secret store, and the
 // procedures that reach the main and options windows.
 
-#include "app/ErrTrap.h"
-#include "app/ErrorReportHost.h"
+#include "core/ErrTrap.h"
+#include "core/ErrorReportHost.h"
 #include "app/mRegSettings.h"
 #include "runtime/os/AutostartEntry.h"
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/os/Services.h"
+#include "runtime/registry/Registry.h"
 #include "runtime/vb/Settings.h"
 #include "tests/support/FakeOsServices.h"
 #include "tests/support/TempDir.h"
@@ -41,12 +42,12 @@ class PreferencesTest : public testing::Test {
 protected:
     void SetUp() override {
         ErrTrap::reset();
-        ErrTrap::setReportHost(host_);
+        registry::install<ErrTrap::ErrorReportHost>(host_);
         folders_->documentsFolder = dir_.file(QStringLiteral("Documents"));
         os::setProgramFolder(QStringLiteral("/opt/quillaby/share"));
     }
     void TearDown() override {
-        ErrTrap::setReportHost(nullptr);
+        registry::install<ErrTrap::ErrorReportHost>(nullptr);
         os::setProgramFolder({});
     }
     static void store(const char* key, const char* text, const char* section = "Preferences") {
@@ -230,13 +231,14 @@ public:
 TEST_F(PreferencesTest, ApplyPreferencesNeedsTheMainWindowAndSetsItsBarsInOrder) {
     EXPECT_THROW(mRegSettings::ApplyPreferences(true, -1, -1), vb::VbError);
     RecordingView view;
-    mRegSettings::setPreferencesView(&view);
-    gShowToolTip = true;
-    gShowToolText = false;
-    gShowStatusbar = false;
-    gToolbarTheme = 1;
-    mRegSettings::ApplyPreferences(false, 0, 3);
-    mRegSettings::setPreferencesView(nullptr);
+    {
+        registry::Scoped<mRegSettings::PreferencesView> installed(view);
+        gShowToolTip = true;
+        gShowToolText = false;
+        gShowStatusbar = false;
+        gToolbarTheme = 1;
+        mRegSettings::ApplyPreferences(false, 0, 3);
+    }
     EXPECT_EQ(view.calls, (QStringList{QStringLiteral("tips 1"), QStringLiteral("captions 0"),
                                        QStringLiteral("statusbar 0"), QStringLiteral("layout")}));
     EXPECT_EQ(gToolbarTheme, 1);
@@ -255,10 +257,11 @@ public:
 
 TEST_F(PreferencesTest, PreferencesOpensTheOptionsWindowOnlyWhenItIsClosed) {
     RecordingOptionsHost host;
-    mRegSettings::setOptionsWindowHost(&host);
-    mRegSettings::Preferences(true);
-    mRegSettings::Preferences(false);
-    mRegSettings::setOptionsWindowHost(nullptr);
+    {
+        registry::Scoped<mRegSettings::OptionsWindowHost> installed(host);
+        mRegSettings::Preferences(true);
+        mRegSettings::Preferences(false);
+    }
     EXPECT_EQ(host.opened, QList<bool>{true});
 }
 

@@ -1,6 +1,6 @@
 // The autostart entry through mStartUp: on, off, presence, and the failure message.
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "app/mRegSettings.h"
 #include "app/mStartUp.h"
 #include "runtime/os/AutostartEntry.h"

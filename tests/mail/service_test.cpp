@@ -1,8 +1,8 @@
 // The mail service's hand-over: its states, one outcome per send, the refusals while busy, and
 // the password read from the secret store when the send starts.
 
-#include "app/ErrTrap.h"
-#include "app/ErrorReportHost.h"
+#include "core/ErrTrap.h"
+#include "core/ErrorReportHost.h"
 #include "mail/MailBase64.h"
 #include "mail/MailErrorTexts.h"
 #include "mail/MailService.h"

@@ -1,6 +1,6 @@
 // The file dialog object, the folder browser and the documents folder.
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "platform/CFileDialog.h"
 #include "platform/mCmnDlg.h"
 #include "platform/mSpecialFolders.h"

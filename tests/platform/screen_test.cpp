@@ -1,6 +1,6 @@
 // The taskbar edge from the work area, the main window's size limits, and the closing fade.
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "app/mRegSettings.h"
 #include "platform/mAnimateWindow.h"
 #include "platform/mNoWindowResize.h"

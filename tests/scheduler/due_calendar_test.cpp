@@ -2,8 +2,8 @@
 // week, counted from the user's first day of the week, and the calendar arithmetic that the
 // due checks rely on (month-end clamping, differences by boundaries crossed).
 
-#include "app/ErrTrap.h"
-#include "app/ProgramState.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
 #include "runtime/vb/Variant.h"
 #include "runtime/vb/VbDate.h"
 #include "runtime/vb/VbError.h"

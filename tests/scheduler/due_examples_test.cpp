@@ -1,4 +1,4 @@
-// The worked examples of the due tests, run through the whole check pass on a real task
+// Cases of the due tests of every schedule kind, run through the whole check pass on a real task
 // database: a task, the minutes checked, and the occurrences that must be recorded.
 
 #include "tests/scheduler/support/PassRunner.h"

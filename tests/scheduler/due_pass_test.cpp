@@ -1,13 +1,14 @@
 // The check pass as a whole: its transaction, the deletion of finished tasks, what happens when
 // one task is malformed or the database fails in the middle, and the second pass of a minute.
 
+#include "tests/scheduler/support/SchedulerHosts.h"
 #include "tests/scheduler/support/PassRunner.h"
 #include "tests/scheduler/support/TaskDatabase.h"
 
 #include "scheduler/DeferredReports.h"
 #include "scheduler/mCheckTasksFire.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/vb/VbError.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,10 @@ QList<qint32> historyTaskIds(const TaskDatabase& db) {
 /// Records the malformed tasks the pass reports, instead of the program's error report.
 class ReportedTasks {
 public:
-    ReportedTasks() {
-        mCheckTasks::SetMalformedTaskReporter([this](qint32 id, std::exception_ptr) { ids.append(id); });
-    }
-    ~ReportedTasks() { mCheckTasks::SetMalformedTaskReporter({}); }
-    ReportedTasks(const ReportedTasks&) = delete;
-    ReportedTasks& operator=(const ReportedTasks&) = delete;
     QList<qint32> ids;
+
+private:
+    schedtest::LeftOutTasksTo reporter_{[this](qint32 id, std::exception_ptr) { ids.append(id); }};
 };
 
 TEST(CheckPass, WithoutActiveTasksBeginsNothingAndKeepsDoneRows) {
@@ -200,7 +198,7 @@ TEST(CheckPass, TaskWhoseNextOccurrenceFailsIsLeftOutAlone) {
     const qint32 first = db.add(dueAtFullHour());
     const qint32 failing = db.add(dueAtFullHour());
     const qint32 third = db.add(dueAtFullHour());
-    mCheckTasks::SetNextOccurrenceSource([failing](const scheduler::TaskRecord& task, VbDate& date) {
+    schedtest::NextOccurrenceFrom next([failing](const scheduler::TaskRecord& task, VbDate& date) {
         if (task.ID == failing) vb::Raise(vb::err::kTypeMismatch);
         date = at(2024, 5, 6, 10, 0);
         return QStringLiteral("next");
@@ -208,7 +206,6 @@ TEST(CheckPass, TaskWhoseNextOccurrenceFailsIsLeftOutAlone) {
     PassRunner runner(db);
     runner.lists.regularRows = {first, failing, third};
     runner.check(kNine);
-    mCheckTasks::SetNextOccurrenceSource({});
 
     EXPECT_EQ(historyTaskIds(db), (QList<qint32>{first, third}));
     EXPECT_TRUE(db.taskValue(failing, "LastTime").isNull());
@@ -254,12 +251,13 @@ TEST(CheckPass, ReportsComeAfterThePassSoATickDuringThemRunsAWholePass) {
     const qint32 twice = db.add(TaskRow::hourly("0|1", kStart).set("Line", "0|1"));
     PassRunner runner(db);
     bool passWasRunning = true;
-    mCheckTasks::SetMalformedTaskReporter([&](qint32, std::exception_ptr) {
-        passWasRunning = scheduler::DeferredReports::passRunning();
-        runner.check(at(2024, 5, 6, 9, 1));  // the tick that runs inside the modal report
-    });
-    runner.check(kNine);
-    mCheckTasks::SetMalformedTaskReporter({});
+    {
+        schedtest::LeftOutTasksTo reporter([&](qint32, std::exception_ptr) {
+            passWasRunning = scheduler::DeferredReports::passRunning();
+            runner.check(at(2024, 5, 6, 9, 1));  // the tick that runs inside the modal report
+        });
+        runner.check(kNine);
+    }
 
     EXPECT_FALSE(passWasRunning);
     EXPECT_EQ(historyTaskIds(db), (QList<qint32>{once, twice, twice}));
@@ -280,14 +278,13 @@ TEST(CheckPass, TaskWhoseRecordingKeepsFailingIsReportedOnce) {
     TaskDatabase db;
     ReportedTasks reported;
     const qint32 failing = db.add(dueAtFullHour());
-    mCheckTasks::SetNextOccurrenceSource([](const scheduler::TaskRecord&, VbDate&) -> QString {
+    schedtest::NextOccurrenceFrom next([](const scheduler::TaskRecord&, VbDate&) -> QString {
         vb::Raise(vb::err::kTypeMismatch);
     });
     PassRunner runner(db);
     runner.lists.regularRows = {failing};
     runner.check(kNine);
     runner.check(at(2024, 5, 6, 10, 0));
-    mCheckTasks::SetNextOccurrenceSource({});
     EXPECT_EQ(reported.ids, QList<qint32>{failing});
 }
 

@@ -1,6 +1,8 @@
 // Recording one occurrence: the task row, the due-reminder and history rows it copies the task
 // into, and what the main window's lists are told.
 
+#include "tests/support/ManualClock.h"
+#include "tests/scheduler/support/SchedulerHosts.h"
 #include "tests/scheduler/support/RecordingTaskLists.h"
 #include "tests/scheduler/support/TaskDatabase.h"
 
@@ -30,8 +32,8 @@ const VbDate kNow = at(2024, 5, 6, 9, 0, 37);
 class Recorder {
 public:
     explicit Recorder(const TaskDatabase& db)
-        : db_(db), clock_(std::make_shared<vb::ManualClock>(kNow)), previous_(vb::setClock(clock_)) {}
-    ~Recorder() { vb::setClock(previous_); }
+        : db_(db), clock_(std::make_shared<testsupport::ManualClock>(kNow)), previous_(registry::install<vb::Clock>(clock_)) {}
+    ~Recorder() { registry::install<vb::Clock>(previous_); }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
@@ -52,7 +54,7 @@ public:
 
 private:
     const TaskDatabase& db_;
-    std::shared_ptr<vb::ManualClock> clock_;
+    std::shared_ptr<testsupport::ManualClock> clock_;
     std::shared_ptr<vb::Clock> previous_;
 };
 
@@ -170,7 +172,7 @@ TEST(AddShow, BringsTheRepeatingListsNextOccurrenceUpToDate) {
     const qint32 listed = db.add(TaskRow::hourly("0", at(2024, 1, 1)));
     const qint32 unlisted = db.add(TaskRow::hourly("0", at(2024, 1, 1)));
     int asked = 0;
-    mCheckTasks::SetNextOccurrenceSource([&](const scheduler::TaskRecord& task, VbDate& date) {
+    schedtest::NextOccurrenceFrom next([&](const scheduler::TaskRecord& task, VbDate& date) {
         ++asked;
         EXPECT_EQ(task.LastTime.toDate(), kNow);  // worked out after the task was marked fired
         date = at(2024, 5, 6, 10, 0);
@@ -180,7 +182,6 @@ TEST(AddShow, BringsTheRepeatingListsNextOccurrenceUpToDate) {
     recorder.lists.regularRows = {listed};
     recorder.addShow(listed, kEvent, false, true);
     recorder.addShow(unlisted, kEvent, false, true);
-    mCheckTasks::SetNextOccurrenceSource({});
 
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(recorder.lists.nextTexts.size(), 1);

@@ -5,7 +5,7 @@
 
 #include "scheduler/mCheckTasksDue.h"
 
-#include "app/ProgramState.h"
+#include "core/ProgramState.h"
 #include "runtime/vb/VbError.h"
 
 #include <gtest/gtest.h>

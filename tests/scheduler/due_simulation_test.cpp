@@ -9,7 +9,7 @@
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksDue.h"
 
-#include "app/ProgramState.h"
+#include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 
 #include "next_support.h"
 
+#include "tests/scheduler/support/SchedulerHosts.h"
 #include "tests/scheduler/support/TaskDatabase.h"
 
 #include "runtime/dao/Recordset.h"
@@ -28,10 +29,8 @@ protected:
     void SetUp() override {
         previousStartup_ = gStartupTime;
         gStartupTime = kStartup;
-        mCheckTasks::SetMissedTaskReporter([this](qint32 taskId, std::exception_ptr) { reported.append(taskId); });
     }
     void TearDown() override {
-        mCheckTasks::SetMissedTaskReporter({});
         gStartupTime = previousStartup_;
     }
 
@@ -49,6 +48,7 @@ protected:
     QList<qint32> reported;
 
 private:
+    schedtest::LeftOutTasksTo reporter_{[this](qint32 taskId, std::exception_ptr) { reported.append(taskId); }};
     VbDate previousStartup_;
 };
 

@@ -3,7 +3,8 @@
 // field by field, a fixed clock, and the minute-by-minute walk with the due test that the
 // closed-form searches are compared with.
 
-#include "app/ProgramState.h"
+#include "tests/support/ManualClock.h"
+#include "core/ProgramState.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Variant.h"
 #include "runtime/vb/VbDate.h"
@@ -75,16 +76,16 @@ private:
 /// Installs a standing clock for one test and restores the system clock afterwards.
 class FixedClock {
 public:
-    explicit FixedClock(VbDate now) : clock_(std::make_shared<vb::ManualClock>(now)) {
-        previous_ = vb::setClock(clock_);
+    explicit FixedClock(VbDate now) : clock_(std::make_shared<testsupport::ManualClock>(now)) {
+        previous_ = registry::install<vb::Clock>(clock_);
     }
-    ~FixedClock() { vb::setClock(previous_); }
+    ~FixedClock() { registry::install<vb::Clock>(previous_); }
     FixedClock(const FixedClock&) = delete;
     FixedClock& operator=(const FixedClock&) = delete;
     void set(VbDate now) { clock_->set(now); }
 
 private:
-    std::shared_ptr<vb::ManualClock> clock_;
+    std::shared_ptr<testsupport::ManualClock> clock_;
     std::shared_ptr<vb::Clock> previous_;
 };
 

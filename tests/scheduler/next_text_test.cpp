@@ -3,7 +3,7 @@
 
 #include "next_support.h"
 
-#include "app/mCommonValues.h"
+#include "core/mCommonValues.h"
 #include "runtime/vb/VbError.h"
 #include "scheduler/mCheckTasksText.h"
 #include "texts/InterfaceTexts.h"

@@ -2,7 +2,8 @@
 // Shared fixture of the task database tests: a private folder, a fixed clock, English texts,
 // a recorder of everything shown to the user, and a clean connection state.
 
-#include "app/ProgramState.h"
+#include "tests/support/ManualClock.h"
+#include "core/ProgramState.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"
@@ -10,6 +11,7 @@
 #include "storage/mAccess.h"
 #include "storage/ClearCommandHost.h"
 #include "storage/StorageFiles.h"
+#include "tests/storage/MaintenanceStepHook.h"
 #include "storage/StorageState.h"
 #include "storage/UserMessages.h"
 #include "storage/mLogin.h"
@@ -89,18 +91,18 @@ class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mLanguageEng::lngEng();
-        previousClock_ = vb::setClock(clock);
-        storage::setUserMessages(&messages);
-        storage::setClearCommandHost(&host);
+        previousClock_ = registry::install<vb::Clock>(clock);
+        registry::install<storage::UserMessages>(registry::borrowed<storage::UserMessages>(messages));
+        registry::install<storage::ClearCommandHost>(registry::borrowed<storage::ClearCommandHost>(host));
         resetConnectionState();
         gFirstDayOfWeek = 1;
     }
     void TearDown() override {
         resetConnectionState();
-        storage::testhooks::setStepHook({});
-        storage::setClearCommandHost(nullptr);
-        storage::setUserMessages(nullptr);
-        vb::setClock(previousClock_);
+        storagetest::setStepHook({});
+        registry::install<storage::ClearCommandHost>(nullptr);
+        registry::install<storage::UserMessages>(nullptr);
+        registry::install<vb::Clock>(previousClock_);
     }
 
     QString path(const QString& name) const { return dir.file(name); }
@@ -121,7 +123,7 @@ protected:
     }
 
     testsupport::TempDir dir;
-    std::shared_ptr<vb::ManualClock> clock = std::make_shared<vb::ManualClock>(fixedNow());
+    std::shared_ptr<testsupport::ManualClock> clock = std::make_shared<testsupport::ManualClock>(fixedNow());
     RecordingMessages messages;
     RecordingHost host;
 

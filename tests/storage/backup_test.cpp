@@ -160,8 +160,8 @@ TEST_F(BackupTest, FailedCopyDeletesNothing) {
         messages.balloons.clear();
         earlierCopies(24);
         if (c.error == 0) touch("20240303-0905_reminders.qlby", "the earlier copy of this minute");
-        storage::testhooks::setStepHook([&](storage::testhooks::Step s) {
-            if (s == storage::testhooks::Step::BackupCopied && c.error != 0) dao::raise(c.error);
+        storagetest::setStepHook([&](storage::MaintenanceStep s) {
+            if (s == storage::MaintenanceStep::BackupCopied && c.error != 0) dao::raise(c.error);
         });
         mBackup::MakeBackup();
         EXPECT_EQ(messages.balloons, QStringList{lggQuillaby + "|" + lggCannotBackup + "|2"});
@@ -186,8 +186,8 @@ TEST_F(BackupTest, UnfinishedCopyLeftByACrashIsRemovedByTheNextBackup) {
 
 TEST_F(BackupTest, FailedPruningKeepsTheNewCopy) {
     earlierCopies(24);
-    storage::testhooks::setStepHook([&](storage::testhooks::Step s) {
-        if (s == storage::testhooks::Step::BackupBeforePrune) dao::raise(dao::err::kPermissionDenied);
+    storagetest::setStepHook([&](storage::MaintenanceStep s) {
+        if (s == storage::MaintenanceStep::BackupBeforePrune) dao::raise(dao::err::kPermissionDenied);
     });
     mBackup::MakeBackup();
     EXPECT_EQ(messages.balloons.size(), 1);

@@ -3,7 +3,7 @@
 #include "StorageFixture.h"
 
 #include "runtime/dao/DaoErrors.h"
-#include "runtime/dao/DaoTestHooks.h"
+#include "tests/support/FileStepHook.h"
 #include "runtime/dao/TableDefs.h"
 #include "storage/mAccessClear.h"
 #include "storage/mAccessCompact.h"
@@ -19,7 +19,7 @@ namespace {
 class CompactTest : public StorageTest {
 protected:
     void TearDown() override {
-        dao::testhooks::setFileStepHook({});
+        testsupport::setFileStepHook({});
         StorageTest::TearDown();
     }
 
@@ -83,8 +83,8 @@ TEST_F(CompactTest, LeftoverTemporaryFileIsReplaced) {
     EXPECT_FALSE(storage::files::fileOrFolderExists(mAccess::CompactionTempName(file)));
 }
 
-// Whatever step fails, the original file stays complete and opens with every task.
-TEST_F(CompactTest, FailureAtAnyStepLeavesTheOriginalIntact) {
+// Whatever step fails, the database file stays complete and opens with every task.
+TEST_F(CompactTest, FailureAtAnyStepLeavesTheDatabaseFileIntact) {
     struct Case {
         const char* step;
         qint32 error;
@@ -93,7 +93,7 @@ TEST_F(CompactTest, FailureAtAnyStepLeavesTheOriginalIntact) {
     const Case cases[] = {
         {"copy written", dao::err::kNotEnoughSpace, lggF5Mess2 + QChar(13) + lggModMainMess3 + " 1.50 GB"},
         {"copy about to be renamed", dao::err::kDiskFull, lggF5Mess2 + QChar(13) + lggModMainMess3 + " 1.50 GB"},
-        {"compacted file about to replace the original", dao::err::kPermissionDenied, lggAccessDenied},
+        {"compacted file about to replace the database file", dao::err::kPermissionDenied, lggAccessDenied},
     };
     const QString file = closedDatabaseWithTasks(20);
     QFile original(file);
@@ -105,13 +105,13 @@ TEST_F(CompactTest, FailureAtAnyStepLeavesTheOriginalIntact) {
         SCOPED_TRACE(c.step);
         messages.messages.clear();
         const QString step = QString::fromLatin1(c.step);
-        dao::testhooks::setFileStepHook([&](dao::testhooks::FileStep s, const QString&) {
-            if ((s == dao::testhooks::FileStep::CopyWritten && step == "copy written") ||
-                (s == dao::testhooks::FileStep::BeforeRename && step == "copy about to be renamed"))
+        testsupport::setFileStepHook([&](dao::FileStep s, const QString&) {
+            if ((s == dao::FileStep::CopyWritten && step == "copy written") ||
+                (s == dao::FileStep::BeforeRename && step == "copy about to be renamed"))
                 dao::raise(c.error);
         });
-        storage::testhooks::setStepHook([&](storage::testhooks::Step s) {
-            if (s == storage::testhooks::Step::CompactBeforeReplace && step.startsWith("compacted"))
+        storagetest::setStepHook([&](storage::MaintenanceStep s) {
+            if (s == storage::MaintenanceStep::CompactBeforeReplace && step.startsWith("compacted"))
                 dao::raise(c.error);
         });
         EXPECT_FALSE(mAccess::CompactDB(file, false, false));
@@ -122,8 +122,8 @@ TEST_F(CompactTest, FailureAtAnyStepLeavesTheOriginalIntact) {
         original.close();
         EXPECT_EQ(tasksIn(file), 20);
     }
-    dao::testhooks::setFileStepHook({});
-    storage::testhooks::setStepHook({});
+    testsupport::setFileStepHook({});
+    storagetest::setStepHook({});
     EXPECT_TRUE(mAccess::CompactDB(file, false, false));
     EXPECT_EQ(tasksIn(file), 20);
     EXPECT_FALSE(storage::files::fileOrFolderExists(mAccess::CompactionTempName(file)));
@@ -182,8 +182,8 @@ TEST_F(ClearTest, ClearingEmptiesTheTaskTablesKeepsTheRestAndReconnects) {
 
 TEST_F(ClearTest, FailedReconnectionUnloadsTheMainWindow) {
     fillDatabase();
-    storage::testhooks::setStepHook([&](storage::testhooks::Step s) {
-        if (s == storage::testhooks::Step::CompactBeforeReplace) {
+    storagetest::setStepHook([&](storage::MaintenanceStep s) {
+        if (s == storage::MaintenanceStep::CompactBeforeReplace) {
             // The folder vanishes while the file is closed: the compaction reports it, and
             // the reconnection cannot succeed.
             QDir(dir.path()).removeRecursively();

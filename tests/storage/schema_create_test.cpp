@@ -191,8 +191,8 @@ TEST_F(CreateDbTest, FailureWhileMakingTablesLeavesNoFileAndShowsItsClassMessage
         SCOPED_TRACE(c.error);
         resetConnectionState();
         messages.messages.clear();
-        storage::testhooks::setStepHook([&](storage::testhooks::Step step) {
-            if (step == storage::testhooks::Step::CreateTablesMade) dao::raise(c.error);
+        storagetest::setStepHook([&](storage::MaintenanceStep step) {
+            if (step == storage::MaintenanceStep::CreateTablesMade) dao::raise(c.error);
         });
         const QString target = c.fromStartAtDefault ? storage::defaultDatabasePath() : path("new.qlby");
         if (c.passedOn) {

@@ -1,8 +1,8 @@
 // Loading a translation from the language file over the interface texts.
 
-#include "app/ErrTrap.h"
-#include "platform/clsBlowfish.h"
-#include "platform/modHEX.h"
+#include "core/ErrTrap.h"
+#include "texts/clsBlowfish.h"
+#include "texts/modHEX.h"
 #include "runtime/dao/DaoConstants.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/os/ProgramFolder.h"

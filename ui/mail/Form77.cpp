@@ -1,6 +1,6 @@
 #include "ui/mail/Form77.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "app/mRegSettings.h"
 #include "platform/mAnimateWindow.h"
 #include "texts/InterfaceTexts.h"

@@ -1,9 +1,9 @@
-// Compaction and whole-file copies: complete results, private files, and originals that
+// Compaction and whole-file copies: complete results, private files, and source files that
 // survive every failing step.
 
 #include "DaoFixture.h"
 
-#include "runtime/dao/DaoTestHooks.h"
+#include "tests/support/FileStepHook.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,18 +30,18 @@ QByteArray contentsOf(const QString& path) {
 /// Fails the given step of every file operation while it lives.
 class FailingStep {
 public:
-    explicit FailingStep(dao::testhooks::FileStep failing) {
-        previous_ = dao::testhooks::setFileStepHook([failing](dao::testhooks::FileStep step, const QString&) {
+    explicit FailingStep(dao::FileStep failing) {
+        previous_ = testsupport::setFileStepHook([failing](dao::FileStep step, const QString&) {
             if (step == failing)
                 vb::Raise(vb::err::kDiskFull);
         });
     }
-    ~FailingStep() { dao::testhooks::setFileStepHook(previous_); }
+    ~FailingStep() { testsupport::setFileStepHook(previous_); }
     FailingStep(const FailingStep&) = delete;
     FailingStep& operator=(const FailingStep&) = delete;
 
 private:
-    dao::testhooks::FileStepHook previous_;
+    testsupport::FileStepHook previous_;
 };
 
 class FilesTest : public DaoTest {
@@ -91,7 +91,7 @@ TEST_F(FilesTest, CompactionRefusesAnExistingDestinationAndFailedStepsLeaveNothi
     EXPECT_EQ(contentsOf(target), before);
     QFile::remove(target);
 
-    for (const auto step : {dao::testhooks::FileStep::CopyWritten, dao::testhooks::FileStep::BeforeRename}) {
+    for (const auto step : {dao::FileStep::CopyWritten, dao::FileStep::BeforeRename}) {
         FailingStep failing(step);
         EXPECT_EQ(errorNumberOf([&] { dao::DBEngine::CompactDatabase(path, target); }), vb::err::kDiskFull);
         EXPECT_EQ(contentsOf(path), original);
@@ -121,7 +121,7 @@ TEST_F(FilesTest, BackupCopiesReplaceTheDestinationOnlyWhenComplete) {
 
     addTask(2, QStringLiteral("after the first copy"));
     const QByteArray firstCopy = contentsOf(backup);
-    for (const auto step : {dao::testhooks::FileStep::CopyWritten, dao::testhooks::FileStep::BeforeRename}) {
+    for (const auto step : {dao::FileStep::CopyWritten, dao::FileStep::BeforeRename}) {
         FailingStep failing(step);
         EXPECT_EQ(errorNumberOf([&] { db.BackupTo(backup); }), vb::err::kDiskFull);
         EXPECT_EQ(contentsOf(backup), firstCopy);

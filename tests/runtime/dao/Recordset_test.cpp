@@ -1,5 +1,6 @@
 // Adding, editing and deleting rows; IDs; snapshots against dynasets; moving through rows.
 
+#include "tests/support/ManualClock.h"
 #include "DaoFixture.h"
 
 #include "runtime/vb/Clock.h"
@@ -46,10 +47,10 @@ TEST_F(DaoTest, IdsAreNeverReusedAfterDeleteAndReopen) {
 }
 
 TEST_F(DaoTest, NewRowStartsWithDefaultsAndOtherFieldsNull) {
-    auto clock = std::make_shared<vb::ManualClock>(vb::DateTimeSerial(2024, 2, 29, 13, 45, 10));
-    const auto previous = vb::setClock(clock);
+    auto clock = std::make_shared<testsupport::ManualClock>(vb::DateTimeSerial(2024, 2, 29, 13, 45, 10));
+    const auto previous = registry::install<vb::Clock>(clock);
     const qint32 id = addTask(3, QStringLiteral("1,2"));
-    vb::setClock(previous);
+    registry::install<vb::Clock>(previous);
 
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), {id}, dao::dbOpenSnapshot);
     EXPECT_EQ(rs.Value(u"Active").toBool(), true);

@@ -1,5 +1,5 @@
 // The settings store: text round trips, defaults, case-blind names, privacy of the file and
-// the errors of the original.
+// the language's errors.
 
 #include "runtime/vb/Settings.h"
 #include "runtime/vb/VbError.h"
@@ -139,7 +139,7 @@ TEST(SettingsStore, NestedSectionsUseBackslashes) {
               QStringLiteral("d"));
 }
 
-TEST(SettingsStore, ErrorsOfTheOriginal) {
+TEST(SettingsStore, ErrorsOfTheLanguage) {
     const QString s = QStringLiteral("S"), k = QStringLiteral("K");
     struct Case {
         const char* what;

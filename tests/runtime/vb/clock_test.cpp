@@ -1,6 +1,7 @@
 // The clock service: the system clock gives local time in whole seconds, a test clock can be
 // installed and removed again.
 
+#include "tests/support/ManualClock.h"
 #include "runtime/vb/Clock.h"
 
 #include "DateTestSupport.h"
@@ -26,15 +27,16 @@ TEST(ClockTest, SystemClockGivesLocalWallClockTimeInWholeSeconds) {
 }
 
 TEST(ClockTest, InstalledClockIsUsedUntilTheSystemClockIsRestored) {
-    auto manual = std::make_shared<vb::ManualClock>(datetest::at(2024, 2, 29, 23, 59, 30));
-    const std::shared_ptr<vb::Clock> previous = vb::setClock(manual);
-    ASSERT_NE(previous, nullptr);
+    auto manual = std::make_shared<testsupport::ManualClock>(datetest::at(2024, 2, 29, 23, 59, 30));
+    const vb::Clock* system = &vb::clock();
+    const std::shared_ptr<vb::Clock> previous = registry::install<vb::Clock>(manual);
+    ASSERT_EQ(previous.get(), system);
     EXPECT_EQ(vb::Now(), datetest::at(2024, 2, 29, 23, 59, 30));
     manual->advanceSeconds(45);
     EXPECT_EQ(vb::Now(), datetest::at(2024, 3, 1, 0, 0, 15));
     EXPECT_EQ(vb::Today(), datetest::at(2024, 3, 1));
     EXPECT_EQ(vb::clock().monotonicMs(), 45000);
-    EXPECT_EQ(vb::setClock(nullptr), manual);
+    EXPECT_EQ(registry::install<vb::Clock>(nullptr), manual);
     EXPECT_NE(&vb::clock(), manual.get());
     EXPECT_GT(vb::Year(vb::Now()), 2020);
 }

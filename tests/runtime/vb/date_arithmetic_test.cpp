@@ -1,4 +1,4 @@
-// DateAdd, DateDiff and DatePart: worked cases over month ends, leap years and year ends, and
+// DateAdd, DateDiff and DatePart: cases over month ends, leap years and year ends, and
 // a day-by-day walk over several years as an independent oracle.
 
 #include "DateTestSupport.h"
@@ -41,7 +41,7 @@ TEST(DateAddTest, MonthsClampToTheMonthEndAndOtherUnitsMoveBySpans) {
         {"d", 1, at(2024, 2, 28, 12, 0), at(2024, 2, 29, 12, 0)},
         {"d", -1, at(2025, 1, 1), at(2024, 12, 31)},
         {"y", 1, at(2024, 12, 31), at(2025, 1, 1)},
-        {"w", 3, at(2024, 6, 14), at(2024, 6, 17)},  // "w" adds days, as the original does
+        {"w", 3, at(2024, 6, 14), at(2024, 6, 17)},  // "w" adds days, as the language does
         {"ww", 1, at(2024, 12, 27, 8, 0), at(2025, 1, 3, 8, 0)},
         {"ww", -2, at(2024, 3, 10), at(2024, 2, 25)},
         {"h", 2, at(2024, 12, 31, 23, 0), at(2025, 1, 1, 1, 0)},

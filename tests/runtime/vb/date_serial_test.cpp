@@ -118,7 +118,7 @@ TEST(WeekdayTest, CountsFromEveryFirstDayOfTheWeek) {
     EXPECT_EQ(errorNumberOf([&] { vb::Weekday(saturday, -1); }), vb::err::kInvalidProcedureCall);
 }
 
-TEST(DateValueFormsTest, DoubleFormMatchesTheOriginal) {
+TEST(DateValueFormsTest, DoubleFormMatchesTheLanguage) {
     const struct {
         double days;
         VbDate date;

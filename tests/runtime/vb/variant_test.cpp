@@ -1,4 +1,4 @@
-// Variant conversions with the original's Null, overflow and type rules, Val and IsNumeric.
+// Variant conversions with the language's Null, overflow and type rules, Val and IsNumeric.
 
 #include "runtime/vb/Variant.h"
 
@@ -116,7 +116,7 @@ TEST(VariantTest, DoublesBecomeTextWithFifteenSignificantDigits) {
     for (const auto& c : cases) EXPECT_EQ(Variant(c.in).toString(), QLatin1String(c.want)) << c.in;
 }
 
-TEST(VariantTest, EqualityFollowsTheOriginalComparison) {
+TEST(VariantTest, EqualityFollowsTheLanguageComparison) {
     EXPECT_TRUE(Variant() == Variant());
     EXPECT_TRUE(Variant() == Variant(0));
     EXPECT_TRUE(Variant() == Variant(""));

@@ -2,19 +2,19 @@
 
 #include "scheduler/mCheckTasksFire.h"
 
-#include "app/ProgramState.h"
+#include "core/ProgramState.h"
 
 namespace schedtest {
 
 PassRunner::PassRunner(const TaskDatabase& db, int firstDayOfWeek)
-    : clock(std::make_shared<vb::ManualClock>(vb::VbDate())), db_(db),
-      previousClock_(vb::setClock(clock)), previousFirstDayOfWeek_(gFirstDayOfWeek) {
+    : clock(std::make_shared<testsupport::ManualClock>(vb::VbDate())), db_(db),
+      previousClock_(registry::install<vb::Clock>(clock)), previousFirstDayOfWeek_(gFirstDayOfWeek) {
     gFirstDayOfWeek = firstDayOfWeek;
     mCheckTasks::ForgetReportedMalformedTasks();
 }
 
 PassRunner::~PassRunner() {
-    vb::setClock(previousClock_);
+    registry::install<vb::Clock>(previousClock_);
     gFirstDayOfWeek = previousFirstDayOfWeek_;
 }
 

@@ -2,6 +2,7 @@
 // Runs the check pass the way the scheduler tick does: for one minute at a time, with the clock
 // standing a few seconds into that minute, on a TaskDatabase, telling a recording list stand-in.
 
+#include "tests/support/ManualClock.h"
 #include "tests/scheduler/support/RecordingTaskLists.h"
 #include "tests/scheduler/support/TaskDatabase.h"
 
@@ -24,7 +25,7 @@ public:
     void checkEveryMinute(vb::VbDate first, vb::VbDate last);
 
     RecordingTaskLists lists;
-    std::shared_ptr<vb::ManualClock> clock;
+    std::shared_ptr<testsupport::ManualClock> clock;
 
 private:
     const TaskDatabase& db_;

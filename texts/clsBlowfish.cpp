@@ -1,6 +1,6 @@
-#include "platform/clsBlowfish.h"
+#include "texts/clsBlowfish.h"
 
-#include "platform/modHEX.h"
+#include "texts/modHEX.h"
 #include "runtime/vb/VbError.h"
 
 #include <QRandomGenerator>

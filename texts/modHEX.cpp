@@ -1,4 +1,4 @@
-#include "platform/modHEX.h"
+#include "texts/modHEX.h"
 
 #include <array>
 #include <optional>

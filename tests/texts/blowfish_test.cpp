@@ -1,7 +1,7 @@
 // The cipher object and its hexadecimal and ANSI support routines.
 
-#include "platform/clsBlowfish.h"
-#include "platform/modHEX.h"
+#include "texts/clsBlowfish.h"
+#include "texts/modHEX.h"
 #include "runtime/vb/VbError.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "app/mCommonValues.h"
+#include "core/mCommonValues.h"
 
-#include "app/ErrTrap.h"
-#include "app/mDateTime.h"
+#include "core/ErrTrap.h"
+#include "core/mDateTime.h"
 #include "runtime/os/LocaleInfo.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/VbError.h"

@@ -1,7 +1,9 @@
 #pragma once
 // What the error framework needs from the host and the rest of the program to write a report
-// and show the program-error window. The start procedure installs the program's host; tests
-// install their own to fix the clock-free facts (computer, versions) and record the window.
+// and show the program-error window. This default knows the facts below the program's layers
+// (computer, versions, data folder); the start procedure installs the program's host
+// (app/ProgramReportHost.h), the error-report window its own; tests install theirs to fix the
+// clock-free facts and record the window.
 
 #include <QChar>
 #include <QString>
@@ -28,9 +30,10 @@ public:
     virtual QString systemMessage(quint32 code) const;
     /// The data folder: the documents folder and the program's title.
     virtual QString dataFolder() const;
-    /// The line that opens a new report file (asks the user to send it).
+    /// The line that opens a new report file (asks the user to send it); none by default.
     virtual QString requestLine() const;
-    /// Writes the fact lines that follow every report (paths, free space, sizes, listing, OS).
+    /// Writes the fact lines that follow every report (paths, free space, sizes, listing, OS);
+    /// none by default.
     virtual void writeFacts(const LineWriter& writeLine) const;
     /// The main window is loaded: the program-error window is then shown modal.
     virtual bool mainWindowLoaded() const { return false; }
@@ -40,8 +43,8 @@ public:
     virtual bool errorWindowOpen() const { return false; }
 };
 
-/// The host in use; a default one until the program or a test installs another.
+/// The host in use: the one installed in the registry (registry::install or registry::Scoped
+/// of ErrorReportHost), else this default.
 ErrorReportHost& reportHost();
-void setReportHost(std::shared_ptr<ErrorReportHost> host);
 
 }  // namespace ErrTrap

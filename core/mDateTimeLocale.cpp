@@ -1,10 +1,9 @@
-#include "app/mDateTime.h"
+#include "core/mDateTime.h"
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 #include "runtime/os/LocaleInfo.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/Variant.h"
-#include "texts/InterfaceTexts.h"
 
 #include <QTime>
 
@@ -35,20 +34,6 @@ QString FormatTime(const QString& pTime) {
     return ErrTrap::passOn("mDateTime.FormatTime(pTime)", ErrTrap::args(pTime), [&] {
         const vb::VbDate when = vb::Variant(pTime).toDate();
         return os::services().locale().formatTimeWithoutSeconds(QTime(vb::Hour(when), vb::Minute(when)));
-    });
-}
-
-QString BeforeConvert(const qint16& count, const qint16& i) {
-    return ErrTrap::passOn("mDateTime.BeforeConvert(i)", ErrTrap::args(i), [&] {
-        const bool one = count == 1;
-        switch (i) {
-        case 0: return (one ? lggBeforeSummaryMinute : lggBeforeSummaryMinutes).toLower();
-        case 1: return (one ? lggBeforeSummaryHour : lggBeforeSummaryHours).toLower();
-        case 2: return (one ? lggBeforeSummaryDay : lggBeforeSummaryDays).toLower();
-        case 3: return (one ? lggBeforeSummaryWeek : lggBeforeSummaryWeeks).toLower();
-        case 4: return (one ? lggBeforeSummaryMonth : lggBeforeSummaryMonths).toLower();
-        default: return QString();
-        }
     });
 }
 

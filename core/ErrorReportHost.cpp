@@ -1,13 +1,13 @@
-#include "app/ErrorReportHost.h"
+#include "core/ErrorReportHost.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <cstring>
 
+#include "core/DataFolder.h"
 #include "runtime/dao/DBEngine.h"
-#include "storage/StorageState.h"
-#include "texts/InterfaceTexts.h"
+#include "runtime/registry/Registry.h"
 
 namespace ErrTrap {
 
@@ -26,21 +26,14 @@ QString ErrorReportHost::systemMessage(quint32 code) const {
     return QString::fromLocal8Bit(std::strerror(static_cast<int>(code)));
 }
 
-QString ErrorReportHost::dataFolder() const { return storage::dataFolder(); }
+QString ErrorReportHost::dataFolder() const { return core::dataFolder(); }
 
-QString ErrorReportHost::requestLine() const { return lggPleaseSendThisFileTo; }
+QString ErrorReportHost::requestLine() const { return {}; }
 
-namespace {
-std::shared_ptr<ErrorReportHost>& installedHost() {
-    static std::shared_ptr<ErrorReportHost> host = std::make_shared<ErrorReportHost>();
-    return host;
-}
-}  // namespace
+void ErrorReportHost::writeFacts(const LineWriter&) const {}
 
-ErrorReportHost& reportHost() { return *installedHost(); }
-
-void setReportHost(std::shared_ptr<ErrorReportHost> host) {
-    installedHost() = host ? std::move(host) : std::make_shared<ErrorReportHost>();
+ErrorReportHost& reportHost() {
+    return registry::get<ErrorReportHost>([] { return std::make_shared<ErrorReportHost>(); });
 }
 
 }  // namespace ErrTrap

@@ -1,7 +1,7 @@
 // The error report file "ErrorReport.txt": one entry per reported error, only ever appended to.
 
-#include "app/ErrTrap.h"
-#include "app/ErrorReportHost.h"
+#include "core/ErrTrap.h"
+#include "core/ErrorReportHost.h"
 #include "runtime/vb/Clock.h"
 
 #include <QDir>
@@ -90,8 +90,8 @@ void WriteErrorReport(const QString& fileName) {
     const auto writeLine = [&writeText](const QString& text) { writeText(text + QStringLiteral("\r\n")); };
     try {
         RepeatFilter& repeats = repeatFilter();
-        if (newFile) {
-            writeLine(host.requestLine());
+        if (const QString request = host.requestLine(); newFile && !request.isEmpty()) {
+            writeLine(request);
             writeLine(QStringLiteral(" "));
         }
         if (repeats.repeats > 0) {

@@ -113,7 +113,7 @@ void ErrRestore();
 bool IsPropagated();
 QString GetErrorText();
 
-/// The current error (the original's Err object): set when a trapping procedure catches one.
+/// The current error (the language's Err object): set when a trapping procedure catches one.
 struct CurrentError {
     qint32 number = 0;
     QString source;

@@ -1,7 +1,7 @@
 #pragma once
 // The user's locale for clocks and calendars: the 12/24-hour clock, the first day of the week,
-// the AM/PM designators, times of day written the locale's way, and lead-time unit words.
-// Each call asks the locale service afresh.
+// the AM/PM designators and times of day written the locale's way. Each call asks the locale
+// service afresh. The lead-time unit words are in texts/mDateTimeUnits.h.
 
 #include <QString>
 
@@ -16,8 +16,5 @@ QString GetPM();
 /// The time of day of `pTime` (a date and time as text) in the locale's format without
 /// seconds; the seconds are dropped, not rounded. Text that is no date raises error 13.
 QString FormatTime(const QString& pTime);
-/// The lower-case word of lead-time unit `i` (0 minutes .. 4 months), singular for a count of
-/// exactly 1; the empty text for another unit.
-QString BeforeConvert(const qint16& count, const qint16& i);
 
 }  // namespace mDateTime

@@ -1,8 +1,8 @@
 // Error trapping and propagation: the saved error, ErrorIn and the report text it builds.
 
-#include "app/ErrTrap.h"
+#include "core/ErrTrap.h"
 
-#include "app/ErrorReportHost.h"
+#include "core/ErrorReportHost.h"
 #include "runtime/vb/Clock.h"
 
 #include <QDate>

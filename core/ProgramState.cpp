@@ -1,4 +1,4 @@
-#include "app/ProgramState.h"
+#include "core/ProgramState.h"
 
 vb::VbDate gStartupTime;
 vb::VbDate gPreviousRunTime;

@@ -1,19 +1,19 @@
-// The facts written under every error report: where the program, its data and its backups
-// are, how much room their disks have, the sizes of the program and the database, the
-// program folder's listing and the system.
+#include "app/ProgramReportHost.h"
 
-#include "app/ErrorReportHost.h"
-#include "app/mCommonPaths.h"
+#include "app/mCommonSizes.h"
 #include "app/mRegSettings.h"
 #include "platform/mDrive.h"
 #include "platform/mOSVersion.h"
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/vb/Settings.h"
 #include "storage/StorageState.h"
+#include "texts/InterfaceTexts.h"
 
 namespace ErrTrap {
 
-void ErrorReportHost::writeFacts(const LineWriter& writeLine) const {
+QString ProgramReportHost::requestLine() const { return lggPleaseSendThisFileTo; }
+
+void ProgramReportHost::writeFacts(const LineWriter& writeLine) const {
     const QString programFolder = os::programFolder();
     const QString reportFolder = dataFolder();
     writeLine(QStringLiteral("Program previous path: ") +

@@ -1,0 +1,40 @@
+#include "core/PreferenceState.h"
+
+bool gDeleteReminderWarning = false;
+bool gSaveWindowLocation = false;
+bool gSaveWindowSize = false;
+qint16 gToolbarTheme = 0;
+qint16 gAppTheme = 0;
+bool gShowToolTip = false;
+bool gShowToolText = false;
+bool gShowStatusbar = false;
+bool gWindowAnimation1 = false;
+qint16 gAnimationSpeed = 0;
+QString gBackupFolder;
+qint16 gBackupPeriodValue = 0;
+qint16 gBackupPeriodType = 0;
+qint16 gBackupCopyNumber = 0;
+bool gEnableSound = false;
+QString gDefaultSound;
+bool gEnablePrivateProtection = false;
+QString gEmailSMTPServer;
+QString gEmailSenderEmail;
+QString gEmailRecipientEmail;
+qint32 gEmailPort = 0;
+qint16 gEmailPriority = 0;
+bool gEmailSMTPAuthentication = false;
+QString gEmailUsername;
+QString gEmailPassword;
+qint16 gEmailFormat = 0;
+qint16 gIconClickAction = 0;
+qint16 gIconActionType = 0;
+bool gCheckSingleReminders = false;
+bool gCheckPeriodicReminders = false;
+qint16 gPopupPosition = 0;
+qint16 gPopupAnimation = 0;
+qint16 gHistoryShowMode = 0;
+QString gLaterMenuItems;
+bool gStartUp = false;
+
+qint32 gReminderWindowTop = 0;
+qint32 gReminderWindowLeft = 0;
