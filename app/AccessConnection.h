@@ -1,0 +1,15 @@
+#pragma once
+// The connection of the task database follows the access mode: read-only access keeps the
+// database open read-only, so that storage itself refuses every write, not only the windows'
+// disabled commands.
+
+namespace dbaccess {
+
+/// Opens the connected database (gDatabasePath, in gWorkspace) again read-only or read-write,
+/// unless it is open that way already. A file that opens only read-only (gDatabaseReadOnly)
+/// stays read-only; when a read-write open fails now, the file is opened read-only and
+/// gDatabaseReadOnly is set. Raises 3420 when no database is open, and passes on a failure of
+/// the read-only open (the database is then closed and gDatabaseOpen False).
+void ConnectForAccess(bool readOnly);
+
+}  // namespace dbaccess

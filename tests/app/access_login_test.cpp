@@ -1,0 +1,207 @@
+// Deciding the access to a task database: the login check of the start-up and of a database
+// switch, the stored passwords as the AccessMode row holds them, and the connection that
+// follows the access mode (read-only access is refused writes by storage itself).
+
+#include "app/AccessConnection.h"
+#include "app/AccessLogin.h"
+#include "app/AccessMode.h"
+#include "app/mMainAccess.h"
+#include "runtime/vb/VbError.h"
+#include "tests/storage/ImmutableFile.h"
+#include "tests/support/access/AccessFixture.h"
+
+#include <functional>
+
+using dbaccess::AccessOutcome;
+using dbaccess::LoginAnswer;
+using dbaccess::StoredPassword;
+
+namespace {
+
+/// Stands in for the login window: runs what the test says while "the window waits".
+class ScriptedPrompt final : public dbaccess::LoginPrompt {
+public:
+    std::function<void()> whileWaiting = [] {};
+    int shown = 0;
+    void showLogin() override {
+        ++shown;
+        whileWaiting();
+    }
+};
+
+void acceptAs(bool readOnly) {
+    gAccessReadOnly = readOnly;
+    gLoginAccepted = true;
+}
+
+/// A write the scheduler or a command could make.
+qint32 errorOfAWrite() {
+    try {
+        gDatabase.Execute(QStringLiteral("UPDATE Options SET FirstDayOfWeek = 2"));
+    } catch (const vb::VbError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+class AccessLoginTest : public accesstest::AccessTest {};
+
+TEST_F(AccessLoginTest, NeedPasswordAsksForTheLoginOnlyWhenTheStartUpModeHasAPassword) {
+    const QString secret = accesstest::verifierOf(QStringLiteral("Secret"));
+    const struct {
+        const char* name;
+        vb::Variant full, readOnly, defaultIsFull;
+        bool needed;
+        bool accessReadOnly;  // gAccessReadOnly afterwards (it starts True when a login is needed)
+    } cases[] = {
+        {"no passwords, full access", null(), null(), true, false, false},
+        {"no passwords, read-only access", null(), null(), false, false, true},
+        {"full access has a password", secret, null(), true, true, true},
+        {"read-only access has none", secret, null(), false, false, true},
+        {"read-only access has one", null(), secret, false, true, true},
+        {"full access has none", null(), secret, true, false, false},
+        {"a malformed value needs the login", accesstest::kReversibleForm, null(), true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRow(c.full, c.readOnly, c.defaultIsFull);
+        gAccessReadOnly = true;
+        EXPECT_EQ(mMain::NeedPassword(false, false), c.needed);
+        EXPECT_EQ(gAccessReadOnly, c.accessReadOnly);
+    }
+    // From a menu the mode is named: read-only access without a password needs none.
+    setRow(secret, null(), true);
+    EXPECT_FALSE(mMain::NeedPassword(true, false));
+    EXPECT_TRUE(gAccessReadOnly);
+    EXPECT_TRUE(mMain::NeedPassword(true, true));
+}
+
+TEST_F(AccessLoginTest, NeedPasswordPassesOnARowThatCannotBeRead) {
+    deleteRow();
+    EXPECT_THROW(mMain::NeedPassword(false, false), vb::VbError);
+}
+
+TEST_F(AccessLoginTest, AStoredValueThatIsNoVerifierLocksItsMode) {
+    const struct {
+        const char* name;
+        vb::Variant value;
+        StoredPassword::State state;
+    } cases[] = {
+        {"Null", null(), StoredPassword::State::None},
+        {"verifier", accesstest::verifierOf(QStringLiteral("Secret")), StoredPassword::State::Verifier},
+        {"the reversible form", accesstest::kReversibleForm, StoredPassword::State::Unusable},
+        {"a password in clear", QStringLiteral("Secret"), StoredPassword::State::Unusable},
+        {"a number", vb::Variant(qint32(42)), StoredPassword::State::Unusable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRow(c.value, null(), true);
+        const StoredPassword stored = dbaccess::ReadAccessMode(gDatabase).full;
+        EXPECT_EQ(stored.state, c.state);
+        if (c.state == StoredPassword::State::Unusable) {
+            // Not even the text itself, or an empty entry, opens a locked mode.
+            EXPECT_EQ(dbaccess::CheckEntry(stored, QString()), LoginAnswer::ModeLocked);
+            EXPECT_EQ(dbaccess::CheckEntry(stored, stored.value.toString()), LoginAnswer::ModeLocked);
+        }
+    }
+    // Settings that were never read lock both modes.
+    const dbaccess::AccessSettings unread;
+    EXPECT_EQ(dbaccess::CheckEntry(unread.full, QString()), LoginAnswer::ModeLocked);
+    EXPECT_EQ(dbaccess::CheckEntry(unread.readOnly, QString()), LoginAnswer::ModeLocked);
+    // A mode without a password accepts exactly the empty entry.
+    EXPECT_EQ(dbaccess::CheckEntry(StoredPassword::none(), QString()), LoginAnswer::Accepted);
+    EXPECT_EQ(dbaccess::CheckEntry(StoredPassword::none(), QStringLiteral(" ")), LoginAnswer::WrongPassword);
+}
+
+TEST_F(AccessLoginTest, WithoutPasswordsTheAccessIsDecidedWithoutTheLogin) {
+    ScriptedPrompt prompt;
+    setRow(null(), null(), true);
+    EXPECT_EQ(dbaccess::EstablishAccess(prompt), AccessOutcome::Full);
+    EXPECT_EQ(prompt.shown, 0);
+    EXPECT_TRUE(gDatabase.Updatable());
+    EXPECT_FALSE(gNotConnected);
+    EXPECT_EQ(errorOfAWrite(), 0);
+
+    // The start-up mode read-only access, without a password: storage refuses writes too.
+    setRow(null(), null(), false);
+    EXPECT_EQ(dbaccess::EstablishAccess(prompt), AccessOutcome::ReadOnly);
+    EXPECT_EQ(prompt.shown, 0);
+    EXPECT_TRUE(gAccessReadOnly);
+    EXPECT_FALSE(gDatabase.Updatable());
+    EXPECT_EQ(errorOfAWrite(), 3027);
+}
+
+TEST_F(AccessLoginTest, NothingWritesAProtectedDatabaseWhileTheLoginWaits) {
+    setRow(accesstest::verifierOf(QStringLiteral("Secret")), null(), true);
+    ScriptedPrompt prompt;
+    qint32 writeWhileWaiting = 0;
+    bool notConnectedWhileWaiting = false;
+    prompt.whileWaiting = [&] {
+        notConnectedWhileWaiting = gNotConnected;
+        writeWhileWaiting = errorOfAWrite();
+        acceptAs(false);
+    };
+    EXPECT_EQ(dbaccess::EstablishAccess(prompt), AccessOutcome::Full);
+    EXPECT_EQ(prompt.shown, 1);
+    EXPECT_TRUE(notConnectedWhileWaiting);
+    EXPECT_EQ(writeWhileWaiting, 3027);
+    // Full access given: writable again, and connected as before.
+    EXPECT_FALSE(gNotConnected);
+    EXPECT_FALSE(gAccessReadOnly);
+    EXPECT_EQ(errorOfAWrite(), 0);
+}
+
+TEST_F(AccessLoginTest, ReadOnlyAccessChosenAtTheLoginKeepsTheDatabaseReadOnly) {
+    setRow(accesstest::verifierOf(QStringLiteral("Secret")), null(), true);
+    ScriptedPrompt prompt;
+    prompt.whileWaiting = [] { acceptAs(true); };
+    EXPECT_EQ(dbaccess::EstablishAccess(prompt), AccessOutcome::ReadOnly);
+    EXPECT_FALSE(gDatabase.Updatable());
+    EXPECT_EQ(errorOfAWrite(), 3027);
+    EXPECT_FALSE(gDatabaseReadOnly);  // the file itself could be written: no read-only warning
+}
+
+TEST_F(AccessLoginTest, ACancelledLoginLeavesTheDatabaseClosedToWrites) {
+    setRow(accesstest::verifierOf(QStringLiteral("Secret")), null(), true);
+    // An earlier database's accepted login does not count for this one.
+    gLoginAccepted = true;
+    ScriptedPrompt prompt;  // closes without accepting anything
+    EXPECT_EQ(dbaccess::EstablishAccess(prompt), AccessOutcome::Refused);
+    EXPECT_FALSE(gLoginAccepted);
+    EXPECT_TRUE(gNotConnected);
+    EXPECT_EQ(errorOfAWrite(), 3027);
+}
+
+TEST_F(AccessLoginTest, AnUnreadableRowIsReportedAndRefused) {
+    deleteRow();
+    ScriptedPrompt prompt;
+    prompt.whileWaiting = [] { acceptAs(false); };
+    EXPECT_EQ(dbaccess::EstablishAccess(prompt), AccessOutcome::Refused);
+    EXPECT_EQ(prompt.shown, 0);
+    EXPECT_EQ(reports->windowsShown, 1);
+    EXPECT_TRUE(gNotConnected);
+    EXPECT_EQ(errorOfAWrite(), 3027);
+}
+
+TEST_F(AccessLoginTest, FullAccessOnAFileThatCanNoLongerBeWrittenStaysReadOnly) {
+    dbaccess::ConnectForAccess(true);
+    storagetest::ImmutableFile immutable(gDatabasePath);
+    if (!immutable.active()) GTEST_SKIP() << "the file system refuses the immutable flag here";
+    dbaccess::ConnectForAccess(false);
+    EXPECT_TRUE(gDatabaseOpen);
+    EXPECT_TRUE(gDatabaseReadOnly);
+    EXPECT_FALSE(gDatabase.Updatable());
+    immutable.release();
+}
+
+TEST_F(AccessLoginTest, ConnectingForAccessNeedsAConnectedDatabase) {
+    storage::closeConnection();
+    try {
+        dbaccess::ConnectForAccess(true);
+        FAIL() << "no error";
+    } catch (const vb::VbError& error) {
+        EXPECT_EQ(error.number(), 3420);
+    }
+}
