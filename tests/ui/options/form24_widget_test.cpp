@@ -1,0 +1,236 @@
+// The login window on a real task database: the table of entries and ways of closing, the
+// modes that are locked because their stored password cannot be checked, and the login as
+// the start-up and a database switch show it.
+
+#include "runtime/controls/VbComboBox.h"
+#include "storage/mLogin.h"
+#include "tests/support/access/AccessFixture.h"
+#include "texts/InterfaceTexts.h"
+#include "ui/options/AccessMessages.h"
+#include "ui/options/AccessWindows.h"
+#include "ui/options/Form24.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using dbaccess::AccessOutcome;
+
+namespace {
+
+constexpr int kFull = 0;
+constexpr int kReadOnly = 1;
+constexpr int kAsPreset = -1;
+
+enum class Confirm { OK, Enter, Esc, CloseBox, Cancel };
+enum class Expect { AcceptedFull, AcceptedReadOnly, Refused, Cancelled };
+
+/// Acts on the login window once the modal showing has started; cancels it if the test
+/// could not (so a failing test never waits forever).
+void whenLoginShows(std::function<void(Form24&)> act) {
+    QTimer::singleShot(0, [act] {
+        ASSERT_TRUE(gForm24) << "no login window is showing";
+        act(*gForm24);
+    });
+    QTimer::singleShot(10000, [] {
+        if (gForm24) gForm24->reject();
+    });
+}
+
+}  // namespace
+
+class Form24Test : public accesstest::AccessTest {
+protected:
+    QString secret() const { return accesstest::verifierOf(QStringLiteral("Secret")); }
+};
+
+TEST_F(Form24Test, TheLoginTable) {
+    const struct {
+        const char* name;
+        vb::Variant full, readOnly;
+        bool defaultIsFull;
+        int mode;
+        const char* entry;
+        Confirm confirm;
+        Expect expected;
+    } cases[] = {
+        {"right password", secret(), null(), true, kAsPreset, "Secret", Confirm::OK, Expect::AcceptedFull},
+        {"Enter in the password field", secret(), null(), true, kAsPreset, "Secret", Confirm::Enter, Expect::AcceptedFull},
+        {"wrong password", secret(), null(), true, kAsPreset, "Secrets", Confirm::OK, Expect::Refused},
+        {"another case", secret(), null(), true, kAsPreset, "secret", Confirm::OK, Expect::Refused},
+        {"a trailing blank", secret(), null(), true, kAsPreset, "Secret ", Confirm::Enter, Expect::Refused},
+        {"empty for a mode with a password", secret(), null(), true, kAsPreset, "", Confirm::OK, Expect::Refused},
+        {"mode without a password, empty", secret(), null(), true, kReadOnly, "", Confirm::OK, Expect::AcceptedReadOnly},
+        {"mode without a password, text", secret(), null(), true, kReadOnly, "x", Confirm::OK, Expect::Refused},
+        {"read-only password preset", null(), secret(), false, kAsPreset, "Secret", Confirm::OK, Expect::AcceptedReadOnly},
+        {"the other mode's password", secret(), null(), true, kReadOnly, "Secret", Confirm::OK, Expect::Refused},
+        {"Esc", secret(), null(), true, kAsPreset, "Secret", Confirm::Esc, Expect::Cancelled},
+        {"the close box", secret(), null(), true, kAsPreset, "Secret", Confirm::CloseBox, Expect::Cancelled},
+        {"Cancel", secret(), null(), true, kAsPreset, "Secret", Confirm::Cancel, Expect::Cancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRow(c.full, c.readOnly, c.defaultIsFull);
+        boxes->shown.clear();
+        gLoginAccepted = true;  // left by an earlier login
+        gAccessReadOnly = true;
+        Form24 window;
+        EXPECT_FALSE(gLoginAccepted);  // reset before the window shows
+        window.show();
+        EXPECT_EQ(window.cmbMode->listIndex(), c.defaultIsFull ? kFull : kReadOnly);
+        EXPECT_EQ(window.fdPW->echoMode(), QLineEdit::Password);
+        if (c.mode != kAsPreset) window.cmbMode->userChoose(c.mode);
+        QTest::keyClicks(window.fdPW, QString::fromUtf8(c.entry));
+        switch (c.confirm) {
+        case Confirm::OK: window.bnOK->click(); break;
+        case Confirm::Enter: QTest::keyClick(window.fdPW, Qt::Key_Return); break;
+        case Confirm::Esc: QTest::keyClick(window.fdPW, Qt::Key_Escape); break;
+        case Confirm::CloseBox: window.close(); break;
+        case Confirm::Cancel: window.bnCancel->click(); break;
+        }
+        switch (c.expected) {
+        case Expect::AcceptedFull:
+        case Expect::AcceptedReadOnly:
+            EXPECT_TRUE(gLoginAccepted);
+            EXPECT_EQ(gAccessReadOnly, c.expected == Expect::AcceptedReadOnly);
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_TRUE(boxes->shown.isEmpty());
+            break;
+        case Expect::Refused:
+            // The message, and the window waits with the entry kept and the focus on it.
+            EXPECT_FALSE(gLoginAccepted);
+            EXPECT_TRUE(gAccessReadOnly);
+            EXPECT_TRUE(window.isVisible());
+            ASSERT_EQ(boxes->shown.size(), 1);
+            EXPECT_EQ(boxes->shown[0].prompt, lggMsgF22);
+            EXPECT_EQ(os::msgbox::icon(boxes->shown[0].style), os::msgbox::vbCritical);
+            EXPECT_EQ(window.fdPW->text(), QString::fromUtf8(c.entry));
+            EXPECT_EQ(window.focusWidget(), window.fdPW);
+            break;
+        case Expect::Cancelled:
+            EXPECT_FALSE(gLoginAccepted);
+            EXPECT_TRUE(gAccessReadOnly);  // kept as it was
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_TRUE(boxes->shown.isEmpty());
+            break;
+        }
+    }
+}
+
+TEST_F(Form24Test, AWrongPasswordCanBeFollowedByTheRightOneAndEnterInTheModeListConfirmsNothing) {
+    setRow(secret(), null(), true);
+    Form24 window;
+    window.show();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        window.fdPW->setText(QStringLiteral("guess"));
+        window.bnOK->click();
+    }
+    EXPECT_EQ(boxes->shown.size(), 3);
+    window.fdPW->setText(QStringLiteral("Secret"));
+    QTest::keyClick(window.cmbMode->comboBox(), Qt::Key_Return);
+    EXPECT_FALSE(gLoginAccepted);
+    EXPECT_TRUE(window.isVisible());
+    window.bnOK->click();
+    EXPECT_TRUE(gLoginAccepted);
+    EXPECT_FALSE(gAccessReadOnly);
+}
+
+TEST_F(Form24Test, AnUnreadableRowLeavesOnlyCancel) {
+    deleteRow();
+    Form24 window;
+    window.show();
+    EXPECT_EQ(reports->windowsShown, 1);  // the load's failure is reported
+    for (int mode : {kFull, kReadOnly}) {
+        SCOPED_TRACE(mode);
+        window.cmbMode->userChoose(mode);
+        EXPECT_FALSE(window.bnOK->isEnabled());
+        EXPECT_FALSE(window.fdPW->isEnabled());
+        EXPECT_EQ(window.Label3->text(), options::kSettingsUnreadableText);
+        // Even a confirmation that reached the handler accepts nothing, empty entry included.
+        window.bnOK_Click();
+        EXPECT_FALSE(gLoginAccepted);
+        ASSERT_FALSE(boxes->shown.isEmpty());
+        EXPECT_EQ(boxes->shown.last().prompt, options::kSettingsUnreadableText);
+    }
+    EXPECT_TRUE(window.bnCancel->isEnabled());
+    window.bnCancel->click();
+    EXPECT_FALSE(gLoginAccepted);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(Form24Test, AMalformedStoredValueLocksItsModeOnly) {
+    // The full-access password in a form that is no verifier (here: the reversible cipher
+    // text); read-only access has no password.
+    setRow(accesstest::kReversibleForm, null(), true);
+    Form24 window;
+    window.show();
+    EXPECT_EQ(window.cmbMode->listIndex(), kFull);
+    EXPECT_FALSE(window.bnOK->isEnabled());
+    EXPECT_FALSE(window.fdPW->isEnabled());
+    EXPECT_EQ(window.Label3->text(), options::kModeLockedText);
+    window.bnOK_Click();
+    EXPECT_FALSE(gLoginAccepted);
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_EQ(boxes->shown[0].prompt, options::kModeLockedText);
+
+    window.cmbMode->userChoose(kReadOnly);
+    EXPECT_TRUE(window.bnOK->isEnabled());
+    EXPECT_EQ(window.Label3->text(), lggLogin);
+    window.bnOK->click();
+    EXPECT_TRUE(gLoginAccepted);
+    EXPECT_TRUE(gAccessReadOnly);
+    EXPECT_EQ(reports->windowsShown, 0);
+}
+
+TEST_F(Form24Test, TheCaptionsAndTheOrderOfTheControls) {
+    setRow(secret(), null(), true);
+    Form24 window;
+    EXPECT_EQ(window.objectName(), QStringLiteral("Form24"));
+    EXPECT_EQ(window.windowTitle(), lggF22Caption);
+    EXPECT_EQ(window.Label2->text(), lggAccessModeColon);
+    EXPECT_EQ(window.Label1->text(), lggPasswordColon);
+    EXPECT_EQ(window.Label3->text(), lggLogin);
+    EXPECT_EQ(window.bnOK->text(), lggOK);
+    EXPECT_EQ(window.bnCancel->text(), lggCancel);
+    ASSERT_EQ(window.cmbMode->listCount(), 2);
+    EXPECT_EQ(window.cmbMode->list(0), lggFullAccess);
+    EXPECT_EQ(window.cmbMode->list(1), lggReadOnlyAccess);
+    EXPECT_FALSE(window.bnOK->isDefault() || window.bnOK->autoDefault());
+    EXPECT_FALSE(window.bnCancel->isDefault() || window.bnCancel->autoDefault());
+    // Tab order: the password first, then the mode, Cancel and OK.
+    QList<QWidget*> tabOrder;
+    for (QWidget* w = window.fdPW; tabOrder.size() < 4; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) tabOrder.append(w);
+    EXPECT_EQ(tabOrder, (QList<QWidget*>{window.fdPW, window.cmbMode->comboBox(), window.bnCancel, window.bnOK}));
+}
+
+TEST_F(Form24Test, ADatabaseSwitchAfterAnAcceptedLoginAsksAgain) {
+    // Start-up: the first database has no passwords, so no window shows.
+    setRow(null(), null(), true);
+    EXPECT_EQ(options::EstablishAccess(nullptr), AccessOutcome::Full);
+    gLoginAccepted = true;  // as an earlier accepted login leaves it
+
+    // Switch to a protected database; its login window is closed by the close box.
+    storage::closeConnection();
+    gDatabasePath = dir.file(QStringLiteral("other.qlby"));
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    setRow(secret(), null(), true);
+    whenLoginShows([](Form24& login) { login.close(); });
+    EXPECT_EQ(options::EstablishAccess(nullptr), AccessOutcome::Refused);
+    EXPECT_FALSE(gLoginAccepted);
+    EXPECT_FALSE(gForm24);
+    EXPECT_TRUE(gNotConnected);  // until the caller disconnects it
+
+    // The same switch again, with the right password typed and Enter.
+    whenLoginShows([](Form24& login) {
+        QTest::keyClicks(login.fdPW, QStringLiteral("Secret"));
+        QTest::keyClick(login.fdPW, Qt::Key_Return);
+    });
+    EXPECT_EQ(options::EstablishAccess(nullptr), AccessOutcome::Full);
+    EXPECT_TRUE(gLoginAccepted);
+    EXPECT_TRUE(gDatabase.Updatable());
+}

@@ -1,0 +1,128 @@
+#include "ui/options/Form25.h"
+
+#include "app/mRegSettings.h"
+#include "core/ErrTrap.h"
+#include "storage/StorageState.h"
+#include "texts/InterfaceTexts.h"
+#include "ui/options/AccessMessages.h"
+#include "ui/options/AccessOptionsEdit.h"
+#include "ui/options/AccessWindowParts.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+Form25::Form25(QWidget* owner)
+    : QDialog(owner),
+      Picture1(options::makeBand(this)),
+      Label2(new QLabel(Picture1)),
+      Line1(options::makeSeparator(this)),
+      Frame1(new QGroupBox(this)),
+      Label1(new QLabel(Frame1)),
+      Option1{new QRadioButton(Frame1), new QRadioButton(Frame1)},
+      fdFullPW(new QLineEdit(Frame1)),
+      fdReadOnlyPW(new QLineEdit(Frame1)),
+      bnOK(new QPushButton(this)),
+      bnCancel(new QPushButton(this)),
+      full_{fdFullPW},
+      readOnly_{fdReadOnlyPW} {
+    setObjectName(QStringLiteral("Form25"));
+    options::nameControls({{Label2, "Label2"}, {Frame1, "Frame1"}, {Label1, "Label1"},
+                           {Option1[0], "Option1_0"}, {Option1[1], "Option1_1"},
+                           {fdFullPW, "fdFullPW"}, {fdReadOnlyPW, "fdReadOnlyPW"},
+                           {bnOK, "bnOK"}, {bnCancel, "bnCancel"}});
+    options::makeFixedDialog(this);
+    options::fillBand(Picture1, Label2, new QLabel(Picture1));
+    options::makeNoDefaultButtons({bnOK, bnCancel});
+    for (QLineEdit* field : {fdFullPW, fdReadOnlyPW}) field->setEchoMode(QLineEdit::Password);
+
+    auto* modes = new QGridLayout(Frame1);
+    modes->addWidget(Label1, 0, 1);
+    modes->addWidget(Option1[0], 1, 0);
+    modes->addWidget(fdFullPW, 1, 1);
+    modes->addWidget(Option1[1], 2, 0);
+    modes->addWidget(fdReadOnlyPW, 2, 1);
+    modes->setColumnStretch(1, 1);
+    auto* layout = options::bandedLayout(this, Picture1, Line1);
+    layout->addWidget(Frame1);
+    layout->addLayout(options::buttonRow(bnOK, bnCancel));
+
+    connect(bnOK, &QPushButton::clicked, this, &Form25::bnOK_Click);
+    connect(bnCancel, &QPushButton::clicked, this, &Form25::bnCancel_Click);
+    connect(fdFullPW, &QLineEdit::textEdited, this, [this](const QString& text) { fdPW_Change(full_, text); });
+    connect(fdReadOnlyPW, &QLineEdit::textEdited, this,
+            [this](const QString& text) { fdPW_Change(readOnly_, text); });
+    Form_Load();
+}
+
+Form25::~Form25() = default;
+
+void Form25::Form_Load() {
+    ErrTrap::topLevel("Form25.Form_Load", {}, [&] {
+        setWindowTitle(lggF23Caption);
+        Label2->setText(lggCurrentCatalogAccessOptions);
+        Frame1->setTitle(lggDefaultAccessMode);
+        Option1[0]->setText(lggFullAccess);
+        Option1[1]->setText(lggReadOnlyAccess);
+        Label1->setText(lggPasswordColon);
+        bnOK->setText(lggOK);
+        bnCancel->setText(lggCancel);
+        stored_ = dbaccess::ReadAccessMode(gDatabase);
+        loaded_ = true;
+        showStored(full_, stored_.full);
+        showStored(readOnly_, stored_.readOnly);
+        Option1[stored_.defaultIsFull ? 0 : 1]->setChecked(true);
+        mRegSettings::GetWindowConfig(this);
+    });
+    // Read-only restrictions: nothing can be saved without full access to a writable database,
+    // nor over settings that were not read (saving them would drop the protection).
+    const bool canSave = loaded_ && options::AccessOptionsAllowed();
+    bnOK->setEnabled(canSave);
+    Frame1->setEnabled(canSave);
+    if (!loaded_) Label2->setText(options::kAccessOptionsUnreadableText);
+    else if (!canSave) Label2->setText(options::kAccessOptionsReadOnlyText);
+}
+
+void Form25::showStored(PasswordField& shown, const dbaccess::StoredPassword& stored) {
+    shown.masked = stored.isSet();
+    shown.field->setText(shown.masked ? options::kPasswordMask : QString());
+}
+
+void Form25::fdPW_Change(PasswordField& edited, const QString& text) {
+    if (!edited.masked) return;
+    // The first edit leaves only what the user typed: the mask never becomes part of a password.
+    edited.masked = false;
+    edited.field->setText(options::typedOverMask(text));
+}
+
+void Form25::bnOK_Click() {
+    ErrTrap::topLevel("Form25.bnOK_Click", {}, [&] {
+        if (!loaded_ || !options::AccessOptionsAllowed()) return;
+        const options::WaitCursor busy;
+        const dbaccess::AccessSettings next = options::editedSettings(
+            stored_, options::passwordEditOf(full_.masked, fdFullPW->text()),
+            options::passwordEditOf(readOnly_.masked, fdReadOnlyPW->text()), Option1[0]->isChecked());
+        dbaccess::WriteAccessMode(gDatabase, next);
+        QDialog::accept();
+    });
+}
+
+void Form25::bnCancel_Click() { QDialog::reject(); }
+
+void Form25::reject() { bnCancel_Click(); }
+
+void Form25::done(int result) {
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void Form25::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    ErrTrap::topLevel("Form25.Form_Unload(Cancel)", {}, [&] { options::savePlacementAndFade(this); });
+}
