@@ -402,7 +402,9 @@ private:
 
     // Saving (Form2Save.cpp)
     std::optional<QString> passwordToStore() const;
-    void updateLists(const scheduler::TaskRecord& stored, int mode, bool wasStored,
+    /// Brings the task's entry in the main window's lists up to date after its row was stored;
+    /// `previousType` is the kind its entry had (when `wasStored`).
+    void updateLists(const scheduler::TaskRecord& stored, int previousType, bool wasStored,
                      const editor::ActionSettings& action, const editor::ScheduleSettings& schedule);
 
     // Window state

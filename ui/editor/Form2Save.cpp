@@ -95,19 +95,21 @@ int Form2::SaveNote(int mode) {
         if (!result.stored) return vanished();
         // From here on the task is stored: a later Save changes this row, whatever happens next.
         const bool wasStored = pID != 0;
+        const qint16 previousType = LoadedType;
         pID = result.row.ID;
-        passwordUnreadable_ = passwordUnreadable_ && !request.password.has_value();
-        updateLists(result.row, mode, wasStored, action, schedule);
         LoadedType = static_cast<qint16>(mode);
+        passwordUnreadable_ = passwordUnreadable_ && !request.password.has_value();
+        updateLists(result.row, previousType, wasStored, action, schedule);
         return kStored;
     });
 }
 
-void Form2::updateLists(const scheduler::TaskRecord& stored, int mode, bool wasStored,
+void Form2::updateLists(const scheduler::TaskRecord& stored, int previousType, bool wasStored,
                         const editor::ActionSettings& action, const editor::ScheduleSettings& schedule) {
     editor::EditorHost& host = editor::editorHost();
+    const int mode = stored.Type.toInteger();
     const scheduler::TaskList list = editor::ListOfType(mode);
-    const scheduler::TaskList previousList = editor::ListOfType(LoadedType);
+    const scheduler::TaskList previousList = editor::ListOfType(previousType);
     const bool moved = wasStored && list != previousList;
     host.showTaskList(list);
     editor::TaskListEntry entry;
