@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,13 +91,27 @@ void Form2::buildWindow() {
     setFixedSize(kClientWidth, kClientHeight);
 }
 
+namespace {
+
+/// The width of a drop-down list that shows `characters` digits, measured once per program on
+/// a list of its own (measuring every window's lists would build each list's drop-down part).
+int narrowListWidth(int characters) {
+    static QHash<int, int> widths;
+    if (!widths.contains(characters)) {
+        QComboBox probe;
+        probe.setMinimumContentsLength(characters);
+        probe.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        widths.insert(characters, probe.sizeHint().width());
+    }
+    return widths.value(characters);
+}
+
+}  // namespace
+
 void Form2::compactLists() {
     // The short lists of numbers are as wide as their items, so the pages fit the fixed window.
     const auto narrow = [](controls::VbComboBox* list, int characters) {
-        QComboBox* combo = list->comboBox();
-        combo->setMinimumContentsLength(characters);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        list->setFixedWidth(combo->sizeHint().width());
+        list->comboBox()->setFixedWidth(narrowListWidth(characters));
     };
     for (controls::VbComboBox* list : {cmbOHours, cmbPHours, cmbWHours, cmbMHours, cmbYHours, cmbOHours12,
                                        cmbPHours12, cmbWHours12, cmbMHours12, cmbYHours12, cmbDMinutes, cmbWMinutes,

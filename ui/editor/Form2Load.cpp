@@ -3,6 +3,7 @@
 
 #include "ui/editor/Form2.h"
 
+#include "ui/editor/ClosingRecordset.h"
 #include "ui/editor/HourConversion.h"
 #include "ui/editor/TaskPasswords.h"
 
@@ -32,24 +33,6 @@ using vb::Variant;
 using vb::VbDate;
 
 QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
-
-/// Closes a recordset when the scope ends.
-class ClosingRecordset {
-public:
-    explicit ClosingRecordset(dao::Recordset rs) : rs_(std::move(rs)) {}
-    ~ClosingRecordset() {
-        try {
-            rs_.Close();
-        } catch (...) {  // NOLINT(bugprone-empty-catch): closing never hides the first error
-        }
-    }
-    ClosingRecordset(const ClosingRecordset&) = delete;
-    ClosingRecordset& operator=(const ClosingRecordset&) = delete;
-    Variant operator[](const char* field) const { return rs_.Value(field); }
-
-private:
-    dao::Recordset rs_;
-};
 
 QString textOf(const Variant& value) { return mCommon::Nz(value, QString()).toString(); }
 bool isSet(const Variant& value) { return !value.isNull() && value.toBool(); }
@@ -125,7 +108,7 @@ void Form2::LoadNode() {
         const qint32 sourceId = pID;
         const bool sameRow = !pReactivate && !pCopy;
         if (!sameRow) pID = 0;
-        const ClosingRecordset row(gDatabase.OpenRecordset(sql, dao::dbOpenSnapshot, {Variant(sourceId)}));
+        const editor::ClosingRecordset row(gDatabase.OpenRecordset(sql, dao::dbOpenSnapshot, {Variant(sourceId)}));
 
         // The kind first: its handler shows the page and builds the kind's lead-time units.
         const qint16 type = row["Type"].toInteger();

@@ -1,5 +1,7 @@
 #include "ui/editor/TaskPasswords.h"
 
+#include "ui/editor/ClosingRecordset.h"
+
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/os/SecretStore.h"
@@ -14,12 +16,10 @@ const QString kReferencePrefix = QStringLiteral("secret-store:");
 bool isReference(const QString& text) { return text.startsWith(kReferencePrefix); }
 
 bool referencedIn(const dao::Database& database, const QString& table, const QString& reference) {
-    dao::Recordset rs = database.OpenRecordset(
+    const ClosingRecordset rs(database.OpenRecordset(
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EmailPassword = ?").arg(table), dao::dbOpenSnapshot,
-        {vb::Variant(reference)});
-    const bool found = rs.Fields(0).Value().toLong() > 0;
-    rs.Close();
-    return found;
+        {vb::Variant(reference)}));
+    return rs.get().Fields(0).Value().toLong() > 0;
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "ui/editor/TaskStore.h"
 
+#include "ui/editor/ClosingRecordset.h"
 #include "ui/editor/TaskPasswords.h"
 
 #include "core/ErrTrap.h"
@@ -14,24 +15,6 @@ namespace editor {
 namespace {
 
 using vb::Variant;
-
-/// Closes a recordset when the scope ends.
-class OpenRecordset {
-public:
-    explicit OpenRecordset(dao::Recordset rs) : rs_(std::move(rs)) {}
-    ~OpenRecordset() {
-        try {
-            rs_.Close();
-        } catch (...) {  // NOLINT(bugprone-empty-catch): closing never hides the first error
-        }
-    }
-    OpenRecordset(const OpenRecordset&) = delete;
-    OpenRecordset& operator=(const OpenRecordset&) = delete;
-    dao::Recordset& get() { return rs_; }
-
-private:
-    dao::Recordset rs_;
-};
 
 /// The task's secret while the row is written: the new password is kept before the row is
 /// stored, and the previous secret comes back when the transaction does not commit.
@@ -67,7 +50,7 @@ private:
 };
 
 scheduler::TaskRecord readBack(const dao::Database& database, qint32 taskId) {
-    OpenRecordset rs(database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), dao::dbOpenSnapshot,
+    ClosingRecordset rs(database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), dao::dbOpenSnapshot,
                                             {Variant(taskId)}));
     return scheduler::TaskRecordReader(rs.get()).read();
 }
@@ -75,7 +58,7 @@ scheduler::TaskRecord readBack(const dao::Database& database, qint32 taskId) {
 }  // namespace
 
 bool TaskExists(const dao::Database& database, qint32 taskId) {
-    OpenRecordset rs(database.OpenRecordset(QStringLiteral("SELECT ID FROM Tasks WHERE ID = ?"), dao::dbOpenSnapshot,
+    ClosingRecordset rs(database.OpenRecordset(QStringLiteral("SELECT ID FROM Tasks WHERE ID = ?"), dao::dbOpenSnapshot,
                                             {Variant(taskId)}));
     return rs.get().RecordCount() > 0;
 }
@@ -88,7 +71,7 @@ StoreResult StoreTask(const dao::Workspace& workspace, const dao::Database& data
         qint32 taskId = request.taskId;
         {
             dao::TransactionGuard transaction(workspace);
-            OpenRecordset rs(database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"),
+            ClosingRecordset rs(database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"),
                                                     {Variant(request.taskId)}));
             if (request.taskId != 0) {
                 if (rs.get().RecordCount() == 0) return result;
