@@ -18,4 +18,8 @@ void raiseDateOutOfRange() {
                              "MaxDate properties"));
 }
 
+void raiseNoSuchMember() {
+    vb::Raise(err::kNoSuchMember, QStringLiteral("Control array element does not exist"));
+}
+
 }  // namespace controls

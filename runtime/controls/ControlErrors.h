@@ -12,6 +12,8 @@ namespace err {
 inline constexpr qint32 kInvalidPropertyValue = 380;
 /// Text put into a drop-down list that none of its items holds.
 inline constexpr qint32 kTextNotInList = 383;
+/// An index that no member of a control array has.
+inline constexpr qint32 kNoSuchMember = 340;
 /// A date outside the range of a date picker or calendar.
 inline constexpr qint32 kDateOutOfRange = 35775;
 }  // namespace err
@@ -19,5 +21,6 @@ inline constexpr qint32 kDateOutOfRange = 35775;
 [[noreturn]] void raiseInvalidPropertyValue();
 [[noreturn]] void raiseTextNotInList();
 [[noreturn]] void raiseDateOutOfRange();
+[[noreturn]] void raiseNoSuchMember();
 
 }  // namespace controls

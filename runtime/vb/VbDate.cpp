@@ -110,7 +110,19 @@ Interval parseInterval(QStringView text) {
     Raise(err::kInvalidProcedureCall);
 }
 
+namespace {
+/// The parts of DateSerial and TimeSerial are the language's 16-bit Integers: a value outside
+/// that range overflows before any date is made.
+int integerPart(int value) {
+    if (value < -32768 || value > 32767) Raise(err::kOverflow);
+    return value;
+}
+}  // namespace
+
 VbDate DateSerial(int year, int month, int day) {
+    integerPart(year);
+    integerPart(month);
+    integerPart(day);
     const qint64 monthIndex = expandTwoDigitYear(year) * 12 + (static_cast<qint64>(month) - 1);
     const qint64 rolledYear = civil::floorDiv(monthIndex, 12);
     const int rolledMonth = static_cast<int>(civil::floorMod(monthIndex, 12)) + 1;
@@ -121,6 +133,9 @@ VbDate DateSerial(int year, int month, int day) {
 }
 
 VbDate TimeSerial(int hour, int minute, int second) {
+    integerPart(hour);
+    integerPart(minute);
+    integerPart(second);
     return VbDate::fromSerialSeconds(hour * kSecondsPerHour + minute * kSecondsPerMinute
                                      + static_cast<qint64>(second));
 }

@@ -78,8 +78,10 @@ Interval parseInterval(QStringView text);
 /// The day of the date (year, month and day may roll over: DateSerial(2024, 13, 0) is
 /// 2024-12-31, DateSerial(2024, 2, 30) is 2024-03-01). Years 0..29 mean 2000..2029 and
 /// 30..99 mean 1930..1999, as stored two-digit years do. Error 5 outside years 100..9999.
+/// The parts are the language's 16-bit Integers: one outside -32768..32767 raises error 6.
 VbDate DateSerial(int year, int month, int day);
 /// A time on the zero date; parts roll over (TimeSerial(25, 0, 0) is 1899-12-31 01:00).
+/// A part outside -32768..32767 raises error 6.
 VbDate TimeSerial(int hour, int minute, int second);
 /// DateSerial plus TimeSerial.
 VbDate DateTimeSerial(int year, int month, int day, int hour, int minute, int second = 0);

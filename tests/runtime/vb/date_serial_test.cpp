@@ -3,6 +3,7 @@
 
 #include "DateTestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using datetest::at;
@@ -56,6 +57,22 @@ TEST(DateSerialTest, RaisesInvalidProcedureCallOutsideYears100To9999) {
     EXPECT_EQ(errorNumberOf([] { vb::DateSerial(-1, 1, 1); }), vb::err::kInvalidProcedureCall);
     EXPECT_EQ(errorNumberOf([] { vb::DateTimeSerial(9999, 12, 31, 24, 0, 0); }),
               vb::err::kInvalidProcedureCall);
+}
+
+TEST(DateSerialTest, PartsOutsideTheIntegerRangeOverflowInsteadOfRollingOver) {
+    // Each part is a 16-bit Integer: the last values inside still roll over, one beyond fails.
+    EXPECT_EQ(vb::DateSerial(2000, 1, 32767), vb::DateAdd(vb::Interval::Day, 32766, vb::DateSerial(2000, 1, 1)));
+    EXPECT_EQ(vb::DateSerial(4000, -32768, 1), vb::DateSerial(1269, 4, 1));
+    EXPECT_EQ(vb::TimeSerial(0, 0, 32767), vb::TimeSerial(9, 6, 7));
+    const std::function<void()> calls[] = {
+        [] { vb::DateSerial(2000, 1, 32768); },
+        [] { vb::DateSerial(2000, -32769, 1); },
+        [] { vb::DateSerial(65536 + 2024, 1, 1); },
+        [] { vb::TimeSerial(32768, 0, 0); },
+        [] { vb::TimeSerial(0, 0, -40000); },
+        [] { vb::DateTimeSerial(2024, 1, 1, 0, 100000, 0); },
+    };
+    for (const auto& call : calls) EXPECT_EQ(errorNumberOf(call), vb::err::kOverflow);
 }
 
 TEST(DateSerialTest, TimeSerialRollsOverIntoNeighbouringDays) {

@@ -1,0 +1,219 @@
+// Saving: the checks and the month-end question before anything is written, the stored row
+// and the lists after it, the check over all tasks in the minute of the last check, the row
+// that vanished meanwhile, and that one task is stored once whatever happens after storing.
+
+#include "tests/ui/editor/EditorDriving.h"
+#include "tests/ui/editor/EditorFixture.h"
+
+#include "core/ProgramState.h"
+#include "runtime/controls/CheckBoxArray.h"
+#include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/VbComboBox.h"
+#include "runtime/os/MessageBoxes.h"
+#include "runtime/vb/VbError.h"
+#include "storage/StorageState.h"
+#include "texts/InterfaceTexts.h"
+#include "ui/editor/EditorValidation.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace editortest {
+namespace {
+
+using schedtest::at;
+using schedtest::TaskRow;
+
+TEST_F(EditorTest, AFailedCheckShowsItsMessageAndWritesNothing) {
+    Form2* editor = open();
+    editor->fdNote->setPlainText(QStringLiteral("   "));
+    editor->bnSave->click();
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_EQ(boxes->shown[0].prompt, lggEmptyMessage);
+    EXPECT_EQ(boxes->shown[0].style, os::msgbox::vbExclamation);
+    EXPECT_EQ(taskCount(), 0);
+    EXPECT_TRUE(editor->isVisible());
+    // A weekly task with no weekday: the boxes decide, not the summary.
+    editor->fdNote->setPlainText(QStringLiteral("ok"));
+    editor->cmbType->userChoose(2);
+    editor->bnUncheckAll->click();
+    editor->bnSave->click();
+    EXPECT_EQ(boxes->shown.last().prompt, lggEmptyEventDate);
+    EXPECT_EQ(taskCount(), 0);
+}
+
+TEST_F(EditorTest, TheMonthEndQuestionCanCancelTheSave) {
+    Form2* editor = open();
+    editor->fdNote->setPlainText(QStringLiteral("Rent"));
+    editor->cmbType->userChoose(3);
+    editor->chDays->box(10)->click();
+    editor->chDays->box(1)->click();
+    editor->chDays->box(31)->click();
+    boxes->answers.push_back(os::msgbox::vbCancel);
+    editor->bnSave->click();
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_EQ(boxes->shown[0].prompt, editor::MonthEndQuestion(QStringLiteral("31")));
+    EXPECT_EQ(boxes->shown[0].style, os::msgbox::vbOKCancel | os::msgbox::vbExclamation);
+    EXPECT_EQ(taskCount(), 0);
+    editor->bnSave->click();  // OK this time
+    EXPECT_EQ(taskCount(), 1);
+    EXPECT_EQ(taskValue(lastTaskId(), "Line").toString(), QStringLiteral("1|31"));
+}
+
+TEST_F(EditorTest, ATaskSavedForThePresentMinuteFiresOnce) {
+    // The scheduler checked 14:07 already; a one-time task for 14:07 fires at the save.
+    Form2* editor = open();
+    editor->fdNote->setPlainText(QStringLiteral("Now"));
+    editor->bnSave->click();
+    EXPECT_EQ(db->count(QStringLiteral("TasksShow")), 1);
+    EXPECT_EQ(db->count(QStringLiteral("TasksLog")), 1);
+    EXPECT_EQ(taskCount(), 0);  // fired and done
+    // An hourly task at minute 7, saved twice in the same minute, fires once.
+    Form2* hourly = open();
+    hourly->fdNote->setPlainText(QStringLiteral("Every hour"));
+    hourly->cmbType->userChoose(0);
+    hourly->bnSave->click();
+    const qint32 id = lastTaskId();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(db->count(QStringLiteral("TasksShow")), 2);
+    open(id)->bnSave->click();
+    EXPECT_EQ(db->count(QStringLiteral("TasksShow")), 2);
+    EXPECT_EQ(db->count(QStringLiteral("TasksLog")), 2);
+}
+
+TEST_F(EditorTest, AfterTheRowIsStoredASecondSaveChangesItInsteadOfAddingAnother) {
+    // The list update fails after the row was stored: the error is reported, the editor
+    // stays open and knows the row.
+    host.onRecord = [] { vb::Raise(91); };
+    Form2* editor = open();
+    editor->fdNote->setPlainText(QStringLiteral("First"));
+    editor->cmbOHours->userChoose(20);
+    editor->bnSave->click();
+    EXPECT_EQ(reports->windowsShown, 1);
+    ASSERT_TRUE(editor->isVisible());
+    const qint32 id = lastTaskId();
+    EXPECT_EQ(editor->pID, id);
+    host.onRecord = nullptr;
+    editor->fdNote->setPlainText(QStringLiteral("Second"));
+    editor->bnSave->click();
+    EXPECT_EQ(taskCount(), 1);
+    EXPECT_EQ(taskValue(id, "Note").toString(), QStringLiteral("Second"));
+    EXPECT_EQ(host.calls.mid(host.calls.size() - 3),
+              (QStringList{"show Once", QStringLiteral("edit %1").arg(id), QStringLiteral("select Once %1").arg(id)}));
+}
+
+TEST_F(EditorTest, OnePressSavesOnceEvenWhenItComesAgainDuringAQuestion) {
+    Form2* editor = open();
+    editor->fdNote->setPlainText(QStringLiteral("Rent"));
+    editor->cmbType->userChoose(4);
+    editor->cmbYDays->userChoose(30);
+    // While the month-end question waits, the same button is pressed again.
+    class PressingAgain : public testsupport::FakeMessageBoxes {
+    public:
+        Form2* editor = nullptr;
+        int show(QWidget* owner, const QString& prompt, int style, const QString& title) override {
+            editor->bnSave_Click();
+            return FakeMessageBoxes::show(owner, prompt, style, title);
+        }
+    };
+    auto pressing = std::make_shared<PressingAgain>();
+    pressing->editor = editor;
+    os::services().setMessageBoxes(pressing);
+    editor->bnSave->click();
+    EXPECT_EQ(pressing->shown.size(), 1);
+    EXPECT_EQ(taskCount(), 1);
+}
+
+TEST_F(EditorTest, AnEditedRowThatVanishedAsksWhetherToSaveANewTask) {
+    const qint32 id = db->add(TaskRow::daily(QStringLiteral("9"), 0, at(2026, 1, 1)).note(QStringLiteral("Gone"))
+                                  .set(QStringLiteral("AcionType"), qint16(1)).set(QStringLiteral("SoundType"), qint16(1)));
+    Form2* editor = open(id);
+    db->database().Execute(QStringLiteral("DELETE FROM Tasks"));
+    boxes->answers.push_back(os::msgbox::vbYes);
+    editor->bnSave->click();
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_EQ(boxes->shown[0].prompt, lggCantSaveReminder);
+    EXPECT_EQ(boxes->shown[0].style, os::msgbox::vbYesNo | os::msgbox::vbExclamation | os::msgbox::vbDefaultButton2);
+    EXPECT_EQ(taskCount(), 0);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->pID, 0);
+    EXPECT_EQ(editor->cmbType->listIndex(), 5);
+    EXPECT_TRUE(host.calls.isEmpty());
+    editor->cmbOHours->userChoose(20);  // later today: it does not fire at once
+    editor->bnSave->click();
+    EXPECT_EQ(taskCount(), 1);
+    // Answered No (the default), the editor closes without writing.
+    const qint32 second = lastTaskId();
+    const QPointer<Form2> other = open(second);
+    ASSERT_FALSE(other.isNull());
+    db->database().Execute(QStringLiteral("DELETE FROM Tasks"));
+    other->bnSave->click();
+    EXPECT_EQ(taskCount(), 0);
+    EXPECT_TRUE(other.isNull() || !other->isVisible());
+}
+
+TEST_F(EditorTest, AKindChangeMovesTheEntryToTheOtherListAndKeepsTheID) {
+    const qint32 id = db->add(TaskRow::once(at(2026, 3, 11, 9, 0)).set(QStringLiteral("AcionType"), qint16(1))
+                                  .set(QStringLiteral("SoundType"), qint16(1)).note(QStringLiteral("move")));
+    Form2* editor = open(id);
+    editor->cmbType->userChoose(1);
+    editor->bnSave->click();
+    EXPECT_EQ(taskValue(id, "Type").toInteger(), 1);
+    EXPECT_EQ(host.calls, (QStringList{"show Regular", QStringLiteral("add %1").arg(id),
+                                       QStringLiteral("select Regular %1").arg(id)}));
+    ASSERT_EQ(lists.removed.size(), 1);
+    EXPECT_EQ(lists.removed[0].list, scheduler::TaskList::Once);
+    EXPECT_EQ(lists.removed[0].taskId, id);
+    ASSERT_FALSE(host.entries.isEmpty());
+    const editor::TaskListEntry& entry = host.entries.last();
+    EXPECT_EQ(entry.kindName, lggDaily);
+    EXPECT_EQ(entry.icon, 1);
+    EXPECT_EQ(entry.entryText, QStringLiteral("move"));
+    EXPECT_EQ(entry.reminderText, lggExactly2);
+    EXPECT_FALSE(entry.scheduleText.isEmpty());
+}
+
+TEST_F(EditorTest, ReadOnlyModeDisablesSaveAndTheCommandRefusesAnyway) {
+    gReadOnly = true;
+    Form2* editor = open();
+    EXPECT_FALSE(editor->bnSave->isEnabled());
+    editor->fdNote->setPlainText(QStringLiteral("x"));
+    editor->bnSave_Click();
+    EXPECT_EQ(taskCount(), 0);
+    EXPECT_TRUE(boxes->shown.isEmpty());
+}
+
+TEST_F(EditorTest, TheTasksPasswordGoesToTheSecretStoreNeverIntoTheRow) {
+    Form2* editor = open();
+    editor->fdNote->setPlainText(QStringLiteral("x"));
+    editor->cmbOHours->userChoose(20);
+    editor->opEmail->button(1)->click();
+    editor->txtPassword->setText(QStringLiteral("hunter2"));
+    editor->bnSave->click();
+    const qint32 id = lastTaskId();
+    const QString reference = taskValue(id, "EmailPassword").toString();
+    EXPECT_EQ(reference, QStringLiteral("secret-store:Tasks/%1/EmailPassword").arg(id));
+    EXPECT_EQ(secrets->secrets.value(QStringLiteral("Tasks/%1/EmailPassword").arg(id)), QStringLiteral("hunter2"));
+    Form2* reopened = open(id);
+    EXPECT_EQ(reopened->txtPassword->text(), QStringLiteral("hunter2"));
+    EXPECT_EQ(reopened->txtPassword->echoMode(), QLineEdit::Password);
+    // Without a readable secret the box is empty, and saving it unchanged keeps the reference.
+    secrets->available = false;
+    Form2* locked = open(id);
+    EXPECT_EQ(locked->txtPassword->text(), QString());
+    locked->bnSave->click();
+    EXPECT_EQ(taskValue(id, "EmailPassword").toString(), reference);
+    secrets->available = true;
+    // Cleared, the row holds nothing and the secret goes.
+    Form2* clearing = open(id);
+    clearing->txtPassword->clear();
+    clearing->bnSave->click();
+    EXPECT_TRUE(taskValue(id, "EmailPassword").isNull());
+    EXPECT_TRUE(secrets->secrets.isEmpty());
+}
+
+}  // namespace
+}  // namespace editortest

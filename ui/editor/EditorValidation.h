@@ -1,0 +1,31 @@
+#pragma once
+// The checks of the editor's Save, in their order, and the question about months shorter
+// than the chosen day. Each check reads the settings as the controls show them.
+
+#include "ui/editor/EditorSettings.h"
+
+#include "runtime/vb/VbDate.h"
+
+#include <QString>
+#include <optional>
+
+namespace editor {
+
+/// The message of the first failing check, nothing when every check passes:
+/// the end of a repeating schedule against now and its start, the action (with the e-mail
+/// fields and the sound), then the schedule's items.
+std::optional<QString> FirstFailure(const ScheduleSettings& schedule, const ActionSettings& action,
+                                    vb::VbDate now);
+
+/// The e-mail fields that a send needs, in their order (server, port, sender, recipient,
+/// message), then the line breaks that would change the mail's header; the message of the
+/// first failing one. The save and the test send share it.
+std::optional<QString> EmailFailure(const ActionSettings& action);
+
+/// The days named in the month-end question ("31", "29 or 30", "29, 30 or 31"); empty when
+/// the schedule has no day beyond 28 (or is not monthly on days or yearly).
+QString MonthEndDays(const ScheduleSettings& schedule);
+/// The question for those days.
+QString MonthEndQuestion(const QString& days);
+
+}  // namespace editor

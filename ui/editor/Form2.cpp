@@ -1,0 +1,257 @@
+// The editor window as a whole: its load in the fixed order, closing, the list of open
+// editors, the captions, and the relabelling after a change of the interface language.
+
+#include "ui/editor/Form2.h"
+
+#include "ui/editor/ScheduleSummary.h"
+#include "ui/editor/ScopedFlag.h"
+
+#include "app/mRegSettings.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
+#include "platform/mAnimateWindow.h"
+#include "runtime/controls/CheckBoxArray.h"
+#include "runtime/controls/MonthView.h"
+#include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/VbComboBox.h"
+#include "scheduler/TaskRecord.h"
+#include "storage/StorageState.h"
+#include "texts/InterfaceTexts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+QList<Form2*>& liveEditors() {
+    static QList<Form2*> editors;
+    return editors;
+}
+
+}  // namespace
+
+Form2::Form2(QWidget* owner) : QDialog(owner) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+    // The groups never change after this: the handlers keep references to them.
+    clocks_ = {
+        {"O", cmbOHours, cmbOHours12, cmbOAMPM, {}},
+        {"P", cmbPHours, cmbPHours12, cmbPAMPM, {}},
+        {"W", cmbWHours, cmbWHours12, cmbWAMPM, {}},
+        {"M", cmbMHours, cmbMHours12, cmbMAMPM, {}},
+        {"Y", cmbYHours, cmbYHours12, cmbYAMPM, {}},
+        {"Start", cmbStartHours, cmbStartHours12, cmbStartAMPM, QStringLiteral(":00")},
+        {"End", cmbEndHours, cmbEndHours12, cmbEndAMPM, QStringLiteral(":59")},
+    };
+    connectHandlers();
+    connectClockGroups();
+    liveEditors().append(this);
+}
+
+Form2::~Form2() { liveEditors().removeAll(this); }
+
+QList<Form2*> Form2::openEditors() { return liveEditors(); }
+
+bool Form2::isAnyOpen() { return !liveEditors().isEmpty(); }
+
+void Form2::Show() {
+    Form_Load();
+    if (!FormLoaded) {
+        // A window whose load failed must not be able to save a half-loaded task: the error
+        // has been reported, and the window goes without being shown.
+        liveEditors().removeAll(this);
+        deleteLater();
+        return;
+    }
+    Timer1->start();
+    show();
+}
+
+void Form2::Form_Load() {
+    ErrTrap::topLevel("Form2.Form_Load", {}, [&] {
+        runLoad();
+        // The placement and the marks come after the load; until then the window is not usable.
+        FormLoaded = true;
+        mRegSettings::GetWindowConfig(this);
+        WindowLoaded = true;
+    });
+}
+
+void Form2::runLoad() {
+    is24Hour_ = gIs24Hour;
+    MonthView1->setFirstDayOfWeek(gFirstDayOfWeek);
+    SetCaptions();
+    fillPriorityAndFormatLists();
+    applyReadOnlyRestriction();
+    // Every value set from here on runs its control's handling; the summary is built once,
+    // after the last value is in place.
+    loading_ = true;
+    IniMinutes();
+    IniHours();
+    IniWeekdays();
+    IniDays();
+    IniMonths();
+    IniStartEnd();
+    IniMWeekDays();
+    IniOthers();
+    fillKindList(false);
+    setStartValues();
+    if (pID != 0) LoadNode();
+    else setNewTaskDefaults();
+    loading_ = false;
+    ShowResume();
+    ShowCurrentTime();
+}
+
+void Form2::applyReadOnlyRestriction() {
+    if (gNotConnected || !gReadOnly) return;
+    bnSave->setEnabled(false);
+}
+
+void Form2::fillKindList(bool withPostponed) {
+    for (const QString* kind : {&lggHourly, &lggDaily, &lggWeekly, &lggMonthly, &lggYearly, &lggOnce})
+        cmbType->addItem(*kind);
+    if (withPostponed) cmbType->addItem(lggPostponed);
+}
+
+void Form2::fillPriorityAndFormatLists() {
+    for (const QString* priority : {&lggNormal, &lggHigh, &lggLow}) cmbPriority->addItem(*priority);
+    for (const QString* format : {&lggPlainText, &lggHtml}) cmbMailFormat->addItem(*format);
+}
+
+void Form2::bnCancel_Click() {
+    ErrTrap::topLevel("Form2.bnCancel_Click", {}, [&] { close(); });
+}
+
+void Form2::reject() { bnCancel_Click(); }
+
+void Form2::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void Form2::Form_Unload() {
+    ErrTrap::topLevel("Form2.Form_Unload(Cancel)", {}, [&] {
+        Timer1->stop();
+        if (!FormLoaded) return;
+        mRegSettings::SaveWindowConfig(this);
+        if (isVisible()) mAnimateWindow::AnimClose(this);
+    });
+}
+
+void Form2::SetCaptions() {
+    setWindowTitle(lggReminderSettings);
+    TabControl1->setTabText(0, lggGeneral);
+    TabControl1->setTabText(1, lggAdvanced);
+    Label13->setText(lggReminderTypeColon);
+    chActive->setText(lggReminderIsActive);
+    bnCheckAll->setText(lggCheckAll);
+    bnUncheckAll->setText(lggUncheckAll);
+    for (QGroupBox* page : {pHourly, pDaily, pWeekly, pMonthly, pYearly, pOnce}) page->setTitle(lggEventDateAndTime);
+    Frame11->setTitle(lggReminderDateAndTime);
+    const QString* planned[] = {&lggExactly, &lggRemind, &lggSpecifiedTime, &lggRemindAtNextStartup,
+                                &lggRemindAtEachStartup};
+    for (int index = 0; index < 5; ++index) opPlanned->setCaption(index, *planned[index]);
+    Label15->setText(lggBefore);
+    for (QLabel* time : {Label11, Label9, Label5, Label6, Label10}) time->setText(lggTimeColon);
+    frmStartEnd->setTitle(lggEventPeriod);
+    Label27->setText(lggStart);
+    chEnd->setText(lggEnd);
+    Frame8->setTitle(lggCurrentDateAndTime);
+    Frame13->setTitle(lggSettingsSummary);
+    chEnableMessage->setText(lggEnableReminderMessage);
+    Frame1->setTitle(lggMinutes);
+    Frame2->setTitle(lggHours);
+    Frame6->setTitle(lggAMHours);
+    Frame7->setTitle(lggPMHours);
+    Label1->setText(lggMinutesColon);
+    Frame5->setTitle(lggWeekDays);
+    Frame4->setTitle(lggMonthDays);
+    Frame3->setTitle(lggMonths);
+    Label8->setText(lggDayColon);
+    Label19->setText(lggIntervalEveryHour);
+    Label17->setText(lggIntervalEveryDay);
+    Label25->setText(lggIntervalEveryWeek);
+    Label23->setText(lggIntervalEveryMonth);
+    Label21->setText(lggIntervalEveryYear);
+    Label20->setText(lggIntervalHour.toLower());
+    Label18->setText(lggIntervalDay.toLower());
+    Label26->setText(lggIntervalWeek.toLower());
+    Label24->setText(lggIntervalMonth.toLower());
+    Label22->setText(lggIntervalYear.toLower());
+    GroupBox2->setTitle(lggTask);
+    chEnableTask->setText(lggEnable);
+    GroupBox14->setTitle(lggObject);
+    opFileFolder->setCaption(0, lggFile);
+    opFileFolder->setCaption(1, lggFolder);
+    GroupBox15->setTitle(lggAction);
+    opRunExplorer->setCaption(0, lggRun);
+    opRunExplorer->setCaption(1, lggOpenInExplorer);
+    chAskBeforeActionTask->setText(lggAskBeforeAction);
+    bnTaskTest->setText(lggTest);
+    GroupBox1->setTitle(lggEmail);
+    chEnableEmail->setText(lggEnable);
+    opEmail->setCaption(0, lggDefaultSettings);
+    opEmail->setCaption(1, lggSpecifiedSettings);
+    lblServer->setText(lggSMTPServer);
+    lblPort->setText(lggPort);
+    lblFrom->setText(lggSenderEmail);
+    lblTo->setText(lggRecipientEmail);
+    lblSubject->setText(lggSubject);
+    lblEmailMessage->setText(lggEmailMessage);
+    chAskBeforeActionEmail->setText(lggAskBeforeAction);
+    fraOptions->setTitle(lggOptions);
+    lblPriority->setText(lggPriority);
+    lblMailFormat->setText(lggMailFormat);
+    chAuthentication->setText(lggSMTPAuthentication);
+    lblUsername->setText(lggUsername);
+    lblPassword->setText(lggPassword);
+    cmbTest->setText(lggSendTestEmail);
+    GroupBox3->setTitle(lggSound);
+    opSound->setCaption(0, lggNoSound);
+    opSound->setCaption(1, lggDefaultSound);
+    opSound->setCaption(2, lggSelectedSound);
+    bnPlay->setText(lggPlay);
+    bnSave->setText(lggSave);
+    bnCancel->setText(lggCancel);
+}
+
+void Form2::Relabel() {
+    ErrTrap::topLevel("Form2.Relabel", {}, [&] {
+        SetCaptions();
+        const editor::ScopedFlag relabelling(relabelling_);
+        // The kind list keeps its items (six, or seven with a postponed task) in the new
+        // language; choosing the kind again rebuilds the lead-time units by the kind's own
+        // rules and keeps the chosen unit and amount.
+        const int kind = cmbType->listIndex();
+        const bool withPostponed = cmbType->listCount() > scheduler::ttPostponed;
+        cmbType->clear();
+        fillKindList(withPostponed);
+        if (kind >= 0) cmbType->setListIndex(kind);
+        const int occurrence = cmbMWeekDayNumber->listIndex();
+        cmbMWeekDayNumber->clear();
+        for (const QString* ordinal : {&lggFirst, &lggSecond, &lggThird, &lggFourth, &lggLast})
+            cmbMWeekDayNumber->addItem(*ordinal);
+        if (occurrence >= 0) cmbMWeekDayNumber->setListIndex(occurrence);
+        // The priority and the format are chosen again without it counting as an edit of the
+        // mail settings: the settings choice stays.
+        const int priority = cmbPriority->listIndex();
+        const int format = cmbMailFormat->listIndex();
+        cmbPriority->clear();
+        cmbMailFormat->clear();
+        fillPriorityAndFormatLists();
+        if (priority >= 0) cmbPriority->setListIndex(priority);
+        if (format >= 0) cmbMailFormat->setListIndex(format);
+        for (int repeating = 0; repeating <= 4; ++repeating) updateIntervalLabel(repeating);
+        ShowResume();
+        ShowCurrentTime();
+    });
+}

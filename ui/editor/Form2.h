@@ -1,0 +1,444 @@
+#pragma once
+// The task editor: one window per request, to create a task, change a stored one, save a copy
+// of one, or schedule a history entry again. Several may be open at once; each keeps its own
+// state. Its controls carry their inventory names; what needs no widget (the summary, the
+// validation, the row written, the port rules, the password's reference) lives in the plain
+// modules beside it.
+//
+// Opening (the main window's openers):
+//
+//   if (Form2::isAnyOpen()) return;        // only a new task is refused while one is open
+//   auto* editor = new Form2(mainWindow);  // owned by the main window, modeless
+//   editor->pID = taskId;                  // 0: a new task; else a Tasks row (a TasksLog row
+//   editor->pCopy = copy;                  //   with pReactivate)
+//   editor->pReactivate = reactivate;
+//   editor->Show();                        // loads and shows; the window deletes itself when
+//                                          // it closes, also when its load failed
+//
+// After a change of the interface language, every editor of openEditors() is relabelled with
+// Relabel().
+
+#include "ui/editor/EditorSettings.h"
+#include "ui/editor/EditorYears.h"
+
+#include "runtime/vb/VbDate.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+namespace scheduler {
+struct TaskRecord;
+}
+
+namespace controls {
+class CheckBoxArray;
+class DatePicker;
+class MonthView;
+class OptionButtonArray;
+class VbComboBox;
+}  // namespace controls
+
+class Form2 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Form2(QWidget* owner = nullptr);
+    ~Form2() override;
+
+    // --- Set by the opener before Show() ----------------------------------------------------
+    /// ID of the source row (a Tasks row, or a TasksLog row with pReactivate); 0 a new task.
+    /// Once a Save has stored the task, the ID of its row.
+    qint32 pID = 0;
+    bool pReactivate = false;
+    bool pCopy = false;
+
+    /// Runs the load and shows the window. A load that fails is reported and closes the window.
+    void Show();
+    /// The editors open now, in the order they were opened.
+    static QList<Form2*> openEditors();
+    static bool isAnyOpen();
+    /// Sets every caption again in the interface language now in use and refills the lists
+    /// whose items are interface texts, keeping every value, the kind list's items and the
+    /// e-mail settings choice.
+    void Relabel();
+
+    /// The summary as built: lines separated by CR LF.
+    const QString& summaryText() const { return summary_; }
+    /// The settings as the controls show them.
+    editor::ScheduleSettings scheduleSettings() const;
+    editor::ActionSettings actionSettings() const;
+
+    // --- Controls (inventory) ----------------------------------------------------------------
+    QTabWidget* TabControl1;
+    QWidget* TabControlPage1;
+    QWidget* TabControlPage2;
+    QPushButton* bnSave;
+    QPushButton* bnCancel;
+    QTimer* Timer1;
+
+    // General page
+    QLabel* Label13;
+    controls::VbComboBox* cmbType;
+    QCheckBox* chActive;
+    QPushButton* bnCheckAll;
+    QPushButton* bnUncheckAll;
+    QGroupBox* pHourly;
+    QGroupBox* pDaily;
+    QGroupBox* pWeekly;
+    QGroupBox* pMonthly;
+    QGroupBox* pYearly;
+    QGroupBox* pOnce;
+    // Hourly page
+    QLabel* Label19;
+    controls::VbComboBox* cmbHInterval;
+    QLabel* Label20;
+    QGroupBox* Frame1;
+    controls::CheckBoxArray* chMinutes;
+    // Daily page
+    QLabel* Label17;
+    controls::VbComboBox* cmbDInterval;
+    QLabel* Label18;
+    QGroupBox* Frame2;
+    controls::CheckBoxArray* chHours;
+    QGroupBox* Frame6;
+    QGroupBox* Frame7;
+    controls::CheckBoxArray* chHours12;
+    QGroupBox* GroupBox10;
+    QLabel* Label1;
+    controls::VbComboBox* cmbDMinutes;
+    QPushButton* bnDMinutesZero;
+    // Weekly page
+    QLabel* Label25;
+    controls::VbComboBox* cmbWInterval;
+    QLabel* Label26;
+    QGroupBox* Frame5;
+    controls::CheckBoxArray* chWeekdays;
+    QGroupBox* GroupBox7;
+    QLabel* Label9;
+    controls::VbComboBox* cmbWHours;
+    controls::VbComboBox* cmbWHours12;
+    QLabel* Label3;
+    controls::VbComboBox* cmbWMinutes;
+    controls::VbComboBox* cmbWAMPM;
+    QPushButton* bnWMinutesZero;
+    // Monthly page
+    QLabel* Label23;
+    controls::VbComboBox* cmbMInterval;
+    QLabel* Label24;
+    QGroupBox* Frame4;
+    QCheckBox* chTheWeekDay;
+    controls::VbComboBox* cmbMWeekDayNumber;
+    controls::VbComboBox* cmbMWeekDay;
+    controls::CheckBoxArray* chDays;
+    QGroupBox* GroupBox5;
+    QLabel* Label5;
+    controls::VbComboBox* cmbMHours;
+    controls::VbComboBox* cmbMHours12;
+    QLabel* Label4;
+    controls::VbComboBox* cmbMMinutes;
+    controls::VbComboBox* cmbMAMPM;
+    QPushButton* bnMMinutesZero;
+    // Yearly page
+    QLabel* Label21;
+    controls::VbComboBox* cmbYInterval;
+    QLabel* Label22;
+    QGroupBox* Frame3;
+    controls::CheckBoxArray* chMonths;
+    QGroupBox* GroupBox9;
+    QLabel* Label8;
+    controls::VbComboBox* cmbYDays;
+    QGroupBox* GroupBox8;
+    QLabel* Label6;
+    controls::VbComboBox* cmbYHours;
+    controls::VbComboBox* cmbYHours12;
+    QLabel* Label7;
+    controls::VbComboBox* cmbYMinutes;
+    controls::VbComboBox* cmbYAMPM;
+    QPushButton* bnYMinutesZero;
+    // One-time page
+    controls::MonthView* MonthView1;
+    QGroupBox* GroupBox4;
+    QLabel* Label10;
+    controls::VbComboBox* cmbOHours;
+    controls::VbComboBox* cmbOHours12;
+    QLabel* Label2;
+    controls::VbComboBox* cmbOMinutes;
+    controls::VbComboBox* cmbOAMPM;
+    QPushButton* bnOMinutesZero;
+    // Reminder timing
+    QGroupBox* Frame11;
+    controls::OptionButtonArray* opPlanned;
+    controls::VbComboBox* cmbBeforeValue;
+    controls::VbComboBox* cmbBeforeType;
+    QLabel* Label15;
+    controls::DatePicker* DTPicker2;
+    QGroupBox* GroupBox6;
+    QLabel* Label11;
+    controls::VbComboBox* cmbPHours;
+    controls::VbComboBox* cmbPHours12;
+    QLabel* Label14;
+    controls::VbComboBox* cmbPMinutes;
+    controls::VbComboBox* cmbPAMPM;
+    QPushButton* bnPMinutesZero;
+    // Event period
+    QGroupBox* frmStartEnd;
+    QLabel* Label27;
+    controls::DatePicker* DTPicker3;
+    controls::VbComboBox* cmbStartMonth;
+    controls::VbComboBox* cmbStartYear;
+    QGroupBox* GroupBox11;
+    controls::VbComboBox* cmbStartHours;
+    controls::VbComboBox* cmbStartHours12;
+    controls::VbComboBox* cmbStartAMPM;
+    QCheckBox* chEnd;
+    controls::DatePicker* DTPicker4;
+    controls::VbComboBox* cmbEndMonth;
+    controls::VbComboBox* cmbEndYear;
+    QGroupBox* GroupBox12;
+    controls::VbComboBox* cmbEndHours;
+    controls::VbComboBox* cmbEndHours12;
+    controls::VbComboBox* cmbEndAMPM;
+    // Clock, summary, message
+    QGroupBox* Frame8;
+    QLabel* CurrentDateTime;
+    QGroupBox* Frame13;
+    QPlainTextEdit* fdSummary;
+    QCheckBox* chEnableMessage;
+    QPlainTextEdit* fdNote;
+
+    // Advanced page: the object to open or run
+    QGroupBox* GroupBox2;
+    QCheckBox* chEnableTask;
+    QGroupBox* GroupBox14;
+    controls::OptionButtonArray* opFileFolder;
+    QGroupBox* GroupBox15;
+    controls::OptionButtonArray* opRunExplorer;
+    QLineEdit* fdObjectPath;
+    QPushButton* bnSelectObject;
+    QPushButton* bnTaskTest;
+    QCheckBox* chAskBeforeActionTask;
+    // E-mail
+    QGroupBox* GroupBox1;
+    QCheckBox* chEnableEmail;
+    controls::OptionButtonArray* opEmail;
+    QLabel* lblServer;
+    QLineEdit* txtServer;
+    QLabel* lblPort;
+    QLineEdit* txtPort;
+    QLabel* lblFrom;
+    QLineEdit* txtFrom;
+    QLabel* lblTo;
+    QLineEdit* txtTo;
+    QLabel* lblSubject;
+    QLineEdit* txtSubject;
+    QLabel* lblEmailMessage;
+    QPlainTextEdit* txtMessage;
+    QCheckBox* chAskBeforeActionEmail;
+    QGroupBox* fraOptions;
+    QLabel* lblPriority;
+    controls::VbComboBox* cmbPriority;
+    QLabel* lblMailFormat;
+    controls::VbComboBox* cmbMailFormat;
+    QCheckBox* chAuthentication;
+    QLabel* lblUsername;
+    QLineEdit* txtUserName;
+    QLabel* lblPassword;
+    QLineEdit* txtPassword;
+    QPushButton* cmbTest;
+    // Sound
+    QGroupBox* GroupBox3;
+    controls::OptionButtonArray* opSound;
+    QLineEdit* fdDefaultSound;
+    QPushButton* bnDefaultSound;
+    QPushButton* bnPlay;
+
+    // --- Event handlers and operations ---------------------------------------------------
+    void Form_Load();
+    void Form_Unload();
+    void bnCancel_Click();
+    void bnSave_Click();
+    void Timer1_Timer();
+
+    // Lists and clock pickers
+    void IniMinutes();
+    void IniHours();
+    void IniWeekdays();
+    void IniDays();
+    void IniMonths();
+    void IniStartEnd();
+    void IniMWeekDays();
+    void IniOthers();
+
+    // Kind pages
+    void cmbType_Click();
+    void bnCheckAll_Click();
+    void bnUncheckAll_Click();
+    void CheckAll(bool mode);
+    void chHours_Click(int Index);
+    void chHours12_Click(int Index);
+    void chTheWeekDay_Click();
+    void chEnd_Click();
+    void intervalChanged(int kind);
+
+    // Reminder timing
+    void opPlanned_Click(int Index);
+    void cmbBeforeType_Click();
+
+    // Summary
+    void ShowResume();
+    QString NextPoint() const;
+    void ShowCurrentTime();
+
+    // Loading and saving
+    void LoadNode();
+    /// Writes the task: 0 stored, 1 the edited row has gone and the user chose a new task,
+    /// 2 it has gone and the user chose to close.
+    int SaveNote(int mode);
+
+    // Action page
+    void chEnableMessage_Click();
+    void chEnableTask_Click();
+    void opFileFolder_Click(int index);
+    void bnSelectObject_Click();
+    void bnTaskTest_Click();
+    void opSound_Click(int index);
+    void bnDefaultSound_Click();
+    void bnPlay_Click();
+
+    // E-mail
+    void chEnableEmail_Click();
+    void opEmail_Click(int Index);
+    void chAuthentication_Click();
+    void mailSettingEdited();
+    void txtPort_Validate();
+    void cmbTest_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    /// One time of day's pickers: the 24-hour list (the editor's record of the hour), its
+    /// 12-hour view and AM/PM list; the suffix of the start and end hours (":00", ":59").
+    struct ClockGroup {
+        const char* name;  ///< "O", "P", "W", "M", "Y", "Start", "End"
+        controls::VbComboBox* hours24;
+        controls::VbComboBox* hours12;
+        controls::VbComboBox* amPm;
+        QString suffix;
+    };
+
+    // Building (Form2Build*.cpp)
+    void buildWindow();
+    void compactLists();
+    QWidget* buildGeneralPage();
+    QWidget* buildAdvancedPage();
+    QWidget* buildKindPages();
+    QGroupBox* buildHourlyPage();
+    QGroupBox* buildDailyPage();
+    QGroupBox* buildWeeklyPage();
+    QGroupBox* buildMonthlyPage();
+    QGroupBox* buildYearlyPage();
+    QGroupBox* buildOncePage();
+    QGroupBox* buildTimingFrame();
+    QGroupBox* buildPeriodFrame();
+    QGroupBox* buildTaskGroup();
+    QGroupBox* buildEmailGroup();
+    QGroupBox* buildSoundGroup();
+    void connectHandlers();
+    void connectClockGroups();
+
+    // Load steps
+    void runLoad();
+    void SetCaptions();
+    void fillKindList(bool withPostponed);
+    void fillPriorityAndFormatLists();
+    void applyReadOnlyRestriction();
+    void setStartValues();
+    void setNewTaskDefaults();
+    void loadBoxes(controls::CheckBoxArray* boxes, const QString& line, int defaultTick);
+    void loadYear(controls::VbComboBox* list, int year);
+    void widenYears(int year);
+    void fillYearLists();
+
+    // Clock pickers (Form2Clock.cpp)
+    /// The 24-to-12 converter (works only while the window loads) and the 12-to-24 converter
+    /// (only once it has loaded).
+    void convertTo12(const ClockGroup& group);
+    void convertTo24(const ClockGroup& group);
+    void hours24_Click(const ClockGroup& group);
+    /// A change of the 12-hour picker or of the AM/PM list (`amPm`).
+    void hours12_Click(const ClockGroup& group, bool amPm);
+    void showClockForm();
+
+    // Kind pages
+    void arrangeKind(int kind);
+    void fillUnits(int kind);
+    void updateIntervalLabel(int kind);
+    void setTimingForKind(int kind);
+
+    // Action and e-mail
+    void setTextBoxLook(QWidget* box, bool enabled);
+    void switchTaskControls(bool on);
+    void switchEmailControls(bool on);
+    void applyLoginState();
+    void fillMailSettings(bool fromPreferences);
+    void setMailSettings(const QString& server, const QString& from, const QString& to, qint32 port,
+                         qint16 priority, bool authentication, const QString& userName,
+                         const QString& password, qint16 format);
+
+    // Saving (Form2Save.cpp)
+    std::optional<QString> passwordToStore() const;
+    /// Brings the task's entry in the main window's lists up to date after its row was stored;
+    /// `previousType` is the kind its entry had (when `wasStored`).
+    void updateLists(const scheduler::TaskRecord& stored, int previousType, bool wasStored,
+                     const editor::ActionSettings& action, const editor::ScheduleSettings& schedule);
+
+    // Window state
+    bool FormLoaded = false;
+    bool WindowLoaded = false;
+    bool is24Hour_ = true;
+    qint16 LoadedType = 0;
+    QString TaskEmailServer;
+    qint32 TaskEmailPort = 0;
+    QString TaskEmailSender;
+    QString TaskEmailRecipient;
+    qint16 TaskEmailPriority = 0;
+    qint16 TaskEmailFormat = 0;
+    bool TaskEmailAuthentication = false;
+    QString TaskEmailUserName;
+    QString TaskEmailPassword;
+    QString TaskSoundPath;
+    vb::VbDate LastSummaryTime;
+    bool FillingMailSettings = false;
+    bool SelectingOwnSettings = false;
+    /// Check All / Uncheck All is setting a whole list: per-box summaries are skipped.
+    bool checkAllRunning_ = false;
+    /// The load is setting values: the summary is built once, at its end.
+    bool loading_ = false;
+    /// The lists of interface texts are being refilled: their selections are no user's edit.
+    bool relabelling_ = false;
+    /// A Save is running: a second press waits for nothing and does nothing.
+    bool saving_ = false;
+    /// The stored password of the loaded task could not be read from the secret store.
+    bool passwordUnreadable_ = false;
+    QString summary_;
+    /// The years of the year lists and of the start and end date pickers.
+    editor::YearSpan years_;
+    /// The password shown when the task was loaded (to tell an unchanged one).
+    QString loadedPassword_;
+    std::vector<ClockGroup> clocks_;
+};

@@ -1,0 +1,200 @@
+// The kind pages and the reminder timing: the kind switch, Check All and Uncheck All, the
+// mirrored hour boxes, the monthly mode, the end switch, the interval labels, the reminder
+// options and the lead-time lists.
+
+#include "ui/editor/Form2.h"
+
+#include "ui/editor/ScheduleSummary.h"
+#include "ui/editor/ScopedFlag.h"
+
+#include "core/ErrTrap.h"
+#include "runtime/controls/CheckBoxArray.h"
+#include "runtime/controls/DatePicker.h"
+#include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/VbComboBox.h"
+#include "scheduler/TaskRecord.h"
+#include "texts/InterfaceTexts.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+/// The reminder-timing frame's heights: 1455 twips shows the options 0 and 1 of a repeating
+/// task, 3255 twips every option of a one-time task (15 twips per pixel).
+constexpr int kShortTimingFrame = 1455 / 15;
+constexpr int kTallTimingFrame = 3255 / 15;
+
+/// How many lead-time units a kind offers: minutes for hourly, one more per kind after it, all
+/// five for yearly and the one-time kinds.
+int unitCount(int kind) { return std::min(kind + 1, 5); }
+
+}  // namespace
+
+void Form2::cmbType_Click() {
+    ErrTrap::topLevel("Form2.cmbType_Click", {}, [&] {
+        const int kind = cmbType->listIndex();
+        const int rememberedUnit = cmbBeforeType->listIndex() > -1 ? cmbBeforeType->listIndex() : 0;
+        cmbBeforeType->clear();
+        if (kind >= 0) {
+            arrangeKind(kind);
+            fillUnits(kind);
+            setTimingForKind(kind);
+            cmbBeforeType->setListIndex(rememberedUnit <= cmbBeforeType->listCount() - 1 ? rememberedUnit : 0);
+        }
+        ShowResume();
+    });
+}
+
+void Form2::arrangeKind(int kind) {
+    const int page = std::min(kind, int(scheduler::ttOnce));
+    QGroupBox* const pages[] = {pHourly, pDaily, pWeekly, pMonthly, pYearly, pOnce};
+    for (int index = 0; index < 6; ++index) pages[index]->setVisible(index == page);
+    const bool repeating = scheduler::IsRepeatingType(static_cast<qint16>(kind));
+    bnCheckAll->setVisible(repeating);
+    bnUncheckAll->setVisible(repeating);
+}
+
+void Form2::fillUnits(int kind) {
+    const QString* units[] = {&lggBeforeListMinute, &lggBeforeListHour, &lggBeforeListDay, &lggBeforeListWeek,
+                              &lggBeforeListMonth};
+    for (int unit = 0; unit < unitCount(kind); ++unit) cmbBeforeType->addItem(*units[unit]);
+}
+
+void Form2::setTimingForKind(int kind) {
+    const bool repeating = scheduler::IsRepeatingType(static_cast<qint16>(kind));
+    for (int option = 2; option <= 4; ++option) opPlanned->button(option)->setEnabled(!repeating);
+    // The short frame leaves the options 2 to 4 and the specified time out of view.
+    for (QWidget* row : {static_cast<QWidget*>(opPlanned->button(2)), static_cast<QWidget*>(opPlanned->button(3)),
+                         static_cast<QWidget*>(opPlanned->button(4)), static_cast<QWidget*>(DTPicker2),
+                         static_cast<QWidget*>(GroupBox6)})
+        row->setVisible(!repeating);
+    Frame11->setFixedHeight(repeating ? kShortTimingFrame : kTallTimingFrame);
+    frmStartEnd->setVisible(repeating);
+    if (!repeating) return;
+    if (opPlanned->chosen() >= scheduler::poAtSpecifiedTime) opPlanned->setValue(scheduler::poAtEvent);
+    const bool hourly = kind == scheduler::ttHourly;
+    const bool yearly = kind == scheduler::ttYearly;
+    DTPicker3->setVisible(!yearly);
+    DTPicker4->setVisible(!yearly);
+    GroupBox11->setVisible(hourly);
+    GroupBox12->setVisible(hourly);
+    for (controls::VbComboBox* list : {cmbStartMonth, cmbStartYear, cmbEndMonth, cmbEndYear}) list->setVisible(yearly);
+}
+
+void Form2::bnCheckAll_Click() {
+    ErrTrap::topLevel("Form2.bnCheckAll_Click", {}, [&] {
+        {
+            const editor::ScopedFlag running(checkAllRunning_);
+            CheckAll(true);
+        }
+        ShowResume();
+    });
+}
+
+void Form2::bnUncheckAll_Click() {
+    ErrTrap::topLevel("Form2.bnUncheckAll_Click", {}, [&] {
+        {
+            const editor::ScopedFlag running(checkAllRunning_);
+            CheckAll(false);
+        }
+        ShowResume();
+    });
+}
+
+void Form2::CheckAll(bool mode) {
+    ErrTrap::passOn("Form2.CheckAll(mode)", ErrTrap::args(mode), [&] {
+        // Every box at once: the summary is built once afterwards, and no other event runs in
+        // between (this window might close under the loop).
+        controls::CheckBoxArray* boxes = nullptr;
+        switch (cmbType->listIndex()) {
+        case scheduler::ttHourly: boxes = chMinutes; break;
+        case scheduler::ttDaily: boxes = chHours; break;
+        case scheduler::ttWeekly: boxes = chWeekdays; break;
+        case scheduler::ttMonthly: boxes = chDays; break;
+        case scheduler::ttYearly: boxes = chMonths; break;
+        default: return;
+        }
+        for (int index = boxes->first(); index <= boxes->last(); ++index) boxes->setValue(index, mode ? 1 : 0);
+    });
+}
+
+void Form2::chHours_Click(int Index) {
+    ErrTrap::topLevel("Form2.chHours_Click(Index)", ErrTrap::args(Index), [&] {
+        chHours12->setValue(Index, chHours->value(Index));
+        ShowResume();
+    });
+}
+
+void Form2::chHours12_Click(int Index) {
+    ErrTrap::topLevel("Form2.chHours12_Click(Index)", ErrTrap::args(Index), [&] {
+        chHours->setValue(Index, chHours12->value(Index));
+    });
+}
+
+void Form2::chTheWeekDay_Click() {
+    ErrTrap::topLevel("Form2.chTheWeekDay_Click", {}, [&] {
+        const bool nthWeekday = chTheWeekDay->isChecked();
+        cmbMWeekDayNumber->setEnabled(nthWeekday);
+        cmbMWeekDay->setEnabled(nthWeekday);
+        chDays->setEnabled(!nthWeekday);
+        ShowResume();
+    });
+}
+
+void Form2::chEnd_Click() {
+    ErrTrap::topLevel("Form2.chEnd_Click", {}, [&] {
+        const bool hasEnd = chEnd->isChecked();
+        for (QWidget* picker : {static_cast<QWidget*>(DTPicker4), static_cast<QWidget*>(cmbEndHours),
+                                static_cast<QWidget*>(cmbEndHours12), static_cast<QWidget*>(cmbEndAMPM),
+                                static_cast<QWidget*>(cmbEndMonth), static_cast<QWidget*>(cmbEndYear)})
+            picker->setEnabled(hasEnd);
+        ShowResume();
+    });
+}
+
+void Form2::intervalChanged(int kind) {
+    static const char* const names[] = {"Form2.cmbHInterval_Click", "Form2.cmbDInterval_Click",
+                                        "Form2.cmbWInterval_Click", "Form2.cmbMInterval_Click",
+                                        "Form2.cmbYInterval_Click"};
+    ErrTrap::topLevel(names[kind], {}, [&] {
+        ShowResume();
+        updateIntervalLabel(kind);
+    });
+}
+
+void Form2::updateIntervalLabel(int kind) {
+    controls::VbComboBox* const lists[] = {cmbHInterval, cmbDInterval, cmbWInterval, cmbMInterval, cmbYInterval};
+    QLabel* const labels[] = {Label20, Label18, Label26, Label24, Label22};
+    if (lists[kind]->listIndex() < 0) return;
+    labels[kind]->setText(editor::IntervalUnitText(kind, lists[kind]->text().toInt()));
+}
+
+void Form2::opPlanned_Click(int Index) {
+    ErrTrap::topLevel("Form2.opPlanned_Click(Index)", ErrTrap::args(Index), [&] {
+        // Option 4, like option 3, uses neither the lead time nor the specified time.
+        const bool lead = Index == scheduler::poBefore;
+        const bool specified = Index == scheduler::poAtSpecifiedTime;
+        cmbBeforeType->setEnabled(lead);
+        cmbBeforeValue->setEnabled(lead);
+        for (QWidget* picker : {static_cast<QWidget*>(DTPicker2), static_cast<QWidget*>(cmbPHours),
+                                static_cast<QWidget*>(cmbPHours12), static_cast<QWidget*>(cmbPMinutes),
+                                static_cast<QWidget*>(cmbPAMPM)})
+            picker->setEnabled(specified);
+        ShowResume();
+    });
+}
+
+void Form2::cmbBeforeType_Click() {
+    ErrTrap::topLevel("Form2.cmbBeforeType_Click", {}, [&] {
+        const int amount = cmbBeforeValue->listIndex();
+        cmbBeforeValue->clear();
+        for (int value = 0; value <= 59; ++value) cmbBeforeValue->addItem(QString::number(value));
+        if (amount > -1 && cmbBeforeValue->listCount() >= amount + 1) cmbBeforeValue->setListIndex(amount);
+        else cmbBeforeValue->setText(QStringLiteral("0"));
+        ShowResume();
+    });
+}

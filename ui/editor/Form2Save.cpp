@@ -1,0 +1,134 @@
+// The Save command: the checks, the question about short months, the stored row, the task's
+// entry in the main window's lists, and the check over all active tasks.
+
+#include "ui/editor/Form2.h"
+
+#include "ui/editor/EditorHost.h"
+#include "ui/editor/EditorValidation.h"
+#include "ui/editor/ScheduleSummary.h"
+#include "ui/editor/ScopedFlag.h"
+#include "ui/editor/TaskRowMapping.h"
+#include "ui/editor/TaskStore.h"
+
+#include "core/ErrTrap.h"
+#include "runtime/controls/VbComboBox.h"
+#include "runtime/os/MessageBoxes.h"
+#include "runtime/registry/Registry.h"
+#include "runtime/vb/Clock.h"
+#include "scheduler/TaskLists.h"
+#include "scheduler/mCheckTasksFire.h"
+#include "scheduler/mCheckTasksText.h"
+#include "storage/StorageState.h"
+#include "texts/InterfaceTexts.h"
+
+#include <QLineEdit>
+
+namespace {
+
+/// The result of SaveNote.
+constexpr int kStored = 0;
+constexpr int kVanishedNewTask = 1;
+constexpr int kVanishedClose = 2;
+
+}  // namespace
+
+void Form2::bnSave_Click() {
+    ErrTrap::topLevel("Form2.bnSave_Click", {}, [&] {
+        // One press saves once, also when a second press arrives while a question is open.
+        if (saving_) return;
+        const editor::ScopedFlag saving(saving_);
+        // The button is disabled in read-only mode; the command refuses all the same.
+        if (gReadOnly && !gNotConnected) return;
+        const editor::ScheduleSettings schedule = scheduleSettings();
+        if (const std::optional<QString> failure =
+                editor::FirstFailure(schedule, actionSettings(), vb::Now())) {
+            os::MsgBox(*failure, os::msgbox::vbExclamation, {}, this);
+            return;
+        }
+        const QString days = editor::MonthEndDays(schedule);
+        if (!days.isEmpty() &&
+            os::MsgBox(editor::MonthEndQuestion(days), os::msgbox::vbOKCancel | os::msgbox::vbExclamation, {},
+                       this) != os::msgbox::vbOK)
+            return;
+        switch (SaveNote(cmbType->listIndex())) {
+        case kStored:
+            mCheckTasks::CheckAllTasks(true);
+            close();
+            break;
+        case kVanishedNewTask:
+            pID = 0;
+            cmbType->setListIndex(scheduler::ttOnce);
+            break;
+        default:
+            close();
+            break;
+        }
+    });
+}
+
+std::optional<QString> Form2::passwordToStore() const {
+    // A secret the load could not read stays as the row holds it while the box is unchanged.
+    if (passwordUnreadable_ && txtPassword->text() == loadedPassword_) return std::nullopt;
+    return txtPassword->text();
+}
+
+int Form2::SaveNote(int mode) {
+    return ErrTrap::passOn("Form2.SaveNote(mode)", ErrTrap::args(mode), [&] {
+        const auto vanished = [this] {
+            // No statement or transaction is open while the user answers.
+            const int answer = os::MsgBox(lggCantSaveReminder,
+                                          os::msgbox::vbYesNo | os::msgbox::vbExclamation | os::msgbox::vbDefaultButton2,
+                                          {}, this);
+            return answer == os::msgbox::vbYes ? kVanishedNewTask : kVanishedClose;
+        };
+        const editor::ScheduleSettings schedule = scheduleSettings();
+        const editor::ActionSettings action = actionSettings();
+        editor::SaveContext context;
+        context.mode = mode;
+        context.keepPostponementChain = pID != 0 && mode == scheduler::ttPostponed && !pReactivate && !pCopy;
+        context.now = vb::Now();
+        editor::StoreRequest request;
+        request.taskId = pID;
+        request.fields = editor::RowFieldsOf(schedule, action, context);
+        request.password = passwordToStore();
+        const editor::StoreResult result = editor::StoreTask(gWorkspace, gDatabase, request);
+        if (!result.stored) return vanished();
+        // From here on the task is stored: a later Save changes this row, whatever happens next.
+        const bool wasStored = pID != 0;
+        const qint16 previousType = LoadedType;
+        pID = result.row.ID;
+        LoadedType = static_cast<qint16>(mode);
+        passwordUnreadable_ = passwordUnreadable_ && !request.password.has_value();
+        updateLists(result.row, previousType, wasStored, action, schedule);
+        return kStored;
+    });
+}
+
+void Form2::updateLists(const scheduler::TaskRecord& stored, int previousType, bool wasStored,
+                        const editor::ActionSettings& action, const editor::ScheduleSettings& schedule) {
+    editor::EditorHost& host = editor::editorHost();
+    const int mode = stored.Type.toInteger();
+    const scheduler::TaskList list = editor::ListOfType(mode);
+    const scheduler::TaskList previousList = editor::ListOfType(previousType);
+    const bool moved = wasStored && list != previousList;
+    host.showTaskList(list);
+    editor::TaskListEntry entry;
+    entry.row = stored;
+    entry.taskId = stored.ID;
+    entry.icon = editor::ListIcon(stored);
+    entry.kindName = editor::KindName(mode);
+    entry.scheduleText = mCheckTasks::ScheduledText(stored, false);
+    entry.entryText = editor::EntryText(action, stored);
+    entry.type = stored.Type.toInteger();
+    entry.active = stored.Active.toBool();
+    entry.reminderText = editor::ReminderLine(schedule);
+    if (wasStored && !moved) host.EditRecord(entry);
+    else host.AddRecord(entry);
+    scheduler::TaskLists* lists = registry::find<scheduler::TaskLists>();
+    if (moved && lists != nullptr) {
+        lists->removeTaskRows(previousList, stored.ID);
+        lists->Populate(previousList);
+    }
+    if (lists != nullptr) lists->Populate(list);
+    host.selectTask(list, stored.ID);
+}

@@ -1,0 +1,302 @@
+#include "ui/editor/ScheduleSummary.h"
+
+#include "core/ErrTrap.h"
+#include "core/mCommonValues.h"
+#include "scheduler/TaskRecord.h"
+#include "scheduler/mCheckTasksNext.h"
+#include "runtime/os/LocaleInfo.h"
+#include "runtime/os/Services.h"
+#include "texts/InterfaceTexts.h"
+#include "texts/mDateTimeUnits.h"
+
+#include <QStringList>
+#include <QTime>
+#include <algorithm>
+#include <array>
+
+namespace editor {
+
+namespace {
+
+using scheduler::TaskType;
+using vb::VbDate;
+
+constexpr int kPreviewCount = 5;
+
+/// The words of one repeating kind's interval phrase.
+struct IntervalWords {
+    const QString& every;
+    const QString& unit;
+    const QString& units;
+};
+
+IntervalWords intervalWords(int kind) {
+    switch (kind) {
+    case scheduler::ttHourly: return {lggIntervalEveryHour, lggIntervalHour, lggIntervalHours};
+    case scheduler::ttDaily: return {lggIntervalEveryDay, lggIntervalDay, lggIntervalDays};
+    case scheduler::ttWeekly: return {lggIntervalEveryWeek, lggIntervalWeek, lggIntervalWeeks};
+    case scheduler::ttMonthly: return {lggIntervalEveryMonth, lggIntervalMonth, lggIntervalMonths};
+    default: return {lggIntervalEveryYear, lggIntervalYear, lggIntervalYears};
+    }
+}
+
+QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+QString shortTime(ClockTime time) { return ShortTime(time.hour, time.minute); }
+
+VbDate atClock(VbDate date, ClockTime time) {
+    return date.datePart().withTimeOf(vb::TimeSerial(time.hour, time.minute, 0));
+}
+
+const QString& ordinalText(int occurrence) {
+    static const std::array<const QString*, 5> ordinals = {&lggFirst, &lggSecond, &lggThird, &lggFourth, &lggLast};
+    if (occurrence < 0 || occurrence >= static_cast<int>(ordinals.size())) vb::Raise(vb::err::kInvalidProcedureCall);
+    return *ordinals[static_cast<std::size_t>(occurrence)];
+}
+
+template <std::size_t N>
+QStringList tickedItems(const std::array<bool, N>& boxes, int firstValue, const auto& caption) {
+    QStringList items;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (boxes[i]) items << caption(static_cast<int>(i) + firstValue);
+    }
+    return items;
+}
+
+QString number(int value) { return QString::number(value); }
+
+/// The items of the event line, in ascending order.
+QStringList eventItems(const ScheduleSettings& s) {
+    switch (s.kind) {
+    case scheduler::ttHourly: return tickedItems(s.minutes, 0, number);
+    case scheduler::ttDaily:
+        return tickedItems(s.hours, 0, [&](int hour) { return shortTime({hour, s.dailyMinute}); });
+    case scheduler::ttWeekly:
+        return tickedItems(s.weekdays, 1, [&](int k) { return WeekdayName(k, s.firstDayOfWeek); });
+    case scheduler::ttMonthly:
+        if (s.onNthWeekday)
+            return {ordinalText(s.weekdayOccurrence).toLower() + QLatin1Char(' ') +
+                    WeekdayName(s.weekday, s.firstDayOfWeek)};
+        return tickedItems(s.days, 1, number);
+    case scheduler::ttYearly: return tickedItems(s.months, 1, [](int m) { return MonthName(m); });
+    case scheduler::ttOnce:
+    case scheduler::ttPostponed: return {mCommon::ReportDateTimeFormat(atClock(s.onceDate, s.onceTime), -1)};
+    default: return {};
+    }
+}
+
+QString connector(const ScheduleSettings& s, qsizetype itemCount) {
+    switch (s.kind) {
+    case scheduler::ttHourly:
+    case scheduler::ttDaily: return lggAt;
+    case scheduler::ttWeekly: return lggOn;
+    case scheduler::ttMonthly:
+        if (s.onNthWeekday) return lggOnThe;
+        return itemCount == 1 ? lggOnDay : lggOnDays;
+    default: return lggIn;
+    }
+}
+
+QString tail(const ScheduleSettings& s) {
+    const QString at = QLatin1Char(' ') + lggAt + QLatin1Char(' ');
+    switch (s.kind) {
+    case scheduler::ttHourly: return QLatin1Char(' ') + lggMinutess.toLower();
+    case scheduler::ttWeekly: return at + shortTime(s.weeklyTime);
+    case scheduler::ttMonthly: return at + shortTime(s.monthlyTime);
+    case scheduler::ttYearly:
+        return QLatin1Char(' ') + lggOnDay + QLatin1Char(' ') + twoDigits(s.yearlyDay) + at + shortTime(s.yearlyTime);
+    default: return {};
+    }
+}
+
+QString heading(const QString& text) {
+    return QStringLiteral("\u2014 ") + text + QStringLiteral(" \u2014");
+}
+
+/// The schedule line of the preview's search: the ticked boxes' values joined by "|".
+QString scheduleLine(const ScheduleSettings& s) {
+    const auto joined = [](const QStringList& items) { return items.join(QLatin1Char('|')); };
+    switch (s.kind) {
+    case scheduler::ttHourly: return joined(tickedItems(s.minutes, 0, number));
+    case scheduler::ttDaily: return joined(tickedItems(s.hours, 0, number));
+    case scheduler::ttWeekly: return joined(tickedItems(s.weekdays, 1, number));
+    case scheduler::ttMonthly: return s.onNthWeekday ? number(s.weekday) : joined(tickedItems(s.days, 1, number));
+    default: return joined(tickedItems(s.months, 1, number));
+    }
+}
+
+/// One call of the kind's next-occurrence search.
+VbDate nextReminder(const ScheduleSettings& s, qint16 k, VbDate previous) {
+    const QString line = scheduleLine(s);
+    const bool before = s.plannedOption == scheduler::poBefore;
+    const auto beforeType = static_cast<qint16>(s.beforeType);
+    const auto beforeValue = static_cast<qint16>(s.beforeValue);
+    const auto interval = static_cast<qint16>(s.intervals[static_cast<std::size_t>(s.kind)]);
+    const VbDate start = s.startDate.datePart();
+    const VbDate end = s.endDate.datePart();
+    switch (s.kind) {
+    case scheduler::ttHourly:
+        return mCheckTasks::ShowResume0(interval, 0, 0, 0, line, atClock(start, {s.startHour, 0}),
+                                        atClock(end, {s.endHour, 59}), s.hasEnd, before, beforeType,
+                                        beforeValue, k, previous);
+    case scheduler::ttDaily:
+        return mCheckTasks::ShowResume1(interval, 0, 0, static_cast<qint16>(s.dailyMinute), line, start, end,
+                                        s.hasEnd, before, beforeType, beforeValue, k, previous);
+    case scheduler::ttWeekly:
+        return mCheckTasks::ShowResume2(interval, 0, static_cast<qint16>(s.weeklyTime.hour),
+                                        static_cast<qint16>(s.weeklyTime.minute), line, start, end, s.hasEnd,
+                                        before, beforeType, beforeValue, k, previous);
+    case scheduler::ttMonthly:
+        if (s.onNthWeekday)
+            return mCheckTasks::ShowResume33(interval, s.weekdayOccurrence, static_cast<qint16>(s.monthlyTime.hour),
+                                             static_cast<qint16>(s.monthlyTime.minute), line, start, end,
+                                             s.hasEnd, before, beforeType, beforeValue, k, previous);
+        return mCheckTasks::ShowResume3(interval, 0, static_cast<qint16>(s.monthlyTime.hour),
+                                        static_cast<qint16>(s.monthlyTime.minute), line, start, end, s.hasEnd,
+                                        before, beforeType, beforeValue, k, previous);
+    default:
+        return mCheckTasks::ShowResume4(interval, s.yearlyDay, static_cast<qint16>(s.yearlyTime.hour),
+                                        static_cast<qint16>(s.yearlyTime.minute), line,
+                                        vb::DateSerial(s.startYear, s.startMonth, 1),
+                                        vb::DateSerial(s.endYear, s.endMonth, 1), s.hasEnd, before, beforeType,
+                                        beforeValue, k, previous);
+    }
+}
+
+QString repeatingPreview(const ScheduleSettings& s) {
+    QString text;
+    VbDate previous;
+    for (qint16 k = 0; k < kPreviewCount; ++k) {
+        previous = nextReminder(s, k, previous);
+        if (previous.isZero()) break;
+        text = NextPointLine(text, previous);
+    }
+    return text;
+}
+
+QString oneTimePreview(const ScheduleSettings& s) {
+    VbDate unused;
+    const auto option = static_cast<qint16>(s.plannedOption < 0 ? 0 : s.plannedOption);
+    const auto search = s.kind == scheduler::ttPostponed ? &mCheckTasks::ShowResume6 : &mCheckTasks::ShowResume5;
+    return search(static_cast<qint16>(s.onceTime.hour), static_cast<qint16>(s.onceTime.minute), s.onceDate, option,
+                  static_cast<qint16>(s.beforeType), static_cast<qint16>(s.beforeValue),
+                  static_cast<qint16>(s.specifiedTime.hour), static_cast<qint16>(s.specifiedTime.minute),
+                  s.specifiedDate, unused);
+}
+
+}  // namespace
+
+QString WeekdayName(int k, int firstDayOfWeek) {
+    if (k < 1 || k > 7) vb::Raise(vb::err::kInvalidProcedureCall);
+    const int vbDay = (firstDayOfWeek - 1 + k - 1) % 7 + 1;   // 1 Sunday .. 7 Saturday
+    const int qtDay = vbDay == vb::vbSunday ? 7 : vbDay - 1;  // 1 Monday .. 7 Sunday
+    return os::services().locale().dayName(qtDay, QLocale::LongFormat);
+}
+
+QString MonthName(int month) {
+    if (month < 1 || month > 12) vb::Raise(vb::err::kInvalidProcedureCall);
+    return os::services().locale().monthName(month, QLocale::LongFormat);
+}
+
+QString ShortTime(int hour, int minute) {
+    return os::services().locale().formatTimeWithoutSeconds(QTime(hour, minute));
+}
+
+QString KindName(int type) {
+    switch (type) {
+    case scheduler::ttHourly: return lggHourly;
+    case scheduler::ttDaily: return lggDaily;
+    case scheduler::ttWeekly: return lggWeekly;
+    case scheduler::ttMonthly: return lggMonthly;
+    case scheduler::ttYearly: return lggYearly;
+    case scheduler::ttOnce: return lggOnce;
+    case scheduler::ttPostponed: return lggPostponed;
+    default: return {};
+    }
+}
+
+QString IntervalUnitText(int kind, int interval) {
+    const IntervalWords words = intervalWords(kind);
+    return interval == 1 ? words.unit : words.units;
+}
+
+bool HasScheduleItems(const ScheduleSettings& s) {
+    const auto any = [](const auto& boxes) { return std::find(boxes.begin(), boxes.end(), true) != boxes.end(); };
+    switch (s.kind) {
+    case scheduler::ttHourly: return any(s.minutes);
+    case scheduler::ttDaily: return any(s.hours);
+    case scheduler::ttWeekly: return any(s.weekdays);
+    case scheduler::ttMonthly: return s.onNthWeekday || any(s.days);
+    case scheduler::ttYearly: return any(s.months);
+    case scheduler::ttOnce:
+    case scheduler::ttPostponed: return true;
+    default: return false;
+    }
+}
+
+QString EventLine(const ScheduleSettings& s) {
+    const QStringList items = eventItems(s);
+    if (items.isEmpty()) return {};
+    QString line;
+    QString list = items.join(QStringLiteral(", "));
+    if (scheduler::IsRepeatingType(static_cast<qint16>(s.kind))) {
+        const IntervalWords words = intervalWords(s.kind);
+        const int interval = s.intervals[static_cast<std::size_t>(s.kind)];
+        line = interval == 1 ? words.every + QLatin1Char(' ') + words.unit
+                             : words.every + QLatin1Char(' ') + number(interval) + QLatin1Char(' ') + words.units.toLower();
+        line += QLatin1Char(' ') + connector(s, items.size()) + QLatin1Char(' ');
+        const qsizetype last = list.lastIndexOf(QStringLiteral(", "));
+        if (last >= 0) list.replace(last, 2, QLatin1Char(' ') + lggAnd + QLatin1Char(' '));
+    }
+    return line + list + tail(s);
+}
+
+QString ReminderLine(const ScheduleSettings& s) {
+    switch (s.plannedOption) {
+    case scheduler::poAtEvent: return lggExactly2;
+    case scheduler::poBefore:
+        return number(s.beforeValue) + QLatin1Char(' ') +
+               mDateTime::BeforeConvert(static_cast<qint16>(s.beforeValue), static_cast<qint16>(s.beforeType)) +
+               QLatin1Char(' ') + lggBefore;
+    case scheduler::poAtSpecifiedTime:
+        return mCommon::ReportDateTimeFormat(atClock(s.specifiedDate, s.specifiedTime), -1);
+    case scheduler::poNextStart: return lggAtNextStartup;
+    case scheduler::poEachStart: return lggAtEachStartup;
+    default: return {};
+    }
+}
+
+QString NextPointLine(const QString& pLine, VbDate pNewResult) {
+    return ErrTrap::passOn("Form2.NextPointLine(pLine,pNewResult)", ErrTrap::args(pLine, pNewResult), [&] {
+        const QString text = mCommon::ReportDateTimeFormat(pNewResult, -1);
+        return pLine.isEmpty() ? text : pLine + kCrLf + text;
+    });
+}
+
+QString PreviewText(const ScheduleSettings& s) {
+    return ErrTrap::passOn("Form2.NextPoint", {}, [&] {
+        QString text;
+        if (scheduler::IsRepeatingType(static_cast<qint16>(s.kind))) text = repeatingPreview(s);
+        else if (scheduler::IsOneTimeType(static_cast<qint16>(s.kind))) text = oneTimePreview(s);
+        if (!s.active) return lggReminderIsNotActive;
+        return text.isEmpty() ? lggPleaseCheckReminderSettings : text;
+    });
+}
+
+QString SummaryHead(const ScheduleSettings& s) {
+    const QString event = EventLine(s);
+    if (event.isEmpty()) return {};
+    return heading(lggEventDateAndTime) + kCrLf + event + kCrLf + kCrLf + heading(lggReminderDateAndTime) + kCrLf +
+           ReminderLine(s);
+}
+
+QString PreviewBlock(const ScheduleSettings& s) {
+    return kCrLf + kCrLf + heading(lggNextOccurrences) + kCrLf + PreviewText(s);
+}
+
+QString SummaryText(const ScheduleSettings& s) {
+    const QString head = SummaryHead(s);
+    return head.isEmpty() ? head : head + PreviewBlock(s);
+}
+
+}  // namespace editor

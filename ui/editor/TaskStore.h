@@ -1,0 +1,39 @@
+#pragma once
+// Storing the editor's task row: the fields of TaskRowMapping and the password, in one
+// transaction of the workspace. Nothing is held open afterwards, so the caller may ask the
+// user a question, update the lists or run the check pass.
+
+#include "ui/editor/TaskRowMapping.h"
+
+#include "runtime/dao/Database.h"
+#include "runtime/dao/Workspace.h"
+#include "scheduler/TaskRecord.h"
+
+#include <optional>
+
+namespace editor {
+
+struct StoreRequest {
+    /// The row to change; 0 adds a new row.
+    qint32 taskId = 0;
+    RowFields fields;
+    /// The password to keep for the task (the empty text: none); nothing keeps the row's
+    /// stored password as it is (a secret that could not be read when the task was loaded).
+    std::optional<QString> password;
+};
+
+struct StoreResult {
+    /// False when the row to change no longer exists: nothing was written.
+    bool stored = false;
+    /// The row as stored, with its ID.
+    scheduler::TaskRecord row;
+};
+
+/// Writes the row and its password in one transaction of `workspace`; on any failure the
+/// table and the secret store are left as they were and the error is passed on.
+StoreResult StoreTask(const dao::Workspace& workspace, const dao::Database& database, const StoreRequest& request);
+
+/// Whether the Tasks row `taskId` exists.
+bool TaskExists(const dao::Database& database, qint32 taskId);
+
+}  // namespace editor
