@@ -6,6 +6,7 @@
 #include "runtime/dao/Params.h"
 #include "runtime/dao/RecordsetLayout.h"
 #include "runtime/dao/StatementCache.h"
+#include "runtime/dao/StatementTimer.h"
 #include "runtime/dao/TableSchema.h"
 
 #include <QHash>
@@ -73,6 +74,10 @@ public:
 
     void close();
 
+    /// The time bound of each statement in seconds (0: none); 60 when opened.
+    qint32 queryTimeout() const;
+    void setQueryTimeout(qint32 seconds);
+
 private:
     Connection(sqlite3* db, QString path, OpenOptions options);
     void configure();
@@ -85,6 +90,7 @@ private:
     sqlite3* db_;
     QString path_;
     OpenOptions options_;
+    std::unique_ptr<StatementTimer> timer_;
     std::unique_ptr<StatementCache> statements_;
     QHash<QString, std::shared_ptr<const TableSchema>> schemas_;
     QHash<QString, qint64> counters_;

@@ -33,6 +33,10 @@ public:
     QString Connect() const;
     /// False when opened read-only.
     bool Updatable() const;
+    /// Seconds a statement may run before it is stopped with 3234 (0: no bound); 60 when
+    /// opened.
+    qint32 QueryTimeout() const;
+    void SetQueryTimeout(qint32 seconds) const;
 
     /// Opens a recordset (dynaset by default, as the engine does for a query text).
     Recordset OpenRecordset(const QString& sql, RecordsetTypeEnum type = dbOpenDynaset) const;

@@ -3,6 +3,7 @@
 // scheduler's per-row inserts and updates) is compiled once.
 
 #include "runtime/dao/Statement.h"
+#include "runtime/dao/StatementTimer.h"
 
 #include <QHash>
 #include <QString>
@@ -14,7 +15,8 @@ namespace dao::detail {
 
 class StatementCache {
 public:
-    explicit StatementCache(sqlite3* db) : db_(db) {}
+    /// `timer` bounds the run of every statement taken from here.
+    StatementCache(sqlite3* db, StatementTimer* timer) : db_(db), timer_(timer) {}
     ~StatementCache() { clear(); }
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
@@ -25,9 +27,11 @@ public:
     void giveBack(const QString& sql, sqlite3_stmt* statement);
     /// Finalizes every statement that is not in use (before closing, after schema changes).
     void clear();
+    StatementTimer* timer() const { return timer_; }
 
 private:
     sqlite3* db_;
+    StatementTimer* timer_;
     QHash<QString, sqlite3_stmt*> idle_;
 };
 
