@@ -5,6 +5,7 @@
 #include "scheduler/DeferredTaskLists.h"
 #include "scheduler/LeftOutTaskReporter.h"
 #include "scheduler/NextOccurrenceSource.h"
+#include "scheduler/TaskIsolation.h"
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksDue.h"
 
@@ -13,6 +14,7 @@
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/registry/Registry.h"
 #include "storage/StorageState.h"
+#include "storage/TaskPasswords.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/VbError.h"
 
@@ -32,11 +34,10 @@ namespace {
 // task only when it has something to record.
 const QString kActiveSchedulesSql = QStringLiteral(
     "SELECT ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, BeforeValue, "
-    "SpecifiedTime, Interval, StartTime, EndTime, LastTime FROM Tasks WHERE Active <> 0");
+    "SpecifiedTime, Interval, StartTime, EndTime, LastTime FROM Tasks WHERE ") + scheduler::kActiveTasksCondition;
 const QString kTaskRowSql = QStringLiteral("SELECT * FROM Tasks WHERE ID = ?");
 const QString kShowAppendSql = QStringLiteral("SELECT * FROM TasksShow WHERE ID = 0");
 const QString kLogAppendSql = QStringLiteral("SELECT * FROM TasksLog WHERE ID = 0");
-const QString kDeleteDoneSql = QStringLiteral("DELETE FROM Tasks WHERE Done <> 0");
 
 /// Tasks whose malformed rows were reported and have not been tested cleanly since.
 QSet<qint32>& reportedMalformedTasks() {
@@ -58,9 +59,10 @@ bool remindsAtEachStart(const Variant& plannedOptions) {
 }
 
 /// Writes the fields that a due-reminder row and a history row take from the task and the
-/// occurrence, in table order of the recording.
+/// occurrence, in table order of the recording. The task's password is never copied: the row
+/// gets `password` (a reference to the task's secret, or Null).
 void writeOccurrenceFields(dao::Recordset& rs, const TaskRecord& t, VbDate eventTime,
-                           VbDate executedTime, VbDate plannedTime, bool missed) {
+                           VbDate executedTime, VbDate plannedTime, bool missed, const Variant& password) {
     rs[u"TaskID"] = Variant(t.ID);
     rs[u"BasedID"] = t.BasedID;
     rs[u"PreviousID"] = t.PreviousID;
@@ -95,7 +97,7 @@ void writeOccurrenceFields(dao::Recordset& rs, const TaskRecord& t, VbDate event
     rs[u"EmailFormat"] = t.EmailFormat;
     rs[u"EmailAuthentication"] = t.EmailAuthentication;
     rs[u"EmailUserName"] = t.EmailUserName;
-    rs[u"EmailPassword"] = t.EmailPassword;
+    rs[u"EmailPassword"] = password;
     rs[u"SoundType"] = t.SoundType;
     rs[u"SoundPath"] = t.SoundPath;
     rs[u"Interval"] = t.Interval;
@@ -124,14 +126,16 @@ private:
 
 /// Adds one occurrence row to `rs` and returns it as the lists show it.
 scheduler::OccurrenceRow appendOccurrence(dao::Recordset& rs, const TaskRecord& task, VbDate eventTime,
-                                          VbDate executedTime, VbDate plannedTime, bool missed) {
+                                          VbDate executedTime, VbDate plannedTime, bool missed,
+                                          const Variant& password) {
     PendingRowGuard guard(rs);
     rs.AddNew();
-    writeOccurrenceFields(rs, task, eventTime, executedTime, plannedTime, missed);
+    writeOccurrenceFields(rs, task, eventTime, executedTime, plannedTime, missed, password);
     scheduler::OccurrenceRow row;
     row.ID = rs.Value(u"ID").toLong();
     rs.Update();
     row.task = task;
+    row.task.EmailPassword = password;
     row.EventTime = eventTime;
     row.ExecutedTime = executedTime;
     row.PlannedTime = plannedTime.isZero() ? Variant::Null() : Variant(plannedTime);
@@ -154,20 +158,11 @@ void markFired(dao::Recordset& rstWork, TaskRecord& task) {
     rstWork.Update();
 }
 
-QString nextOccurrenceText(RecordingTarget& target, const TaskRecord& task, VbDate& nextDate) {
-    try {
-        return scheduler::nextOccurrenceSource().nextOccurrence(task, nextDate);
-    } catch (...) {
-        target.nextOccurrenceFailed = true;
-        throw;
-    }
-}
-
 void refreshNextOccurrence(RecordingTarget& target, const TaskRecord& task) {
     scheduler::TaskLists& lists = *target.lists;
     if (lists.hasRegularRow(task.ID)) {
         VbDate nextDate;
-        const QString text = nextOccurrenceText(target, task, nextDate);
+        const QString text = scheduler::nextOccurrenceSource().nextOccurrence(task, nextDate);
         lists.setNextOccurrence(task.ID, text, nextDate);
     }
     lists.Populate(TaskList::Regular);
@@ -241,8 +236,8 @@ private:
     dao::Recordset rs_;
 };
 
-/// Tests and records one task inside the pass. The task's writes get a savepoint of their own,
-/// so that a task whose next occurrence cannot be worked out is left out alone.
+/// Tests and records one task inside the pass. The task's writes run under a savepoint of
+/// their own: a task whose values cannot be recorded is left out alone (scheduler/TaskIsolation.h).
 void checkOneTask(const dao::Workspace& workspace, RecordingTarget& target, scheduler::DeferredTaskLists& deferred,
                   const TaskRecord& schedule) {
     const std::optional<DueResult> due = dueTestOf(schedule);
@@ -251,23 +246,22 @@ void checkOneTask(const dao::Workspace& workspace, RecordingTarget& target, sche
         reportedMalformedTasks().remove(schedule.ID);  // tested cleanly: a new fault is news again
         return;
     }
-    dao::TransactionGuard taskLevel(workspace);
-    OpenRecordset row(target.database, kTaskRowSql, dao::dbOpenDynaset, {Variant(schedule.ID)});
-    dao::Recordset& rstWork = row.get();
-    TaskRecord task = scheduler::TaskRecordReader(rstWork).read();
     const qsizetype listMark = deferred.mark();
-    target.nextOccurrenceFailed = false;
-    try {
+    const std::exception_ptr failure = scheduler::recordIsolated(workspace, [&] {
+        // The row as it is now that the pass holds the write lock: another program's pass of
+        // the same minute may have recorded or deleted it meanwhile.
+        OpenRecordset row(target.database, kTaskRowSql, dao::dbOpenDynaset, {Variant(schedule.ID)});
+        dao::Recordset& rstWork = row.get();
+        if (rstWork.Eof()) return;
+        TaskRecord task = scheduler::TaskRecordReader(rstWork).read();
         recordDueResult(rstWork, target, task, *due);
-    } catch (const vb::VbError&) {
-        if (!target.nextOccurrenceFailed) throw;
-        taskLevel.rollback();
+    });
+    if (failure) {
         deferred.rollbackTo(listMark);
-        noteMalformedTask(task.ID, std::current_exception());
+        noteMalformedTask(schedule.ID, failure);
         return;
     }
-    taskLevel.commit();
-    reportedMalformedTasks().remove(task.ID);
+    reportedMalformedTasks().remove(schedule.ID);
 }
 
 void runPass(const dao::Workspace& workspace, const dao::Database& database, scheduler::TaskLists* lists) {
@@ -286,7 +280,7 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
             reader.readInto(schedule);
             checkOneTask(workspace, target, deferred, schedule);
         }
-        database.Execute(kDeleteDoneSql);
+        database.Execute(scheduler::kDeleteDoneTasksSql);
         if (!target.rstLog.isNothing()) target.rstLog.Close();
         pass.commit();
     }
@@ -329,8 +323,11 @@ void AddShow(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& task,
         const bool reminderWaiting =
             remindsAtEachStart(task.PlannedOptions) && EachStartupAlreadyShow(target.database, task.ID);
         if (!reminderWaiting) {
+            // The due reminder names the task's secret; the history holds no password.
+            const Variant password =
+                task.EmailPassword.isNull() ? Variant::Null() : Variant(storage::taskPasswordReference(task.ID));
             const scheduler::OccurrenceRow row =
-                appendOccurrence(target.rstShow, task, pEventTime, pExecutedTime, pPlannedTime, missed);
+                appendOccurrence(target.rstShow, task, pEventTime, pExecutedTime, pPlannedTime, missed, password);
             if (pRunShow && target.lists != nullptr) {
                 target.lists->RunShowAndLog(row, false);
                 target.lists->Populate(TaskList::Show);
@@ -338,7 +335,7 @@ void AddShow(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& task,
         }
         if (target.rstLog.isNothing()) target.rstLog = target.database.OpenRecordset(kLogAppendSql);
         const scheduler::OccurrenceRow row =
-            appendOccurrence(target.rstLog, task, pEventTime, pExecutedTime, pPlannedTime, missed);
+            appendOccurrence(target.rstLog, task, pEventTime, pExecutedTime, pPlannedTime, missed, Variant::Null());
         if (pRunShow && target.lists != nullptr) {
             target.lists->RunShowAndLog(row, true);
             target.lists->Populate(TaskList::Log);

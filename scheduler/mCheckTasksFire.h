@@ -26,10 +26,6 @@ struct RecordingTarget {
     bool checkSingleReminders = true;
     /// The append recordset on TasksLog, opened on first use and kept for the caller's pass.
     dao::Recordset rstLog;
-    /// Set by AddShow when working out the repeating list's next occurrence failed: that
-    /// failure lies in the task's data, not in the database, so a pass may leave the task out
-    /// instead of giving up.
-    bool nextOccurrenceFailed = false;
 };
 
 /// Records one occurrence of the task on the current row of `rstWork` (read into `task`, which
@@ -37,7 +33,8 @@ struct RecordingTarget {
 /// remind at each start), brings the next occurrence in the repeating list up to date, and
 /// adds a TasksShow row (not while a reminder of an at-each-start task is still waiting) and a
 /// TasksLog row, which `pRunShow` also hands to the lists. A zero `pPlannedTime` leaves
-/// PlannedTime Null. Runs inside the caller's transaction.
+/// PlannedTime Null. The due reminder's EmailPassword is the reference to the task's secret
+/// (storage/TaskPasswords.h), the history row's is Null. Runs inside the caller's transaction.
 void AddShow(dao::Recordset& rstWork, RecordingTarget& target, scheduler::TaskRecord& task,
              vb::VbDate pEventTime, vb::VbDate pExecutedTime, vb::VbDate pPlannedTime, bool missed,
              bool pRunShow);
@@ -53,9 +50,11 @@ bool OccurrenceAlreadyRecorded(const dao::Database& database, qint32 taskId, vb:
 /// deletes every task marked Done, all in one transaction of `workspace`. The lists are told
 /// only after the commit. `pFromSave` (the task editor's save) changes nothing in the pass.
 ///
-/// A task that cannot be tested (a malformed row) is left out of the pass, its error reported
-/// once, and the others go on. A failure of the database rolls back the whole pass and is
-/// passed on; the lists are then left as they were.
+/// A task that cannot be read, tested or recorded because of its values (a malformed row) is
+/// left out of the pass, its error reported once, and the others go on; a task another
+/// program's pass deleted meanwhile is passed over. A failure of the database rolls back the
+/// whole pass and is passed on; the lists are then left as they were. The active tasks are
+/// those with Active other than 0, as in the catch-up (scheduler/TaskIsolation.h).
 void CheckAllTasks(const dao::Workspace& workspace, const dao::Database& database,
                    scheduler::TaskLists* lists, bool pFromSave);
 

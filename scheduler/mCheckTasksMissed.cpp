@@ -2,6 +2,7 @@
 
 #include "scheduler/DeferredReports.h"
 #include "scheduler/LeftOutTaskReporter.h"
+#include "scheduler/TaskIsolation.h"
 
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksNext.h"
@@ -75,20 +76,6 @@ std::optional<MissedRecord> oneTimeMissed(const TaskRecord& task) {
     return MissedRecord{{eventTime, OneTimePlannedTime(task, option, eventTime, target)}, true};
 }
 
-/// Errors of the database engine itself end the whole pass; errors of one row's values (a
-/// text too long, a value out of range, a missing value) leave only that task out.
-bool isDatabaseFailure(const vb::VbError& error) {
-    switch (error.number()) {
-    case dao::err::kDuplicateValue:
-    case dao::err::kFieldTooSmall:
-    case dao::err::kFieldRequired:
-    case dao::err::kDataTypeConversion:
-        return false;
-    default:
-        return error.number() >= dao::err::kReserved && error.number() < 4000;
-    }
-}
-
 /// A task left out of the pass, to be reported once its part of the pass stands.
 struct LeftOut {
     qint32 taskId;
@@ -111,11 +98,11 @@ void recordMissed(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& 
             found.missed, false);
 }
 
-/// Undoes a recording that failed part-way; errors of the database itself end the pass.
-void abandonRecording(dao::Recordset& rstWork, dao::TransactionGuard& level, const vb::VbError& error) {
-    if (rstWork.EditMode() != 0) rstWork.CancelUpdate();
-    level.rollback();
-    if (isDatabaseFailure(error)) throw;
+/// Undoes a stretch whose recording failed part-way; errors of the database itself end the
+/// pass (scheduler/TaskIsolation.h).
+void abandonStretch(dao::TransactionGuard& stretch, const vb::VbError& error) {
+    stretch.rollback();
+    if (scheduler::isDatabaseFailure(error)) throw;
 }
 
 /// The tasks of one stretch of the pass share a savepoint: a savepoint per task would journal
@@ -140,7 +127,7 @@ bool catchUpStretch(const dao::Workspace& workspace, dao::Recordset& rstWork, co
         try {
             recordMissed(rstWork, target, task, *found);
         } catch (const vb::VbError& error) {
-            abandonRecording(rstWork, stretch, error);
+            abandonStretch(stretch, error);
             return false;
         }
     }
@@ -163,14 +150,9 @@ void catchUpTaskByTask(const dao::Workspace& workspace, dao::Recordset& rstWork,
         QList<LeftOut> leftOut;
         const std::optional<MissedRecord> found = searchTask(task, settings, leftOut);
         if (found) {
-            dao::TransactionGuard step(workspace);
-            try {
-                recordMissed(rstWork, target, task, *found);
-                step.commit();
-            } catch (const vb::VbError& error) {
-                abandonRecording(rstWork, step, error);
-                leftOut.append({task.ID, std::current_exception()});
-            }
+            const std::exception_ptr failure =
+                scheduler::recordIsolated(workspace, [&] { recordMissed(rstWork, target, task, *found); });
+            if (failure) leftOut.append({task.ID, failure});
         }
         for (const LeftOut& t : leftOut) reportLeftOutTask(t.taskId, t.error);
     }
@@ -267,7 +249,8 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
     if (scheduler::DeferredReports::passRunning()) return;
     scheduler::DeferredReports reports;  // delivered when this returns or fails
     ErrTrap::passOn("mCheckTasks.CheckMissedTasks", {}, [&] {
-        dao::Recordset rstWork = database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE Active = 1"));
+        dao::Recordset rstWork =
+            database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ") + scheduler::kActiveTasksCondition);
         RecordingTarget target{database, {}, nullptr, settings.checkSingleReminders, {}};
         if (rstWork.Eof()) return;
         dao::TransactionGuard pass(workspace);
@@ -279,7 +262,7 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
             moveToRow(rstWork, stretchStart);
             catchUpTaskByTask(workspace, rstWork, reader, target, settings, visited);
         }
-        if (!settings.readOnly) database.Execute(QStringLiteral("DELETE FROM Tasks WHERE Done = 1"));
+        if (!settings.readOnly) database.Execute(scheduler::kDeleteDoneTasksSql);
         pass.commit();
     });
 }
