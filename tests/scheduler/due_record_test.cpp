@@ -8,6 +8,7 @@
 
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksFire.h"
+#include "storage/TaskPasswords.h"
 
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"
@@ -94,7 +95,7 @@ TEST(AddShow, CopiesEveryTaskFieldAsStoredIntoBothRows) {
         "BeforeType", "BeforeValue", "SpecifiedTime", "AcionType", "TaskObjectIsFile", "TaskActionIsRun",
         "TaskAskBeforeAction", "TaskObjectPath", "EmailAskBeforeAction", "EmailDefaultSettings",
         "EmailSMTPServer", "EmailPort", "EmailSender", "EmailRecipient", "EmailSubject", "EmailMessage",
-        "EmailPriority", "EmailFormat", "EmailAuthentication", "EmailUserName", "EmailPassword", "SoundType",
+        "EmailPriority", "EmailFormat", "EmailAuthentication", "EmailUserName", "SoundType",
         "SoundPath", "Interval", "StartTime", "EndTime"};
     for (const QString table : {"TasksShow", "TasksLog"}) {
         for (const QString& field : copied) {
@@ -105,6 +106,13 @@ TEST(AddShow, CopiesEveryTaskFieldAsStoredIntoBothRows) {
             if (!stored.isNull()) {
                 EXPECT_EQ(written.toString(), stored.toString());
             }
+        }
+        // The password is never copied: the due reminder names the task's secret, the history
+        // holds none.
+        if (table == "TasksShow") {
+            EXPECT_EQ(rowValue(db, table, "EmailPassword").toString(), storage::taskPasswordReference(id));
+        } else {
+            EXPECT_TRUE(rowValue(db, table, "EmailPassword").isNull());
         }
         EXPECT_EQ(rowValue(db, table, "TaskID").toLong(), id);
         EXPECT_EQ(rowValue(db, table, "EventTime").toDate(), kEvent);
