@@ -94,7 +94,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOpti
 Connection::Connection(sqlite3* db, QString path, OpenOptions options)
     : db_(db), path_(std::move(path)), options_(std::move(options)),
       timer_(std::make_unique<StatementTimer>(db, qint64(kDefaultQueryTimeoutSeconds) * 1000)),
-      statements_(std::make_unique<StatementCache>(db, timer_.get())) {}
+      writes_(std::make_unique<TableWrites>(db)),
+      statements_(std::make_unique<StatementCache>(db, timer_.get(), writes_.get())) {}
 
 void Connection::markAsOurs() {
     // Writes the header at once, so even a file left without tables is a database.
@@ -286,6 +287,8 @@ QStringList Connection::tableNames() {
 }
 
 void Connection::schemaChanged() {
+    // Called after every rollback too: what was read from a table may be undone.
+    writes_->everythingChanged();
     schemas_.clear();
     for (auto& layouts : layouts_)
         layouts.clear();
@@ -328,6 +331,19 @@ qint64 Connection::reserveCounter(const TableSchema& table) {
         raise(err::kOverflow, QStringLiteral("counter of table %1").arg(table.name));
     counters_.insert(key, next);
     return next;
+}
+
+quint64 Connection::tableChanges(QStringView table) const { return writes_->count(table); }
+
+qint64 Connection::dataVersion() {
+    Statement version = prepare(QStringLiteral("PRAGMA data_version"));
+    version.bind({});
+    return version.step() ? sqlite3_column_int64(version.get(), 0) : 0;
+}
+
+qint64 Connection::lastInsertedId() const {
+    ensureOpen();
+    return sqlite3_last_insert_rowid(db_);
 }
 
 qint32 Connection::queryTimeout() const { return qint32(timer_->limitMs() / 1000); }

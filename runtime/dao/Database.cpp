@@ -46,6 +46,9 @@ qint64 Database::Execute(const QString& sql, const Params& params) const {
 }
 
 qint64 Database::RecordsAffected() const { return connectionOf(connection_).recordsAffected(); }
+qint64 Database::LastInsertedID() const { return connectionOf(connection_).lastInsertedId(); }
+quint64 Database::TableChanges(QStringView table) const { return connectionOf(connection_).tableChanges(table); }
+qint64 Database::DataVersion() const { return connectionOf(connection_).dataVersion(); }
 
 TableDef Database::CreateTableDef(const QString& name) const {
     connectionOf(connection_);

@@ -4,6 +4,7 @@
 
 #include "runtime/dao/Statement.h"
 #include "runtime/dao/StatementTimer.h"
+#include "runtime/dao/TableWrites.h"
 
 #include <QHash>
 #include <QString>
@@ -15,8 +16,9 @@ namespace dao::detail {
 
 class StatementCache {
 public:
-    /// `timer` bounds the run of every statement taken from here.
-    StatementCache(sqlite3* db, StatementTimer* timer) : db_(db), timer_(timer) {}
+    /// `timer` bounds the run of every statement taken from here; `writes` counts the tables
+    /// they write.
+    StatementCache(sqlite3* db, StatementTimer* timer, TableWrites* writes) : db_(db), timer_(timer), writes_(writes) {}
     ~StatementCache() { clear(); }
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
@@ -27,11 +29,17 @@ public:
     void giveBack(const QString& sql, sqlite3_stmt* statement);
     /// Finalizes every statement that is not in use (before closing, after schema changes).
     void clear();
-    StatementTimer* timer() const { return timer_; }
+    /// A statement of this cache starts a run: its time bound starts, and the tables it writes
+    /// are counted.
+    void starting(sqlite3_stmt* statement);
 
 private:
+    void finalize(sqlite3_stmt* statement);
+
     sqlite3* db_;
     StatementTimer* timer_;
+    TableWrites* writes_;
+    QHash<sqlite3_stmt*, TableWrites::Tables> writtenTables_;  // statements that write only
     QHash<QString, sqlite3_stmt*> idle_;
 };
 
