@@ -32,7 +32,6 @@ using scheduler::TaskRecord;
 using vb::VbDate;
 
 constexpr qint16 kMonthOffset = 4;
-constexpr const char* kShowAppendSql = "SELECT * FROM TasksShow WHERE ID = 0";
 
 /// Tells of a task the catch-up left out, once the catch-up's transaction has ended.
 void reportLeftOutTask(qint32 taskId, std::exception_ptr error) {
@@ -93,9 +92,8 @@ std::optional<MissedRecord> searchTask(const TaskRecord& task, const CatchUpSett
     }
 }
 
-void recordMissed(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& task, const MissedRecord& found) {
-    AddShow(rstWork, target, task, found.occurrence.eventTime, gStartupTime, found.occurrence.plannedTime,
-            found.missed, false);
+void recordMissed(RecordingTarget& target, TaskRecord& task, const MissedRecord& found) {
+    AddShow(target, task, found.occurrence.eventTime, gStartupTime, found.occurrence.plannedTime, found.missed, false);
 }
 
 /// Undoes a stretch whose recording failed part-way; errors of the database itself end the
@@ -125,7 +123,7 @@ bool catchUpStretch(const dao::Workspace& workspace, dao::Recordset& rstWork, co
         const std::optional<MissedRecord> found = searchTask(task, settings, leftOut);
         if (!found) continue;
         try {
-            recordMissed(rstWork, target, task, *found);
+            recordMissed(target, task, *found);
         } catch (const vb::VbError& error) {
             abandonStretch(stretch, error);
             return false;
@@ -151,18 +149,11 @@ void catchUpTaskByTask(const dao::Workspace& workspace, dao::Recordset& rstWork,
         const std::optional<MissedRecord> found = searchTask(task, settings, leftOut);
         if (found) {
             const std::exception_ptr failure =
-                scheduler::recordIsolated(workspace, [&] { recordMissed(rstWork, target, task, *found); });
+                scheduler::recordIsolated(workspace, [&] { recordMissed(target, task, *found); });
             if (failure) leftOut.append({task.ID, failure});
         }
         for (const LeftOut& t : leftOut) reportLeftOutTask(t.taskId, t.error);
     }
-}
-
-/// The append recordsets keep every row they added; fresh ones for each stretch keep that
-/// small over a long pass.
-void freshAppendRecordsets(const dao::Database& database, RecordingTarget& target) {
-    target.rstShow = database.OpenRecordset(QString::fromLatin1(kShowAppendSql));
-    target.rstLog = dao::Recordset();
 }
 
 /// Moves to the row `index` rows after the first.
@@ -249,15 +240,14 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
     if (scheduler::DeferredReports::passRunning()) return;
     scheduler::DeferredReports reports;  // delivered when this returns or fails
     ErrTrap::passOn("mCheckTasks.CheckMissedTasks", {}, [&] {
-        dao::Recordset rstWork =
-            database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ") + scheduler::kActiveTasksCondition);
-        RecordingTarget target{database, {}, nullptr, settings.checkSingleReminders, {}};
+        dao::Recordset rstWork = database.OpenRecordset(
+            QStringLiteral("SELECT * FROM Tasks WHERE ") + scheduler::kActiveTasksCondition, dao::dbOpenSnapshot);
+        RecordingTarget target{database, nullptr, settings.checkSingleReminders};
         if (rstWork.Eof()) return;
         dao::TransactionGuard pass(workspace);
         const scheduler::TaskRecordReader reader(rstWork);
         std::vector<TaskRecord> visited;
         for (qint64 stretchStart = 0; !rstWork.Eof(); stretchStart += kTasksPerStretch) {
-            freshAppendRecordsets(database, target);
             if (catchUpStretch(workspace, rstWork, reader, target, settings, visited)) continue;
             moveToRow(rstWork, stretchStart);
             catchUpTaskByTask(workspace, rstWork, reader, target, settings, visited);

@@ -29,7 +29,7 @@ using vb::VbDate;
 const VbDate kEvent = at(2024, 5, 6, 9, 0);
 const VbDate kNow = at(2024, 5, 6, 9, 0, 37);
 
-/// Calls AddShow for one task the way its callers do, on recordsets of their own.
+/// Calls AddShow for one task the way its callers do.
 class Recorder {
 public:
     explicit Recorder(const TaskDatabase& db)
@@ -42,13 +42,9 @@ public:
         dao::Recordset rstWork = db_.database().OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"),
                                                               {Variant(taskId)});
         scheduler::TaskRecord task = scheduler::TaskRecordReader(rstWork).read();
-        mCheckTasks::RecordingTarget target{
-            db_.database(), db_.database().OpenRecordset(QStringLiteral("SELECT * FROM TasksShow WHERE ID = 0")),
-            &lists, checkSingleReminders, {}};
-        mCheckTasks::AddShow(rstWork, target, task, kEvent, kEvent.toMinute(), planned, missed, runShow);
-        target.rstShow.Close();
-        if (!target.rstLog.isNothing()) target.rstLog.Close();
         rstWork.Close();
+        mCheckTasks::RecordingTarget target{db_.database(), &lists, checkSingleReminders};
+        mCheckTasks::AddShow(target, task, kEvent, kEvent.toMinute(), planned, missed, runShow);
     }
 
     schedtest::RecordingTaskLists lists;
