@@ -17,6 +17,7 @@
 #include "runtime/vb/VbError.h"
 #include "storage/StorageState.h"
 
+#include <QHash>
 #include <QSet>
 #include <optional>
 #include <vector>
@@ -30,12 +31,14 @@ using vb::VbDate;
 
 namespace {
 
-// What the due tests need of one task; the whole row only when the lists are told.
-const QString kScheduleSql = QStringLiteral(
+// What the due tests need of the tasks named by a JSON array of IDs (one statement, whatever
+// their number); the whole rows only when the lists are told.
+const QString kSchedulesSql = QStringLiteral(
     "SELECT ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, BeforeValue, "
-    "SpecifiedTime, Interval, StartTime, EndTime, LastTime FROM Tasks WHERE ID = ? AND ") +
-    scheduler::kActiveTasksCondition;
-const QString kTaskRowSql = QStringLiteral("SELECT * FROM Tasks WHERE ID = ? AND ") + scheduler::kActiveTasksCondition;
+    "SpecifiedTime, Interval, StartTime, EndTime, LastTime FROM Tasks "
+    "WHERE ID IN (SELECT value FROM json_each(?)) AND ") + scheduler::kActiveTasksCondition;
+const QString kTaskRowsSql = QStringLiteral("SELECT * FROM Tasks WHERE ID IN (SELECT value FROM json_each(?)) AND ") +
+                             scheduler::kActiveTasksCondition;
 const QString kMarkDoneSql = QStringLiteral("UPDATE Tasks SET Done = 1 WHERE ID = ?");
 
 /// Tasks whose malformed rows were reported and have not been tested cleanly since.
@@ -47,13 +50,21 @@ QSet<qint32>& reportedMalformedTasks() {
 bool isOneTime(const Variant& type) { return !type.isNull() && scheduler::IsOneTimeType(type.toInteger()); }
 bool isRepeating(const Variant& type) { return !type.isNull() && scheduler::IsRepeatingType(type.toInteger()); }
 
-/// The task's row as the query gives it; nothing when it is gone or no longer active.
-std::optional<TaskRecord> readTask(const dao::Database& database, const QString& sql, qint32 id) {
-    dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenSnapshot, {Variant(id)});
-    std::optional<TaskRecord> task;
-    if (!rs.Eof()) task = scheduler::TaskRecordReader(rs).read();
+/// The rows of the tasks `ids` that are still there and active, by ID.
+QHash<qint32, TaskRecord> readTasks(const dao::Database& database, const QString& sql, const QList<qint32>& ids) {
+    QHash<qint32, TaskRecord> tasks;
+    if (ids.isEmpty()) return tasks;
+    QString idList = QStringLiteral("[");
+    for (const qint32 id : ids) idList += QString::number(id) + QLatin1Char(',');
+    idList.back() = QLatin1Char(']');
+    dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenSnapshot, {Variant(idList)});
+    const scheduler::TaskRecordReader reader(rs);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        TaskRecord task = reader.read();
+        tasks.insert(task.ID, std::move(task));
+    }
     rs.Close();
-    return task;
+    return tasks;
 }
 
 void noteMalformedTask(qint32 taskId, std::exception_ptr error) {
@@ -110,10 +121,11 @@ struct Found {
 /// that stay as they are (not due, or malformed) are kept for the minutes to come.
 std::vector<Found> testTasks(const dao::Database& database, const QList<qint32>& ids) {
     scheduler::DatabaseSchedules& schedules = scheduler::passSchedules();
+    const QHash<qint32, TaskRecord> rows = readTasks(database, kSchedulesSql, ids);
     std::vector<Found> found;
     for (const qint32 id : ids) {
-        const std::optional<TaskRecord> schedule = readTask(database, kScheduleSql, id);
-        if (!schedule) continue;  // deleted or made inactive: the schedules are read again anyway
+        const auto schedule = rows.constFind(id);
+        if (schedule == rows.constEnd()) continue;  // deleted or made inactive: read again anyway
         const std::optional<DueResult> due = dueTestOf(*schedule);
         if (due && (due->scheduleEnded || due->isDue())) {
             found.push_back({*schedule, *due});
@@ -125,30 +137,61 @@ std::vector<Found> testTasks(const dao::Database& database, const QList<qint32>&
     return found;
 }
 
-/// Records one found task under a savepoint of its own: a task whose values cannot be recorded
-/// is left out alone (scheduler/TaskIsolation.h). True when the task was finished (marked Done).
-bool recordOneTask(const dao::Workspace& workspace, RecordingTarget& target, scheduler::DeferredTaskLists& deferred,
-                   const Found& found, bool wholeRow) {
-    const qint32 id = found.schedule.ID;
-    const qsizetype listMark = deferred.mark();
-    bool finished = false;
-    const std::exception_ptr failure = scheduler::recordIsolated(workspace, [&] {
-        // The row as it is now that the pass holds the write lock: another program's pass of
-        // the same minute may have recorded or deleted it meanwhile.
-        std::optional<TaskRecord> task = readTask(target.database, wholeRow ? kTaskRowSql : kScheduleSql, id);
-        if (!task) {
-            finished = true;
-            return;
-        }
-        recordDueResult(target, *task, found.due);
-        finished = !task->Done.isNull() && task->Done.toBool();
-    });
-    if (failure) {
-        deferred.rollbackTo(listMark);
-        noteMalformedTask(id, failure);
-        return false;
+/// Records one found task inside the caller's transaction level, on its row as read again
+/// (`rows`) or as tested. True when the task is finished: marked Done, or gone meanwhile.
+bool recordTask(RecordingTarget& target, const Found& found, const std::optional<QHash<qint32, TaskRecord>>& rows) {
+    TaskRecord task = found.schedule;
+    if (rows) {
+        const auto row = rows->constFind(found.schedule.ID);
+        if (row == rows->constEnd()) return true;
+        task = *row;
     }
-    reportedMalformedTasks().remove(id);
+    recordDueResult(target, task, found.due);
+    return !task.Done.isNull() && task.Done.toBool();
+}
+
+/// Records every found task under one savepoint (a savepoint per task would journal each page
+/// again). When a task's values cannot be recorded the whole stretch is undone and nothing
+/// is returned; a failure of the database goes on.
+std::optional<std::vector<bool>> recordTogether(const dao::Workspace& workspace, RecordingTarget& target,
+                                                scheduler::DeferredTaskLists& deferred,
+                                                const std::vector<Found>& found,
+                                                const std::optional<QHash<qint32, TaskRecord>>& rows) {
+    const qsizetype listMark = deferred.mark();
+    std::vector<bool> finished;
+    dao::TransactionGuard stretch(workspace);
+    try {
+        for (const Found& task : found) finished.push_back(recordTask(target, task, rows));
+    } catch (const vb::VbError& error) {
+        if (scheduler::isDatabaseFailure(error)) throw;
+        stretch.rollback();
+        deferred.rollbackTo(listMark);
+        return std::nullopt;
+    }
+    stretch.commit();
+    for (const Found& task : found) reportedMalformedTasks().remove(task.schedule.ID);
+    return finished;
+}
+
+/// The same, each task under a savepoint of its own, so that a task whose values cannot be
+/// recorded is left out alone (scheduler/TaskIsolation.h); a left-out task stays unfinished.
+std::vector<bool> recordOneByOne(const dao::Workspace& workspace, RecordingTarget& target,
+                                 scheduler::DeferredTaskLists& deferred, const std::vector<Found>& found,
+                                 const std::optional<QHash<qint32, TaskRecord>>& rows) {
+    std::vector<bool> finished;
+    for (const Found& task : found) {
+        const qsizetype listMark = deferred.mark();
+        bool done = false;
+        const std::exception_ptr failure =
+            scheduler::recordIsolated(workspace, [&] { done = recordTask(target, task, rows); });
+        if (failure) {
+            deferred.rollbackTo(listMark);
+            noteMalformedTask(task.schedule.ID, failure);
+        } else {
+            reportedMalformedTasks().remove(task.schedule.ID);
+        }
+        finished.push_back(done);
+    }
     return finished;
 }
 
@@ -158,17 +201,29 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
     // Done rows are deleted by a pass that finds an active task, even when nothing is due.
     const bool deleteDone = schedules.doneRowsMayExist() && schedules.anyActiveTask();
     if (found.empty() && !deleteDone) return;
+    const qint64 versionRead = database.DataVersion();
 
     scheduler::DeferredTaskLists deferred(lists);
     RecordingTarget target{database, &deferred, true};
     try {
         dao::TransactionGuard pass(workspace);
+        // The rows are read again now that the pass holds the write lock when another
+        // connection has committed since they were read (another program's pass of the same
+        // minute may have recorded or deleted a task), or when the lists need whole rows.
+        std::optional<QHash<qint32, TaskRecord>> rows;
+        if (lists != nullptr || database.DataVersion() != versionRead) {
+            QList<qint32> ids;
+            for (const Found& task : found) ids.append(task.schedule.ID);
+            rows = readTasks(database, lists != nullptr ? kTaskRowsSql : kSchedulesSql, ids);
+        }
+        std::optional<std::vector<bool>> finished = recordTogether(workspace, target, deferred, found, rows);
+        if (!finished) finished = recordOneByOne(workspace, target, deferred, found, rows);
         bool anyFinished = false;
-        for (const Found& task : found) {
-            if (recordOneTask(workspace, target, deferred, task, lists != nullptr))
+        for (size_t i = 0; i < found.size(); ++i) {
+            if ((*finished)[i])
                 anyFinished = true;
             else
-                schedules.keepAfterTest(task.schedule, gCheckTime);
+                schedules.keepAfterTest(found[i].schedule, gCheckTime);
         }
         if (anyFinished || deleteDone) database.Execute(scheduler::kDeleteDoneTasksSql);
         pass.commit();
