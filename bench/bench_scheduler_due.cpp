@@ -1,8 +1,13 @@
-// Speed of the minute check over all active tasks (goal: 1,000 tasks under 2 ms, 10,000
-// under 20 ms, growing linearly).
+// Speed of the minute check over the active tasks. Goals (CPU time): nothing due, 1,000 tasks
+// under 0.1 ms, 10,000 under 0.5 ms, 100,000 under 5 ms without a storm of page faults; 1 % due,
+// 1,000 tasks under 1 ms, 10,000 under 5 ms plus the commit's syncs; the schedules kept between
+// passes under 300 bytes per task.
 //   BM_CheckPass/<tasks>/<due per mille>: one pass on a task database of mixed kinds, for a
-//   new minute each time; 0 ‰ has nothing due, 10 ‰ (1 %) has that share of tasks due in
-//   every minute, each recording a due reminder and a history row.
+//   new minute each time, after a first pass that read the schedules; 0 ‰ has nothing due,
+//   10 ‰ (1 %) has that share of tasks due in every minute, each recording a due reminder and a
+//   history row; a third argument 1 runs without the commit's syncs. Counters: the kept schedules' bytes per task, the resident memory the first
+//   pass added per task, minor page faults per pass.
+//   BM_ReadKeptSchedules/<tasks>: the first pass after a start or a change of the task rows.
 
 #include "tests/support/ManualClock.h"
 #include "core/ProgramState.h"
@@ -10,16 +15,20 @@
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Variant.h"
+#include "scheduler/KeptSchedules.h"
 #include "scheduler/mCheckTasksFire.h"
 #include "storage/StorageState.h"
 #include "storage/mAccessCreate.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,22 +104,71 @@ private:
     QTemporaryDir dir_;
 };
 
+/// Resident memory of the process in bytes.
+qint64 residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+qint64 minorFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void BM_CheckPass(benchmark::State& state) {
-    const TaskFile file(int(state.range(0)), int(state.range(1)));
+    const int tasks = int(state.range(0));
+    const TaskFile file(tasks, int(state.range(1)));
+    // The third argument 1: without the commit's syncs, to tell the pass's own work from them.
+    if (state.range(2) != 0) gDatabase.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    auto clock = std::make_shared<testsupport::ManualClock>(kFirstCheck);
+    const auto previous = registry::install<vb::Clock>(clock);
+    gCheckTime = kFirstCheck;
+    const auto pass = [&] {
+        clock->set(VbDate::fromSerialSeconds(gCheckTime.serialSeconds() + 5));
+        mCheckTasks::CheckAllTasks(gWorkspace, gDatabase, nullptr, false);
+        gCheckTime = VbDate::fromSerialSeconds(gCheckTime.serialSeconds() + 60);
+    };
+    // The first pass reads every active task once, as at the program's start; the passes of
+    // the following minutes are what is measured.
+    mCheckTasks::ForgetKeptSchedules();
+    const qint64 before = residentBytes();
+    pass();
+    const qint64 kept = residentBytes() - before;
+    const qint64 faults = minorFaults();
+    for (auto _ : state) pass();
+    registry::install<vb::Clock>(previous);
+    state.counters["kept_bytes_per_task"] = double(scheduler::passSchedules().keptCount()) * 16.0 / tasks;
+    state.counters["rss_growth_per_task"] = double(kept) / tasks;
+    state.counters["page_faults_per_pass"] =
+        benchmark::Counter(double(minorFaults() - faults), benchmark::Counter::kAvgIterations);
+    state.SetComplexityN(state.range(0));
+}
+// 500 passes: the minutes from 09:00 to 17:19, in which only the tasks written as due come due.
+BENCHMARK(BM_CheckPass)
+    ->ArgsProduct({{1000, 10000}, {0, 10}, {0}})
+    ->Args({100000, 0, 0})
+    ->Args({1000, 10, 1})
+    ->Args({10000, 10, 1})
+    ->Iterations(500)
+    ->Unit(benchmark::kMillisecond);
+
+/// The first pass after a start or a change of the task rows: every active task is read and
+/// its earliest due minute worked out.
+void BM_ReadKeptSchedules(benchmark::State& state) {
+    const TaskFile file(int(state.range(0)), 0);
     auto clock = std::make_shared<testsupport::ManualClock>(kFirstCheck);
     const auto previous = registry::install<vb::Clock>(clock);
     gCheckTime = kFirstCheck;
     for (auto _ : state) {
-        clock->set(VbDate::fromSerialSeconds(gCheckTime.serialSeconds() + 5));
+        mCheckTasks::ForgetKeptSchedules();
         mCheckTasks::CheckAllTasks(gWorkspace, gDatabase, nullptr, false);
-        gCheckTime = VbDate::fromSerialSeconds(gCheckTime.serialSeconds() + 60);
     }
     registry::install<vb::Clock>(previous);
-    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_CheckPass)
-    ->ArgsProduct({{1000, 10000}, {0, 10}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadKeptSchedules)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,4 +10,6 @@ QString dataFolder() {
     return os::services().specialFolders().documents() + QLatin1Char('/') + vb::kProgramTitle;
 }
 
+QString defaultBackupFolder() { return dataFolder() + QStringLiteral("/Backup"); }
+
 }  // namespace core

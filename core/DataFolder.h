@@ -7,5 +7,7 @@
 namespace core {
 
 QString dataFolder();
+/// The backup folder when none is set: the data folder's "Backup".
+QString defaultBackupFolder();
 
 }  // namespace core

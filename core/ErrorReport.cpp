@@ -38,6 +38,13 @@ QString signatureOf(const QString& report) {
     return QString(report).remove(time);
 }
 
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kPrivateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kAnyoneElse =
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+    QFileDevice::WriteOther | QFileDevice::ExeOther;
+
 /// The report file while an entry is written: opened by TryOpenFile, closed after the entry.
 QFile& reportFile() {
     static QFile file;
@@ -52,9 +59,10 @@ bool TryOpenFile(const QString& path) {
     QFile& file = reportFile();
     file.close();
     file.setFileName(path);
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    if (!existed) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Created with its final mode, never readable by others for a moment; one left wider by
+    // something else is narrowed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, kPrivateFile)) return false;
+    if (file.permissions() & kAnyoneElse) file.setPermissions(kPrivateFile);
     return true;
 }
 
@@ -75,8 +83,11 @@ void WriteErrorReport(const QString& fileName) {
     ErrorReportHost& host = reportHost();
     const QString folder = host.dataFolder();
     if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder)) return;
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // The folders above belong to the user; only the data folder itself is private.
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        if (!QDir().mkdir(folder, kPrivateFolder)) return;
+    } else if (QFile::permissions(folder) & kAnyoneElse) {
+        QFile::setPermissions(folder, kPrivateFolder);
     }
     const QString path = QDir(folder).filePath(fileName);
     const bool newFile = !QFileInfo::exists(path);

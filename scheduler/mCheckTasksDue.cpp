@@ -41,24 +41,6 @@ VbDate atClock(VbDate date, int clockMinutes) {
     return VbDate::fromSerialSeconds(date.datePart().serialSeconds() + qint64(clockMinutes) * 60);
 }
 
-/// One entry of a schedule list as a 32-bit integer: plain digits directly, anything else
-/// through the language's conversion rules (which raise for text that is no number).
-qint32 entryValue(QStringView entry) {
-    if (!entry.isEmpty() && entry.size() <= 9) {
-        qint32 value = 0;
-        bool digitsOnly = true;
-        for (QChar c : entry) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                digitsOnly = false;
-                break;
-            }
-            value = value * 10 + (c.unicode() - '0');
-        }
-        if (digitsOnly) return value;
-    }
-    return Variant(entry.toString()).toLong();
-}
-
 /// Visits the "|"-separated entries of a schedule list from the last to the first, each
 /// converted when it is reached, until `matches` accepts one. A Null list has no entries.
 template <class Match>
@@ -70,7 +52,7 @@ bool scanFromLast(const Variant& line, Match&& matches) {
     while (true) {
         const qsizetype bar = all.lastIndexOf(QLatin1Char('|'), end - 1);
         const qsizetype begin = bar < 0 ? 0 : bar + 1;
-        if (matches(entryValue(all.mid(begin, end - begin)))) return true;
+        if (matches(ScheduleEntryValue(all.mid(begin, end - begin)))) return true;
         if (bar < 0) return false;
         end = bar;
     }
@@ -141,6 +123,22 @@ DueResult trapped(const char* name, Body&& body) {
 }
 
 }  // namespace
+
+qint32 ScheduleEntryValue(QStringView entry) {
+    if (!entry.isEmpty() && entry.size() <= 9) {
+        qint32 value = 0;
+        bool digitsOnly = true;
+        for (QChar c : entry) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                digitsOnly = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - '0');
+        }
+        if (digitsOnly) return value;
+    }
+    return Variant(entry.toString()).toLong();
+}
 
 qint16 PlannedOptionOf(const TaskRecord& task) {
     return task.PlannedOptions.isNull() ? qint16(scheduler::poAtEvent) : task.PlannedOptions.toInteger();

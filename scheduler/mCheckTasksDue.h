@@ -8,6 +8,7 @@
 
 #include "runtime/vb/VbDate.h"
 
+#include <QStringView>
 #include <QVarLengthArray>
 
 // Check-state variables: set for each task before its due test (by the check pass, and by the
@@ -114,6 +115,11 @@ DueResult CheckTask6(const scheduler::TaskRecord& task);
 /// The due test that the task's Type (and for Type 3 its Day) names; a Type that is Null or
 /// names no kind gives an empty result.
 DueResult CheckTask(const scheduler::TaskRecord& task);
+
+/// One entry of a schedule list ("15" of "0|15|30") as a 32-bit integer: plain digits
+/// directly, anything else through the language's conversion rules (error 13 for text that is
+/// no number).
+qint32 ScheduleEntryValue(QStringView entry);
 
 /// The task's PlannedOptions as a number; Null counts as 0 (at the event).
 qint16 PlannedOptionOf(const scheduler::TaskRecord& task);

@@ -1,10 +1,12 @@
+// The check pass over the active tasks for one minute.
+
 #include "scheduler/mCheckTasksFire.h"
-#include "scheduler/mCheckTasksNext.h"
 
 #include "scheduler/DeferredReports.h"
 #include "scheduler/DeferredTaskLists.h"
+#include "scheduler/KeptSchedules.h"
 #include "scheduler/LeftOutTaskReporter.h"
-#include "scheduler/NextOccurrenceSource.h"
+#include "scheduler/TaskIsolation.h"
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksDue.h"
 
@@ -12,31 +14,32 @@
 #include "core/ProgramState.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/registry/Registry.h"
-#include "storage/StorageState.h"
-#include "runtime/vb/Clock.h"
 #include "runtime/vb/VbError.h"
+#include "storage/StorageState.h"
 
+#include <QHash>
 #include <QSet>
 #include <optional>
+#include <vector>
 
 namespace mCheckTasks {
 
 using scheduler::TaskList;
 using scheduler::TaskRecord;
-using vb::VbDate;
 using vb::Variant;
+using vb::VbDate;
 
 namespace {
 
-// The pass reads only what the due tests need of every active task, and the whole row of a
-// task only when it has something to record.
-const QString kActiveSchedulesSql = QStringLiteral(
+// What the due tests need of the tasks named by a JSON array of IDs (one statement, whatever
+// their number); the whole rows only when the lists are told.
+const QString kSchedulesSql = QStringLiteral(
     "SELECT ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, BeforeValue, "
-    "SpecifiedTime, Interval, StartTime, EndTime, LastTime FROM Tasks WHERE Active <> 0");
-const QString kTaskRowSql = QStringLiteral("SELECT * FROM Tasks WHERE ID = ?");
-const QString kShowAppendSql = QStringLiteral("SELECT * FROM TasksShow WHERE ID = 0");
-const QString kLogAppendSql = QStringLiteral("SELECT * FROM TasksLog WHERE ID = 0");
-const QString kDeleteDoneSql = QStringLiteral("DELETE FROM Tasks WHERE Done <> 0");
+    "SpecifiedTime, Interval, StartTime, EndTime, LastTime FROM Tasks "
+    "WHERE ID IN (SELECT value FROM json_each(?)) AND ") + scheduler::kActiveTasksCondition;
+const QString kTaskRowsSql = QStringLiteral("SELECT * FROM Tasks WHERE ID IN (SELECT value FROM json_each(?)) AND ") +
+                             scheduler::kActiveTasksCondition;
+const QString kMarkDoneSql = QStringLiteral("UPDATE Tasks SET Done = 1 WHERE ID = ?");
 
 /// Tasks whose malformed rows were reported and have not been tested cleanly since.
 QSet<qint32>& reportedMalformedTasks() {
@@ -44,143 +47,24 @@ QSet<qint32>& reportedMalformedTasks() {
     return ids;
 }
 
-const ErrTrap::ReportValue& recordsetValue() {
-    static const ErrTrap::ReportValue value = ErrTrap::ReportValue::object(QStringLiteral("Recordset2"));
-    return value;
-}
-
 bool isOneTime(const Variant& type) { return !type.isNull() && scheduler::IsOneTimeType(type.toInteger()); }
-
 bool isRepeating(const Variant& type) { return !type.isNull() && scheduler::IsRepeatingType(type.toInteger()); }
 
-bool remindsAtEachStart(const Variant& plannedOptions) {
-    return !plannedOptions.isNull() && plannedOptions.toInteger() == scheduler::poEachStart;
-}
-
-/// Writes the fields that a due-reminder row and a history row take from the task and the
-/// occurrence, in table order of the recording.
-void writeOccurrenceFields(dao::Recordset& rs, const TaskRecord& t, VbDate eventTime,
-                           VbDate executedTime, VbDate plannedTime, bool missed) {
-    rs[u"TaskID"] = Variant(t.ID);
-    rs[u"BasedID"] = t.BasedID;
-    rs[u"PreviousID"] = t.PreviousID;
-    rs[u"Type"] = t.Type;
-    rs[u"Line"] = t.Line;
-    rs[u"Minutes"] = t.Minutes;
-    rs[u"Time"] = t.Time;
-    rs[u"Day"] = t.Day;
-    rs[u"Note"] = t.Note;
-    rs[u"EventTime"] = Variant(eventTime);
-    rs[u"ExecutedTime"] = Variant(executedTime);
-    if (!plannedTime.isZero()) rs[u"PlannedTime"] = Variant(plannedTime);
-    rs[u"Missed"] = Variant(missed);
-    rs[u"PlannedOptions"] = t.PlannedOptions;
-    rs[u"BeforeType"] = t.BeforeType;
-    rs[u"BeforeValue"] = t.BeforeValue;
-    rs[u"SpecifiedTime"] = t.SpecifiedTime;
-    rs[u"AcionType"] = t.AcionType;
-    rs[u"TaskObjectIsFile"] = t.TaskObjectIsFile;
-    rs[u"TaskActionIsRun"] = t.TaskActionIsRun;
-    rs[u"TaskAskBeforeAction"] = t.TaskAskBeforeAction;
-    rs[u"TaskObjectPath"] = t.TaskObjectPath;
-    rs[u"EmailAskBeforeAction"] = t.EmailAskBeforeAction;
-    rs[u"EmailDefaultSettings"] = t.EmailDefaultSettings;
-    rs[u"EmailSMTPServer"] = t.EmailSMTPServer;
-    rs[u"EmailPort"] = t.EmailPort;
-    rs[u"EmailSender"] = t.EmailSender;
-    rs[u"EmailRecipient"] = t.EmailRecipient;
-    rs[u"EmailSubject"] = t.EmailSubject;
-    rs[u"EmailMessage"] = t.EmailMessage;
-    rs[u"EmailPriority"] = t.EmailPriority;
-    rs[u"EmailFormat"] = t.EmailFormat;
-    rs[u"EmailAuthentication"] = t.EmailAuthentication;
-    rs[u"EmailUserName"] = t.EmailUserName;
-    rs[u"EmailPassword"] = t.EmailPassword;
-    rs[u"SoundType"] = t.SoundType;
-    rs[u"SoundPath"] = t.SoundPath;
-    rs[u"Interval"] = t.Interval;
-    rs[u"StartTime"] = t.StartTime;
-    rs[u"EndTime"] = t.EndTime;
-}
-
-/// Gives up a row still pending in `rs` when the scope is left by an error.
-class PendingRowGuard {
-public:
-    explicit PendingRowGuard(dao::Recordset& rs) : rs_(rs) {}
-    ~PendingRowGuard() {
-        if (!rs_.isNothing() && rs_.EditMode() != dao::dbEditNone) {
-            try {
-                rs_.CancelUpdate();
-            } catch (...) {  // NOLINT(bugprone-empty-catch): already leaving by an error
-            }
-        }
+/// The rows of the tasks `ids` that are still there and active, by ID.
+QHash<qint32, TaskRecord> readTasks(const dao::Database& database, const QString& sql, const QList<qint32>& ids) {
+    QHash<qint32, TaskRecord> tasks;
+    if (ids.isEmpty()) return tasks;
+    QString idList = QStringLiteral("[");
+    for (const qint32 id : ids) idList += QString::number(id) + QLatin1Char(',');
+    idList.back() = QLatin1Char(']');
+    dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenSnapshot, {Variant(idList)});
+    const scheduler::TaskRecordReader reader(rs);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        TaskRecord task = reader.read();
+        tasks.insert(task.ID, std::move(task));
     }
-    PendingRowGuard(const PendingRowGuard&) = delete;
-    PendingRowGuard& operator=(const PendingRowGuard&) = delete;
-
-private:
-    dao::Recordset& rs_;
-};
-
-/// Adds one occurrence row to `rs` and returns it as the lists show it.
-scheduler::OccurrenceRow appendOccurrence(dao::Recordset& rs, const TaskRecord& task, VbDate eventTime,
-                                          VbDate executedTime, VbDate plannedTime, bool missed) {
-    PendingRowGuard guard(rs);
-    rs.AddNew();
-    writeOccurrenceFields(rs, task, eventTime, executedTime, plannedTime, missed);
-    scheduler::OccurrenceRow row;
-    row.ID = rs.Value(u"ID").toLong();
-    rs.Update();
-    row.task = task;
-    row.EventTime = eventTime;
-    row.ExecutedTime = executedTime;
-    row.PlannedTime = plannedTime.isZero() ? Variant::Null() : Variant(plannedTime);
-    row.Missed = missed;
-    return row;
-}
-
-/// Marks the task's row as fired: LastTime now, and Done for a one-time task that does not
-/// remind at each start (a Null PlannedOptions counts as reminding at the event).
-void markFired(dao::Recordset& rstWork, TaskRecord& task) {
-    PendingRowGuard guard(rstWork);
-    rstWork.Edit();
-    if (isOneTime(task.Type) && !remindsAtEachStart(task.PlannedOptions)) {
-        rstWork[u"Done"] = Variant(true);
-        task.Done = Variant(true);
-    }
-    const VbDate now = vb::Now();
-    rstWork[u"LastTime"] = Variant(now);
-    task.LastTime = Variant(now);
-    rstWork.Update();
-}
-
-QString nextOccurrenceText(RecordingTarget& target, const TaskRecord& task, VbDate& nextDate) {
-    try {
-        return scheduler::nextOccurrenceSource().nextOccurrence(task, nextDate);
-    } catch (...) {
-        target.nextOccurrenceFailed = true;
-        throw;
-    }
-}
-
-void refreshNextOccurrence(RecordingTarget& target, const TaskRecord& task) {
-    scheduler::TaskLists& lists = *target.lists;
-    if (lists.hasRegularRow(task.ID)) {
-        VbDate nextDate;
-        const QString text = nextOccurrenceText(target, task, nextDate);
-        lists.setNextOccurrence(task.ID, text, nextDate);
-    }
-    lists.Populate(TaskList::Regular);
-}
-
-void markScheduleEnded(dao::Recordset& rstWork, TaskRecord& task, scheduler::TaskLists& lists) {
-    PendingRowGuard guard(rstWork);
-    rstWork.Edit();
-    rstWork[u"Done"] = Variant(true);
-    rstWork.Update();
-    task.Done = Variant(true);
-    lists.removeTaskRows(TaskList::Regular, task.ID);
-    lists.Populate(TaskList::Regular);
+    rs.Close();
+    return tasks;
 }
 
 void noteMalformedTask(qint32 taskId, std::exception_ptr error) {
@@ -201,11 +85,17 @@ std::optional<DueResult> dueTestOf(const TaskRecord& task) {
     }
 }
 
-/// Records what the due test found for the task on the current row of `rstWork`.
-void recordDueResult(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& task,
-                     const DueResult& due) {
+void markScheduleEnded(const dao::Database& database, TaskRecord& task, scheduler::TaskLists& lists) {
+    database.Execute(kMarkDoneSql, {Variant(task.ID)});
+    task.Done = Variant(true);
+    lists.removeTaskRows(TaskList::Regular, task.ID);
+    lists.Populate(TaskList::Regular);
+}
+
+/// Records what the due test found for the task.
+void recordDueResult(RecordingTarget& target, TaskRecord& task, const DueResult& due) {
     scheduler::TaskLists& lists = *target.lists;
-    if (due.scheduleEnded) markScheduleEnded(rstWork, task, lists);
+    if (due.scheduleEnded) markScheduleEnded(target.database, task, lists);
     // The pass that follows an editor save checks the same minute again: what this task
     // recorded since the minute began is not recorded twice.
     const bool firedThisMinute = !task.LastTime.isNull() && task.LastTime.toDate() >= gCheckTime;
@@ -213,7 +103,7 @@ void recordDueResult(dao::Recordset& rstWork, RecordingTarget& target, TaskRecor
         if (firedThisMinute && isRepeating(task.Type) &&
             OccurrenceAlreadyRecorded(target.database, task.ID, occurrence.eventTime))
             continue;
-        AddShow(rstWork, target, task, occurrence.eventTime, gCheckTime, occurrence.plannedTime, false, true);
+        AddShow(target, task, occurrence.eventTime, gCheckTime, occurrence.plannedTime, false, true);
     }
     if (due.isDue() && isOneTime(task.Type)) {
         lists.removeTaskRows(TaskList::Once, task.ID);
@@ -221,130 +111,131 @@ void recordDueResult(dao::Recordset& rstWork, RecordingTarget& target, TaskRecor
     }
 }
 
-/// Opens a recordset and closes it when the scope ends.
-class OpenRecordset {
-public:
-    OpenRecordset(const dao::Database& database, const QString& sql, dao::RecordsetTypeEnum type = dao::dbOpenDynaset,
-                  const dao::Params& params = {})
-        : rs_(database.OpenRecordset(sql, type, params)) {}
-    ~OpenRecordset() {
-        try {
-            rs_.Close();
-        } catch (...) {  // NOLINT(bugprone-empty-catch): closing never hides the first error
-        }
-    }
-    OpenRecordset(const OpenRecordset&) = delete;
-    OpenRecordset& operator=(const OpenRecordset&) = delete;
-    dao::Recordset& get() { return rs_; }
-
-private:
-    dao::Recordset rs_;
+/// A task the due test found due (or ended) this minute.
+struct Found {
+    TaskRecord schedule;
+    DueResult due;
 };
 
-/// Tests and records one task inside the pass. The task's writes get a savepoint of their own,
-/// so that a task whose next occurrence cannot be worked out is left out alone.
-void checkOneTask(const dao::Workspace& workspace, RecordingTarget& target, scheduler::DeferredTaskLists& deferred,
-                  const TaskRecord& schedule) {
-    const std::optional<DueResult> due = dueTestOf(schedule);
-    if (!due) return;
-    if (!due->scheduleEnded && !due->isDue()) {
-        reportedMalformedTasks().remove(schedule.ID);  // tested cleanly: a new fault is news again
-        return;
+/// Reads and tests the tasks whose minute has come; the others cannot come due now. Tasks
+/// that stay as they are (not due, or malformed) are kept for the minutes to come.
+std::vector<Found> testTasks(const dao::Database& database, const QList<qint32>& ids) {
+    scheduler::DatabaseSchedules& schedules = scheduler::passSchedules();
+    const QHash<qint32, TaskRecord> rows = readTasks(database, kSchedulesSql, ids);
+    std::vector<Found> found;
+    for (const qint32 id : ids) {
+        const auto schedule = rows.constFind(id);
+        if (schedule == rows.constEnd()) continue;  // deleted or made inactive: read again anyway
+        const std::optional<DueResult> due = dueTestOf(*schedule);
+        if (due && (due->scheduleEnded || due->isDue())) {
+            found.push_back({*schedule, *due});
+            continue;
+        }
+        if (due) reportedMalformedTasks().remove(id);  // tested cleanly: a new fault is news again
+        schedules.keepAfterTest(*schedule, gCheckTime);
     }
-    dao::TransactionGuard taskLevel(workspace);
-    OpenRecordset row(target.database, kTaskRowSql, dao::dbOpenDynaset, {Variant(schedule.ID)});
-    dao::Recordset& rstWork = row.get();
-    TaskRecord task = scheduler::TaskRecordReader(rstWork).read();
+    return found;
+}
+
+/// Records one found task inside the caller's transaction level, on its row as read again
+/// (`rows`) or as tested. True when the task is finished: marked Done, or gone meanwhile.
+bool recordTask(RecordingTarget& target, const Found& found, const std::optional<QHash<qint32, TaskRecord>>& rows) {
+    TaskRecord task = found.schedule;
+    if (rows) {
+        const auto row = rows->constFind(found.schedule.ID);
+        if (row == rows->constEnd()) return true;
+        task = *row;
+    }
+    recordDueResult(target, task, found.due);
+    return !task.Done.isNull() && task.Done.toBool();
+}
+
+/// Records every found task under one savepoint (a savepoint per task would journal each page
+/// again). When a task's values cannot be recorded the whole stretch is undone and nothing
+/// is returned; a failure of the database goes on.
+std::optional<std::vector<bool>> recordTogether(const dao::Workspace& workspace, RecordingTarget& target,
+                                                scheduler::DeferredTaskLists& deferred,
+                                                const std::vector<Found>& found,
+                                                const std::optional<QHash<qint32, TaskRecord>>& rows) {
     const qsizetype listMark = deferred.mark();
-    target.nextOccurrenceFailed = false;
+    std::vector<bool> finished;
+    dao::TransactionGuard stretch(workspace);
     try {
-        recordDueResult(rstWork, target, task, *due);
-    } catch (const vb::VbError&) {
-        if (!target.nextOccurrenceFailed) throw;
-        taskLevel.rollback();
+        for (const Found& task : found) finished.push_back(recordTask(target, task, rows));
+    } catch (const vb::VbError& error) {
+        if (scheduler::isDatabaseFailure(error)) throw;
+        stretch.rollback();
         deferred.rollbackTo(listMark);
-        noteMalformedTask(task.ID, std::current_exception());
-        return;
+        return std::nullopt;
     }
-    taskLevel.commit();
-    reportedMalformedTasks().remove(task.ID);
+    stretch.commit();
+    for (const Found& task : found) reportedMalformedTasks().remove(task.schedule.ID);
+    return finished;
+}
+
+/// The same, each task under a savepoint of its own, so that a task whose values cannot be
+/// recorded is left out alone (scheduler/TaskIsolation.h); a left-out task stays unfinished.
+std::vector<bool> recordOneByOne(const dao::Workspace& workspace, RecordingTarget& target,
+                                 scheduler::DeferredTaskLists& deferred, const std::vector<Found>& found,
+                                 const std::optional<QHash<qint32, TaskRecord>>& rows) {
+    std::vector<bool> finished;
+    for (const Found& task : found) {
+        const qsizetype listMark = deferred.mark();
+        bool done = false;
+        const std::exception_ptr failure =
+            scheduler::recordIsolated(workspace, [&] { done = recordTask(target, task, rows); });
+        if (failure) {
+            deferred.rollbackTo(listMark);
+            noteMalformedTask(task.schedule.ID, failure);
+        } else {
+            reportedMalformedTasks().remove(task.schedule.ID);
+        }
+        finished.push_back(done);
+    }
+    return finished;
 }
 
 void runPass(const dao::Workspace& workspace, const dao::Database& database, scheduler::TaskLists* lists) {
-    OpenRecordset tasks(database, kActiveSchedulesSql, dao::dbOpenSnapshot);
-    OpenRecordset show(database, kShowAppendSql);
-    dao::Recordset& schedules = tasks.get();
-    if (schedules.RecordCount() == 0) return;
+    scheduler::DatabaseSchedules& schedules = scheduler::passSchedules();
+    const std::vector<Found> found = testTasks(database, schedules.tasksToTest(database, gCheckTime));
+    // Done rows are deleted by a pass that finds an active task, even when nothing is due.
+    const bool deleteDone = schedules.doneRowsMayExist() && schedules.anyActiveTask();
+    if (found.empty() && !deleteDone) return;
+    const qint64 versionRead = database.DataVersion();
 
     scheduler::DeferredTaskLists deferred(lists);
-    RecordingTarget target{database, show.get(), &deferred, true, {}};
-    {
+    RecordingTarget target{database, &deferred, true};
+    try {
         dao::TransactionGuard pass(workspace);
-        const scheduler::TaskRecordReader reader(schedules);
-        TaskRecord schedule;
-        for (; !schedules.Eof(); schedules.MoveNext()) {
-            reader.readInto(schedule);
-            checkOneTask(workspace, target, deferred, schedule);
+        // The rows are read again now that the pass holds the write lock when another
+        // connection has committed since they were read (another program's pass of the same
+        // minute may have recorded or deleted a task), or when the lists need whole rows.
+        std::optional<QHash<qint32, TaskRecord>> rows;
+        if (lists != nullptr || database.DataVersion() != versionRead) {
+            QList<qint32> ids;
+            for (const Found& task : found) ids.append(task.schedule.ID);
+            rows = readTasks(database, lists != nullptr ? kTaskRowsSql : kSchedulesSql, ids);
         }
-        database.Execute(kDeleteDoneSql);
-        if (!target.rstLog.isNothing()) target.rstLog.Close();
+        std::optional<std::vector<bool>> finished = recordTogether(workspace, target, deferred, found, rows);
+        if (!finished) finished = recordOneByOne(workspace, target, deferred, found, rows);
+        bool anyFinished = false;
+        for (size_t i = 0; i < found.size(); ++i) {
+            if ((*finished)[i])
+                anyFinished = true;
+            else
+                schedules.keepAfterTest(found[i].schedule, gCheckTime);
+        }
+        if (anyFinished || deleteDone) database.Execute(scheduler::kDeleteDoneTasksSql);
         pass.commit();
+    } catch (...) {
+        schedules.forget();  // what was kept during the pass may have been undone
+        throw;
     }
+    schedules.ownWritesCommitted(database);
     deferred.apply();
 }
 
 }  // namespace
-
-bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID) {
-    return ErrTrap::passOn("mCheckTasks.EachStartupAlreadyShow(pID)", ErrTrap::args(int(pID)), [&] {
-        dao::Recordset rs = database.OpenRecordset(QStringLiteral("SELECT TaskID FROM TasksShow WHERE TaskID = ?"),
-                                                   dao::dbOpenSnapshot, {Variant(pID)});
-        const bool waiting = rs.RecordCount() > 0;
-        rs.Close();
-        return waiting;
-    });
-}
-
-bool OccurrenceAlreadyRecorded(const dao::Database& database, qint32 taskId, VbDate eventTime) {
-    const dao::Params params{Variant(taskId), Variant(eventTime)};
-    for (const char* table : {"TasksLog", "TasksShow"}) {
-        const QString sql = QStringLiteral("SELECT ID FROM %1 WHERE TaskID = ? AND EventTime = ?")
-                                .arg(QLatin1String(table));
-        dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenSnapshot, params);
-        const bool found = rs.RecordCount() > 0;
-        rs.Close();
-        if (found) return true;
-    }
-    return false;
-}
-
-void AddShow(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& task, VbDate pEventTime,
-             VbDate pExecutedTime, VbDate pPlannedTime, bool missed, bool pRunShow) {
-    ErrTrap::passOn("mCheckTasks.AddShow(rstWork,rstShow,pEventTime,pExecutedTime,pPlannedTime,missed,pRunShow)",
-                    ErrTrap::args(recordsetValue(), recordsetValue(), pEventTime, pExecutedTime,
-                                  pPlannedTime, missed, pRunShow), [&] {
-        markFired(rstWork, task);
-        if (missed && !target.checkSingleReminders) return;
-        if (!missed && isRepeating(task.Type) && target.lists != nullptr) refreshNextOccurrence(target, task);
-        const bool reminderWaiting =
-            remindsAtEachStart(task.PlannedOptions) && EachStartupAlreadyShow(target.database, task.ID);
-        if (!reminderWaiting) {
-            const scheduler::OccurrenceRow row =
-                appendOccurrence(target.rstShow, task, pEventTime, pExecutedTime, pPlannedTime, missed);
-            if (pRunShow && target.lists != nullptr) {
-                target.lists->RunShowAndLog(row, false);
-                target.lists->Populate(TaskList::Show);
-            }
-        }
-        if (target.rstLog.isNothing()) target.rstLog = target.database.OpenRecordset(kLogAppendSql);
-        const scheduler::OccurrenceRow row =
-            appendOccurrence(target.rstLog, task, pEventTime, pExecutedTime, pPlannedTime, missed);
-        if (pRunShow && target.lists != nullptr) {
-            target.lists->RunShowAndLog(row, true);
-            target.lists->Populate(TaskList::Log);
-        }
-    });
-}
 
 void CheckAllTasks(const dao::Workspace& workspace, const dao::Database& database,
                    scheduler::TaskLists* lists, bool pFromSave) {
@@ -368,5 +259,7 @@ void CheckAllTasks(bool pFromSave) {
 }
 
 void ForgetReportedMalformedTasks() { reportedMalformedTasks().clear(); }
+
+void ForgetKeptSchedules() { scheduler::passSchedules().forget(); }
 
 }  // namespace mCheckTasks

@@ -15,32 +15,25 @@
 
 namespace mCheckTasks {
 
-/// Where occurrences are recorded: the task database, the caller's append recordset on
-/// TasksShow ("SELECT * FROM TasksShow WHERE ID = 0"), and the main window's lists.
+/// Where occurrences are recorded: the task database and the main window's lists.
 struct RecordingTarget {
     dao::Database database;
-    dao::Recordset rstShow;
     /// The lists to tell, or nullptr for none.
     scheduler::TaskLists* lists = nullptr;
     /// The preference CheckSingleReminders: record missed occurrences at all.
     bool checkSingleReminders = true;
-    /// The append recordset on TasksLog, opened on first use and kept for the caller's pass.
-    dao::Recordset rstLog;
-    /// Set by AddShow when working out the repeating list's next occurrence failed: that
-    /// failure lies in the task's data, not in the database, so a pass may leave the task out
-    /// instead of giving up.
-    bool nextOccurrenceFailed = false;
 };
 
-/// Records one occurrence of the task on the current row of `rstWork` (read into `task`, which
-/// is kept in step with the row): sets LastTime (and Done for a one-time task that does not
-/// remind at each start), brings the next occurrence in the repeating list up to date, and
-/// adds a TasksShow row (not while a reminder of an at-each-start task is still waiting) and a
-/// TasksLog row, which `pRunShow` also hands to the lists. A zero `pPlannedTime` leaves
-/// PlannedTime Null. Runs inside the caller's transaction.
-void AddShow(dao::Recordset& rstWork, RecordingTarget& target, scheduler::TaskRecord& task,
-             vb::VbDate pEventTime, vb::VbDate pExecutedTime, vb::VbDate pPlannedTime, bool missed,
-             bool pRunShow);
+/// Records one occurrence of `task` (whose fields are as stored; kept in step with its row):
+/// sets LastTime (and Done for a one-time task that does not remind at each start), brings the
+/// next occurrence in the repeating list up to date, and adds a TasksShow row (not while a
+/// reminder of an at-each-start task is still waiting) and a TasksLog row, which `pRunShow`
+/// also hands to the lists. The rows are copied from the task's row by the database, as stored;
+/// a zero `pPlannedTime` leaves PlannedTime Null. The due reminder's EmailPassword is the
+/// reference to the task's secret (storage/TaskPasswords.h), the history row's is Null. Runs
+/// inside the caller's transaction.
+void AddShow(RecordingTarget& target, scheduler::TaskRecord& task, vb::VbDate pEventTime, vb::VbDate pExecutedTime,
+             vb::VbDate pPlannedTime, bool missed, bool pRunShow);
 
 /// True when TasksShow holds a row of the task: a due reminder of it is still waiting.
 bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID);
@@ -48,14 +41,18 @@ bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID);
 /// True when TasksLog or TasksShow already holds the occurrence of the task at `eventTime`.
 bool OccurrenceAlreadyRecorded(const dao::Database& database, qint32 taskId, vb::VbDate eventTime);
 
-/// The check over all active tasks for the minute in gCheckTime: tests each task with the due
-/// test of its kind and records what comes due, ends the tasks whose schedule has passed and
-/// deletes every task marked Done, all in one transaction of `workspace`. The lists are told
-/// only after the commit. `pFromSave` (the task editor's save) changes nothing in the pass.
+/// The check over all active tasks for the minute in gCheckTime: tests with the due test of its
+/// kind each task that can come due in this minute (the others are known, from the schedules
+/// kept between passes, not to), records what comes due, ends the tasks whose schedule has
+/// passed and deletes every task marked Done, all in one transaction of `workspace`, begun only
+/// when there is something to write. The lists are told only after the commit. `pFromSave`
+/// (the task editor's save) changes nothing in the pass.
 ///
-/// A task that cannot be tested (a malformed row) is left out of the pass, its error reported
-/// once, and the others go on. A failure of the database rolls back the whole pass and is
-/// passed on; the lists are then left as they were.
+/// A task that cannot be read, tested or recorded because of its values (a malformed row) is
+/// left out of the pass, its error reported once, and the others go on; a task another
+/// program's pass deleted meanwhile is passed over. A failure of the database rolls back the
+/// whole pass and is passed on; the lists are then left as they were. The active tasks are
+/// those with Active other than 0, as in the catch-up (scheduler/TaskIsolation.h).
 void CheckAllTasks(const dao::Workspace& workspace, const dao::Database& database,
                    scheduler::TaskLists* lists, bool pFromSave);
 
@@ -70,5 +67,10 @@ void CheckAllTasks(bool pFromSave);
 
 /// Forgets which malformed tasks were reported (a new database, tests).
 void ForgetReportedMalformedTasks();
+
+/// Drops the schedules the pass keeps between minutes (scheduler/KeptSchedules.h): the next
+/// pass reads every active task again. Nothing needs to call it after writing task rows
+/// through the program's connection or another one: the pass notices such writes itself.
+void ForgetKeptSchedules();
 
 }  // namespace mCheckTasks

@@ -2,6 +2,7 @@
 
 #include "scheduler/DeferredReports.h"
 #include "scheduler/LeftOutTaskReporter.h"
+#include "scheduler/TaskIsolation.h"
 
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksNext.h"
@@ -31,7 +32,6 @@ using scheduler::TaskRecord;
 using vb::VbDate;
 
 constexpr qint16 kMonthOffset = 4;
-constexpr const char* kShowAppendSql = "SELECT * FROM TasksShow WHERE ID = 0";
 
 /// Tells of a task the catch-up left out, once the catch-up's transaction has ended.
 void reportLeftOutTask(qint32 taskId, std::exception_ptr error) {
@@ -75,20 +75,6 @@ std::optional<MissedRecord> oneTimeMissed(const TaskRecord& task) {
     return MissedRecord{{eventTime, OneTimePlannedTime(task, option, eventTime, target)}, true};
 }
 
-/// Errors of the database engine itself end the whole pass; errors of one row's values (a
-/// text too long, a value out of range, a missing value) leave only that task out.
-bool isDatabaseFailure(const vb::VbError& error) {
-    switch (error.number()) {
-    case dao::err::kDuplicateValue:
-    case dao::err::kFieldTooSmall:
-    case dao::err::kFieldRequired:
-    case dao::err::kDataTypeConversion:
-        return false;
-    default:
-        return error.number() >= dao::err::kReserved && error.number() < 4000;
-    }
-}
-
 /// A task left out of the pass, to be reported once its part of the pass stands.
 struct LeftOut {
     qint32 taskId;
@@ -106,16 +92,15 @@ std::optional<MissedRecord> searchTask(const TaskRecord& task, const CatchUpSett
     }
 }
 
-void recordMissed(dao::Recordset& rstWork, RecordingTarget& target, TaskRecord& task, const MissedRecord& found) {
-    AddShow(rstWork, target, task, found.occurrence.eventTime, gStartupTime, found.occurrence.plannedTime,
-            found.missed, false);
+void recordMissed(RecordingTarget& target, TaskRecord& task, const MissedRecord& found) {
+    AddShow(target, task, found.occurrence.eventTime, gStartupTime, found.occurrence.plannedTime, found.missed, false);
 }
 
-/// Undoes a recording that failed part-way; errors of the database itself end the pass.
-void abandonRecording(dao::Recordset& rstWork, dao::TransactionGuard& level, const vb::VbError& error) {
-    if (rstWork.EditMode() != 0) rstWork.CancelUpdate();
-    level.rollback();
-    if (isDatabaseFailure(error)) throw;
+/// Undoes a stretch whose recording failed part-way; errors of the database itself end the
+/// pass (scheduler/TaskIsolation.h).
+void abandonStretch(dao::TransactionGuard& stretch, const vb::VbError& error) {
+    stretch.rollback();
+    if (scheduler::isDatabaseFailure(error)) throw;
 }
 
 /// The tasks of one stretch of the pass share a savepoint: a savepoint per task would journal
@@ -138,9 +123,9 @@ bool catchUpStretch(const dao::Workspace& workspace, dao::Recordset& rstWork, co
         const std::optional<MissedRecord> found = searchTask(task, settings, leftOut);
         if (!found) continue;
         try {
-            recordMissed(rstWork, target, task, *found);
+            recordMissed(target, task, *found);
         } catch (const vb::VbError& error) {
-            abandonRecording(rstWork, stretch, error);
+            abandonStretch(stretch, error);
             return false;
         }
     }
@@ -163,24 +148,12 @@ void catchUpTaskByTask(const dao::Workspace& workspace, dao::Recordset& rstWork,
         QList<LeftOut> leftOut;
         const std::optional<MissedRecord> found = searchTask(task, settings, leftOut);
         if (found) {
-            dao::TransactionGuard step(workspace);
-            try {
-                recordMissed(rstWork, target, task, *found);
-                step.commit();
-            } catch (const vb::VbError& error) {
-                abandonRecording(rstWork, step, error);
-                leftOut.append({task.ID, std::current_exception()});
-            }
+            const std::exception_ptr failure =
+                scheduler::recordIsolated(workspace, [&] { recordMissed(target, task, *found); });
+            if (failure) leftOut.append({task.ID, failure});
         }
         for (const LeftOut& t : leftOut) reportLeftOutTask(t.taskId, t.error);
     }
-}
-
-/// The append recordsets keep every row they added; fresh ones for each stretch keep that
-/// small over a long pass.
-void freshAppendRecordsets(const dao::Database& database, RecordingTarget& target) {
-    target.rstShow = database.OpenRecordset(QString::fromLatin1(kShowAppendSql));
-    target.rstLog = dao::Recordset();
 }
 
 /// Moves to the row `index` rows after the first.
@@ -267,19 +240,19 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
     if (scheduler::DeferredReports::passRunning()) return;
     scheduler::DeferredReports reports;  // delivered when this returns or fails
     ErrTrap::passOn("mCheckTasks.CheckMissedTasks", {}, [&] {
-        dao::Recordset rstWork = database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE Active = 1"));
-        RecordingTarget target{database, {}, nullptr, settings.checkSingleReminders, {}};
+        dao::Recordset rstWork = database.OpenRecordset(
+            QStringLiteral("SELECT * FROM Tasks WHERE ") + scheduler::kActiveTasksCondition, dao::dbOpenSnapshot);
+        RecordingTarget target{database, nullptr, settings.checkSingleReminders};
         if (rstWork.Eof()) return;
         dao::TransactionGuard pass(workspace);
         const scheduler::TaskRecordReader reader(rstWork);
         std::vector<TaskRecord> visited;
         for (qint64 stretchStart = 0; !rstWork.Eof(); stretchStart += kTasksPerStretch) {
-            freshAppendRecordsets(database, target);
             if (catchUpStretch(workspace, rstWork, reader, target, settings, visited)) continue;
             moveToRow(rstWork, stretchStart);
             catchUpTaskByTask(workspace, rstWork, reader, target, settings, visited);
         }
-        if (!settings.readOnly) database.Execute(QStringLiteral("DELETE FROM Tasks WHERE Done = 1"));
+        if (!settings.readOnly) database.Execute(scheduler::kDeleteDoneTasksSql);
         pass.commit();
     });
 }

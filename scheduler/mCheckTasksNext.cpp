@@ -180,9 +180,7 @@ VbDate shiftedByLead(const RepeatingSchedule& s, VbDate d) {
 QList<qint32> ParseScheduleLine(const QString& sLine) {
     QList<qint32> values;
     if (sLine.isEmpty()) return values;
-    const auto pieces = sLine.split(QLatin1Char('|'));
-    values.reserve(pieces.size());
-    for (const QString& piece : pieces) values.append(vb::Variant(piece).toLong());
+    for (const QStringView piece : QStringView(sLine).split(QLatin1Char('|'))) values.append(ScheduleEntryValue(piece));
     return values;
 }
 

@@ -2,6 +2,8 @@
 
 #include "runtime/dao/DaoConstants.h"
 #include "runtime/dao/TableDef.h"
+#include "runtime/dao/TableDefs.h"
+#include "runtime/dao/Fields.h"
 
 namespace storage::schema {
 
@@ -78,6 +80,17 @@ bool isNamed(const FieldSpec& field, const char* name) {
     return QLatin1String(field.name) == QLatin1String(name);
 }
 
+bool inGroup(const FieldList& group, const FieldSpec& field) {
+    for (const FieldSpec& member : group)
+        if (isNamed(member, field.name)) return true;
+    return false;
+}
+
+/// A field that every layout has: older files may lack only the three groups.
+bool inEveryLayout(const FieldSpec& field) {
+    return !inGroup(kActionFields, field) && !inGroup(kLastTimeFields, field) && !inGroup(kIntervalFields, field);
+}
+
 }  // namespace
 
 const FieldList& actionFields() { return kActionFields; }
@@ -105,6 +118,18 @@ const std::vector<QString>& taskTablesInUpgradeOrder() {
                                                QStringLiteral("TasksShow"),
                                                QStringLiteral("Tasks")};
     return names;
+}
+
+bool hasTaskDatabaseLayout(const dao::Database& database) {
+    const dao::TableDefs definitions = database.TableDefs();
+    for (const TableSpec& table : tables()) {
+        const QString name = QString::fromLatin1(table.name);
+        if (!definitions.Contains(name)) return false;
+        const dao::Fields fields = definitions[name].Fields();
+        for (const FieldSpec& field : table.fields)
+            if (inEveryLayout(field) && !fields.Contains(QString::fromLatin1(field.name))) return false;
+    }
+    return true;
 }
 
 void createTable(const dao::Database& database, const TableSpec& table) {

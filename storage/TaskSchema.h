@@ -39,6 +39,10 @@ const std::vector<TableSpec>& tables();
 /// The three task tables in the order the upgrades touch them.
 const std::vector<QString>& taskTablesInUpgradeOrder();
 
+/// True when `database` holds the six tables, each with at least the fields of the oldest
+/// layout (the groups above may be missing): a task database, current or older. Reads only.
+bool hasTaskDatabaseLayout(const dao::Database& database);
+
 /// Creates `table` in `database` (inside the workspace's transaction when one is open): every
 /// field with its type, 255 characters for Text, the counter attribute on ID, and the defaults
 /// of Active, DefaultIsFull and Created.

@@ -41,25 +41,30 @@ void appendFields(const QString& tableName, const storage::schema::FieldList& fi
     }
 }
 
-/// The frame the three adding steps share: marker test, one transaction for the appends and
-/// the statements, and the three classes of failure shown here (the step then returns 0).
-qint32 addFieldGroup(const FieldGroupStep& step) {
-    return ErrTrap::passOn(step.qualifiedName, {}, [&]() -> qint32 {
-        try {
-            if (CheckTableField(QString::fromLatin1(step.markerTable),
-                                QString::fromLatin1(step.markerField)))
-                return 0;
-            dao::TransactionGuard transaction(gWorkspace);
-            for (const QString& table : storage::schema::taskTablesInUpgradeOrder())
-                appendFields(table, step.fields);
-            if (step.fillOldRows) step.fillOldRows();
-            transaction.commit();
-            return 1;
-        } catch (const vb::VbError& error) {
-            if (!storage::showClassifiedMessage(error.number(), lggMessNotEnoughFreeSpace)) throw;
-            return 0;
-        }
+/// The frame the three adding steps share: the marker test, then the appends and the
+/// statements under one transaction level (a savepoint inside the caller's transaction). True
+/// when it appended; failures go on to the caller.
+bool appendFieldGroup(const FieldGroupStep& step) {
+    return ErrTrap::passOn(step.qualifiedName, {}, [&] {
+        if (CheckTableField(QString::fromLatin1(step.markerTable), QString::fromLatin1(step.markerField)))
+            return false;
+        dao::TransactionGuard transaction(gWorkspace);
+        for (const QString& table : storage::schema::taskTablesInUpgradeOrder()) appendFields(table, step.fields);
+        if (step.fillOldRows) step.fillOldRows();
+        transaction.commit();
+        return true;
     });
+}
+
+/// An adding step on its own: the three classes of failure are shown here (after the step's
+/// transaction has ended) and the step returns 0.
+qint32 addFieldGroup(const FieldGroupStep& step) {
+    try {
+        return appendFieldGroup(step) ? 1 : 0;
+    } catch (const vb::VbError& error) {
+        if (!storage::showClassifiedMessage(error.number(), lggMessNotEnoughFreeSpace)) throw;
+        return 0;
+    }
 }
 
 void setActionDefaults() {
@@ -98,22 +103,58 @@ void ensureEmptyIntervalIndex(const QString& table) {
                       QStringLiteral(" (Interval) WHERE Interval IS NULL"));
 }
 
+FieldGroupStep actionStep() {
+    return {"mAccess.AddTableField", "TasksLog", "AcionType", storage::schema::actionFields(), setActionDefaults};
+}
+
+FieldGroupStep lastTimeStep() {
+    return {"mAccess.AddTableField2", "TasksLog", "LastTime", storage::schema::lastTimeFields(),
+            copyCreationTimeToTasks};
+}
+
+FieldGroupStep intervalStep() {
+    return {"mAccess.AddTableField3", "Tasks", "Interval", storage::schema::intervalFields(), {}};
+}
+
+/// True when `sql` finds a row (a read, no write).
+bool anyRow(const QString& sql, const dao::Params& params = {}) {
+    dao::Recordset rows = gDatabase.OpenRecordset(sql, dao::dbOpenSnapshot, params);
+    const bool found = !rows.Eof();
+    rows.Close();
+    return found;
+}
+
+bool emptyIntervalIndexesMissing() {
+    dao::Recordset indexes = gDatabase.OpenRecordset(
+        QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'index' AND name IN "
+                       "('TasksLog_EmptyInterval', 'TasksShow_EmptyInterval', 'Tasks_EmptyInterval')"),
+        dao::dbOpenSnapshot);
+    const bool missing = indexes.Value(u"n").toLong() < 3;
+    indexes.Close();
+    return missing;
+}
+
+/// Whether any of the five steps would change the file: every test only reads.
+bool upgradeNeeded() {
+    if (!CheckTableField(QStringLiteral("TasksLog"), QStringLiteral("AcionType")) ||
+        !CheckTableField(QStringLiteral("TasksLog"), QStringLiteral("LastTime")) ||
+        !CheckTableField(QStringLiteral("Tasks"), QStringLiteral("Interval")) || emptyIntervalIndexesMissing())
+        return true;
+    if (anyRow(QStringLiteral("SELECT ID FROM Tasks WHERE LastTime IS NULL LIMIT 1"))) return true;
+    for (const QString& table : storage::schema::taskTablesInUpgradeOrder())
+        if (anyRow(QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE Interval IS NULL LIMIT 1")))
+            return true;
+    return anyRow(QStringLiteral("SELECT ID FROM Tasks WHERE Type <> ? AND Type <> ? AND StartTime IS NULL LIMIT 1"),
+                  {kOnce, kPostponed});
+}
+
 }  // namespace
 
-qint32 AddTableField() {
-    return addFieldGroup({"mAccess.AddTableField", "TasksLog", "AcionType",
-                          storage::schema::actionFields(), setActionDefaults});
-}
+qint32 AddTableField() { return addFieldGroup(actionStep()); }
 
-qint32 AddTableField2() {
-    return addFieldGroup({"mAccess.AddTableField2", "TasksLog", "LastTime",
-                          storage::schema::lastTimeFields(), copyCreationTimeToTasks});
-}
+qint32 AddTableField2() { return addFieldGroup(lastTimeStep()); }
 
-qint32 AddTableField3() {
-    return addFieldGroup({"mAccess.AddTableField3", "Tasks", "Interval",
-                          storage::schema::intervalFields(), {}});
-}
+qint32 AddTableField3() { return addFieldGroup(intervalStep()); }
 
 void FixNullLastTime() {
     ErrTrap::passOn("mAccess.FixNullLastTime", {}, [] {
@@ -146,11 +187,23 @@ void Fix2() {
 }
 
 void RunUpgradeSteps() {
-    AddTableField();
-    AddTableField2();
-    FixNullLastTime();
-    AddTableField3();
-    Fix2();
+    // A file that needs nothing is not written at all: connecting then works while another
+    // program holds the write lock, or on a full disk.
+    if (!upgradeNeeded()) return;
+    try {
+        // One transaction: the file moves to the new layout whole or not at all.
+        dao::TransactionGuard upgrade(gWorkspace);
+        appendFieldGroup(actionStep());
+        appendFieldGroup(lastTimeStep());
+        FixNullLastTime();
+        appendFieldGroup(intervalStep());
+        Fix2();
+        upgrade.commit();
+    } catch (const vb::VbError& error) {
+        // Shown once the transaction has ended; the file keeps its layout until the next
+        // writable connection.
+        if (!storage::showClassifiedMessage(error.number(), lggMessNotEnoughFreeSpace)) throw;
+    }
 }
 
 }  // namespace mAccess

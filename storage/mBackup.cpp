@@ -1,10 +1,13 @@
 #include "storage/mBackup.h"
 
+#include "core/DataFolder.h"
 #include "core/ErrTrap.h"
 #include "core/mCommonPaths.h"
 #include "core/PreferenceState.h"
 #include "platform/mDrive.h"
 #include "runtime/dao/DBEngine.h"
+#include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"
 #include "storage/ErrorClass.h"
 #include "storage/MaintenanceSteps.h"
@@ -30,6 +33,10 @@ void showBackupBalloon(const QString& text) {
 
 QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
+// A copy of a database that fails its integrity check is kept under this mark in its name:
+// it is no copy to restore from, so pruning never counts it among the good ones.
+const QString kDamagedMark = QStringLiteral("damaged_");
+
 /// A copy of `databaseFileName` made by this program: eight digits, "-", four digits, "_",
 /// and exactly the database's file name.
 bool isBackupOf(const QString& name, const QString& databaseFileName) {
@@ -49,21 +56,57 @@ void copyDatabaseTo(const QString& target) {
     }
 }
 
-/// The copy lands under a name no pruning counts, and takes its real name only when
-/// complete; an existing copy of that name is never replaced. The unfinished copy has one
-/// fixed name per folder, so one left over by a crash is removed by the next backup.
-void makeCopy(const QString& target) {
+/// The copy lands under a name no pruning counts and takes its real name only when complete
+/// and checked; an existing copy of the target's name is never replaced. The unfinished copy
+/// has one fixed name per folder, so one left over by a crash is removed by the next backup.
+/// Returns the unfinished copy's name.
+QString makeCopy(const QString& target) {
     if (storage::files::fileOrFolderExists(target)) vb::Raise(vb::err::kFileAlreadyExists);
     const QString partial = mCommon::SplitingParentFolder(target) + QStringLiteral("/.qb-backup.partial");
     if (storage::files::regularFileExists(partial)) ::QFile::remove(partial);
     try {
         copyDatabaseTo(partial);
         storage::reach(storage::MaintenanceStep::BackupCopied);
-        storage::files::renameNoReplace(partial, target);
     } catch (...) {
         if (storage::files::fileOrFolderExists(partial)) ::QFile::remove(partial);
         throw;
     }
+    return partial;
+}
+
+/// Whether the finished copy passes SQLite's quick integrity check; a copy the engine cannot
+/// even read counts as damaged too.
+bool copyIsSound(const QString& copy) {
+    try {
+        dao::Database database = dao::DBEngine::OpenDatabase(copy, false, true);
+        dao::Recordset check = database.OpenRecordset(QStringLiteral("PRAGMA quick_check"), dao::dbOpenSnapshot);
+        const bool sound = check.RecordCount() == 1 && check.Fields(0).Value().toString() == QLatin1String("ok");
+        check.Close();
+        database.Close();
+        return sound;
+    } catch (const vb::VbError& error) {
+        if (error.number() == dao::err::kUnrecognizedFormat) return false;
+        throw;
+    }
+}
+
+/// Deletes the oldest of the copies named like `copyName` (a database file name, marked or
+/// not) when at least `filesCount` of them are in `parent`; never `keep`.
+void pruneCopies(const QString& parent, qint16 filesCount, const QString& copyName, const QString& databaseFull,
+                 const QString& keep) {
+    const QStringList names = QDir(parent).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QString oldest;
+    int remaining = filesCount;
+    for (const QString& name : names) {
+        const QString full = parent + name;
+        if (!isBackupOf(name, copyName) || full == keep) continue;
+        if (!storage::files::regularFileExists(full)) continue;
+        if (full == databaseFull || storage::files::sameFile(full, databaseFull)) continue;
+        if (oldest.isEmpty() || name.section(QLatin1Char('_'), 0, 0) < oldest.section(QLatin1Char('_'), 0, 0))
+            oldest = name;
+        --remaining;
+    }
+    if (remaining <= 0 && !oldest.isEmpty()) storage::files::removeFile(parent + oldest);
 }
 
 bool isExpectedFailure(qint32 number) {
@@ -105,28 +148,18 @@ void ShowDir3_KillMinBackup(const QString& pParentName, qint16 FilesCount,
                             const QString& BackupedFileFull, const QString& pKeep) {
     ErrTrap::passOn("mBackup.ShowDir3_KillMinBackup(pParentName,FilesCount,BackupedFileFull)",
                     ErrTrap::args(pParentName, static_cast<int>(FilesCount), BackupedFileFull), [&] {
-        const QString databaseName = storage::files::fileName(BackupedFileFull);
-        const QStringList names =
-            QDir(pParentName).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        QString oldest;
-        int remaining = FilesCount;
-        for (const QString& name : names) {
-            const QString full = pParentName + name;
-            if (!isBackupOf(name, databaseName) || full == pKeep) continue;
-            if (!storage::files::regularFileExists(full)) continue;
-            if (full == BackupedFileFull || storage::files::sameFile(full, BackupedFileFull)) continue;
-            if (oldest.isEmpty() || name.section(QLatin1Char('_'), 0, 0) <
-                                        oldest.section(QLatin1Char('_'), 0, 0))
-                oldest = name;
-            --remaining;
-        }
-        if (remaining <= 0 && !oldest.isEmpty()) storage::files::removeFile(pParentName + oldest);
+        pruneCopies(pParentName, FilesCount, storage::files::fileName(BackupedFileFull), BackupedFileFull, pKeep);
     });
+}
+
+QString DamagedBackupFileName(const QString& databaseFileName) {
+    const QString name = BackupFileName(databaseFileName);
+    return name.left(14) + kDamagedMark + name.mid(14);
 }
 
 void MakeBackup() {
     ErrTrap::passOn("mBackup.MakeBackup", {}, [] {
-        const QString folder = gBackupFolder;
+        const QString folder = gBackupFolder.isEmpty() ? core::defaultBackupFolder() : gBackupFolder;
         const QString databaseName = storage::files::fileName(gDatabasePath);
         if (!storage::files::folderExists(folder)) {
             const QString reason = CreateFolderPath(folder);
@@ -136,12 +169,26 @@ void MakeBackup() {
             }
         }
         const QString parent = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-        const QString target = parent + BackupFileName(databaseName);
         try {
-            makeCopy(target);
+            const QString partial = makeCopy(parent + BackupFileName(databaseName));
+            if (!copyIsSound(partial)) {
+                // Kept for what it may still hold, under its own name; the good copies stay.
+                const QString target = parent + DamagedBackupFileName(databaseName);
+                storage::files::renameNoReplace(partial, target);
+                pruneCopies(parent, gBackupCopyNumber, kDamagedMark + databaseName, gDatabasePath, target);
+                showBackupBalloon(lggCannotBackup2 + kCrLf + lggProMess7);
+                return;
+            }
+            const QString target = parent + BackupFileName(databaseName);
+            storage::files::renameNoReplace(partial, target);
             storage::reach(storage::MaintenanceStep::BackupBeforePrune);
+            // The new copy is sound and never pruned: a good copy always remains.
             ShowDir3_KillMinBackup(parent, gBackupCopyNumber, gDatabasePath, target);
         } catch (const vb::VbError& error) {
+            if (error.number() == dao::err::kUnrecognizedFormat) {
+                showBackupBalloon(lggCannotBackup2 + kCrLf + lggProMess7);
+                return;
+            }
             if (!isExpectedFailure(error.number())) throw;
             showBackupBalloon(lggCannotBackup);
         }

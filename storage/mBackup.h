@@ -6,9 +6,12 @@
 namespace mBackup {
 
 /// Makes one copy of the database, named yyyyMMdd-HHmm_<database file name>, in gBackupFolder
-/// (created when missing). The copy is consistent and complete before anything is deleted;
-/// then, when at least gBackupCopyNumber earlier copies are present, the oldest is deleted.
-/// Expected failures end in a balloon tip; other errors go on to the caller.
+/// (the default backup folder when that is empty; created when missing). The copy is
+/// consistent, complete and checked before anything is deleted; then, when at least
+/// gBackupCopyNumber earlier copies are present, the oldest is deleted. A copy that fails the
+/// integrity check is kept under DamagedBackupFileName, the good copies stay, and a balloon
+/// tells that the database is damaged. Expected failures end in a balloon tip; other errors go
+/// on to the caller.
 void MakeBackup();
 
 /// Makes every missing folder along `path`: "" when all exist now, else the reason.
@@ -23,5 +26,9 @@ void ShowDir3_KillMinBackup(const QString& pParentName, qint16 FilesCount,
 
 /// The name of a copy of the database file `databaseFileName` made in the present minute.
 QString BackupFileName(const QString& databaseFileName);
+/// The name of such a copy when the database failed its integrity check: the date and time,
+/// "_damaged_", the database's file name. Such copies are counted and pruned only among
+/// themselves.
+QString DamagedBackupFileName(const QString& databaseFileName);
 
 }  // namespace mBackup

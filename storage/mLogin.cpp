@@ -2,9 +2,12 @@
 
 #include "core/ErrTrap.h"
 #include "runtime/dao/DBEngine.h"
+#include "runtime/dao/DaoErrors.h"
 #include "storage/ErrorClass.h"
 #include "storage/StorageMessages.h"
 #include "storage/StorageState.h"
+#include "storage/TaskPasswords.h"
+#include "storage/TaskSchema.h"
 #include "storage/UserMessages.h"
 #include "storage/mAccessCreate.h"
 #include "storage/mAccessUpgrade.h"
@@ -30,11 +33,35 @@ void reopenCreatedFile() {
     gDatabaseOpen = true;
 }
 
+enum class Layout { TaskDatabase, Foreign, Unknown };
+
+/// The file's layout as a connection that cannot write sees it: nothing touches a file before
+/// it is known to be a task database. Unknown when that connection cannot open the file (a
+/// journal left by a crash, which only a writable connection can roll back).
+Layout layoutSeenReadOnly() {
+    try {
+        dao::Database probe = gWorkspace.OpenDatabase(gDatabasePath, false, true);
+        const bool known = storage::schema::hasTaskDatabaseLayout(probe);
+        probe.Close();
+        return known ? Layout::TaskDatabase : Layout::Foreign;
+    } catch (const vb::VbError& error) {
+        if (error.number() == dao::err::kUnrecognizedFormat) throw;
+        return Layout::Unknown;
+    }
+}
+
+[[noreturn]] void refuseForeignFile() {
+    dao::raise(dao::err::kUnrecognizedFormat,
+               QStringLiteral("the file has not the tables of a task database: %1").arg(gDatabasePath));
+}
+
 /// Shared and writable when possible; otherwise exclusive and read-only.
 void openExistingFile() {
     gWorkspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString(),
                                                 dao::dbUseJet);
     gWorkspaceOpen = true;
+    const Layout layout = layoutSeenReadOnly();
+    if (layout == Layout::Foreign) refuseForeignFile();
     bool writable = false;
     try {
         gDatabase = gWorkspace.OpenDatabase(gDatabasePath, false, false);
@@ -48,6 +75,7 @@ void openExistingFile() {
         gDatabaseReadOnly = true;
     }
     gDatabaseOpen = true;
+    if (layout == Layout::Unknown && !storage::schema::hasTaskDatabaseLayout(gDatabase)) refuseForeignFile();
 }
 
 }  // namespace
@@ -64,7 +92,10 @@ bool LoginCnn(bool FromStart) {
             }
             dao::DBEngine::SetOption(dao::dbMaxLocksPerFile, kLocksPerFile);
             dao::DBEngine::SetOption(dao::dbMaxBufferSize, kBufferKilobytes);
-            if (!gDatabaseReadOnly) mAccess::RunUpgradeSteps();
+            if (!gDatabaseReadOnly) {
+                mAccess::RunUpgradeSteps();
+                storage::MoveTaskPasswordsToSecretStore();
+            }
         } catch (const vb::VbError& error) {
             const qint32 number = error.number();
             switch (storage::classifyError(number)) {

@@ -8,6 +8,7 @@
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Settings.h"
 #include "runtime/vb/Variant.h"
+#include "runtime/vb/VbError.h"
 #include "texts/InterfaceTextKeys.h"
 #include "texts/LanguageFile.h"
 #include "texts/mLanguageEng.h"
@@ -22,17 +23,41 @@ namespace {
 
 const QString kSettingsApplication = QStringLiteral("Quillaby");
 
-// One pass over the language's records; the ID is bound, never spliced into the text.
+// The longest enciphered translation taken: the longest interface text is a few hundred
+// characters, so this leaves ample room, while a file with values of megabytes is not read
+// into memory and deciphered for minutes.
+constexpr int kLongestTranslation = 16384;
+
+// One pass over the language's records; the ID is bound, never spliced into the text. A value
+// beyond the bound comes as Null with its length, and is reported like one that does not
+// decipher.
 const QString kTranslationQuery = QStringLiteral(
-    "SELECT LanguageList.ID, Lgg.LGG, Translation.Translate "
+    "SELECT LanguageList.ID, Lgg.LGG, "
+    "CASE WHEN length(Translation.Translate) <= %1 THEN Translation.Translate END AS Translate, "
+    "length(Translation.Translate) AS TranslateLength "
     "FROM [LanguageList] INNER JOIN (Lgg INNER JOIN [Translation] ON Lgg.ID = Translation.ID_Lgg) "
     "ON LanguageList.ID = Translation.ID_Language "
-    "WHERE LanguageList.ID = ?");
+    "WHERE LanguageList.ID = ?").arg(kLongestTranslation);
 
+/// The language chosen in the settings; English (0) when the setting is no language number,
+/// which is reported once per value that was found.
 qint16 chosenLanguageId() {
     const QString stored = vb::GetSetting(kSettingsApplication, QStringLiteral("Preferences"),
                                           QStringLiteral("Language"), QStringLiteral("0"));
-    return vb::Variant(stored).toInteger();
+    try {
+        return vb::Variant(stored).toInteger();
+    } catch (const vb::VbError&) {
+        // "", text or a number beyond the language IDs: English, below
+    }
+    static std::optional<QString> reported;
+    if (reported != stored) {
+        reported = stored;
+        ErrTrap::topLevel("mLanguageEng.LoadLanguage", {}, [&]() -> bool {
+            vb::Raise(vb::err::kTypeMismatch,
+                      QStringLiteral("The language setting \"%1\" names no language; English is used.").arg(stored));
+        });
+    }
+    return 0;
 }
 
 /// The deciphered bytes of a stored translation, or nullopt when it does not decipher: too
@@ -76,7 +101,9 @@ void lngTranslate(const qint16& languageId) {
         while (!records.Eof()) {
             anyRecord = true;
             const vb::Variant translate = records.Value(u"Translate");
+            const bool tooLong = translate.isNull() && !records.Value(u"TranslateLength").isNull();
             QString* text = translate.isNull() ? nullptr : texts::findKeyedText(keyOf(records.Value(u"LGG")));
+            if (tooLong) undecipherable.append(keyOf(records.Value(u"LGG")));
             if (text) {
                 if (const auto bytes = decipherTranslation(cipher, translate.toString(), key))
                     *text = fromUtf16LittleEndian(*bytes);

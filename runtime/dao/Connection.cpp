@@ -13,6 +13,9 @@ namespace dao::detail {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+// No statement of the program runs for long; one that does is stopped (the default of the
+// engine's query timeout).
+constexpr qint32 kDefaultQueryTimeoutSeconds = 60;
 // Like the statement cache: the program opens a fixed set of texts; the limit only bounds memory.
 constexpr qsizetype kMaxRecordsetLayouts = 256;
 // Marks files made here, so tools can tell them from other SQLite files.
@@ -90,7 +93,9 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOpti
 
 Connection::Connection(sqlite3* db, QString path, OpenOptions options)
     : db_(db), path_(std::move(path)), options_(std::move(options)),
-      statements_(std::make_unique<StatementCache>(db)) {}
+      timer_(std::make_unique<StatementTimer>(db, qint64(kDefaultQueryTimeoutSeconds) * 1000)),
+      writes_(std::make_unique<TableWrites>(db)),
+      statements_(std::make_unique<StatementCache>(db, timer_.get(), writes_.get())) {}
 
 void Connection::markAsOurs() {
     // Writes the header at once, so even a file left without tables is a database.
@@ -107,6 +112,10 @@ void Connection::configure() {
     // get to run with our privileges, and the schema cannot be rewritten by SQL.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // The program uses neither views nor triggers: those of a foreign file never run (a
+    // recursive view could hang the reading, a trigger could write anything).
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     const vb::Variant bufferKb = DBEngine::GetOption(dbMaxBufferSize);
     if (!bufferKb.isEmpty() && !bufferKb.isNull()) {
         const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(std::max(64, bufferKb.toLong()));
@@ -158,6 +167,7 @@ void Connection::takeLocksAndCheckFormat() {
 }
 
 void Connection::execSimple(const char* sql) {
+    timer_->start();
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         raiseSqlite(db_, rc, SqliteCall::Statement, QString::fromUtf8(sql));
@@ -277,6 +287,8 @@ QStringList Connection::tableNames() {
 }
 
 void Connection::schemaChanged() {
+    // Called after every rollback too: what was read from a table may be undone.
+    writes_->everythingChanged();
     schemas_.clear();
     for (auto& layouts : layouts_)
         layouts.clear();
@@ -320,6 +332,23 @@ qint64 Connection::reserveCounter(const TableSchema& table) {
     counters_.insert(key, next);
     return next;
 }
+
+quint64 Connection::tableChanges(QStringView table) const { return writes_->count(table); }
+
+qint64 Connection::dataVersion() {
+    Statement version = prepare(QStringLiteral("PRAGMA data_version"));
+    version.bind({});
+    return version.step() ? sqlite3_column_int64(version.get(), 0) : 0;
+}
+
+qint64 Connection::lastInsertedId() const {
+    ensureOpen();
+    return sqlite3_last_insert_rowid(db_);
+}
+
+qint32 Connection::queryTimeout() const { return qint32(timer_->limitMs() / 1000); }
+
+void Connection::setQueryTimeout(qint32 seconds) { timer_->setLimitMs(qint64(std::max(0, seconds)) * 1000); }
 
 void Connection::close() {
     if (!db_)

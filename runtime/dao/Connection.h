@@ -6,6 +6,8 @@
 #include "runtime/dao/Params.h"
 #include "runtime/dao/RecordsetLayout.h"
 #include "runtime/dao/StatementCache.h"
+#include "runtime/dao/StatementTimer.h"
+#include "runtime/dao/TableWrites.h"
 #include "runtime/dao/TableSchema.h"
 
 #include <QHash>
@@ -73,6 +75,18 @@ public:
 
     void close();
 
+    /// A count that grows whenever a statement of this connection writes `table`, and for
+    /// every table after a rollback or a schema change.
+    quint64 tableChanges(QStringView table) const;
+    /// SQLite's data_version: it changes when another connection has committed a change.
+    qint64 dataVersion();
+    /// The rowid of the row the last INSERT of this connection added.
+    qint64 lastInsertedId() const;
+
+    /// The time bound of each statement in seconds (0: none); 60 when opened.
+    qint32 queryTimeout() const;
+    void setQueryTimeout(qint32 seconds);
+
 private:
     Connection(sqlite3* db, QString path, OpenOptions options);
     void configure();
@@ -85,6 +99,8 @@ private:
     sqlite3* db_;
     QString path_;
     OpenOptions options_;
+    std::unique_ptr<StatementTimer> timer_;
+    std::unique_ptr<TableWrites> writes_;
     std::unique_ptr<StatementCache> statements_;
     QHash<QString, std::shared_ptr<const TableSchema>> schemas_;
     QHash<QString, qint64> counters_;

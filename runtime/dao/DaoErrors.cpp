@@ -32,7 +32,9 @@ QString errorText(qint32 number) {
     case err::kRecordDeleted: return QStringLiteral("Record is deleted.");
     case err::kFieldDefinedTwice: return QStringLiteral("Cannot define field more than once.");
     case err::kDatabaseExists: return QStringLiteral("Database already exists.");
-    case err::kLocked: return QStringLiteral("Could not update; currently locked.");
+    case err::kLocked:
+        return QStringLiteral("Could not update; currently locked: the database is busy, another program is writing to it.");
+    case err::kQueryTimeout: return QStringLiteral("Query timeout expired: the statement ran too long and was stopped.");
     case err::kInvalidOperation: return QStringLiteral("Invalid operation.");
     case err::kNotSupported: return QStringLiteral("Operation is not supported for this type of object.");
     case err::kItemNotFound: return QStringLiteral("Item not found in this collection.");

@@ -43,6 +43,7 @@ inline constexpr qint32 kRecordDeleted = 3167;
 inline constexpr qint32 kFieldDefinedTwice = 3191;
 inline constexpr qint32 kDatabaseExists = 3204;
 inline constexpr qint32 kLocked = 3218;                   // another connection holds the lock
+inline constexpr qint32 kQueryTimeout = 3234;             // a statement ran past its time bound
 inline constexpr qint32 kInvalidOperation = 3219;
 inline constexpr qint32 kNotSupported = 3251;
 inline constexpr qint32 kItemNotFound = 3265;             // no such table or field in a collection

@@ -21,6 +21,8 @@ Database::Database(std::shared_ptr<detail::Connection> connection) : connection_
 QString Database::Name() const { return connectionOf(connection_).path(); }
 QString Database::Connect() const { return connectionOf(connection_).connect(); }
 bool Database::Updatable() const { return !connectionOf(connection_).isReadOnly(); }
+qint32 Database::QueryTimeout() const { return connectionOf(connection_).queryTimeout(); }
+void Database::SetQueryTimeout(qint32 seconds) const { connectionOf(connection_).setQueryTimeout(seconds); }
 bool Database::isOpen() const { return connection_ && connection_->isOpen(); }
 
 Recordset Database::OpenRecordset(const QString& sql, RecordsetTypeEnum type) const {
@@ -44,6 +46,9 @@ qint64 Database::Execute(const QString& sql, const Params& params) const {
 }
 
 qint64 Database::RecordsAffected() const { return connectionOf(connection_).recordsAffected(); }
+qint64 Database::LastInsertedID() const { return connectionOf(connection_).lastInsertedId(); }
+quint64 Database::TableChanges(QStringView table) const { return connectionOf(connection_).tableChanges(table); }
+qint64 Database::DataVersion() const { return connectionOf(connection_).dataVersion(); }
 
 TableDef Database::CreateTableDef(const QString& name) const {
     connectionOf(connection_);

@@ -33,6 +33,10 @@ public:
     QString Connect() const;
     /// False when opened read-only.
     bool Updatable() const;
+    /// Seconds a statement may run before it is stopped with 3234 (0: no bound); 60 when
+    /// opened.
+    qint32 QueryTimeout() const;
+    void SetQueryTimeout(qint32 seconds) const;
 
     /// Opens a recordset (dynaset by default, as the engine does for a query text).
     Recordset OpenRecordset(const QString& sql, RecordsetTypeEnum type = dbOpenDynaset) const;
@@ -45,6 +49,16 @@ public:
     /// read-only database. A statement either changes every row it names or none.
     qint64 Execute(const QString& sql, const Params& params = {}) const;
     qint64 RecordsAffected() const;
+    /// The ID (rowid) of the row the last INSERT statement of this connection added.
+    qint64 LastInsertedID() const;
+
+    /// A count that grows whenever a statement of this connection writes `table` (letter case
+    /// ignored), and for every table after a rollback or a change of the schema: what was read
+    /// from the table is still current while the count is the one it was read at.
+    quint64 TableChanges(QStringView table) const;
+    /// Changes whenever another connection (another program, or another handle in this one) has
+    /// committed a change to the file; this connection's own writes leave it as it is.
+    qint64 DataVersion() const;
 
     /// A new, empty table definition (append fields, then TableDefs().Append it).
     TableDef CreateTableDef(const QString& name = {}) const;

@@ -9,7 +9,8 @@ namespace dao::files {
 
 /// Creates an empty 0600 file; 3204 when it exists, 3044 when its folder does not.
 void createEmptyFile(const QString& path);
-/// 3024 when the file is missing, 3044 when its folder is, 3343 when it is empty.
+/// 3024 when the file is missing, 3044 when its folder is, 3343 when it is empty or does not
+/// begin with a database header.
 void requireExistingFile(const QString& path);
 /// 3204 when the file exists.
 void requireNoFile(const QString& path);

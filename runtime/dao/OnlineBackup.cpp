@@ -81,7 +81,9 @@ void compactDatabaseFile(const QString& source, const QString& destination) {
     options.readOnly = true;
     auto connection = Connection::open(source, options);
     files::TemporarySibling temporary(destination);
-    // VACUUM INTO writes into an empty file: the one just made for it (0600).
+    // VACUUM INTO writes into an empty file: the one just made for it (0600). It copies the
+    // whole file in one statement, which may take long: the program's own file, no bound.
+    connection->setQueryTimeout(0);
     connection->execute(QStringLiteral("VACUUM INTO ?"), {vb::Variant(temporary.path())});
     connection->close();
     reachFileStep(FileStep::CopyWritten, temporary.path());

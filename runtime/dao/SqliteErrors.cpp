@@ -86,6 +86,7 @@ qint32 mapSqliteError(int rc, const QString& message, int systemErrno, SqliteCal
             return err::kNoSpaceForTemporary;
         return err::kCannotOpenFile;
     case SQLITE_NOMEM: return err::kOutOfMemory;
+    case SQLITE_INTERRUPT: return err::kQueryTimeout;
     case SQLITE_TOOBIG: return err::kResourceExceeded;
     case SQLITE_MISMATCH: return err::kDataTypeConversion;
     case SQLITE_RANGE: return err::kInvalidArgument;

@@ -39,6 +39,8 @@ void Statement::bind(const Params& params) {
 }
 
 bool Statement::step() {
+    if (cache_ && !sqlite3_stmt_busy(statement_))
+        cache_->starting(statement_);  // a run begins
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW)
         return true;

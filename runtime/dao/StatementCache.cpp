@@ -27,8 +27,10 @@ Statement StatementCache::take(const QString& sql) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
+    writes_->startPreparing();
     const int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()),
                                       SQLITE_PREPARE_PERSISTENT, &statement, &tail);
+    const TableWrites::Tables written = writes_->stopPreparing();
     if (rc != SQLITE_OK) {
         sqlite3_finalize(statement);
         raiseSqlite(db_, rc, SqliteCall::Statement, sql);
@@ -39,7 +41,22 @@ Statement StatementCache::take(const QString& sql) {
         sqlite3_finalize(statement);
         raise(err::kSyntaxError, QStringLiteral("one statement per call: %1").arg(sql));
     }
+    if (!written.isEmpty())
+        writtenTables_.insert(statement, written);
     return Statement(db_, statement, this, sql);
+}
+
+void StatementCache::starting(sqlite3_stmt* statement) {
+    timer_->start();
+    if (sqlite3_stmt_readonly(statement))
+        return;
+    if (const auto found = writtenTables_.constFind(statement); found != writtenTables_.constEnd())
+        writes_->ran(found.value());
+}
+
+void StatementCache::finalize(sqlite3_stmt* statement) {
+    writtenTables_.remove(statement);
+    sqlite3_finalize(statement);
 }
 
 void StatementCache::giveBack(const QString& sql, sqlite3_stmt* statement) {
@@ -51,7 +68,7 @@ void StatementCache::giveBack(const QString& sql, sqlite3_stmt* statement) {
         clear();
     sqlite3_stmt*& slot = idle_[sql];  // one lookup of the (often long) text
     if (slot) {
-        sqlite3_finalize(statement);  // a second copy was in use at the same time
+        finalize(statement);  // a second copy was in use at the same time
         return;
     }
     slot = statement;
@@ -59,7 +76,7 @@ void StatementCache::giveBack(const QString& sql, sqlite3_stmt* statement) {
 
 void StatementCache::clear() {
     for (sqlite3_stmt* statement : std::as_const(idle_))
-        sqlite3_finalize(statement);
+        finalize(statement);
     idle_.clear();
 }
 

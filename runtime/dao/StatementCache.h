@@ -3,6 +3,8 @@
 // scheduler's per-row inserts and updates) is compiled once.
 
 #include "runtime/dao/Statement.h"
+#include "runtime/dao/StatementTimer.h"
+#include "runtime/dao/TableWrites.h"
 
 #include <QHash>
 #include <QString>
@@ -14,7 +16,9 @@ namespace dao::detail {
 
 class StatementCache {
 public:
-    explicit StatementCache(sqlite3* db) : db_(db) {}
+    /// `timer` bounds the run of every statement taken from here; `writes` counts the tables
+    /// they write.
+    StatementCache(sqlite3* db, StatementTimer* timer, TableWrites* writes) : db_(db), timer_(timer), writes_(writes) {}
     ~StatementCache() { clear(); }
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
@@ -25,9 +29,17 @@ public:
     void giveBack(const QString& sql, sqlite3_stmt* statement);
     /// Finalizes every statement that is not in use (before closing, after schema changes).
     void clear();
+    /// A statement of this cache starts a run: its time bound starts, and the tables it writes
+    /// are counted.
+    void starting(sqlite3_stmt* statement);
 
 private:
+    void finalize(sqlite3_stmt* statement);
+
     sqlite3* db_;
+    StatementTimer* timer_;
+    TableWrites* writes_;
+    QHash<sqlite3_stmt*, TableWrites::Tables> writtenTables_;  // statements that write only
     QHash<QString, sqlite3_stmt*> idle_;
 };
 

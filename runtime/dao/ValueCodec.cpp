@@ -4,6 +4,7 @@
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/vb/CivilCalendar.h"
 #include "runtime/vb/Clock.h"
+#include "runtime/vb/VbError.h"
 
 #include <limits>
 #include <optional>
@@ -56,8 +57,16 @@ std::optional<vb::VbDate> shortAsciiDate(sqlite3_value* value, bool* isShortAsci
 }
 
 vb::Variant dateValue(sqlite3_value* value, int storage) {
-    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-        return vb::Variant(vb::VbDate::fromOADate(sqlite3_value_double(value)));
+    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+        const double days = sqlite3_value_double(value);
+        try {
+            return vb::Variant(vb::VbDate::fromOADate(days));
+        } catch (const vb::VbError&) {
+            // Beyond every date (a huge number, infinity): the value goes over as it is, so
+            // only a reader that takes it as a date fails, never the reading of the rows.
+            return vb::Variant(days);
+        }
+    }
     bool isShortAscii = false;
     if (const auto date = shortAsciiDate(value, &isShortAscii))
         return vb::Variant(*date);

@@ -71,6 +71,10 @@ AutostartWriteResult writeAutostartEntry(const QString& name, const QString& dis
     if (!file.open(QIODevice::WriteOnly))
         return {AutostartWriteResult::Failure::OpeningFolder, errno};
     file.write(autostartDesktopEntry(displayName, program).toUtf8());
+    // Readable by the desktop, writable by the user alone, whatever the umask: a
+    // world-writable entry would let anyone choose what runs at the next login.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     errno = 0;
     if (!file.commit()) return {AutostartWriteResult::Failure::Writing, errno};
     return {};

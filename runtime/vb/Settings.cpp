@@ -69,7 +69,9 @@ QString asText(const QVariant& value) {
 
 void writeThrough(QSettings& store, const QString& appName) {
     store.sync();
-    if (store.status() != QSettings::NoError)
+    // A FormatError only says that lines of a hand-edited file could not be read; the file was
+    // written all the same. Only a file that could not be written is a failure.
+    if (store.status() == QSettings::AccessError)
         Raise(err::kPathFileAccessError, QStringLiteral("Cannot write the settings file"));
     QFile::setPermissions(settingsFilePath(appName), kPrivateFile);
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,6 +72,24 @@ TEST_F(ErrorReportTest, MissingDataFolderIsCreatedPrivate) {
     fail("M.P");
     EXPECT_TRUE(QFile::exists(reportFile()));
     EXPECT_EQ(QFile::permissions(reportFile()) & 0x0077, QFileDevice::Permissions());
+}
+
+// Whatever the umask, nothing is readable by others at any moment; a report file or data
+// folder left wider by something else is narrowed at the next report.
+TEST_F(ErrorReportTest, FilesAreMadePrivateWhateverTheUmaskAndWiderOnesAreNarrowed) {
+    const mode_t previous = ::umask(0);
+    fail("M.P");
+    const QFileDevice::Permissions othersAndGroup(0x0077);
+    EXPECT_EQ(QFile::permissions(reportFile()) & othersAndGroup, QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(host_->dataFolder()) & othersAndGroup, QFileDevice::Permissions());
+
+    QFile::setPermissions(reportFile(), QFile::permissions(reportFile()) | QFileDevice::ReadOther);
+    QFile::setPermissions(host_->dataFolder(), QFile::permissions(host_->dataFolder()) | QFileDevice::ReadGroup |
+                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther);
+    fail("M.Q");
+    EXPECT_EQ(QFile::permissions(reportFile()) & othersAndGroup, QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(host_->dataFolder()) & othersAndGroup, QFileDevice::Permissions());
+    ::umask(previous);
 }
 
 TEST_F(ErrorReportTest, FirstReportAfterDeletionCarriesTheRequestAgain) {

@@ -108,17 +108,16 @@ TEST(CheckPass, ListsHearOfTheRowsOnlyAfterTheCommit) {
     EXPECT_FALSE(db.taskExists(ended));
 }
 
-// The database refuses the history row of the third task: nothing of the pass remains, the
+// The engine fails on the history row of the third task: nothing of the pass remains, the
 // lists are untouched, and the next pass works again.
 TEST(CheckPass, DatabaseFailureInTheThirdTaskRollsBackTheWholePass) {
     TaskDatabase db;
     const qint32 once = db.add(TaskRow::once(at(2024, 5, 6, 8, 0)));
-    db.add(dueAtFullHour());
+    const qint32 second = db.add(dueAtFullHour());
     const qint32 third = db.add(dueAtFullHour());
     const qint32 ended = db.add(dueAtFullHour().end(at(2024, 5, 6, 8, 0)));
-    db.database().Execute(QStringLiteral(
-        "CREATE TRIGGER refuse_third BEFORE INSERT ON TasksLog WHEN NEW.TaskID = %1 "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(third));
+    const qint32 fourth = db.add(dueAtFullHour());
+    db.failHistoryRowsOf(third);
     PassRunner runner(db);
 
     EXPECT_THROW(runner.check(kNine), vb::VbError);
@@ -131,9 +130,9 @@ TEST(CheckPass, DatabaseFailureInTheThirdTaskRollsBackTheWholePass) {
     EXPECT_TRUE(runner.lists.untouched());
     EXPECT_EQ(db.workspace().TransactionDepth(), 0);
 
-    db.database().Execute(QStringLiteral("DROP TRIGGER refuse_third"));
+    db.database().Execute(QStringLiteral("DELETE FROM Tasks WHERE ID = ?"), {Variant(third)});
     runner.check(kNine);
-    EXPECT_EQ(db.count("TasksLog"), 3);
+    EXPECT_EQ(historyTaskIds(db), (QList<qint32>{once, second, fourth}));
     EXPECT_FALSE(db.taskExists(once));
     EXPECT_FALSE(db.taskExists(ended));
 }

@@ -8,6 +8,7 @@
 
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksFire.h"
+#include "storage/TaskPasswords.h"
 
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"
@@ -28,7 +29,7 @@ using vb::VbDate;
 const VbDate kEvent = at(2024, 5, 6, 9, 0);
 const VbDate kNow = at(2024, 5, 6, 9, 0, 37);
 
-/// Calls AddShow for one task the way its callers do, on recordsets of their own.
+/// Calls AddShow for one task the way its callers do.
 class Recorder {
 public:
     explicit Recorder(const TaskDatabase& db)
@@ -41,13 +42,9 @@ public:
         dao::Recordset rstWork = db_.database().OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"),
                                                               {Variant(taskId)});
         scheduler::TaskRecord task = scheduler::TaskRecordReader(rstWork).read();
-        mCheckTasks::RecordingTarget target{
-            db_.database(), db_.database().OpenRecordset(QStringLiteral("SELECT * FROM TasksShow WHERE ID = 0")),
-            &lists, checkSingleReminders, {}};
-        mCheckTasks::AddShow(rstWork, target, task, kEvent, kEvent.toMinute(), planned, missed, runShow);
-        target.rstShow.Close();
-        if (!target.rstLog.isNothing()) target.rstLog.Close();
         rstWork.Close();
+        mCheckTasks::RecordingTarget target{db_.database(), &lists, checkSingleReminders};
+        mCheckTasks::AddShow(target, task, kEvent, kEvent.toMinute(), planned, missed, runShow);
     }
 
     schedtest::RecordingTaskLists lists;
@@ -94,7 +91,7 @@ TEST(AddShow, CopiesEveryTaskFieldAsStoredIntoBothRows) {
         "BeforeType", "BeforeValue", "SpecifiedTime", "AcionType", "TaskObjectIsFile", "TaskActionIsRun",
         "TaskAskBeforeAction", "TaskObjectPath", "EmailAskBeforeAction", "EmailDefaultSettings",
         "EmailSMTPServer", "EmailPort", "EmailSender", "EmailRecipient", "EmailSubject", "EmailMessage",
-        "EmailPriority", "EmailFormat", "EmailAuthentication", "EmailUserName", "EmailPassword", "SoundType",
+        "EmailPriority", "EmailFormat", "EmailAuthentication", "EmailUserName", "SoundType",
         "SoundPath", "Interval", "StartTime", "EndTime"};
     for (const QString table : {"TasksShow", "TasksLog"}) {
         for (const QString& field : copied) {
@@ -105,6 +102,13 @@ TEST(AddShow, CopiesEveryTaskFieldAsStoredIntoBothRows) {
             if (!stored.isNull()) {
                 EXPECT_EQ(written.toString(), stored.toString());
             }
+        }
+        // The password is never copied: the due reminder names the task's secret, the history
+        // holds none.
+        if (table == "TasksShow") {
+            EXPECT_EQ(rowValue(db, table, "EmailPassword").toString(), storage::taskPasswordReference(id));
+        } else {
+            EXPECT_TRUE(rowValue(db, table, "EmailPassword").isNull());
         }
         EXPECT_EQ(rowValue(db, table, "TaskID").toLong(), id);
         EXPECT_EQ(rowValue(db, table, "EventTime").toDate(), kEvent);

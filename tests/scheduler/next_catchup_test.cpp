@@ -181,9 +181,7 @@ TEST_F(CatchUpPass, AFailureOfTheDatabaseUndoesTheWholePassAndIsPassedOn) {
             second = add(TaskRow::hourly(QStringLiteral("15|45"), at(2024, 1, 1)), at(2024, 6, 3, 9, 45));
         adding.commit();
     }
-    db.database().Execute(QStringLiteral("CREATE TRIGGER fail_one BEFORE INSERT ON TasksLog WHEN NEW.TaskID = %1 "
-                                         "BEGIN SELECT RAISE(ABORT, 'disk gone'); END")
-                              .arg(second));
+    db.failHistoryRowsOf(second);
     EXPECT_THROW(run(), vb::VbError);
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
     EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 0);

@@ -4,6 +4,7 @@
 #include "StorageFixture.h"
 
 #include "app/mRegSettings.h"
+#include "core/DataFolder.h"
 #include "runtime/dao/DaoErrors.h"
 #include "storage/mBackup.h"
 #include "texts/InterfaceTexts.h"
@@ -227,6 +228,43 @@ TEST_F(BackupTest, FolderThatCannotBeMadeShowsTheReason) {
         }
         EXPECT_GT(messages.balloons[0].size(), expectedStart.size() + 2);
     }
+}
+
+// A database whose pages fail the integrity check: each copy is kept apart under a name that
+// says so, the user is told, and no good copy is ever pruned for it.
+TEST_F(BackupTest, ACopyOfADamagedDatabaseIsKeptApartAndPrunesNoGoodCopy) {
+    for (int i = 0; i < 400; ++i)
+        gDatabase.Execute("INSERT INTO TasksLog (TaskID, Note) VALUES (?, ?)", {i, QString(200, QLatin1Char('n'))});
+    const qint64 root = scalar("SELECT rootpage FROM sqlite_master WHERE name = 'TasksLog'").toLong();
+    const qint64 pageSize = scalar("PRAGMA page_size").toLong();
+    storage::closeConnection();
+    {
+        QFile file(gDatabasePath);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((root - 1) * pageSize));
+        file.write(QByteArray(64, '\xff'));
+    }
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    earlierCopies(24);
+    for (int run = 0; run < 3; ++run) {
+        clock->set(vb::DateTimeSerial(2024, 3, 3, 10 + run, 0, 0));
+        mBackup::MakeBackup();
+    }
+    const QStringList good = QDir(backupFolder).entryList({"2024[0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9]_reminders.qlby"}, QDir::Files);
+    EXPECT_EQ(good.size(), 24);
+    EXPECT_TRUE(good.contains("20240101-0800_reminders.qlby"));
+    EXPECT_EQ(QDir(backupFolder).entryList({"*_damaged_reminders.qlby"}, QDir::Files),
+              (QStringList{"20240303-1000_damaged_reminders.qlby", "20240303-1100_damaged_reminders.qlby",
+                           "20240303-1200_damaged_reminders.qlby"}));
+    ASSERT_EQ(messages.balloons.size(), 3);
+    EXPECT_EQ(messages.balloons[0], lggQuillaby + "|" + lggCannotBackup2 + "\r\n" + lggProMess7 + "|2");
+}
+
+TEST_F(BackupTest, AnEmptyBackupFolderSettingMeansTheDefaultFolder) {
+    gBackupFolder.clear();
+    mBackup::MakeBackup();
+    EXPECT_TRUE(messages.balloons.isEmpty());
+    EXPECT_TRUE(QFile::exists(core::defaultBackupFolder() + "/20240303-0905_reminders.qlby"));
 }
 
 }  // namespace

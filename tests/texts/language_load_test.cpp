@@ -250,18 +250,37 @@ TEST_F(LanguageLoad, FailuresArePassedOnAndLeaveTheFileClosed) {
     expectFileClosed();
     ErrTrap::reset();
 
+}
+
+// A language setting that names no language (hand-edited) leaves English in force and is
+// reported once for each value found, instead of stopping the start.
+TEST_F(LanguageLoad, ASettingThatIsNoLanguageNumberFallsBackToEnglishReportedOnce) {
     writeFile({german()});
-    choose(QStringLiteral("abc"));  // does not convert: raised before the file is opened
-    try {
-        mLanguageEng::LoadLanguage();
-        FAIL() << "no error";
-    } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.number(), 13);
+    for (const char* setting : {"", "abc", "99999"}) {
+        SCOPED_TRACE(setting);
+        choose(QString::fromLatin1(setting));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ErrTrap::reset();
+            EXPECT_NO_THROW(mLanguageEng::LoadLanguage());
+            EXPECT_EQ(lggOK, QStringLiteral("OK"));
+            EXPECT_EQ(ErrTrap::GetErrorText().contains(QStringLiteral("names no language")), attempt == 0);
+        }
+        expectFileClosed();
     }
-    choose(QStringLiteral("40000"));
-    EXPECT_THROW(mLanguageEng::LoadLanguage(), vb::VbError);
+}
+
+// A value far beyond any interface text is neither kept in memory nor deciphered.
+TEST_F(LanguageLoad, AnOverlongValueIsLeftOutAndReported) {
+    clsBlowfish cipher;
+    const QString huge = cipher.EncryptString(QString(20000, QLatin1Char('x')), kKey);
+    writeFile({language(1, "Huge", {stored("lggOK", huge), text("lggSave", QStringLiteral("Speichern"))})});
+    choose(QStringLiteral("1"));
+    WarningLog warnings;
+    mLanguageEng::LoadLanguage();
     EXPECT_EQ(lggOK, QStringLiteral("OK"));
-    expectFileClosed();
+    EXPECT_EQ(lggSave, QStringLiteral("Speichern"));
+    ASSERT_EQ(WarningLog::messages().size(), 1);
+    EXPECT_TRUE(WarningLog::messages().first().contains(QStringLiteral("lggOK")));
 }
 
 TEST_F(LanguageLoad, ShippedGermanTranslatesEveryKey) {

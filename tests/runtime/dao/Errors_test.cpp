@@ -30,6 +30,7 @@ TEST_F(DaoTest, OpeningFilesRaisesTheNumbersCallersTellApart) {
     writeBytes(temp.file("noise.qlby"), noise);
     writeBytes(temp.file("text.qlby"), QByteArray("just some text that is long enough to be no database at all.\n").repeated(20));
     writeBytes(temp.file("empty.qlby"), QByteArray());
+    writeBytes(temp.file("one-byte.qlby"), QByteArray("x"));
 
     struct OpenCase {
         QString file;
@@ -41,6 +42,8 @@ TEST_F(DaoTest, OpeningFilesRaisesTheNumbersCallersTellApart) {
         {temp.file("noise.qlby"), true, dao::err::kUnrecognizedFormat},
         {temp.file("text.qlby"), true, dao::err::kUnrecognizedFormat},
         {temp.file("empty.qlby"), false, dao::err::kUnrecognizedFormat},
+        {temp.file("one-byte.qlby"), false, dao::err::kUnrecognizedFormat},
+        {temp.file("one-byte.qlby"), true, dao::err::kUnrecognizedFormat},
         {temp.file("missing.qlby"), false, dao::err::kCouldNotFindFile},
         {temp.file("no-folder/missing.qlby"), true, dao::err::kInvalidPath},
     };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +45,17 @@ TEST(AutostartEntry, WrittenIntoTheXdgAutostartFolderForAPathWithBlanks) {
                                             "Terminal=false\n"
                                             "X-GNOME-Autostart-enabled=true\n"));
     EXPECT_TRUE(os::autostartEntryExists(QStringLiteral("quillaby")));
+}
+
+// The desktop reads the entry; only the user may change what runs at login, whatever the umask.
+TEST(AutostartEntry, EntryIsReadableByAllAndWritableByTheUserAloneUnderAnyUmask) {
+    const mode_t previous = ::umask(0);
+    for (int write = 0; write < 2; ++write) {  // new, then replaced
+        ASSERT_TRUE(os::writeAutostartEntry(QStringLiteral("quillaby"), QStringLiteral("Quillaby"), QStringLiteral("/a")).ok());
+        EXPECT_EQ(QFile::permissions(os::autostartFilePath(QStringLiteral("quillaby"))) & 0x7077,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+    ::umask(previous);
 }
 
 TEST(AutostartEntry, RemoveIsHarmlessWhenMissingAndRewriteReplaces) {

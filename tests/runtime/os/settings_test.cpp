@@ -175,4 +175,18 @@ TEST(SettingsStore, AFileThatCannotBeWrittenRaisesError75) {
               QStringLiteral("d"));
 }
 
+// A hand-edited file with lines the store cannot read is still written: no error is reported
+// for a write that happened.
+TEST(SettingsStore, AWriteOverAFileWithUnreadableLinesIsNoFailure) {
+    vb::SaveSetting(kApp, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("before"));
+    {
+        QFile file(vb::settingsFilePath(kApp));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("[Broken\nK2=\"unclosed\n=no key\n");
+    }
+    EXPECT_EQ(errorNumberOf([] { vb::SaveSetting(kApp, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("after")); }),
+              0);
+    EXPECT_EQ(vb::GetSetting(kApp, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("after"));
+}
+
 }  // namespace

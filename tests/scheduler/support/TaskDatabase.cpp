@@ -127,6 +127,18 @@ Variant TaskDatabase::taskValue(qint32 taskId, const QString& field) const {
 
 bool TaskDatabase::taskExists(qint32 taskId) const { return !taskValue(taskId, QStringLiteral("ID")).isEmpty(); }
 
+void TaskDatabase::failHistoryRowsOf(qint32 taskId) const {
+    dao::Recordset schema = database_.OpenRecordset(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'TasksLog'"), dao::dbOpenSnapshot);
+    QString create = schema.Value(u"sql").toString();
+    schema.Close();
+    // abs() of the smallest integer is an error of the engine, evaluated only for that task.
+    create.insert(create.lastIndexOf(QLatin1Char(')')),
+                  QStringLiteral(", CHECK (TaskID <> %1 OR abs(-9223372036854775807 - 1))").arg(taskId));
+    database_.Execute(QStringLiteral("DROP TABLE TasksLog"));
+    database_.Execute(create);
+}
+
 qint32 TaskDatabase::count(const QString& table) const {
     dao::Recordset rs = database_.OpenRecordset(QStringLiteral("SELECT * FROM ") + table, dao::dbOpenSnapshot);
     const qint32 n = rs.RecordCount();

@@ -76,6 +76,10 @@ public:
     vb::Variant taskValue(qint32 taskId, const QString& field) const;
     bool taskExists(qint32 taskId) const;
 
+    /// From now on the engine itself fails (error 3000, as on an I/O error) whenever a history
+    /// row of the task is written: a database failure at one chosen task of a pass.
+    void failHistoryRowsOf(qint32 taskId) const;
+
     /// The rows of TasksLog or TasksShow, by ID.
     QList<RecordedRow> history() const { return recorded(QStringLiteral("TasksLog")); }
     QList<RecordedRow> dueReminders() const { return recorded(QStringLiteral("TasksShow")); }

@@ -1,0 +1,187 @@
+// Recording one occurrence: the task row marked fired, a due-reminder row and a history row
+// copied from the task by the database itself (prepared statements, kept by the connection),
+// and the main window's lists told.
+
+#include "scheduler/mCheckTasksFire.h"
+
+#include "scheduler/NextOccurrenceSource.h"
+
+#include "core/ErrTrap.h"
+#include "runtime/dao/Recordset.h"
+#include "runtime/vb/Clock.h"
+#include "storage/TaskPasswords.h"
+
+namespace mCheckTasks {
+
+using scheduler::TaskList;
+using scheduler::TaskRecord;
+using vb::Variant;
+using vb::VbDate;
+
+namespace {
+
+// The fields a due-reminder and a history row take from the task, as stored, in table order
+// of the recording; between Note and PlannedOptions come the occurrence's own four, and the
+// password is never copied (see copySql). Booleans that a row must hold are False for Null.
+const char* const kCopiedBefore[] = {"BasedID", "PreviousID", "Type", "Line", "Minutes", "Time", "Day", "Note"};
+const char* const kCopiedAfter[] = {
+    "PlannedOptions", "BeforeType", "BeforeValue", "SpecifiedTime", "AcionType", "TaskObjectIsFile",
+    "TaskActionIsRun", "TaskAskBeforeAction", "TaskObjectPath", "EmailAskBeforeAction", "EmailDefaultSettings",
+    "EmailSMTPServer", "EmailPort", "EmailSender", "EmailRecipient", "EmailSubject", "EmailMessage",
+    "EmailPriority", "EmailFormat", "EmailAuthentication", "EmailUserName", "EmailPassword", "SoundType",
+    "SoundPath", "Interval", "StartTime", "EndTime"};
+const char* const kBooleans[] = {"TaskObjectIsFile", "TaskActionIsRun", "TaskAskBeforeAction", "EmailAskBeforeAction",
+                                 "EmailDefaultSettings", "EmailAuthentication"};
+
+bool isBoolean(const char* field) {
+    for (const char* b : kBooleans)
+        if (qstrcmp(b, field) == 0) return true;
+    return false;
+}
+
+/// INSERT INTO <table> (...) SELECT ... FROM Tasks WHERE ID = ?, its parameters: EventTime,
+/// ExecutedTime, PlannedTime, Missed, the password reference (or Null), the task's ID. The
+/// password field takes the reference only where the task has a password.
+QString copySql(const char* table) {
+    QStringList into{QStringLiteral("TaskID")};
+    QStringList from{QStringLiteral("ID")};
+    for (const char* field : kCopiedBefore) {
+        into << QString::fromLatin1(field);
+        from << QString::fromLatin1(field);
+    }
+    into << QStringLiteral("EventTime") << QStringLiteral("ExecutedTime") << QStringLiteral("PlannedTime")
+         << QStringLiteral("Missed");
+    from << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+    for (const char* field : kCopiedAfter) {
+        const QString name = QString::fromLatin1(field);
+        into << name;
+        if (name == QLatin1String("EmailPassword"))
+            from << QStringLiteral("CASE WHEN EmailPassword IS NULL THEN NULL ELSE ? END");
+        else if (isBoolean(field))
+            from << QStringLiteral("coalesce(%1, 0)").arg(name);
+        else
+            from << name;
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM Tasks WHERE ID = ?")
+        .arg(QLatin1String(table), into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")));
+}
+
+const QString& showCopySql() {
+    static const QString sql = copySql("TasksShow");
+    return sql;
+}
+
+const QString& logCopySql() {
+    static const QString sql = copySql("TasksLog");
+    return sql;
+}
+
+const QString kMarkFiredSql =
+    QStringLiteral("UPDATE Tasks SET LastTime = ?, Done = CASE WHEN ? THEN 1 ELSE Done END WHERE ID = ?");
+
+const ErrTrap::ReportValue& targetValue() {
+    static const ErrTrap::ReportValue value = ErrTrap::ReportValue::object(QStringLiteral("RecordingTarget"));
+    return value;
+}
+
+bool isOneTime(const Variant& type) { return !type.isNull() && scheduler::IsOneTimeType(type.toInteger()); }
+bool isRepeating(const Variant& type) { return !type.isNull() && scheduler::IsRepeatingType(type.toInteger()); }
+bool remindsAtEachStart(const Variant& plannedOptions) {
+    return !plannedOptions.isNull() && plannedOptions.toInteger() == scheduler::poEachStart;
+}
+
+/// Copies the task into `table` with the occurrence's values; the new row as the lists show
+/// it, its password field as written.
+scheduler::OccurrenceRow appendOccurrence(const dao::Database& database, const QString& sql, const TaskRecord& task,
+                                          VbDate eventTime, VbDate executedTime, VbDate plannedTime, bool missed,
+                                          const Variant& password) {
+    const Variant planned = plannedTime.isZero() ? Variant::Null() : Variant(plannedTime);
+    if (database.Execute(sql, {Variant(eventTime), Variant(executedTime), planned, Variant(missed), password,
+                               Variant(task.ID)}) == 0)
+        vb::Raise(vb::err::kInvalidProcedureCall, QStringLiteral("task %1 is no longer there").arg(task.ID));
+    scheduler::OccurrenceRow row;
+    row.ID = qint32(database.LastInsertedID());
+    row.task = task;
+    row.task.EmailPassword = task.EmailPassword.isNull() ? Variant::Null() : password;
+    row.EventTime = eventTime;
+    row.ExecutedTime = executedTime;
+    row.PlannedTime = planned;
+    row.Missed = missed;
+    return row;
+}
+
+/// Marks the task's row as fired: LastTime now, and Done for a one-time task that does not
+/// remind at each start (a Null PlannedOptions counts as reminding at the event).
+void markFired(const dao::Database& database, TaskRecord& task) {
+    const bool done = isOneTime(task.Type) && !remindsAtEachStart(task.PlannedOptions);
+    const VbDate now = vb::Now();
+    database.Execute(kMarkFiredSql, {Variant(now), Variant(done), Variant(task.ID)});
+    task.LastTime = Variant(now);
+    if (done) task.Done = Variant(true);
+}
+
+void refreshNextOccurrence(scheduler::TaskLists& lists, const TaskRecord& task) {
+    if (lists.hasRegularRow(task.ID)) {
+        VbDate nextDate;
+        const QString text = scheduler::nextOccurrenceSource().nextOccurrence(task, nextDate);
+        lists.setNextOccurrence(task.ID, text, nextDate);
+    }
+    lists.Populate(TaskList::Regular);
+}
+
+}  // namespace
+
+bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID) {
+    return ErrTrap::passOn("mCheckTasks.EachStartupAlreadyShow(pID)", ErrTrap::args(int(pID)), [&] {
+        dao::Recordset rs = database.OpenRecordset(QStringLiteral("SELECT TaskID FROM TasksShow WHERE TaskID = ?"),
+                                                   dao::dbOpenSnapshot, {Variant(pID)});
+        const bool waiting = rs.RecordCount() > 0;
+        rs.Close();
+        return waiting;
+    });
+}
+
+bool OccurrenceAlreadyRecorded(const dao::Database& database, qint32 taskId, VbDate eventTime) {
+    const dao::Params params{Variant(taskId), Variant(eventTime)};
+    for (const char* table : {"TasksLog", "TasksShow"}) {
+        const QString sql = QStringLiteral("SELECT ID FROM %1 WHERE TaskID = ? AND EventTime = ?")
+                                .arg(QLatin1String(table));
+        dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenSnapshot, params);
+        const bool found = rs.RecordCount() > 0;
+        rs.Close();
+        if (found) return true;
+    }
+    return false;
+}
+
+void AddShow(RecordingTarget& target, TaskRecord& task, VbDate pEventTime, VbDate pExecutedTime,
+             VbDate pPlannedTime, bool missed, bool pRunShow) {
+    ErrTrap::passOn("mCheckTasks.AddShow(rstWork,rstShow,pEventTime,pExecutedTime,pPlannedTime,missed,pRunShow)",
+                    ErrTrap::args(targetValue(), targetValue(), pEventTime, pExecutedTime, pPlannedTime, missed,
+                                  pRunShow), [&] {
+        markFired(target.database, task);
+        if (missed && !target.checkSingleReminders) return;
+        if (!missed && isRepeating(task.Type) && target.lists != nullptr) refreshNextOccurrence(*target.lists, task);
+        const bool reminderWaiting =
+            remindsAtEachStart(task.PlannedOptions) && EachStartupAlreadyShow(target.database, task.ID);
+        const bool show = pRunShow && target.lists != nullptr;
+        if (!reminderWaiting) {
+            // The due reminder names the task's secret; the history holds no password.
+            const scheduler::OccurrenceRow row =
+                appendOccurrence(target.database, showCopySql(), task, pEventTime, pExecutedTime, pPlannedTime, missed,
+                                 Variant(storage::taskPasswordReference(task.ID)));
+            if (show) {
+                target.lists->RunShowAndLog(row, false);
+                target.lists->Populate(TaskList::Show);
+            }
+        }
+        const scheduler::OccurrenceRow row = appendOccurrence(target.database, logCopySql(), task, pEventTime,
+                                                              pExecutedTime, pPlannedTime, missed, Variant::Null());
+        if (show) {
+            target.lists->RunShowAndLog(row, true);
+            target.lists->Populate(TaskList::Log);
+        }
+    });
+}
+
+}  // namespace mCheckTasks

@@ -1,0 +1,153 @@
+// Files that are not this program's, or that another program holds: connecting recognises a
+// task database before it writes anything, refuses every other file without changing a byte,
+// and writes nothing to a file that needs nothing. Clear passwords found in task rows move
+// into the secret store.
+
+#include "StorageFixture.h"
+
+#include "tests/support/FakeOsServices.h"
+#include "runtime/os/Services.h"
+#include "storage/TaskPasswords.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <sqlite3.h>
+
+namespace storagetest {
+namespace {
+
+QByteArray hashOf(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+/// A connection of SQLite's own, as another program has one.
+class ForeignConnection {
+public:
+    explicit ForeignConnection(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db_); }
+    ~ForeignConnection() { sqlite3_close(db_); }
+    ForeignConnection(const ForeignConnection&) = delete;
+    ForeignConnection& operator=(const ForeignConnection&) = delete;
+    void run(const char* sql) {
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+        sqlite3_free(message);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class HostileFileTest : public StorageTest {
+protected:
+    void makeForeign(const QString& name, const char* sql) {
+        ForeignConnection(path(name)).run(sql);
+    }
+    /// A task database of the current layout, closed again.
+    QString makeTaskDatabase(const QString& name) {
+        connectNew(name);
+        storage::closeConnection();
+        return path(name);
+    }
+};
+
+TEST_F(HostileFileTest, AFileThatIsNoTaskDatabaseIsRefusedAndLeftAsItWas) {
+    makeForeign("three-tables.qlby",
+                "CREATE TABLE Tasks (ID INTEGER PRIMARY KEY, What TEXT); INSERT INTO Tasks VALUES (1, 'x');"
+                "CREATE TABLE TasksLog (ID INTEGER PRIMARY KEY); CREATE TABLE TasksShow (ID INTEGER PRIMARY KEY);");
+    makeForeign("recursive-view.qlby",
+                "CREATE TABLE TasksLog (ID INTEGER PRIMARY KEY); CREATE TABLE TasksShow (ID INTEGER PRIMARY KEY);"
+                "CREATE VIEW Tasks AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                "SELECT x AS ID FROM c;");
+    QString lacksAccessMode = makeTaskDatabase("no-access-mode.qlby");
+    ForeignConnection(lacksAccessMode).run("DROP TABLE AccessMode");
+    {
+        QFile oneByte(path("one-byte.qlby"));
+        ASSERT_TRUE(oneByte.open(QIODevice::WriteOnly));
+        oneByte.write("x");
+    }
+    for (const char* name : {"three-tables.qlby", "recursive-view.qlby", "no-access-mode.qlby", "one-byte.qlby"}) {
+        SCOPED_TRACE(name);
+        resetConnectionState();
+        gDatabasePath = path(QString::fromLatin1(name));
+        const QByteArray before = hashOf(gDatabasePath);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_FALSE(mLogin::LoginCnn(false));
+        EXPECT_LT(elapsed.elapsed(), 1500);
+        EXPECT_TRUE(gDatabaseDamaged);
+        resetConnectionState();
+        EXPECT_EQ(hashOf(path(QString::fromLatin1(name))), before);
+        EXPECT_FALSE(QFile::exists(path(QString::fromLatin1(name)) + "-journal"));
+    }
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// Another program holds the write lock: a file that needs no upgrade connects at once,
+// read-write, and is not written.
+TEST_F(HostileFileTest, ACurrentFileConnectsWithoutWritingWhileAnotherHoldsTheWriteLock) {
+    const QString file = makeTaskDatabase("held.qlby");
+    ForeignConnection holder(file);
+    holder.run("BEGIN IMMEDIATE; INSERT INTO WorkTime (LastTime) VALUES ('2024-01-01 00:00:00');");
+    const QByteArray before = hashOf(file);
+    gDatabasePath = file;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_TRUE(mLogin::LoginCnn(false));
+    EXPECT_LT(elapsed.elapsed(), 1500);
+    EXPECT_FALSE(gDatabaseReadOnly);
+    EXPECT_TRUE(mAccess::DatabaseIsOk());
+    EXPECT_EQ(hashOf(file), before);
+    holder.run("ROLLBACK");
+}
+
+class TaskPasswordTest : public HostileFileTest {
+protected:
+    std::shared_ptr<testsupport::FakeSecretStore> secrets = std::make_shared<testsupport::FakeSecretStore>();
+    os::ScopedService<os::SecretStore, &os::Services::setSecrets> installed{secrets};
+};
+
+TEST_F(TaskPasswordTest, ClearPasswordsOfTaskRowsMoveIntoTheSecretStoreAtConnect) {
+    connectNew("passwords.qlby");
+    gDatabase.Execute("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (7, 5, 'hunter2')");
+    gDatabase.Execute("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (8, 5, NULL)");
+    gDatabase.Execute("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (9, 5, ?)",
+                      {storage::taskPasswordReference(9)});
+    gDatabase.Execute("INSERT INTO TasksShow (TaskID, Type, EmailPassword) VALUES (7, 5, 'hunter2')");
+    gDatabase.Execute("INSERT INTO TasksShow (TaskID, Type, EmailPassword) VALUES (3, 5, 'gone task')");
+    storage::closeConnection();
+
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    EXPECT_EQ(secrets->secrets.value("Tasks/7/EmailPassword"), "hunter2");
+    EXPECT_EQ(secrets->secrets.value("Tasks/3/EmailPassword"), "gone task");
+    EXPECT_EQ(secrets->secrets.size(), 2);
+    EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "secret-store:Tasks/7/EmailPassword");
+    EXPECT_TRUE(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 8").isNull());
+    EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 9").toString(), storage::taskPasswordReference(9));
+    EXPECT_EQ(scalar("SELECT count(*) FROM TasksShow WHERE EmailPassword LIKE 'secret-store:%'").toLong(), 2);
+
+    // Nothing left to move: the next connection writes nothing.
+    storage::closeConnection();
+    const QByteArray before = hashOf(gDatabasePath);
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    storage::closeConnection();
+    EXPECT_EQ(hashOf(gDatabasePath), before);
+}
+
+TEST_F(TaskPasswordTest, APasswordTheStoreRefusesStaysInItsRow) {
+    connectNew("refused.qlby");
+    gDatabase.Execute("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (7, 5, 'hunter2')");
+    storage::closeConnection();
+    secrets->available = false;
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "hunter2");
+    secrets->available = true;
+    storage::closeConnection();
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), storage::taskPasswordReference(7));
+}
+
+}  // namespace
+}  // namespace storagetest
