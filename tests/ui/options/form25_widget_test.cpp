@@ -199,10 +199,23 @@ TEST_F(Form25Test, SettingsThatCannotBeReadDisableOk) {
     EXPECT_EQ(rows.RecordCount(), 0);
 }
 
+/// From now on the engine refuses every AccessMode row whose full-access password is not
+/// `kept`: a save that changes it fails inside the database.
+static void refuseAnyFullPasswordBut(const QString& kept) {
+    dao::Recordset schema = gDatabase.OpenRecordset(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'AccessMode'"), dao::dbOpenSnapshot);
+    QString create = schema.Value(u"sql").toString();
+    schema.Close();
+    create.insert(create.lastIndexOf(QLatin1Char(')')), QStringLiteral(", CHECK (FullPW IS '%1')").arg(kept));
+    gDatabase.Execute(QStringLiteral("ALTER TABLE AccessMode RENAME TO AccessModeBefore"));
+    gDatabase.Execute(create);
+    gDatabase.Execute(QStringLiteral("INSERT INTO AccessMode SELECT * FROM AccessModeBefore"));
+    gDatabase.Execute(QStringLiteral("DROP TABLE AccessModeBefore"));
+}
+
 TEST_F(Form25Test, AFailedSaveWritesNothingAndKeepsTheWindowOpen) {
     setRow(secret(), other(), true);
-    gDatabase.Execute(QStringLiteral(
-        "CREATE TRIGGER RefuseAccessChanges BEFORE UPDATE ON AccessMode BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    refuseAnyFullPasswordBut(secret());
     Form25 window;
     window.show();
     act(window.fdFullPW, Action::Remove, {});
