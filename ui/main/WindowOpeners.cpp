@@ -5,7 +5,9 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/registry/Registry.h"
+#include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
+#include "texts/InterfaceTexts.h"
 
 namespace mainwindow {
 
@@ -38,7 +40,19 @@ public:
     void openAbout() override {}
 };
 
+/// Without the options window: the message it would show on its database page.
+class DatabaseMessageOnly final : public DatabaseChoice {
+public:
+    void askForDatabase(bool damaged) override {
+        os::MsgBox(damaged ? lggProMess7 : lggDatabaseNotFound, os::msgbox::vbExclamation);
+    }
+};
+
 }  // namespace
+
+DatabaseChoice& databaseChoice() {
+    return registry::get<DatabaseChoice>([] { return std::make_shared<DatabaseMessageOnly>(); });
+}
 
 TaskEditorWindows& taskEditorWindows() {
     return registry::get<TaskEditorWindows>([] { return std::make_shared<NoTaskEditor>(); });

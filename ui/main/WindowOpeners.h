@@ -43,6 +43,17 @@ public:
 };
 AccessWindows& accessWindows();
 
+/// The options window on its database page, when the start found no usable database.
+class DatabaseChoice {
+public:
+    virtual ~DatabaseChoice() = default;
+    /// Opens the options window modeless on its database page with the message for a damaged
+    /// (`damaged`) or a missing database. The default, until the options window exists, only
+    /// shows that message.
+    virtual void askForDatabase(bool damaged) = 0;
+};
+DatabaseChoice& databaseChoice();
+
 /// Reminder handling: the pass over the due reminders, the answers to a reminder and the
 /// operations on the rows of the four lists. Each operation acts on the selection of its list
 /// (the first selected row) and does nothing without one.
