@@ -38,7 +38,7 @@ QString HelpPagePath() { return QDir(os::programFolder()).filePath(QStringLitera
 
 
 QString SupportSubject() {
-    const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    const QVersionNumber version = QVersionNumber::fromString(QStringLiteral(QB_VERSION_TEXT));
     return vb::kProgramTitle + QStringLiteral(" v%1.%2").arg(version.majorVersion()).arg(version.minorVersion());
 }
 
