@@ -98,6 +98,7 @@ void Form5::Form_Unload() {
     ErrTrap::topLevel("Form5.Form_Unload(Cancel)", {}, [&] {
         mAnimateWindow::AnimClose(this);
         mRegSettings::SaveWindowConfig(this);
+        if (gForm5 == this) gForm5 = nullptr;
         mMain::DisplayBalloon(lggQuillaby, lggHello, kInformationIcon);
     });
 }
