@@ -11,11 +11,14 @@
 #include "runtime/controls/ReportRecord.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Settings.h"
+#include "runtime/vb/Clock.h"
 #include "scheduler/TaskRecordReader.h"
+#include "scheduler/mCheckTasksCalendar.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -82,6 +85,21 @@ void fillDueData(ReportRecord& record, const scheduler::TaskRecord& task, qint32
     record.item(26).setValue(task.BasedID.isNull() ? vb::Variant(taskId) : task.BasedID);
 }
 
+/// The earliest ExecutedTime the history filter shows; nothing for "all" (and for a code
+/// outside the filters, which shows all too).
+std::optional<vb::VbDate> historyLowerBound(qint16 mode, vb::VbDate now) {
+    const vb::VbDate today = now.datePart();
+    switch (mode) {
+    case 1: return today;
+    case 2: return mCheckTasks::StartOfWeek(today);
+    case 3: return vb::DateSerial(vb::Year(today), vb::Month(today), 1);
+    case 4: return vb::DateAdd(vb::Interval::Day, -1, now);
+    case 5: return vb::DateAdd(vb::Interval::Day, -7, now);
+    case 6: return vb::DateAdd(vb::Interval::Day, -30, now);
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 void Form1::RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) {
@@ -97,11 +115,16 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
     ErrTrap::passOn("Form1.UpdateTasksShowAndLogList(pLog)", ErrTrap::args(pLog), [&] {
         controls::ReportList& list = pLog ? *repTasksLog : *repTasksShow;
         list.records().removeAll();
-        // The history reads only what its rows show: it may hold hundreds of thousands.
-        const QString sql = pLog ? QStringLiteral("SELECT ID, TaskID, BasedID, Type, Note, AcionType, TaskActionIsRun, "
-                                                  "EventTime, ExecutedTime, PlannedTime FROM TasksLog ORDER BY ExecutedTime, ID")
-                                 : QStringLiteral("SELECT * FROM TasksShow ORDER BY ExecutedTime, ID");
-        dao::Recordset rs = gDatabase.OpenRecordset(sql, dao::dbOpenSnapshot);
+        // The history reads only what its rows show, from the filter's first moment on (a
+        // bound value): it may hold hundreds of thousands of rows.
+        const std::optional<vb::VbDate> from = pLog ? historyLowerBound(gHistoryShowMode, vb::Now()) : std::nullopt;
+        QString sql = pLog ? QStringLiteral("SELECT ID, TaskID, BasedID, Type, Note, AcionType, TaskActionIsRun, "
+                                            "EventTime, ExecutedTime, PlannedTime FROM TasksLog")
+                           : QStringLiteral("SELECT * FROM TasksShow");
+        if (from) sql += QStringLiteral(" WHERE ExecutedTime >= ?");
+        sql += QStringLiteral(" ORDER BY ExecutedTime, ID");
+        dao::Recordset rs = from ? gDatabase.OpenRecordset(sql, dao::dbOpenSnapshot, {*from})
+                                 : gDatabase.OpenRecordset(sql, dao::dbOpenSnapshot);
         const scheduler::TaskRecordReader reader(rs);
         const dao::Field taskId = rs.Fields("TaskID"), eventTime = rs.Fields("EventTime"),
                          executed = rs.Fields("ExecutedTime"), planned = rs.Fields("PlannedTime");
@@ -151,9 +174,11 @@ void Form1::ChangeSearch() {}
 void Form1::TasksShowLog(qint16 pMode) {
     ErrTrap::passOn("Form1.TasksShowLog(pMode)", ErrTrap::args(pMode), [&] {
         gHistoryShowMode = pMode;
-        vb::SaveSetting(mRegSettings::kProgramTitle, mRegSettings::kPreferencesSection, QStringLiteral("HistoryShowMode"),
-                        QString::number(pMode));
         if (!gNotConnected) UpdateTasksShowAndLogList(true);
+        // "All" lasts for this run only; the next start applies the last filter saved.
+        if (pMode > 0)
+            vb::SaveSetting(mRegSettings::kProgramTitle, mRegSettings::kPreferencesSection,
+                            QStringLiteral("HistoryShowMode"), QString::number(pMode));
     });
 }
 
