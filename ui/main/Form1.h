@@ -202,6 +202,7 @@ private:
     void runFillSteps();
     void runListFills();
     void emptyLists();
+    void releaseIdleMemory();
 
     bool loaded_ = false;
     bool unloading_ = false;

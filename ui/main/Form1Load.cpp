@@ -73,6 +73,7 @@ void Form1::FillAll() {
     gCheckTime = fillMinute;
     gStartupCheckPending = true;
     startupCheckMaySkip_ = startupFill;
+    step("Form1.FillAll", [&] { releaseIdleMemory(); });
     tmrCheck.start();
 }
 

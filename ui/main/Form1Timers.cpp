@@ -76,7 +76,16 @@ void Form1::tmrCheck_Timer() {
         if (plan.catchUp) catchUpSkippedMinutes(lastChecked, plan.checkMinute);
         if (plan.check) mCheckTasks::CheckAllTasks(false);
         mainwindow::reminderHandling().UpdatePopups();
+        if (plan.check) releaseIdleMemory();
     });
+}
+
+void Form1::releaseIdleMemory() {
+    // The check reads every active task: what it used goes back to the system until the next
+    // minute, so that the program stays small while it waits (the database's page cache and the
+    // allocator's free pages).
+    if (gDatabaseOpen) gDatabase.Execute(QStringLiteral("PRAGMA shrink_memory"));
+    malloc_trim(0);
 }
 
 void Form1::catchUpSkippedMinutes(vb::VbDate lastChecked, vb::VbDate present) {
