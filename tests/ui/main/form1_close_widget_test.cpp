@@ -54,6 +54,11 @@ TEST_F(Closing, ExitSavesTheWindowAndCompactsAWritableDatabase) {
 
 enum class Refusal { AccessReadOnly, FileReadOnly, LoginRefused, NotConnected };
 
+std::string refusalName(const ::testing::TestParamInfo<Refusal>& info) {
+    static const char* const names[] = {"AccessReadOnly", "FileReadOnly", "LoginRefused", "NotConnected"};
+    return names[int(info.param)];
+}
+
 class NoCompaction : public MainWindowTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(NoCompaction, TheFileIsLeftAsItWas) {
@@ -73,7 +78,8 @@ TEST_P(NoCompaction, TheFileIsLeftAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Refusals, NoCompaction,
                          ::testing::Values(Refusal::AccessReadOnly, Refusal::FileReadOnly, Refusal::LoginRefused,
-                                           Refusal::NotConnected));
+                                           Refusal::NotConnected),
+                         refusalName);
 
 /// A storage message host that fails when the compaction shows its busy pointer.
 class FailingPointer final : public storage::UserMessages {
