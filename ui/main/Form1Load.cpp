@@ -73,8 +73,7 @@ void Form1::FillAll() {
     gCheckTime = fillMinute;
     gStartupCheckPending = true;
     startupCheckMaySkip_ = startupFill;
-    step("Form1.FillAll", [&] { releaseIdleMemory(); });
-    tmrCheck.start();
+    tmrCheck.start();  // its first tick checks and then lets go of what the fill used
 }
 
 void Form1::FillAll2() {

@@ -76,7 +76,7 @@ void Form1::tmrCheck_Timer() {
         if (plan.catchUp) catchUpSkippedMinutes(lastChecked, plan.checkMinute);
         if (plan.check) mCheckTasks::CheckAllTasks(false);
         mainwindow::reminderHandling().UpdatePopups();
-        if (plan.check) releaseIdleMemory();
+        if (plan.check || plan.clearStartupCheck) releaseIdleMemory();
     });
 }
 
