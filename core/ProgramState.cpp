@@ -9,3 +9,4 @@ bool gIs24Hour = true;
 QString gAMText = QStringLiteral("AM");
 QString gPMText = QStringLiteral("PM");
 int gDateFormatStyle = 2;
+double gBackupMinuteCount = 0;

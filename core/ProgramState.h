@@ -22,3 +22,6 @@ extern QString gAMText;
 extern QString gPMText;
 /// The date display style; always 2.
 extern int gDateFormatStyle;
+/// Connected minutes counted toward the next automatic backup (the options window sets it
+/// back to 0 when the backup period changes).
+extern double gBackupMinuteCount;

@@ -24,9 +24,26 @@ bool isInformational(const SmtpReply& reply) { return isPositive(reply, {"211", 
 
 }  // namespace
 
-SmtpSession::SmtpSession(QObject* parent) : QObject(parent), socket_(new QSslSocket(this)) {
+SmtpSession::SmtpSession(QObject* parent) : QObject(parent) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &SmtpSession::onTimeout);
+    connect(&exchangerLookup_, &MxLookup::finished, this, [this](const QString& host) {
+        if (host.trimmed().isEmpty()) return fail(gErrInvalidSmtpHost);
+        settings_.host = host;
+        emit exchangerFound(host);
+        startConnection();
+    });
+    connect(&exchangerLookup_, &MxLookup::failed, this, [this](const QString& description) {
+        emit status(description);
+        fail(gErrInvalidSmtpHost);
+    });
+}
+
+QSslSocket& SmtpSession::socket() {
+    // Made on first use: a socket with TLS loads the TLS library, which a program that never
+    // sends mail need not keep in memory.
+    if (socket_ != nullptr) return *socket_;
+    socket_ = new QSslSocket(this);
     connect(socket_, &QSslSocket::connected, this, &SmtpSession::onConnected);
     connect(socket_, &QSslSocket::readyRead, this, &SmtpSession::onReadyRead);
     connect(socket_, &QSslSocket::errorOccurred, this, &SmtpSession::onSocketError);
@@ -49,24 +66,19 @@ SmtpSession::SmtpSession(QObject* parent) : QObject(parent), socket_(new QSslSoc
             writePayload();
         }
     });
-    connect(&exchangerLookup_, &MxLookup::finished, this, [this](const QString& host) {
-        if (host.trimmed().isEmpty()) return fail(gErrInvalidSmtpHost);
-        settings_.host = host;
-        emit exchangerFound(host);
-        startConnection();
-    });
-    connect(&exchangerLookup_, &MxLookup::failed, this, [this](const QString& description) {
-        emit status(description);
-        fail(gErrInvalidSmtpHost);
-    });
+    return *socket_;
+}
+
+QAbstractSocket::SocketState SmtpSession::socketState() const {
+    return socket_ != nullptr ? socket_->state() : QAbstractSocket::UnconnectedState;
 }
 
 SmtpSession::~SmtpSession() {
     abort();
-    socket_->disconnect(this);
+    if (socket_ != nullptr) socket_->disconnect(this);
 }
 
-bool SmtpSession::isConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+bool SmtpSession::isConnected() const { return socketState() == QAbstractSocket::ConnectedState; }
 
 void SmtpSession::run(const SmtpSettings& settings, const SmtpJob& job) {
     settings_ = settings;
@@ -99,7 +111,7 @@ void SmtpSession::startConnection() {
 }
 
 void SmtpSession::connectSmtp() {
-    socket_->abort();
+    socket().abort();
     reader_.clear();
     loginOffered_ = false;
     loginPrompts_ = 0;
@@ -111,10 +123,10 @@ void SmtpSession::connectSmtp() {
 
 void SmtpSession::connectAttempt() {
     ++attempt_;
-    socket_->abort();
+    socket().abort();
     const bool pop3 = phase_ == Phase::Pop3Connecting;
     // The peer name for the certificate check is the host name given here.
-    socket_->connectToHost(pop3 ? settings_.pop3Host : settings_.host, pop3 ? settings_.pop3Port : settings_.port);
+    socket().connectToHost(pop3 ? settings_.pop3Host : settings_.host, pop3 ? settings_.pop3Port : settings_.port);
     timer_.start(settings_.connectTimeoutS * 1000);
 }
 
@@ -127,7 +139,7 @@ void SmtpSession::onConnected() {
 }
 
 void SmtpSession::onReadyRead() {
-    const QList<SmtpReply> replies = reader_.feed(socket_->readAll());
+    const QList<SmtpReply> replies = reader_.feed(socket().readAll());
     for (const SmtpReply& reply : replies) {
         if (phase_ == Phase::Idle || phase_ == Phase::Ready) continue;
         handleReply(reply);
@@ -152,8 +164,8 @@ void SmtpSession::handleReply(const SmtpReply& reply) {
         reader_.clear();
         tlsErrors_.clear();
         expect(Phase::Handshake, settings_.connectTimeoutS * 1000);
-        socket_->setSslConfiguration(QSslConfiguration::defaultConfiguration());  // the trust in force now
-        socket_->startClientEncryption();
+        socket().setSslConfiguration(QSslConfiguration::defaultConfiguration());  // the trust in force now
+        socket().startClientEncryption();
         return;
     case Phase::Login:
         return handleLogin(reply);
@@ -253,7 +265,7 @@ void SmtpSession::sendNextRecipient() {
 
 void SmtpSession::writePayload() {
     try {
-        while (!payloadDone_ && socket_->bytesToWrite() < kWriteAhead) {
+        while (!payloadDone_ && socket().bytesToWrite() < kWriteAhead) {
             const QByteArray piece = job_.message->next();
             if (piece.isEmpty()) {
                 payloadDone_ = true;
@@ -275,7 +287,7 @@ void SmtpSession::onTimeout() {
         if (phase_ == Phase::Pop3Connecting) return connectSmtp();
         return fail(gErrTimeout);
     case Phase::Pop3:  // the POP3 login's outcome is not waited for longer
-        socket_->abort();
+        socket().abort();
         return connectSmtp();
     case Phase::Login:
         emit status(lggMHostLoginFailed);
@@ -292,11 +304,11 @@ void SmtpSession::onSocketError(QAbstractSocket::SocketError error) {
     if (phase_ == Phase::Idle || phase_ == Phase::Ready) return;
     if (phase_ == Phase::Pop3 && error == QAbstractSocket::RemoteHostClosedError && pop3Step_ > 3) return;
     if (phase_ == Phase::Handshake) {
-        const QString reason = tlsErrors_.isEmpty() ? socket_->errorString() : tlsErrors_.join(QStringLiteral("; "));
+        const QString reason = tlsErrors_.isEmpty() ? socket().errorString() : tlsErrors_.join(QStringLiteral("; "));
         return fail(gErrSecureConnection + QLatin1Char(' ') + reason);
     }
     if (error == QAbstractSocket::RemoteHostClosedError) return fail(gErrConnectionClosed);
-    fail(socket_->errorString());
+    fail(socket().errorString());
 }
 
 void SmtpSession::onDisconnected() {
@@ -349,13 +361,13 @@ void SmtpSession::close() {
 
 void SmtpSession::closeThen(std::function<void()> then) {
     afterClose_ = std::move(then);
-    if (socket_->state() == QAbstractSocket::UnconnectedState) {
+    if (socketState() == QAbstractSocket::UnconnectedState) {
         phase_ = Phase::Idle;
         return endClosing();
     }
     emit status(lggMClosingConnection);
     if (!isConnected()) {
-        socket_->abort();
+        socket().abort();
         return endClosing();
     }
     sendLine(QStringLiteral("QUIT"));
@@ -365,7 +377,7 @@ void SmtpSession::closeThen(std::function<void()> then) {
 void SmtpSession::endClosing() {
     timer_.stop();
     phase_ = Phase::Idle;
-    socket_->abort();
+    if (socket_ != nullptr) socket_->abort();
     reader_.clear();
     if (auto then = std::exchange(afterClose_, {})) then();
 }
@@ -383,12 +395,12 @@ void SmtpSession::abort() {
     afterClose_ = {};
     phase_ = Phase::Idle;
     jobRunning_ = false;
-    socket_->abort();
+    if (socket_ != nullptr) socket_->abort();
 }
 
 void SmtpSession::sendLine(const QString& line) { sendRaw(line.toLatin1() + "\r\n"); }
 
-void SmtpSession::sendRaw(const QByteArray& bytes) { socket_->write(bytes); }
+void SmtpSession::sendRaw(const QByteArray& bytes) { socket().write(bytes); }
 
 void SmtpSession::expect(Phase phase, int milliseconds) {
     phase_ = phase;

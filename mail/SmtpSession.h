@@ -107,7 +107,10 @@ private:
     void sendRaw(const QByteArray& bytes);
     void expect(Phase phase, int milliseconds);
 
-    QSslSocket* socket_;
+    /// The connection's socket, made on first use (socket()).
+    QSslSocket& socket();
+    QAbstractSocket::SocketState socketState() const;
+    QSslSocket* socket_ = nullptr;
     SmtpReplyReader reader_;
     QTimer timer_;
     MxLookup exchangerLookup_;

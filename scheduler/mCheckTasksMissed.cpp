@@ -15,6 +15,7 @@
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/VbError.h"
 
+#include <algorithm>
 #include <vector>
 
 vb::VbDate gTaskLastTime;
@@ -23,6 +24,7 @@ vb::VbDate gUnshiftedLastTime;
 bool gLastTimeIsMonthEnd = false;
 vb::VbDate gTaskStart;
 vb::VbDate gTaskEnd;
+vb::VbDate gCatchUpTime;
 
 namespace mCheckTasks {
 
@@ -55,7 +57,7 @@ std::optional<MissedRecord> repeatingMissed(const TaskRecord& task) {
     if (!IsWellFormed(schedule))
         vb::Raise(vb::err::kInvalidProcedureCall,
                   QStringLiteral("The task's schedule is malformed (Day out of range)."));
-    const VbDate event = LatestMissedEvent(schedule, gTaskLastTime, gStartupTime);
+    const VbDate event = LatestMissedEvent(schedule, gTaskLastTime, gCatchUpTime);
     if (event.isZero()) return std::nullopt;
     return MissedRecord{{event, ReminderOf(schedule, event)}, true};
 }
@@ -85,7 +87,7 @@ struct LeftOut {
 std::optional<MissedRecord> searchTask(const TaskRecord& task, const CatchUpSettings& settings,
                                        QList<LeftOut>& leftOut) {
     try {
-        return FindMissedOccurrence(task, settings.checkPeriodicReminders);
+        return FindMissedOccurrence(task, settings);
     } catch (...) {
         leftOut.append({task.ID, std::current_exception()});
         return std::nullopt;
@@ -93,7 +95,14 @@ std::optional<MissedRecord> searchTask(const TaskRecord& task, const CatchUpSett
 }
 
 void recordMissed(RecordingTarget& target, TaskRecord& task, const MissedRecord& found) {
-    AddShow(target, task, found.occurrence.eventTime, gStartupTime, found.occurrence.plannedTime, found.missed, false);
+    AddShow(target, task, found.occurrence.eventTime, gCatchUpTime, found.occurrence.plannedTime, found.missed, false);
+}
+
+/// The one-time tasks that remind at a start of the program.
+bool remindsAtStart(const TaskRecord& task) {
+    if (task.Type.isNull() || !scheduler::IsOneTimeType(task.Type.toInteger())) return false;
+    const qint16 option = PlannedOptionOf(task);
+    return option == scheduler::poNextStart || option == scheduler::poEachStart;
 }
 
 /// Undoes a stretch whose recording failed part-way; errors of the database itself end the
@@ -164,27 +173,31 @@ void moveToRow(dao::Recordset& rs, qint64 index) {
 
 }  // namespace
 
-void SetReferenceTimes(const TaskRecord& task) {
-    gTaskLastTime = task.LastTime.toDate().toMinute();
+void SetReferenceTimes(const TaskRecord& task) { SetReferenceTimes(task, gStartupTime, VbDate()); }
+
+void SetReferenceTimes(const TaskRecord& task, VbDate catchUpTime, VbDate checkedUpTo) {
+    gCatchUpTime = catchUpTime;
+    // A minute checked already counts as a firing: nothing at or before it is missed.
+    gTaskLastTime = std::max(task.LastTime.toDate().toMinute(), checkedUpTo);
     gUnshiftedLastTime = VbDate();
     gUnshiftedCheckTime = VbDate();
     gLastTimeIsMonthEnd = false;
     gCheckTimeIsMonthEnd = false;
     gMonthOffset = 0;
     gShiftedLastTime = gTaskLastTime;
-    gShiftedCheckTime = gStartupTime;
+    gShiftedCheckTime = gCatchUpTime;
     if (PlannedOptionOf(task) == scheduler::poBefore) {
         const qint16 unit = task.BeforeType.toInteger();
         const qint16 value = task.BeforeValue.toInteger();
         if (unit == scheduler::buMonths) {
             gLastTimeIsMonthEnd = mCommon::IsLastDayOfMonth(gTaskLastTime);
-            gCheckTimeIsMonthEnd = mCommon::IsLastDayOfMonth(gStartupTime);
+            gCheckTimeIsMonthEnd = mCommon::IsLastDayOfMonth(gCatchUpTime);
             gUnshiftedLastTime = gTaskLastTime;
-            gUnshiftedCheckTime = gStartupTime;
+            gUnshiftedCheckTime = gCatchUpTime;
             gMonthOffset = kMonthOffset;
         }
         gShiftedLastTime = MyDateAdd(unit, value, 1, gTaskLastTime);
-        gShiftedCheckTime = MyDateAdd(unit, value, 1, gStartupTime);
+        gShiftedCheckTime = MyDateAdd(unit, value, 1, gCatchUpTime);
     }
     const qint16 type = task.Type.isNull() ? qint16(-1) : task.Type.toInteger();
     if (!scheduler::IsOneTimeType(type)) {
@@ -219,11 +232,19 @@ std::optional<MissedRecord> CheckTaskMissed6(const TaskRecord& task) {
 }
 
 std::optional<MissedRecord> FindMissedOccurrence(const TaskRecord& task, bool checkPeriodicReminders) {
+    CatchUpSettings settings;
+    settings.checkPeriodicReminders = checkPeriodicReminders;
+    return FindMissedOccurrence(task, settings);
+}
+
+std::optional<MissedRecord> FindMissedOccurrence(const TaskRecord& task, const CatchUpSettings& settings) {
     if (task.Type.isNull()) return std::nullopt;
     const qint16 type = task.Type.toInteger();
-    if (scheduler::IsRepeatingType(type) && !checkPeriodicReminders) return std::nullopt;
+    if (scheduler::IsRepeatingType(type) && !settings.checkPeriodicReminders) return std::nullopt;
     if (!scheduler::IsRepeatingType(type) && !scheduler::IsOneTimeType(type)) return std::nullopt;
-    SetReferenceTimes(task);
+    if (!settings.startupReminders && remindsAtStart(task)) return std::nullopt;
+    SetReferenceTimes(task, settings.catchUpTime.isZero() ? gStartupTime : settings.catchUpTime,
+                      settings.checkedUpTo);
     switch (type) {
     case scheduler::ttHourly: return CheckTaskMissed0(task);
     case scheduler::ttDaily: return CheckTaskMissed1(task);

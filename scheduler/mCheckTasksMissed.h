@@ -29,6 +29,9 @@ extern bool gLastTimeIsMonthEnd;
 /// StartTime and EndTime to the minute (repeating kinds; gTaskEnd only when EndTime is set).
 extern vb::VbDate gTaskStart;
 extern vb::VbDate gTaskEnd;
+/// The minute the catch-up reaches: the start-up minute, or the present minute when the
+/// scheduler tick catches up minutes it could not check (a suspend, the clock set forward).
+extern vb::VbDate gCatchUpTime;
 
 namespace mCheckTasks {
 
@@ -41,6 +44,9 @@ struct MissedRecord {
 
 /// Sets the reference times above for `task` and the start-up minute gStartupTime.
 void SetReferenceTimes(const scheduler::TaskRecord& task);
+/// The same for a catch-up that reaches `catchUpTime`, where every minute up to `checkedUpTo`
+/// (the zero date: none) was checked already, so no reminder at or before it counts as missed.
+void SetReferenceTimes(const scheduler::TaskRecord& task, vb::VbDate catchUpTime, vb::VbDate checkedUpTo);
 
 // The searches of one task, per kind (Type 0 to 4, 3 with Day set being the Nth weekday;
 // 5 and 6 the one-time kinds). They read the reference times and record nothing.
@@ -66,9 +72,21 @@ struct CatchUpSettings {
     bool checkSingleReminders = true;
     /// The program is read-only: the Done tasks are not deleted.
     bool readOnly = false;
+    /// The minute the catch-up reaches, recorded as the executed time of what it finds; the
+    /// zero date means the start-up minute gStartupTime.
+    vb::VbDate catchUpTime;
+    /// Every minute up to this one was checked already (the zero date: none was).
+    vb::VbDate checkedUpTo;
+    /// Records the one-time tasks that remind at the next or at each start of the program:
+    /// only the catch-up at a start does.
+    bool startupReminders = true;
 };
 
-/// The catch-up pass over the active tasks of `database`, up to gStartupTime, in one
+/// The search of the task's kind for the catch-up that `settings` describe.
+std::optional<MissedRecord> FindMissedOccurrence(const scheduler::TaskRecord& task,
+                                                 const CatchUpSettings& settings);
+
+/// The catch-up pass over the active tasks of `database`, up to the settings' minute, in one
 /// transaction of `workspace`. A task whose row cannot be searched or recorded is left out
 /// (its changes undone), reported once, and the others go on; a failure of the database
 /// itself rolls back the whole pass and is passed on.

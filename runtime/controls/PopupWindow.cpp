@@ -23,6 +23,9 @@ PopupWindow::PopupWindow(DesktopPopup& popup)
       popup_(popup) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    // A name of its own, so that the desktop's tools (and tests) can tell popups from windows.
+    setObjectName(QStringLiteral("DesktopPopup"));
+    setWindowTitle(QStringLiteral("Desktop popup"));
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
 }

@@ -1,12 +1,15 @@
 #include "runtime/os/SpecialFolders.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace os {
 
 QString XdgSpecialFolders::documents() const {
+    // A desktop without a documents folder (none configured, or the configured one missing)
+    // keeps the program's folder in the home folder instead of failing to make it.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty()) return documents;
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
 }
 

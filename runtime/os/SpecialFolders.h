@@ -8,8 +8,8 @@ namespace os {
 class SpecialFolders {
 public:
     virtual ~SpecialFolders() = default;
-    /// The documents folder; the home folder when the desktop names none. Empty only when
-    /// neither can be found.
+    /// The documents folder; the home folder when the desktop names none or the folder it
+    /// names does not exist. Empty only when neither can be found.
     virtual QString documents() const = 0;
 };
 

@@ -112,6 +112,36 @@ TEST_F(CatchUpPass, OneTimeTasksAreRecordedAndDeletedUnlessTheyRemindAtEachStart
     EXPECT_EQ(db.history().size(), 4);
 }
 
+TEST_F(CatchUpPass, SkippedMinutesOfARunningProgramAreCaughtUpOnceAndOnlyAfterTheLastCheck) {
+    // The tick checked every minute up to 12:05 and next ran at 15:00 (a suspend).
+    const VbDate lastChecked = kStartup;
+    const VbDate present = at(2024, 6, 3, 15, 0);
+    clock.set(present);
+    const qint32 hourly = add(TaskRow::hourly(QStringLiteral("15|45"), at(2024, 1, 1)), at(2024, 6, 3, 9, 45));
+    const qint32 noonOnly = add(TaskRow::daily(QStringLiteral("12"), 0, at(2024, 1, 1)), at(2024, 6, 2, 12, 0));
+    const qint32 overdue = add(TaskRow::once(at(2024, 6, 3, 13, 30)), at(2024, 6, 1));
+    const qint32 nextStart = add(TaskRow::once(at(2030, 1, 1)).plannedOption(3), at(2024, 6, 1));
+    mCheckTasks::CatchUpSettings settings;
+    settings.catchUpTime = present;
+    settings.checkedUpTo = lastChecked;
+    settings.startupReminders = false;
+    run(settings);
+
+    const auto history = db.history();
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0].taskId, hourly);
+    EXPECT_EQ(history[0].eventTime, at(2024, 6, 3, 14, 45));
+    EXPECT_EQ(history[0].executedTime, present);
+    EXPECT_TRUE(history[0].missed);
+    EXPECT_EQ(history[1].taskId, overdue);
+    // 12:00 was before the last checked minute: it is not missed, whatever LastTime says.
+    EXPECT_EQ(db.taskValue(noonOnly, QStringLiteral("LastTime")).toDate(), at(2024, 6, 2, 12, 0));
+    EXPECT_TRUE(db.taskExists(nextStart));
+    // The same gap again finds nothing new.
+    run(settings);
+    EXPECT_EQ(db.history().size(), 2);
+}
+
 TEST_F(CatchUpPass, PeriodicSwitchOffLeavesRepeatingTasksAlone) {
     add(TaskRow::hourly(QStringLiteral("15|45"), at(2024, 1, 1)), at(2024, 6, 3, 9, 45));
     const qint32 once = add(TaskRow::once(at(2024, 6, 3, 11, 0)), at(2024, 6, 1));

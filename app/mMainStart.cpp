@@ -1,0 +1,108 @@
+#include "app/mMainStart.h"
+
+#include "app/mRegSettings.h"
+#include "core/DataFolder.h"
+#include "core/ErrTrap.h"
+#include "core/ProgramState.h"
+#include "core/mDateTime.h"
+#include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/Recordset.h"
+#include "runtime/vb/Settings.h"
+#include "runtime/vb/VbError.h"
+#include "storage/StorageState.h"
+#include "storage/mAccessCheck.h"
+#include "storage/mLogin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace mMain {
+
+namespace {
+
+const QString kLocationSection = QStringLiteral("DatabaseLocation");
+const QString kPathKey = QStringLiteral("Path");
+
+/// Makes the last level of `path` when it is missing.
+void makeFolder(const QString& path) {
+    if (QFileInfo(path).isDir()) return;
+    const QFileInfo info(path);
+    if (!QDir(info.absolutePath()).mkdir(info.fileName()))
+        vb::Raise(vb::err::kPathNotFound, QStringLiteral("Path not found: ") + path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+/// The errors of a file that has the look of a task database but lacks a table or a field.
+bool isMissingPart(qint32 number) {
+    return number == dao::err::kItemNotFound || number == dao::err::kTableNotFound;
+}
+
+bool accessModeRowPresent() {
+    dao::Recordset rs = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM AccessMode"), dao::dbOpenSnapshot);
+    const bool present = !rs.Eof();
+    rs.Close();
+    return present;
+}
+
+}  // namespace
+
+void PrepareDataFolder() {
+    ErrTrap::passOn("mMain.PrepareDataFolder", {}, [] {
+        const QString folder = core::dataFolder();
+        makeFolder(folder);
+        makeFolder(QDir(folder).filePath(QStringLiteral("Backup")));
+    });
+}
+
+QString CommandLineDatabasePath(const QStringList& arguments) {
+    return arguments.join(QLatin1Char(' ')).remove(QLatin1Char('"'));
+}
+
+void ChooseDatabasePath(const QStringList& arguments) {
+    ErrTrap::passOn("mMain.ChooseDatabasePath(arguments)", {}, [&] {
+        const QString fromCommandLine = CommandLineDatabasePath(arguments);
+        if (!fromCommandLine.isEmpty()) {
+            gDatabasePath = fromCommandLine;
+            vb::SaveSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey, gDatabasePath);
+            return;
+        }
+        gDatabasePath = vb::GetSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey,
+                                       storage::defaultDatabasePath());
+    });
+}
+
+bool ConnectDatabase() {
+    return ErrTrap::passOn("mMain.ConnectDatabase", {}, [] {
+        try {
+            if (!mLogin::LoginCnn(true)) return false;
+            if (!mAccess::DatabaseIsOk()) return false;
+            if (accessModeRowPresent()) return true;
+        } catch (const vb::VbError& error) {
+            if (!isMissingPart(error.number())) throw;
+        }
+        gDatabaseDamaged = true;
+        return false;
+    });
+}
+
+void ReadLocaleValues() {
+    ErrTrap::passOn("mMain.ReadLocaleValues", {}, [] {
+        gFirstDayOfWeek = mDateTime::GetFirstDayOfWeek();
+        gIs24Hour = mDateTime::Is24Hour();
+        gAMText = mDateTime::GetAM();
+        gPMText = mDateTime::GetPM();
+        gDateFormatStyle = 2;
+    });
+}
+
+bool IsFirstRun() {
+    bool number = false;
+    const int major =
+        vb::GetSetting(mRegSettings::kProgramTitle, QStringLiteral("Version"), QStringLiteral("Major"), QStringLiteral("0"))
+            .trimmed()
+            .toInt(&number);
+    return !number || major == 0;
+}
+
+}  // namespace mMain

@@ -1,0 +1,34 @@
+#pragma once
+// The steps of the start procedure that need no window: the data folder, the database path,
+// connecting and testing the task database, and the locale values. The start procedure
+// (program/mMainMain.cpp) runs them in its order around the windows it creates.
+
+#include <QString>
+#include <QStringList>
+
+namespace mMain {
+
+/// The data folder and its "Backup" subfolder, each made when missing (only the last level:
+/// a missing documents folder fails with error 76), private to the user.
+void PrepareDataFolder();
+
+/// The database path a command line names: its arguments joined by blanks, every double
+/// quote removed; empty without arguments.
+QString CommandLineDatabasePath(const QStringList& arguments);
+/// gDatabasePath: the command line's path, stored at once as DatabaseLocation/Path; without
+/// one the stored location, by default the data folder's "reminders.qlby".
+void ChooseDatabasePath(const QStringList& arguments);
+
+/// Connects to gDatabasePath (creating the default database on a first start) and tests it.
+/// True when the database is usable. A file that is not a task database, one that lacks one
+/// of its tables, and one whose AccessMode table has no row all count as damaged
+/// (gDatabaseDamaged, false): the not-connected start then asks for another database.
+bool ConnectDatabase();
+
+/// gFirstDayOfWeek, gIs24Hour, gAMText, gPMText from the locale; gDateFormatStyle 2.
+void ReadLocaleValues();
+
+/// The setting Version/Major is 0 (or missing, or not a number): the program's first run.
+bool IsFirstRun();
+
+}  // namespace mMain

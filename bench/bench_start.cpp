@@ -1,0 +1,115 @@
+// From the start procedure to the shown main window, in-process and offscreen, with a task
+// database of 10,000 tasks (half one-time, half repeating) and 100,000 history rows.
+// Goal: under 300 ms.
+
+#include "program/mMainMain.h"
+#include "tests/support/FakeOsServices.h"
+#include "tests/support/ManualClock.h"
+
+#include "ui/main/Form1.h"
+
+#include "app/mRegSettings.h"
+#include "runtime/controls/ReportList.h"
+#include "runtime/dao/TransactionGuard.h"
+#include "runtime/os/Services.h"
+#include "runtime/os/SingleInstance.h"
+#include "runtime/registry/Registry.h"
+#include "runtime/vb/Settings.h"
+#include "storage/StorageState.h"
+#include "storage/mLogin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kTasks = 10000;
+constexpr int kHistoryRows = 100000;
+
+// Half one-time tasks in the future, half daily tasks that last fired at the start minute, so
+// that every start searches every task and records nothing.
+const QString kFillTasks = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+    "INSERT INTO Tasks (Type, Line, Minutes, Time, Note, Done, Active, Created, BeforeType, BeforeValue, "
+    "PlannedOptions, AcionType, TaskObjectIsFile, TaskActionIsRun, SoundType, LastTime, Interval, StartTime) "
+    "SELECT CASE WHEN i % 2 = 0 THEN 5 ELSE 1 END, '8|12|17', 30, '2024-06-01 09:00:00', 'Task number ' || i, "
+    "0, 1, '2024-01-01 08:00:00', 0, 0, 0, 1, 1, 1, 0, '2024-03-03 09:05:00', 1, '2024-01-01 00:00:00' FROM n");
+const QString kFillHistory = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+    "INSERT INTO TasksLog (TaskID, Type, Line, Minutes, Time, Note, Missed, EventTime, ExecutedTime, PlannedTime, "
+    "BeforeType, BeforeValue, PlannedOptions, AcionType, TaskObjectIsFile, TaskActionIsRun, SoundType, Interval) "
+    "SELECT i % 10000 + 1, i % 7, '1|3|5', 15, '2024-01-01 09:00:00', 'History entry ' || i, 0, "
+    "'2024-02-01 09:00:00', '2024-02-01 09:00:00', '2024-02-01 09:00:00', 0, 0, 0, 1, 1, 1, 1, 1 FROM n");
+
+class StartFixture {
+public:
+    static StartFixture& instance() {
+        static StartFixture fixture;
+        return fixture;
+    }
+
+private:
+    StartFixture() {
+        folders_->documentsFolder = documents_.path();
+        os::services().setSpecialFolders(folders_);
+        registry::install<vb::Clock>(clock_);
+        QDir().mkpath(documents_.filePath(QStringLiteral("Quillaby/Backup")));
+        gDatabasePath = documents_.filePath(QStringLiteral("Quillaby/reminders.qlby"));
+        if (!mLogin::LoginCnn(true)) throw std::runtime_error("cannot create the database");
+        dao::TransactionGuard transaction(gWorkspace);
+        gDatabase.Execute(kFillTasks, {qint32(kTasks)});
+        gDatabase.Execute(kFillHistory, {qint32(kHistoryRows)});
+        transaction.commit();
+        storage::closeConnection();
+    }
+
+    QTemporaryDir documents_;
+    std::shared_ptr<testsupport::FakeSpecialFolders> folders_ = std::make_shared<testsupport::FakeSpecialFolders>();
+    std::shared_ptr<testsupport::ManualClock> clock_ =
+        std::make_shared<testsupport::ManualClock>(vb::DateTimeSerial(2024, 3, 3, 9, 5, 30));
+};
+
+void endRun() {
+    delete gForm1;
+    gForm1 = nullptr;
+    storage::closeConnection();
+    gNotConnected = gReadOnly = gDatabaseReadOnly = gAccessReadOnly = false;
+}
+
+void BM_StartToShownMainWindow(benchmark::State& state) {
+    StartFixture::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Every run is a first run, which shows the main window.
+        vb::SaveSetting(mRegSettings::kProgramTitle, QStringLiteral("Version"), QStringLiteral("Major"), QStringLiteral("0"));
+        os::SingleInstance single(QStringLiteral("quillaby-bench"));
+        state.ResumeTiming();
+        const mMain::StartOutcome outcome = mMain::Main({}, single);
+        benchmark::DoNotOptimize(outcome);
+        state.PauseTiming();
+        if (outcome != mMain::StartOutcome::Running || !gForm1->isVisible()) state.SkipWithError("the start failed");
+        state.counters["historyRows"] = gForm1 ? gForm1->repTasksLog->records().count() : 0;
+        endRun();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToShownMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A home of its own: the benchmark writes settings and must never touch the user's.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    os::services().reset();
+    return 0;
+}

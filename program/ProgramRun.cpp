@@ -1,0 +1,59 @@
+#include "program/ProgramRun.h"
+
+#include "program/EndRequests.h"
+#include "program/mMainMain.h"
+
+#include "ui/errors/ProgramErrorWindow.h"
+#include "ui/main/Form1.h"
+#include "ui/main/ProgramMessages.h"
+#include "ui/main/ThemeIcons.h"
+
+#include "core/ErrorReportHost.h"
+#include "runtime/os/Services.h"
+#include "runtime/os/SingleInstance.h"
+#include "runtime/registry/Registry.h"
+#include "runtime/vb/AppFacts.h"
+#include "storage/UserMessages.h"
+
+#include <QApplication>
+
+namespace program {
+
+void InstallProgramHosts() {
+    registry::install<ErrTrap::ErrorReportHost>(std::make_shared<errorwindow::ProgramErrorWindow>());
+    registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());
+}
+
+void ChoosePlatform() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+int Run(QApplication& app) {
+    QApplication::setApplicationName(vb::kProgramTitle);
+    QApplication::setApplicationVersion(QStringLiteral(QB_VERSION_TEXT));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillaby"));
+    // The program lives while its main window is loaded, shown or hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(mainwindow::ProgramImage(QStringLiteral("quillaby")));
+    InstallProgramHosts();
+    {
+        EndRequests endRequests;
+        os::SingleInstance instance(QStringLiteral("quillaby"));
+        const mMain::StartOutcome outcome = mMain::Main(app.arguments().mid(1), instance);
+        if (outcome == mMain::StartOutcome::Running) {
+            app.exec();
+        } else if (outcome == mMain::StartOutcome::Failed && ErrTrap::reportHost().errorWindowOpen()) {
+            // A start that failed before the main window existed ends when its error window closes.
+            QApplication::setQuitOnLastWindowClosed(true);
+            app.exec();
+        }
+        delete gForm1;
+        gForm1 = nullptr;
+    }
+    os::services().reset();
+    registry::resetAll();
+    return 0;
+}
+
+}  // namespace program

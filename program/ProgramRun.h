@@ -1,0 +1,23 @@
+#pragma once
+// The program's life in a running application object: the hosts installed, the start
+// procedure, the event loop while the main window is loaded, and the release of everything
+// before the process ends with exit code 0.
+
+class QApplication;
+
+namespace program {
+
+/// Installs the program's own hosts in the registry: the error-report host with the
+/// program-error window, and the storage layer's messages. (Windows built elsewhere install
+/// theirs here too: the task editor, the login and About windows, the options window and the
+/// reminder handling.)
+void InstallProgramHosts();
+
+/// Runs the program in `app`; returns the exit code, always 0.
+int Run(QApplication& app);
+
+/// Chooses the X11 platform when none is set and a display is there (popups and placements
+/// need it); call before the application object exists.
+void ChoosePlatform();
+
+}  // namespace program

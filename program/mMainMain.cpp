@@ -1,0 +1,97 @@
+#include "program/mMainMain.h"
+
+#include "ui/main/Form1.h"
+#include "ui/main/WindowOpeners.h"
+#include "ui/main/mCommonWindows.h"
+#include "ui/main/mMainWindow.h"
+
+#include "app/mMainStart.h"
+#include "app/mRegSettings.h"
+#include "core/ErrTrap.h"
+#include "platform/mOSVersion.h"
+#include "runtime/os/MessageBoxes.h"
+#include "runtime/os/SingleInstance.h"
+#include "storage/StorageState.h"
+#include "storage/mMainPreferencesReminder.h"
+#include "texts/InterfaceTexts.h"
+#include "texts/mLanguageEng.h"
+
+#include <QTabBar>
+#include <malloc.h>
+
+namespace mMain {
+
+namespace {
+
+/// Steps 1 to 13: everything before the main window. False when the start ends here.
+bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instance, bool& usable) {
+    mLanguageEng::lngEng();
+    // These two messages come before the translation: they are always in English.
+    if (!mOSVersion::IsWinXP() && !mOSVersion::IsWin2000()) {
+        os::MsgBox(lggOSNotSupported, os::msgbox::vbExclamation);
+        return false;
+    }
+    if (!instance.claim()) {
+        // The running copy shows its main window; only when it cannot be reached is the
+        // user told in words.
+        if (!instance.askRunningCopyToShow()) os::MsgBox(lggAlreadyLaunched, os::msgbox::vbInformation);
+        return false;
+    }
+    mLanguageEng::LoadLanguage();
+    mRegSettings::IniPreferences();
+    PrepareDataFolder();
+    ChooseDatabasePath(arguments);
+    usable = ConnectDatabase();
+    if (usable && !mainwindow::accessWindows().login()) {
+        SetLoginRefused(true);
+        Closing();
+        return false;
+    }
+    ReadLocaleValues();
+    if (usable) {
+        IniPreferencesReminder();
+    } else {
+        gNotConnected = true;
+    }
+    return true;
+}
+
+/// Steps 14 to 21: the main window and what follows it.
+void startWindows(os::SingleInstance& instance, bool usable) {
+    gForm1 = new Form1;
+    QObject::connect(&instance, &os::SingleInstance::showRequested, gForm1, [] {
+        ErrTrap::topLevel("mMain.ShowRequested", {}, [] { MainFormShow(); });
+    });
+    if (IsFirstRun()) MainFormShow();
+    else MainFormHide();
+    gForm1->ROSwitch();
+    if (!usable) {
+        mCommon::NotConnected(true);
+        mainwindow::databaseChoice().askForDatabase(gDatabaseDamaged);
+    } else {
+        mCommon::NotConnected(false);
+        mCommon::RORestrictions(gForm1);
+        if (!gAccessReadOnly && gReadOnly) os::MsgBox(lggRO, os::msgbox::vbExclamation);
+    }
+    gForm1->UpdateTabs(gForm1->TabControl1->currentIndex());
+    malloc_trim(0);
+    mRegSettings::SaveVersion();
+}
+
+}  // namespace
+
+StartOutcome Main(const QStringList& arguments, os::SingleInstance& instance) {
+    bool ended = false;
+    ErrTrap::topLevel("mMain.Main", {}, [&] {
+        bool usable = false;
+        if (!startBeforeWindows(arguments, instance, usable)) {
+            ended = true;
+            return;
+        }
+        startWindows(instance, usable);
+    });
+    if (ended || ClosingDone()) return StartOutcome::Ended;
+    return gForm1 != nullptr ? StartOutcome::Running : StartOutcome::Failed;
+}
+
+}  // namespace mMain

@@ -1,0 +1,132 @@
+// The start procedure's steps without windows: the data folder, the database path from the
+// command line or the settings, connecting and testing the database, and the first run.
+
+#include "tests/support/FakeOsServices.h"
+#include "tests/support/TempDir.h"
+
+#include "app/mMainStart.h"
+#include "app/mRegSettings.h"
+#include "core/ErrTrap.h"
+#include "runtime/dao/Database.h"
+#include "runtime/os/Services.h"
+#include "runtime/vb/Settings.h"
+#include "storage/StorageState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class StartSteps : public ::testing::Test {
+protected:
+    StartSteps() {
+        ErrTrap::reset();
+        folders->documentsFolder = documents.path();
+        gDatabaseDamaged = false;
+    }
+    ~StartSteps() override { storage::closeConnection(); }
+
+    QString dataFolder() const { return documents.file(QStringLiteral("Quillaby")); }
+    /// Runs SQL on the database file with a connection of its own.
+    void execute(const QString& path, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+    /// A new default database, made by a first connection and closed again.
+    QString freshDatabase() {
+        mMain::PrepareDataFolder();
+        mMain::ChooseDatabasePath({});
+        EXPECT_TRUE(mMain::ConnectDatabase());
+        storage::closeConnection();
+        return gDatabasePath;
+    }
+
+    testsupport::TempDir documents;
+    std::shared_ptr<testsupport::FakeSpecialFolders> folders = std::make_shared<testsupport::FakeSpecialFolders>();
+    os::ScopedService<os::SpecialFolders, &os::Services::setSpecialFolders> installed{folders};
+    std::shared_ptr<testsupport::FakeMessageBoxes> boxes = std::make_shared<testsupport::FakeMessageBoxes>();
+    os::ScopedService<os::MessageBoxes, &os::Services::setMessageBoxes> boxesInstalled{boxes};
+};
+
+TEST_F(StartSteps, TheDataFolderAndItsBackupFolderAreMadePrivate) {
+    mMain::PrepareDataFolder();
+    EXPECT_TRUE(QFileInfo(dataFolder() + QStringLiteral("/Backup")).isDir());
+    EXPECT_EQ(QFileInfo(dataFolder()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    mMain::PrepareDataFolder();  // a second time changes nothing
+    folders->documentsFolder = documents.file(QStringLiteral("missing/Documents"));
+    EXPECT_THROW(mMain::PrepareDataFolder(), vb::VbError) << "only the last level is made";
+}
+
+TEST_F(StartSteps, TheCommandLineNamesTheDatabaseAndIsStoredAtOnce) {
+    EXPECT_EQ(mMain::CommandLineDatabasePath({QStringLiteral("\"/home/u/My"), QStringLiteral("Tasks.qlby\"")}),
+              QStringLiteral("/home/u/My Tasks.qlby"));
+    EXPECT_EQ(mMain::CommandLineDatabasePath({}), QString());
+    mMain::ChooseDatabasePath({});
+    EXPECT_EQ(gDatabasePath, dataFolder() + QStringLiteral("/reminders.qlby"));
+    mMain::ChooseDatabasePath({QStringLiteral("/nowhere/x.qlby")});
+    EXPECT_EQ(gDatabasePath, QStringLiteral("/nowhere/x.qlby"));
+    EXPECT_EQ(vb::GetSetting(mRegSettings::kProgramTitle, QStringLiteral("DatabaseLocation"), QStringLiteral("Path")),
+              QStringLiteral("/nowhere/x.qlby"));
+    mMain::ChooseDatabasePath({});
+    EXPECT_EQ(gDatabasePath, QStringLiteral("/nowhere/x.qlby")) << "kept for the next starts";
+}
+
+TEST_F(StartSteps, TheFirstStartCreatesTheDefaultDatabase) {
+    const QString path = freshDatabase();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(gDatabaseDamaged);
+}
+
+TEST_F(StartSteps, AMissingFileElsewhereIsNotCreated) {
+    mMain::PrepareDataFolder();
+    mMain::ChooseDatabasePath({documents.file(QStringLiteral("other.qlby"))});
+    EXPECT_FALSE(mMain::ConnectDatabase());
+    EXPECT_FALSE(gDatabaseDamaged);
+    EXPECT_FALSE(QFileInfo::exists(gDatabasePath));
+}
+
+TEST_F(StartSteps, ADatabaseLackingATableOrItsAccessRowOrNotADatabaseAtAllIsDamaged) {
+    const struct {
+        const char* name;
+        const char* sql;
+    } damages[] = {
+        {"no WorkTime table", "DROP TABLE WorkTime"},
+        {"no TasksShow table", "DROP TABLE TasksShow"},
+        {"no AccessMode row", "DELETE FROM AccessMode"},
+    };
+    const QString path = freshDatabase();
+    const QString copy = documents.file(QStringLiteral("pristine.qlby"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    for (const auto& damage : damages) {
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(copy, path));
+        execute(path, damage.sql);
+        gDatabaseDamaged = false;
+        EXPECT_FALSE(mMain::ConnectDatabase()) << damage.name;
+        EXPECT_TRUE(gDatabaseDamaged) << damage.name;
+        storage::closeConnection();
+    }
+    QFile text(path);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    text.write("not a database, only words");
+    text.close();
+    gDatabaseDamaged = false;
+    EXPECT_FALSE(mMain::ConnectDatabase());
+    EXPECT_TRUE(gDatabaseDamaged);
+}
+
+TEST_F(StartSteps, TheFirstRunIsAMissingOrZeroVersion) {
+    EXPECT_TRUE(mMain::IsFirstRun());
+    for (const auto& [stored, first] : {std::pair{"0", true}, {"abc", true}, {"1", false}}) {
+        vb::SaveSetting(mRegSettings::kProgramTitle, QStringLiteral("Version"), QStringLiteral("Major"),
+                        QString::fromLatin1(stored));
+        EXPECT_EQ(mMain::IsFirstRun(), first) << stored;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""The real program under Xvfb, each case with a home of its own (tests/isolate.sh):
+
+  fresh_start      a fresh home: the program creates its data folder and database, shows its
+                   window, and ends with exit code 0 on SIGTERM (as at log-off)
+  due_reminder     a one-time message task due at the next minute (the clock faked): recorded
+                   once in TasksShow and TasksLog, and its desktop popup appears
+  missed_at_start  a task whose time fell while the program was not running is recorded as
+                   missed at start
+  second_start     a second start leaves one running copy, whose window it shows
+
+Every wait polls with a time-out; nothing sleeps for a fixed time.
+"""
+
+import datetime
+import glob
+import os
+import signal
+import sqlite3
+import subprocess
+import sys
+import time
+
+PROGRAM = os.environ["QB_PROGRAM"]
+SCRATCH = os.environ.get("QB_SCRATCH", "/tmp")
+DATA_FOLDER = os.path.join(os.environ["XDG_DOCUMENTS_DIR"], "Quillaby")
+DATABASE = os.path.join(DATA_FOLDER, "reminders.qlby")
+LOCK = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quillaby.lock")
+STORED = "%Y-%m-%d %H:%M:%S"
+FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + [""])[0]
+
+started = []
+
+
+def wait_until(predicate, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if predicate():
+            return
+        time.sleep(0.1)
+    raise AssertionError("timed out after %ss waiting for %s" % (timeout, what))
+
+
+def window_names():
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    names = []
+    for line in tree.splitlines():
+        start = line.find('"')
+        end = line.find('"', start + 1)
+        if start >= 0 and end > start:
+            names.append(line[start + 1:end])
+    return names
+
+
+def has_window(name):
+    return name in window_names()
+
+
+def start(fake_start=None):
+    """Starts the program; `fake_start` ("2025-01-15 09:59:55") fakes its clock from then on."""
+    env = dict(os.environ)
+    env.pop("QT_QPA_PLATFORM", None)  # the program takes the X display (xcb)
+    command = [PROGRAM]
+    if fake_start:
+        # The faketime library preloaded into the program itself (not its wrapper program), so
+        # that the program is the process that the desktop's SIGTERM reaches.
+        env["LD_PRELOAD"] = FAKETIME_LIBRARY
+        env["FAKETIME"] = "@" + fake_start
+        env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"  # timers keep real time
+    log = open(os.path.join(SCRATCH, "program-%d.log" % len(started)), "w")
+    process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
+    started.append((process, log.name))
+    return process
+
+
+def stop(process, timeout=20):
+    """Asks the program to end as the desktop does at log-off; returns its exit code."""
+    process.send_signal(signal.SIGTERM)
+    return process.wait(timeout=timeout)
+
+
+def query(sql, *params):
+    connection = sqlite3.connect(DATABASE, timeout=5)
+    try:
+        return connection.execute(sql, params).fetchall()
+    finally:
+        connection.close()
+
+
+def count(table):
+    return query("SELECT COUNT(*) FROM " + table)[0][0]
+
+
+def make_database():
+    """A first run makes the data folder and the database; it ends before the case goes on."""
+    process = start()
+    wait_until(lambda: os.path.exists(DATABASE) and has_window("Quillaby"), 30, "the first run")
+    assert stop(process) == 0
+
+
+def add_one_time_task(event, note, last_time):
+    connection = sqlite3.connect(DATABASE, timeout=5)
+    with connection:
+        connection.execute(
+            "INSERT INTO Tasks (Type, Time, Note, Done, Active, Created, PlannedOptions, AcionType, SoundType,"
+            " Interval, LastTime) VALUES (5, ?, ?, 0, 1, ?, 0, 1, 0, 1, ?)",
+            (event.strftime(STORED), note, last_time.strftime(STORED), last_time.strftime(STORED)))
+    connection.close()
+
+
+def fresh_start():
+    process = start()
+    wait_until(lambda: os.path.exists(DATABASE), 30, "the database")
+    wait_until(lambda: has_window("Quillaby"), 30, "the main window")
+    assert os.path.isdir(os.path.join(DATA_FOLDER, "Backup"))
+    assert os.stat(DATA_FOLDER).st_mode & 0o077 == 0, "the data folder is private"
+    assert stop(process) == 0
+    tables = {row[0] for row in query("SELECT name FROM sqlite_master WHERE type = 'table'")}
+    assert {"Tasks", "TasksShow", "TasksLog", "Options", "WorkTime", "AccessMode"} <= tables, tables
+
+
+def due_reminder():
+    make_database()
+    fake_start = datetime.datetime(2025, 1, 15, 9, 59, 56)
+    due = datetime.datetime(2025, 1, 15, 10, 0)
+    add_one_time_task(due, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
+    process = start(fake_start.strftime(STORED))
+    wait_until(lambda: count("TasksShow") == 1, 60, "the reminder to be recorded")
+    wait_until(lambda: has_window("Desktop popup"), 20, "the reminder's popup")
+    assert count("TasksLog") == 1
+    assert query("SELECT Note, EventTime, Missed FROM TasksLog") == [("Water the plants", due.strftime(STORED), 0)]
+    assert stop(process) == 0
+    assert count("TasksShow") == 1 and count("TasksLog") == 1, "recorded once"
+    assert count("Tasks") == 0, "a one-time task that fired is done"
+
+
+def missed_at_start():
+    make_database()
+    now = datetime.datetime.now().replace(second=0, microsecond=0)
+    event = now - datetime.timedelta(hours=1)
+    add_one_time_task(event, "Call back", now - datetime.timedelta(hours=3))
+    process = start()
+    wait_until(lambda: count("TasksLog") == 1, 30, "the missed reminder")
+    assert query("SELECT Note, EventTime, Missed FROM TasksLog") == [("Call back", event.strftime(STORED), 1)]
+    assert count("TasksShow") == 1
+    assert stop(process) == 0
+
+
+def second_start():
+    first = start()
+    wait_until(lambda: os.path.exists(LOCK) and has_window("Quillaby"), 30, "the first copy")
+    second = start()
+    assert second.wait(timeout=20) == 0, "the second start ends"
+    assert first.poll() is None, "the first copy runs on"
+    assert window_names().count("Quillaby") >= 1
+    assert stop(first) == 0
+
+
+def main():
+    case = globals()[sys.argv[1]]
+    try:
+        case()
+    except BaseException:
+        for process, log in started:
+            if process.poll() is None:
+                process.kill()
+            process.wait()
+            with open(log) as text:
+                sys.stderr.write("--- %s (exit %s)\n%s\n" % (log, process.returncode, text.read()))
+        raise
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,108 @@
+// The scheduler tick of the loaded main window on a real database: a minute change, a gap of
+// hours, the clock set back, and a load whose catch-up fails.
+
+#include "MainWindowFixture.h"
+
+#include "runtime/controls/ReportList.h"
+
+#include <sqlite3.h>
+
+namespace maintest {
+namespace {
+
+class SchedulerTick : public MainWindowTest {};
+
+TEST_F(SchedulerTick, EachNewMinuteIsCheckedOnce) {
+    addTask(TaskRow::hourly(QStringLiteral("1"), at(0, 0)), QStringLiteral("minute one"), at(9, 1));
+    Form1& window = load();
+    ASSERT_TRUE(window.tmrCheck.isActive());
+    EXPECT_EQ(gCheckTime, at(10, 0));
+    tickAt(at(10, 0, 21));  // the start-up minute
+    tickAt(at(10, 0, 50));
+    EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 0);
+    tickAt(at(10, 1, 2));
+    tickAt(at(10, 1, 40));
+    const auto history = db.history();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].eventTime, at(10, 1));
+    EXPECT_FALSE(history[0].missed);
+    EXPECT_EQ(window.repTasksShow->records().count(), 1);
+    EXPECT_EQ(window.repTasksLog->records().count(), 1);
+    EXPECT_EQ(reminders->passes, 1 + 4) << "the pass of the fill and one per tick";
+    EXPECT_TRUE(reports->reports.isEmpty());
+}
+
+TEST_F(SchedulerTick, AGapOfThreeHoursRecordsEachMissedOccurrenceOnceThenChecksThePresentMinute) {
+    const qint32 quarters = addTask(TaskRow::hourly(QStringLiteral("15|45"), at(0, 0)), QStringLiteral("quarters"), at(9, 45));
+    const qint32 hours = addTask(TaskRow::hourly(QStringLiteral("0"), at(0, 0)), QStringLiteral("hours"), at(9, 0));
+    const qint32 once = addTask(TaskRow::once(at(11, 30)), QStringLiteral("once"), at(9, 0));
+    load();
+    tickAt(at(10, 0, 30));
+    tickAt(at(13, 0, 10));  // the computer slept from 10:00 to 13:00
+    tickAt(at(13, 0, 40));
+
+    const auto history = db.history();
+    ASSERT_EQ(history.size(), 5);
+    QMap<QString, schedtest::RecordedRow> byKey;
+    for (const auto& row : history) byKey.insert(QStringLiteral("%1 %2").arg(row.taskId).arg(row.eventTime.toStorageText()), row);
+    const auto missed = [&](qint32 task, vb::VbDate event) {
+        const QString key = QStringLiteral("%1 %2").arg(task).arg(event.toStorageText());
+        return byKey.contains(key) && byKey[key].missed && byKey[key].executedTime == at(13, 0);
+    };
+    EXPECT_TRUE(missed(quarters, at(12, 45)));
+    EXPECT_TRUE(missed(hours, at(12, 0)));
+    EXPECT_TRUE(missed(once, at(11, 30)));
+    for (const vb::VbDate checked : {at(10, 0), at(13, 0)}) {
+        const QString key = QStringLiteral("%1 %2").arg(hours).arg(checked.toStorageText());
+        ASSERT_TRUE(byKey.contains(key)) << qPrintable(key);
+        EXPECT_FALSE(byKey[key].missed);
+        EXPECT_EQ(byKey[key].executedTime, checked);
+    }
+    EXPECT_FALSE(db.taskExists(once));
+    EXPECT_EQ(gForm1->repTasksLog->records().count(), 5) << "the lists show what the catch-up recorded";
+    EXPECT_TRUE(reports->reports.isEmpty());
+}
+
+TEST_F(SchedulerTick, AfterTheClockIsSetBackAnHourNoMinuteIsCheckedTwice) {
+    addTask(TaskRow::hourly(QStringLiteral("30"), at(0, 0)), QStringLiteral("half past"), at(9, 30));
+    load();
+    for (int minute = 0; minute <= 31; ++minute) tickAt(vb::DateAdd(vb::Interval::Minute, minute, at(10, 0, 5)));
+    ASSERT_EQ(db.history().size(), 1);
+    // Back to 09:40, then minute by minute to 10:35: 10:30 was checked already.
+    for (int minute = 0; minute <= 55; ++minute) tickAt(vb::DateAdd(vb::Interval::Minute, minute, at(9, 40, 5)));
+    EXPECT_EQ(db.history().size(), 1);
+    EXPECT_EQ(gCheckTime, at(10, 35));
+}
+
+TEST_F(SchedulerTick, ALoadWhoseCatchUpFailsStillTicks) {
+    addTask(TaskRow::once(at(9, 30)), QStringLiteral("overdue"), at(9, 0));
+    // Another connection holds the write lock while the window loads: the catch-up fails.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Form1& window = load();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    ASSERT_FALSE(reports->reports.isEmpty());
+    EXPECT_TRUE(reports->reports.first().contains(QStringLiteral("Form1.FillAll")));
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
+    EXPECT_TRUE(window.tmrCheck.isActive());
+    tickAt(at(10, 0, 30));
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 1) << "the start-up check fires the overdue task";
+}
+
+TEST_F(SchedulerTick, ReadOnlyAccessFillsNothingAndNeverTicks) {
+    addTask(TaskRow::once(at(9, 30)), QStringLiteral("overdue"), at(9, 0));
+    gAccessReadOnly = true;
+    gReadOnly = true;
+    Form1& window = load();
+    EXPECT_FALSE(window.tmrCheck.isActive());
+    window.tmrCheck_Timer();
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
+    EXPECT_EQ(reminders->passes, 0);
+    EXPECT_EQ(window.repTasksOnce->records().count(), 0);
+}
+
+}  // namespace
+}  // namespace maintest

@@ -1,0 +1,225 @@
+#pragma once
+// The main window: it lives from the start procedure to the shutdown, shown or hidden in the
+// notification area, and holds the program's timers (status clock, backup and trim minutes,
+// tray watchdog, scheduler tick), the tray icon and its menu, the toolbar, the status bar, the
+// tab strip with the four lists, the five desktop-popup places and the command dispatcher.
+//
+// The class is split over files by responsibility; other parts of the window add files of
+// their own rather than rewrite these:
+//   Form1.h               the class: controls, the operations other windows call, handlers
+//   Form1.cpp             building the controls; the program-wide window pointers
+//   Form1Load.cpp         Form_Load (independent steps), FillAll and FillAll2
+//   Form1CommandBars.cpp  AddButton, the toolbar and its images, the tray menu's bar,
+//                         ROSwitch, the preferences view
+//   Form1Commands.cpp     the command dispatcher (the table is ui/main/CommandTable.h)
+//   Form1Tray.cpp         the tray icon, its clicks and the show, sound and privacy toggles
+//   Form1Timers.cpp       the four timers' handlers (their logic: SchedulerTick.h,
+//                         MinuteCounters.h)
+//   Form1Close.cpp        the close box, the window state, the unload
+//   Form1Help.cpp         help, About, web and support commands, the file choosers
+//   Form1Lists.cpp        the four lists' columns and saved layouts, UpdateTabs, the Active
+//                         toggle of the task lists
+//   Form1ListRows.cpp     the lists' rows: the fills FillTasks and UpdateTasksShowAndLogList,
+//                         the row builder RunShowAndLog and the rest of scheduler::TaskLists,
+//                         ChangeSearch and TasksShowLog -- minimal forms, which the lists'
+//                         own files replace
+// Windows that other parts build (editor, login, About, reminder handling) are reached
+// through ui/main/WindowOpeners.h.
+
+#include "app/mRegSettings.h"
+#include "runtime/controls/CommandBars.h"
+#include "runtime/controls/DesktopPopups.h"
+#include "runtime/controls/ImageList.h"
+#include "runtime/os/TrayIcon.h"
+#include "runtime/registry/Registry.h"
+#include "scheduler/TaskLists.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class Form5;
+class Form77;
+
+namespace controls {
+class ReportList;
+}
+namespace mail {
+class MailService;
+}
+
+class Form1 : public QMainWindow, public scheduler::TaskLists, public mRegSettings::PreferencesView {
+    Q_OBJECT
+
+public:
+    /// How the window is being closed (the QueryUnload modes that matter here).
+    enum class UnloadMode { CloseBox = 0, FromCode = 1, SessionEnd = 2 };
+
+    /// Builds the controls, hidden; the window loads (Form_Load) on its first use.
+    Form1();
+    ~Form1() override;
+
+    /// Runs Form_Load once: the first use of the window (mMain::MainFormShow/MainFormHide).
+    void Load();
+    bool isLoaded() const { return loaded_; }
+
+    // --- Controls --------------------------------------------------------------------------
+    std::unique_ptr<controls::CommandBars> CommandBars1;
+    /// The toolbar (program-wide gToolbar of the command bars).
+    controls::CommandBar* Toolbar = nullptr;
+    /// The status bar of CommandBars1: pane 1 "Today:", pane 2 the clock.
+    controls::StatusBar* StatusBar = nullptr;
+    QTabBar* TabControl1 = nullptr;
+    /// The page under the tabs: the list of the selected tab.
+    QStackedWidget* Picture1 = nullptr;
+    /// The row above the lists where the search bar's controls go (hidden while it is off).
+    QWidget* SearchBar = nullptr;
+    controls::ReportList* repTasksShow = nullptr;
+    controls::ReportList* repTasksOnce = nullptr;
+    controls::ReportList* repTasksRegular = nullptr;
+    controls::ReportList* repTasksLog = nullptr;
+    /// The five desktop-popup places, 0 to 4.
+    controls::DesktopPopups PopupControl1{5};
+    /// Images by key: small ones for menus, lists and popups, large ones for the toolbar.
+    controls::ImageList ImageSysSmall;
+    controls::ImageList ImageSysLarge;
+    /// The program's window font (every window copies it, mCommon::SetFormFont).
+    QLabel* lblFontContainer = nullptr;
+    QTimer Timer1;    ///< 1000 ms: status clock
+    QTimer Timer2;    ///< 60000 ms: backup minutes and hourly trim
+    QTimer Timer22;   ///< 3000 ms: tray watchdog
+    QTimer tmrCheck;  ///< 1000 ms: scheduler tick, switched on by FillAll
+
+    // --- Operations the program calls ------------------------------------------------------
+    /// Start-up fill: catch-up, the four lists, the first pass, then the scheduler tick on.
+    /// Nothing while no database is connected or the program is read-only. Each step runs
+    /// even when an earlier one failed (the failure is reported); the tick is always on after.
+    void FillAll();
+    /// Refill after a change of language: the lists and popups anew, without the catch-up.
+    void FillAll2();
+    /// Shows the list of the tab and narrows the commands 1003-1006 to it.
+    void UpdateTabs(qint32 pIndex);
+    /// gReadOnly := gDatabaseReadOnly Or gAccessReadOnly.
+    void ROSwitch();
+    /// Adds a control to a bar (every toolbar button and menu item goes through here).
+    controls::CommandBarControl& AddButton(controls::CommandBarControls& Controls, controls::ControlType ControlType,
+                                           int ID, const QString& Caption, bool BeginGroup, int pIconId);
+    /// The list of a tab index (0 due reminders, 1 one-time, 2 repeating, 3 history).
+    controls::ReportList* listOfTab(int index) const;
+    controls::ReportList* list(scheduler::TaskList which) const;
+
+    // Tray icon and toggles.
+    void AddIcon();
+    void ModifyIcon();
+    void RestoreHide();
+    void EnableSound();
+    void EnablePrivateProtection();
+    /// Fills the tray icon's menu (built anew before every showing).
+    void PopupMenuTray(QMenu& menu);
+    /// The image of the tray icon and of its balloons: "Privacy" or "OK".
+    QString trayImageKey() const;
+
+    // Commands.
+    void AddNew();
+    void OpenHelp();
+    void OpenAbout();
+    void OpenMail();
+    void OpenWeb();
+    void OpenFeedback();
+    /// The options window (on its remind-later page when `laterPage`); nothing until the
+    /// options window is installed (mRegSettings::OptionsWindowHost).
+    void OpenOptions(bool laterPage);
+    QString SelectDefaultSound();
+    QString SelectFileObject(const QString& DefPath);
+    /// Toggles Active of the selected task of the one-time or the repeating list.
+    void ToggleActive(bool isOnce);
+    /// Unloads the window, which ends the program (the Exit command, log-off).
+    void Unload(UnloadMode mode);
+    bool isUnloading() const { return unloading_; }
+    /// The shutdown's steps for the mail service: its timer stops and its connection closes,
+    /// then the mail-sending window unloads.
+    void stopMail();
+    void UnloadMailWindow();
+
+    // The lists' rows (minimal here; the lists' own files replace them).
+    void FillTasks();
+    void UpdateTasksShowAndLogList(bool pLog);
+    void ChangeSearch();
+    void TasksShowLog(qint16 pMode);
+
+    // scheduler::TaskLists
+    void RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) override;
+    bool hasRegularRow(qint32 taskId) const override;
+    void setNextOccurrence(qint32 taskId, const QString& text, vb::VbDate date) override;
+    void removeTaskRows(scheduler::TaskList list, qint32 taskId) override;
+    void Populate(scheduler::TaskList list) override;
+
+    // mRegSettings::PreferencesView
+    void setCommandBarToolTipsShown(bool shown) override;
+    void setToolbarCaptionsShown(bool shown) override;
+    void setStatusBarShown(bool shown) override;
+    void recalcLayout() override;
+
+    // --- Handlers --------------------------------------------------------------------------
+    void CommandBars1_Execute(controls::CommandBarControl* Control);
+    /// The dispatcher's work for one command ID (the toolbar, a menu or a test).
+    void executeCommand(int id);
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer22_Timer();
+    void tmrCheck_Timer();
+    void trayIcon_Click(os::TrayClick click);
+    void TabControl1_SelectedChanged(int index);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    bool Form_QueryUnload(UnloadMode mode);
+    void Form_Unload();
+    void Form_Resize();
+    void showCloseNotice();
+    void LoadMenuToolbar();
+    void loadImages();
+    void buildStatusBar();
+    void buildTabs();
+    void setUpLists();
+    void applyLayouts();
+    void saveLayouts();
+    void startMailService();
+    void stopMailService();
+    void addCommandStates();
+    bool fillBlocked() const;
+    void catchUpSkippedMinutes(vb::VbDate lastChecked, vb::VbDate present);
+    void runFillSteps();
+    void runListFills();
+    void emptyLists();
+    void releaseIdleMemory();
+
+    bool loaded_ = false;
+    bool unloading_ = false;
+    /// The next pending check is the start-up minute's (skipped when the previous start fell
+    /// in the same minute); a fill later in the run checks its own minute.
+    bool startupCheckMaySkip_ = true;
+    bool firstFillDone_ = false;
+    bool trayWasAvailable_ = false;
+    qint32 mTrimMinuteCount = 0;
+    std::unique_ptr<mail::MailService> mailService_;
+    registry::Scoped<scheduler::TaskLists> taskListsInstalled_{static_cast<scheduler::TaskLists&>(*this)};
+    std::unique_ptr<registry::Scoped<mRegSettings::PreferencesView>> preferencesViewInstalled_;
+};
+
+/// The main window (the start procedure creates it; released at shutdown).
+extern Form1* gForm1;
+/// The hidden mail-sending window, created by the main window's load.
+extern Form77* gForm77;
+/// The close notice while one is open.
+extern Form5* gForm5;

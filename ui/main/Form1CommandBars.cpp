@@ -1,0 +1,129 @@
+// The main window's command bars: the toolbar and its images, the tray menu, the status bar,
+// the read-only switch, and how the preferences show on the bars.
+
+#include "ui/main/Form1.h"
+
+#include "ui/main/CommandTable.h"
+#include "ui/main/ThemeIcons.h"
+#include "ui/main/mMainWindow.h"
+
+#include "core/ErrTrap.h"
+#include "core/PreferenceState.h"
+#include "runtime/controls/StatusBar.h"
+#include "storage/StorageState.h"
+#include "texts/InterfaceTexts.h"
+
+#include <QLayout>
+#include <QMenu>
+#include <QToolBar>
+
+using controls::ControlType;
+namespace cmd = mainwindow::cmd;
+
+controls::CommandBarControl& Form1::AddButton(controls::CommandBarControls& Controls, ControlType ControlType_,
+                                              int ID, const QString& Caption, bool BeginGroup, int pIconId) {
+    return ErrTrap::passOn("Form1.AddButton(Controls,ControlType,ID,Caption,BeginGroup,pIconId)",
+                           ErrTrap::args(ErrTrap::ReportValue::object(QStringLiteral("CommandBarControls")),
+                                         ControlType_, ID, Caption, BeginGroup, pIconId),
+                           [&]() -> controls::CommandBarControl& {
+        controls::CommandBarControl& control = Controls.add(ControlType_, ID, Caption);
+        control.setBeginGroup(BeginGroup);
+        if (pIconId > 0) control.setIconId(pIconId);
+        return control;
+    });
+}
+
+void Form1::LoadMenuToolbar() {
+    ErrTrap::passOn("Form1.LoadMenuToolbar", {}, [&] {
+        loadImages();
+        addCommandStates();
+        Toolbar = &CommandBars1->addToolBar(QStringLiteral("lggToolbarCategories"));
+        controls::CommandBarControls& buttons = Toolbar->controls();
+        AddButton(buttons, ControlType::Button, cmd::kAddNew, lggAddNew, true, 0);
+        AddButton(buttons, ControlType::Button, cmd::kEdit, lggEdit, false, 0);
+        AddButton(buttons, ControlType::Button, cmd::kDelete, lggDelete, false, 0);
+        AddButton(buttons, ControlType::Button, cmd::kOK, lggOK, true, 0);
+        AddButton(buttons, ControlType::Button, cmd::kRemindLater, lggRemindLater, false, 0);
+        AddButton(buttons, ControlType::Button, cmd::kSearch, QStringLiteral("Search"), true, 0);
+        AddButton(buttons, ControlType::Button, cmd::kOptions, lggOptions, false, 0);
+        AddButton(buttons, ControlType::Button, cmd::kFeedback, lggFeedback, false, 0);
+        AddButton(buttons, ControlType::Button, cmd::kHelp, lggHelp, false, 0);
+        Toolbar->setShowCaptions(true);
+        if (QToolBar* bar = Toolbar->toolBar()) bar->setMovable(false);
+        CommandBars1->setImageLists(&ImageSysSmall, &ImageSysLarge);
+        preferencesViewInstalled_ = std::make_unique<registry::Scoped<mRegSettings::PreferencesView>>(
+            static_cast<mRegSettings::PreferencesView&>(*this));
+    });
+}
+
+void Form1::loadImages() {
+    mainwindow::FillImageLists(ImageSysSmall, ImageSysLarge);
+    setWindowIcon(mainwindow::ProgramImage(QStringLiteral("quillaby")));
+    PopupControl1.setImageList(&ImageSysSmall);
+}
+
+void Form1::addCommandStates() {
+    // Every command ID gets its shared state now, so that the not-connected switch also
+    // reaches the menus that are built later.
+    for (const int id : mainwindow::CommandIds()) CommandBars1->addAction(id);
+}
+
+void Form1::buildStatusBar() {
+    StatusBar->addPane(0).setVisible(false);
+    controls::StatusBarPane& label = StatusBar->addPane(1);
+    label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label.setStretch(true);
+    label.setBorders(false);
+    controls::StatusBarPane& clock = StatusBar->addPane(2);
+    clock.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    clock.setWidth(170);
+    clock.setBold(true);
+    clock.setBorders(false);
+    StatusBar->setVisible(true);
+}
+
+void Form1::ROSwitch() {
+    ErrTrap::passOn("Form1.ROSwitch", {}, [] { gReadOnly = gDatabaseReadOnly || gAccessReadOnly; });
+}
+
+void Form1::PopupMenuTray(QMenu& menu) {
+    ErrTrap::passOn("Form1.PopupMenuTray", {}, [&] {
+        menu.clear();
+        // No menu while the About window is open.
+        if (mMain::isLoad(QStringLiteral("Form10"))) return;
+        std::unique_ptr<controls::CommandBar> bar = CommandBars1->addPopupBar(QStringLiteral("Popup"));
+        controls::CommandBarControls& items = bar->controls();
+        AddButton(items, ControlType::Button, cmd::kHideRestore, lggHideRestore, false, 0);
+        AddButton(items, ControlType::Button, cmd::kAddNewReminder, lggAddNewReminder, false, 0);
+        AddButton(items, ControlType::Button, cmd::kTrayOptions, lggOptions, false, 0);
+        AddButton(items, ControlType::CheckBox, cmd::kEnableSound, lggEnableSound, true, 0);
+        AddButton(items, ControlType::CheckBox, cmd::kPrivateProtection, lggEnablePrivateProtection2, false, 0);
+        controls::CommandBarControl& help = items.add(ControlType::Popup, cmd::kHelpContents, lggHelp);
+        help.setBeginGroup(true);
+        controls::CommandBarControls& helpItems = help.subBar()->controls();
+        AddButton(helpItems, ControlType::Button, cmd::kHelpContents, lggHelpContents, false, 0);
+        AddButton(helpItems, ControlType::Button, cmd::kWeb, lggWeb, true, 0);
+        AddButton(helpItems, ControlType::Button, cmd::kTrayFeedback, lggFeedback, false, 0);
+        AddButton(helpItems, ControlType::Button, cmd::kSupport, lggSupport, false, 0);
+        AddButton(items, ControlType::Button, cmd::kAbout, lggAbout, false, 0);
+        AddButton(items, ControlType::Button, cmd::kExit, lggExit, true, 0);
+        // The states are those of this moment: a menu built after the not-connected switch
+        // never offers what needs a database.
+        CommandBars1->setChecked(cmd::kEnableSound, gEnableSound);
+        CommandBars1->setChecked(cmd::kPrivateProtection, gEnablePrivateProtection);
+        CommandBars1->setEnabled(cmd::kAddNewReminder, !gNotConnected);
+        CommandBars1->attachMenu(menu, std::move(bar));
+    });
+}
+
+void Form1::setCommandBarToolTipsShown(bool shown) { CommandBars1->setShowToolTips(shown); }
+
+void Form1::setToolbarCaptionsShown(bool shown) {
+    if (Toolbar != nullptr) Toolbar->setShowCaptions(shown);
+}
+
+void Form1::setStatusBarShown(bool shown) { StatusBar->setVisible(shown); }
+
+void Form1::recalcLayout() {
+    if (centralWidget() != nullptr && centralWidget()->layout() != nullptr) centralWidget()->layout()->activate();
+}

@@ -1,0 +1,76 @@
+// The command dispatcher: every toolbar button and menu item of the main window ends here
+// with its command ID; ui/main/CommandTable.h says what each ID stands for.
+
+#include "ui/main/Form1.h"
+
+#include "ui/main/CommandTable.h"
+#include "ui/main/MainWindowState.h"
+#include "ui/main/WindowOpeners.h"
+
+#include "core/ErrTrap.h"
+#include "runtime/vb/Clock.h"
+
+#include <QTabBar>
+
+using mainwindow::CommandKind;
+
+namespace {
+
+/// The tab index of the one-time list (1) and the repeating list (2).
+constexpr int kOnceTab = 1;
+constexpr int kRegularTab = 2;
+constexpr int kLogTab = 3;
+
+}  // namespace
+
+void Form1::CommandBars1_Execute(controls::CommandBarControl* Control) {
+    executeCommand(Control != nullptr ? Control->id() : 0);
+}
+
+void Form1::executeCommand(int id) {
+    ErrTrap::topLevel("Form1.CommandBars1_Execute(Control)", ErrTrap::args(id), [&] {
+        const mainwindow::Command command = mainwindow::CommandFor(id);
+        mainwindow::ReminderHandling& reminders = mainwindow::reminderHandling();
+        const int tab = TabControl1->currentIndex();
+        switch (command.kind) {
+        case CommandKind::None: break;
+        case CommandKind::AddNew: AddNew(); break;
+        case CommandKind::EditByTab:
+            if (tab == kOnceTab || tab == kRegularTab) reminders.EditTask(tab == kOnceTab);
+            break;
+        case CommandKind::DeleteByTab:
+            if (tab == kOnceTab || tab == kRegularTab) reminders.DeleteTask(tab == kOnceTab);
+            else if (tab == kLogTab) reminders.TasksLogDelete();
+            break;
+        case CommandKind::OkFromTab: reminders.TasksShowOKFromTab(); break;
+        case CommandKind::RemindLaterMenu: reminders.PopupMenuLater0(false); break;
+        case CommandKind::Options: OpenOptions(command.argument == 1); break;
+        case CommandKind::Help: OpenHelp(); break;
+        case CommandKind::Feedback: OpenFeedback(); break;
+        case CommandKind::Web: OpenWeb(); break;
+        case CommandKind::Support: OpenMail(); break;
+        case CommandKind::About: OpenAbout(); break;
+        case CommandKind::Search: ChangeSearch(); break;
+        case CommandKind::LaterOK: reminders.TaskShowOK(gCurrentReminderID); break;
+        case CommandKind::LaterDelay:
+            reminders.RemindLaterAt(gCurrentReminderID, mainwindow::RemindLaterTime(id, vb::Now()), false);
+            break;
+        case CommandKind::LaterNextStart: reminders.RemindLaterAt(gCurrentReminderID, vb::VbDate(), false); break;
+        case CommandKind::LaterEachStart: reminders.RemindLaterAt(gCurrentReminderID, vb::VbDate(), true); break;
+        case CommandKind::HideRestore: RestoreHide(); break;
+        case CommandKind::Exit: Unload(UnloadMode::FromCode); break;
+        case CommandKind::EnableSound: EnableSound(); break;
+        case CommandKind::PrivateProtection: EnablePrivateProtection(); break;
+        case CommandKind::EditTask: reminders.EditTask(command.argument == 1); break;
+        case CommandKind::DeleteTask: reminders.DeleteTask(command.argument == 1); break;
+        case CommandKind::ToggleActive: ToggleActive(command.argument == 1); break;
+        case CommandKind::CopyTask: reminders.MakeCopy(command.argument == 1); break;
+        case CommandKind::LogDelete: reminders.TasksLogDelete(); break;
+        case CommandKind::LogDeleteAll: reminders.TasksLogDeleteAll(); break;
+        case CommandKind::LogReactivate: reminders.TasksLogReactivate(); break;
+        case CommandKind::HistoryFilter: TasksShowLog(qint16(command.argument)); break;
+        }
+        // "Customize menu items..." keeps the reminder: its opener treats it like a dismissed menu.
+        if (id != mainwindow::cmd::kLaterCustomize) gCurrentReminderID = -1;
+    });
+}

@@ -1,0 +1,105 @@
+// The main window's load and the fills of its lists.
+
+#include "ui/main/Form1.h"
+
+#include "ui/main/WindowOpeners.h"
+#include "ui/main/mCommonWindows.h"
+
+#include "core/ErrTrap.h"
+#include "core/PreferenceState.h"
+#include "core/ProgramState.h"
+#include "platform/mNoWindowResize.h"
+#include "runtime/controls/ReportList.h"
+#include "runtime/vb/Clock.h"
+#include "scheduler/mCheckTasksMissed.h"
+#include "storage/StorageState.h"
+
+namespace {
+
+/// One step of the load or of a fill, trapped on its own: a failure is reported and the
+/// next step still runs, so that one failing step never leaves the program without its
+/// scheduler tick.
+template <class F>
+void step(const char* name, F&& body) {
+    ErrTrap::topLevel(name, {}, std::forward<F>(body));
+}
+
+}  // namespace
+
+void Form1::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    Form_Load();
+}
+
+void Form1::Form_Load() {
+    constexpr const char* kName = "Form1.Form_Load";
+    step(kName, [&] { LoadMenuToolbar(); });
+    step(kName, [&] { startMailService(); });
+    step(kName, [&] { AddIcon(); });
+    step(kName, [&] { mNoWindowResize::Install(this); });
+    step(kName, [&] { buildStatusBar(); });
+    step(kName, [&] { buildTabs(); });
+    step(kName, [&] { setUpLists(); });
+    step(kName, [&] { mRegSettings::ApplyPreferences(true, -1, -1); });
+    step(kName, [&] { applyLayouts(); });
+    Timer1.start();
+    Timer2.start();
+    Timer22.start();
+    step(kName, [&] { FillAll(); });
+    step(kName, [&] { mRegSettings::GetWindowConfig(this); });
+    step(kName, [&] { mCommon::SetFormFont(this); });
+}
+
+bool Form1::fillBlocked() const { return gNotConnected || gDatabaseReadOnly || gAccessReadOnly; }
+
+void Form1::FillAll() {
+    if (fillBlocked()) return;
+    // The start-up fill reaches the start-up minute; a fill later in the run (another
+    // database) reaches the present minute, which its first tick then checks.
+    const bool startupFill = !firstFillDone_;
+    firstFillDone_ = true;
+    const vb::VbDate fillMinute = startupFill ? gStartupTime : vb::Now().toMinute();
+    tmrCheck.stop();
+    step("Form1.FillAll", [&] {
+        mCheckTasks::CatchUpSettings settings;
+        settings.checkPeriodicReminders = gCheckPeriodicReminders;
+        settings.checkSingleReminders = gCheckSingleReminders;
+        settings.readOnly = gReadOnly;
+        settings.catchUpTime = fillMinute;
+        mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings);
+    });
+    runFillSteps();
+    gCheckTime = fillMinute;
+    gStartupCheckPending = true;
+    startupCheckMaySkip_ = startupFill;
+    tmrCheck.start();  // its first tick checks and then lets go of what the fill used
+}
+
+void Form1::FillAll2() {
+    if (fillBlocked()) return;
+    emptyLists();
+    step("Form1.FillAll2", [&] { mainwindow::reminderHandling().CloseAllReminders(); });
+    runFillSteps();
+}
+
+void Form1::runFillSteps() {
+    // The fills never let other events run: a tick in the middle would see half-filled lists.
+    constexpr const char* kName = "Form1.FillAll";
+    step(kName, [&] { UpdateTasksShowAndLogList(false); });
+    step(kName, [&] { mainwindow::reminderHandling().UpdatePopups(); });
+    step(kName, [&] { FillTasks(); });
+    step(kName, [&] { UpdateTasksShowAndLogList(true); });
+}
+
+void Form1::runListFills() {
+    constexpr const char* kName = "Form1.FillAll";
+    step(kName, [&] { UpdateTasksShowAndLogList(false); });
+    step(kName, [&] { FillTasks(); });
+    step(kName, [&] { UpdateTasksShowAndLogList(true); });
+}
+
+void Form1::emptyLists() {
+    for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
+    for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->populate();
+}

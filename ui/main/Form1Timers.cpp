@@ -1,0 +1,105 @@
+// The main window's four timers: the status clock, the backup and trim minutes, the tray
+// watchdog and the scheduler tick. Their decisions live in StatusClock.h, MinuteCounters.h and
+// SchedulerTick.h; the handlers carry them out.
+
+#include "ui/main/Form1.h"
+
+#include "ui/main/MinuteCounters.h"
+#include "ui/main/SchedulerTick.h"
+#include "ui/main/StatusClock.h"
+#include "ui/main/WindowOpeners.h"
+
+#include "core/ErrTrap.h"
+#include "core/PreferenceState.h"
+#include "core/ProgramState.h"
+#include "runtime/controls/ReportList.h"
+#include "runtime/controls/StatusBar.h"
+#include "runtime/os/Services.h"
+#include "runtime/vb/Clock.h"
+#include "scheduler/mCheckTasksFire.h"
+#include "scheduler/mCheckTasksMissed.h"
+#include "storage/StorageState.h"
+#include "storage/mBackup.h"
+#include "texts/InterfaceTexts.h"
+
+#include <malloc.h>
+
+void Form1::Timer1_Timer() {
+    ErrTrap::topLevel("Form1.Timer1_Timer", {}, [&] {
+        if (controls::StatusBarPane* label = StatusBar->findPane(1)) label->setText(lggToday + QLatin1Char(' '));
+        if (controls::StatusBarPane* clock = StatusBar->findPane(2))
+            clock->setText(mainwindow::StatusClockText(vb::Now()));
+    });
+}
+
+void Form1::Timer2_Timer() {
+    ErrTrap::topLevel("Form1.Timer2_Timer", {}, [&] {
+        const mainwindow::MinuteResult minute = mainwindow::CountMinute(
+            gBackupMinuteCount, mTrimMinuteCount, gBackupPeriodValue, gBackupPeriodType, gNotConnected);
+        if (minute.backup) mBackup::MakeBackup();
+        if (minute.trim) malloc_trim(0);
+    });
+}
+
+void Form1::Timer22_Timer() {
+    ErrTrap::topLevel("Form1.Timer22_Timer", {}, [&] {
+        // The icon comes back once when a notification area appears again (or for the first
+        // time); a desktop without one leaves the window minimized instead of hidden.
+        const bool available = os::services().trayIcon().isAvailable();
+        if (!available) {
+            trayWasAvailable_ = false;
+            return;
+        }
+        if (trayWasAvailable_) return;
+        os::services().trayIcon().remove();
+        AddIcon();
+    });
+}
+
+void Form1::tmrCheck_Timer() {
+    ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
+        mainwindow::TickInputs in;
+        in.now = vb::Now();
+        in.checkTime = gCheckTime;
+        in.startupCheckPending = gStartupCheckPending;
+        in.startupCheckMaySkip = startupCheckMaySkip_;
+        in.previousRunTime = gPreviousRunTime;
+        in.startupTime = gStartupTime;
+        in.blocked = fillBlocked();
+        const mainwindow::TickPlan plan = mainwindow::PlanTick(in);
+        if (plan.idle) return;
+        // The state moves on before the work: a tick nested in this one (a modal window
+        // shown by the work) never starts the same check again.
+        if (plan.clearStartupCheck) gStartupCheckPending = false;
+        const vb::VbDate lastChecked = gCheckTime;
+        if (plan.advance) gCheckTime = plan.checkMinute;
+        if (plan.catchUp) catchUpSkippedMinutes(lastChecked, plan.checkMinute);
+        if (plan.check) mCheckTasks::CheckAllTasks(false);
+        mainwindow::reminderHandling().UpdatePopups();
+        if (plan.check || plan.clearStartupCheck) releaseIdleMemory();
+    });
+}
+
+void Form1::releaseIdleMemory() {
+    // The check reads every active task: what it used goes back to the system until the next
+    // minute, so that the program stays small while it waits (the database's page cache and the
+    // allocator's free pages).
+    if (gDatabaseOpen) gDatabase.Execute(QStringLiteral("PRAGMA shrink_memory"));
+    malloc_trim(0);
+}
+
+void Form1::catchUpSkippedMinutes(vb::VbDate lastChecked, vb::VbDate present) {
+    // A failing catch-up is reported on its own; the present minute is checked all the same.
+    ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
+        mCheckTasks::CatchUpSettings settings;
+        settings.checkPeriodicReminders = gCheckPeriodicReminders;
+        settings.checkSingleReminders = gCheckSingleReminders;
+        settings.catchUpTime = present;
+        settings.checkedUpTo = lastChecked;
+        settings.startupReminders = false;
+        mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings);
+        // The catch-up records into the database only: the lists are built again from it.
+        for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
+        runListFills();
+    });
+}

@@ -1,0 +1,33 @@
+#include "ui/main/SchedulerTick.h"
+
+namespace mainwindow {
+
+namespace {
+constexpr qint64 kMinute = 60;
+}
+
+TickPlan PlanTick(const TickInputs& in) {
+    TickPlan plan;
+    if (in.blocked) {
+        plan.idle = true;
+        return plan;
+    }
+    if (in.startupCheckPending) {
+        plan.clearStartupCheck = true;
+        plan.checkMinute = in.checkTime;
+        plan.check = !(in.startupCheckMaySkip && in.previousRunTime == in.startupTime);
+        return plan;
+    }
+    const vb::VbDate minute = in.now.toMinute();
+    if (minute <= in.checkTime) return plan;  // the same minute, or the clock went back
+    plan.advance = true;
+    plan.check = true;
+    plan.checkMinute = minute;
+    if (minute.serialSeconds() - in.checkTime.serialSeconds() > kMinute) {
+        plan.catchUp = true;
+        plan.catchUpAfter = in.checkTime;
+    }
+    return plan;
+}
+
+}  // namespace mainwindow

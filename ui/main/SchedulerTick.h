@@ -1,0 +1,41 @@
+#pragma once
+// What one tick of the main window's scheduler timer does, decided without widgets from the
+// clock and the state of the checks. The tick compares whole minutes (date, hour and minute):
+//
+// - the first tick after a fill checks the minute of the fill (unless the previous start of the
+//   program fell in that same start-up minute, which it checked then);
+// - a later tick in a new minute checks that minute; when minutes were skipped (a suspend, a
+//   stalled event loop, the clock set forward), the catch-up covers them first, each task's
+//   latest missed occurrence once, as at start-up;
+// - while the clock stands at or before the last checked minute (the clock set back, the
+//   fall-back hour of daylight saving) nothing is checked: no minute is ever checked twice.
+//
+// The pass over the due reminders runs on every tick that is not idle.
+
+#include "runtime/vb/VbDate.h"
+
+namespace mainwindow {
+
+struct TickInputs {
+    vb::VbDate now;               ///< the clock, read once per tick
+    vb::VbDate checkTime;         ///< the last minute checked, or the one a fill left to check
+    bool startupCheckPending = false;
+    bool startupCheckMaySkip = false;  ///< the pending check is the start-up minute's
+    vb::VbDate previousRunTime;
+    vb::VbDate startupTime;
+    bool blocked = false;         ///< no database connected, or the program is read-only
+};
+
+struct TickPlan {
+    bool idle = false;            ///< nothing at all, not even the pass
+    bool clearStartupCheck = false;
+    bool catchUp = false;         ///< the minutes after catchUpAfter and before checkMinute
+    vb::VbDate catchUpAfter;
+    bool check = false;           ///< the due check of checkMinute
+    vb::VbDate checkMinute;       ///< the new value of the last checked minute
+    bool advance = false;         ///< checkMinute replaces the last checked minute
+};
+
+TickPlan PlanTick(const TickInputs& in);
+
+}  // namespace mainwindow

@@ -1,0 +1,95 @@
+#include "ui/main/ThemeIcons.h"
+
+#include "runtime/controls/ImageList.h"
+#include "runtime/os/ProgramFolder.h"
+
+#include <QDir>
+#include <QHash>
+
+namespace mainwindow {
+
+namespace {
+
+/// Image key to freedesktop icon name: the toolbar (1002-1010), the menus' commands and the
+/// named images of the lists and popups.
+const QHash<QString, QString>& themeNames() {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("1002"), QStringLiteral("document-new")},
+        {QStringLiteral("1003"), QStringLiteral("document-properties")},
+        {QStringLiteral("1004"), QStringLiteral("edit-delete")},
+        {QStringLiteral("1005"), QStringLiteral("emblem-default")},
+        {QStringLiteral("1006"), QStringLiteral("appointment-soon")},
+        {QStringLiteral("1007"), QStringLiteral("preferences-system")},
+        {QStringLiteral("1008"), QStringLiteral("help-contents")},
+        {QStringLiteral("1009"), QStringLiteral("mail-message-new")},
+        {QStringLiteral("1010"), QStringLiteral("edit-find")},
+        {QStringLiteral("10000"), QStringLiteral("emblem-default")},
+        {QStringLiteral("10001"), QStringLiteral("appointment-soon")},
+        {QStringLiteral("10018"), QStringLiteral("appointment-soon")},
+        {QStringLiteral("10101"), QStringLiteral("window-restore")},
+        {QStringLiteral("10102"), QStringLiteral("preferences-system")},
+        {QStringLiteral("10103"), QStringLiteral("help-contents")},
+        {QStringLiteral("10105"), QStringLiteral("internet-web-browser")},
+        {QStringLiteral("10106"), QStringLiteral("mail-message-new")},
+        {QStringLiteral("10107"), QStringLiteral("mail-send")},
+        {QStringLiteral("10108"), QStringLiteral("help-about")},
+        {QStringLiteral("10109"), QStringLiteral("application-exit")},
+        {QStringLiteral("10110"), QStringLiteral("document-new")},
+        {QStringLiteral("10201"), QStringLiteral("document-new")},
+        {QStringLiteral("10202"), QStringLiteral("document-properties")},
+        {QStringLiteral("10203"), QStringLiteral("edit-delete")},
+        {QStringLiteral("10205"), QStringLiteral("edit-copy")},
+        {QStringLiteral("10301"), QStringLiteral("document-new")},
+        {QStringLiteral("10302"), QStringLiteral("document-properties")},
+        {QStringLiteral("10303"), QStringLiteral("edit-delete")},
+        {QStringLiteral("10305"), QStringLiteral("edit-copy")},
+        {QStringLiteral("10401"), QStringLiteral("edit-delete")},
+        {QStringLiteral("10402"), QStringLiteral("edit-clear")},
+        {QStringLiteral("10403"), QStringLiteral("view-refresh")},
+        {QStringLiteral("Sound"), QStringLiteral("audio-volume-high")},
+        {QStringLiteral("Note"), QStringLiteral("text-x-generic")},
+        {QStringLiteral("Run"), QStringLiteral("system-run")},
+        {QStringLiteral("Explorer"), QStringLiteral("folder")},
+        {QStringLiteral("Mail"), QStringLiteral("mail-message-new")},
+        {QStringLiteral("KEY"), QStringLiteral("dialog-password")},
+        {QStringLiteral("Lock"), QStringLiteral("changes-prevent")},
+        {QStringLiteral("Unlock"), QStringLiteral("changes-allow")},
+        {QStringLiteral("Search"), QStringLiteral("edit-find")},
+        {QStringLiteral("Edit"), QStringLiteral("document-properties")},
+        {QStringLiteral("Delete2"), QStringLiteral("edit-delete")},
+        {QStringLiteral("Run_error"), QStringLiteral("dialog-error")},
+        {QStringLiteral("Explorer_error"), QStringLiteral("dialog-error")},
+        {QStringLiteral("Mail_error"), QStringLiteral("dialog-error")},
+    };
+    return names;
+}
+
+bool isToolbarKey(const QString& key) {
+    bool number = false;
+    const int id = key.toInt(&number);
+    return number && id >= 1002 && id <= 1010;
+}
+
+}  // namespace
+
+QString ThemeIconName(const QString& key) { return themeNames().value(key); }
+
+QStringList ThemeIconKeys() { return themeNames().keys(); }
+
+QIcon ProgramImage(const QString& name) {
+    const QString path = QDir(os::programFolder()).filePath(QStringLiteral("icons/%1.svg").arg(name));
+    return QIcon(path);
+}
+
+void FillImageLists(controls::ImageList& small, controls::ImageList& large) {
+    for (auto it = themeNames().begin(); it != themeNames().end(); ++it) {
+        const QIcon icon = QIcon::fromTheme(it.value());
+        if (icon.isNull()) continue;  // the theme lacks it: no image
+        (isToolbarKey(it.key()) ? large : small).add(it.key(), icon);
+    }
+    small.add(QStringLiteral("OK"), ProgramImage(QStringLiteral("quillaby-tray")));
+    small.add(QStringLiteral("Privacy"), ProgramImage(QStringLiteral("quillaby-tray-privacy")));
+    small.add(QStringLiteral("Column"), ProgramImage(QStringLiteral("quillaby")));
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,27 @@
+#pragma once
+// The images of the main window's command bars, lists and popups. Menu and toolbar images are
+// icons of the desktop's icon theme, by their freedesktop names (one table of key to name);
+// where the theme lacks a name the command shows no image. The program's own images (the
+// application and the tray icon) are SVG files in the resource folder's "icons".
+
+#include <QIcon>
+#include <QString>
+
+namespace controls {
+class ImageList;
+}
+
+namespace mainwindow {
+
+/// The icon theme's name for an image key (a command ID in decimal, or a named image such as
+/// "Note"); empty for a key without one.
+QString ThemeIconName(const QString& key);
+/// Every key of the table.
+QStringList ThemeIconKeys();
+/// The toolbar's large images ("1002" to "1010") and the small images of menus, lists and
+/// popups, including the tray images "OK" and "Privacy".
+void FillImageLists(controls::ImageList& small, controls::ImageList& large);
+/// One of the program's own images, "icons/<name>.svg" in the resource folder.
+QIcon ProgramImage(const QString& name);
+
+}  // namespace mainwindow

@@ -1,0 +1,90 @@
+#pragma once
+// The windows and operations that the main window reaches but other parts of the program
+// build: the task editor (Form2), the login and About windows (Form24, Form10), and the
+// reminder handling (the pass over the due reminders with its popups and reminder windows,
+// acknowledging, postponing and the remind-later menu, and the operations on the lists' rows).
+// The options window is reached through mRegSettings::OptionsWindowHost (app/mRegSettings.h).
+//
+// Each part installs its implementation for the program's life at start-up
+// (registry::install<mainwindow::TaskEditorWindows>(...), in program/ProgramWindows.cpp);
+// a test installs a recorder (registry::Scoped). Until one is installed, the default of each
+// interface does nothing visible; the default reminder handling shows a plain popup for each
+// waiting reminder message, so that reminders are seen before the real handling exists.
+
+#include "runtime/vb/VbDate.h"
+
+#include <QtGlobal>
+
+namespace mainwindow {
+
+/// The task editor windows.
+class TaskEditorWindows {
+public:
+    virtual ~TaskEditorWindows() = default;
+    /// Creates a new task editor for the task `taskId` (0: a new task), shows it modeless with
+    /// the main window as owner. `reactivate`: `taskId` is a TasksLog row to be saved as a new
+    /// task; `copy`: the task is saved as a new task.
+    virtual void openTaskEditor(qint32 taskId, bool reactivate, bool copy) = 0;
+};
+TaskEditorWindows& taskEditorWindows();
+
+/// The login and About windows.
+class AccessWindows {
+public:
+    virtual ~AccessWindows() = default;
+    /// The login of a start (or after another database was opened): when the access mode that
+    /// the database starts in has a password, asks for it modal. True when the program may go
+    /// on, with gAccessReadOnly set for the mode the user got; false when the login was
+    /// cancelled or refused. The default (no login window yet) lets a mode without a password
+    /// in and refuses a mode that has one, so a protected database is never opened unguarded.
+    virtual bool login() = 0;
+    /// Opens the About window modeless with the main window as owner; nothing while it is open.
+    virtual void openAbout() = 0;
+};
+AccessWindows& accessWindows();
+
+/// The options window on its database page, when the start found no usable database.
+class DatabaseChoice {
+public:
+    virtual ~DatabaseChoice() = default;
+    /// Opens the options window modeless on its database page with the message for a damaged
+    /// (`damaged`) or a missing database. The default, until the options window exists, only
+    /// shows that message.
+    virtual void askForDatabase(bool damaged) = 0;
+};
+DatabaseChoice& databaseChoice();
+
+/// Reminder handling: the pass over the due reminders, the answers to a reminder and the
+/// operations on the rows of the four lists. Each operation acts on the selection of its list
+/// (the first selected row) and does nothing without one.
+class ReminderHandling {
+public:
+    virtual ~ReminderHandling() = default;
+    /// The pass over the due reminders: sounds, desktop popups, actions.
+    virtual void UpdatePopups() = 0;
+    /// Closes every desktop popup and reminder window of the reminders (another database is
+    /// taken into use, or the lists are refilled).
+    virtual void CloseAllReminders() = 0;
+    /// Toolbar OK: acknowledges the selected due reminder.
+    virtual void TasksShowOKFromTab() = 0;
+    /// OK of the remind-later menu: acknowledges the reminder `reminderId` (a TasksShow ID).
+    virtual void TaskShowOK(qint32 reminderId) = 0;
+    /// The remind-later menu for the selected due reminder (toolbar, due list's right click).
+    virtual void PopupMenuLater0(bool okIsPresent) = 0;
+    /// Postpones the reminder to `newTime` (the zero date: to a start of the program; every
+    /// start when `eachStartup`).
+    virtual void RemindLaterAt(qint32 reminderId, vb::VbDate newTime, bool eachStartup) = 0;
+    /// Opens the selected task of the one-time (`isOnce`) or repeating list in the editor.
+    virtual void EditTask(bool isOnce) = 0;
+    /// Opens a copy of the selected task in the editor.
+    virtual void MakeCopy(bool isOnce) = 0;
+    /// Deletes the selected task of the one-time or the repeating list, after asking.
+    virtual void DeleteTask(bool isOnce) = 0;
+    /// Deletes the selected history row, clears the history, reactivates a history row.
+    virtual void TasksLogDelete() = 0;
+    virtual void TasksLogDeleteAll() = 0;
+    virtual void TasksLogReactivate() = 0;
+};
+ReminderHandling& reminderHandling();
+
+}  // namespace mainwindow

@@ -1,0 +1,132 @@
+#include "ui/main/mMainWindow.h"
+
+#include "ui/main/Form1.h"
+#include "ui/main/MainWindowState.h"
+
+#include "core/ErrTrap.h"
+#include "runtime/os/Services.h"
+#include "runtime/os/TrayIcon.h"
+#include "storage/StorageState.h"
+#include "storage/mAccessCompact.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace mMain {
+
+namespace {
+
+bool gClosingDone = false;
+bool gLoginRefused = false;
+
+/// A design name: "Form1" ... "Form77", "frmSck".
+bool isDesignName(const QString& name) {
+    return name.startsWith(QLatin1String("Form")) || name.startsWith(QLatin1String("frm"));
+}
+
+/// One step of the shutdown, trapped on its own: a failing step is reported and the next one
+/// still runs, so the shutdown always ends the process.
+template <class F>
+void closingStep(F&& body) {
+    ErrTrap::topLevel("mMain.Closing", {}, std::forward<F>(body));
+}
+
+Form1& mainWindow() {
+    if (gForm1 == nullptr) vb::Raise(91, QStringLiteral("Object variable or With block variable not set"));
+    gForm1->Load();
+    return *gForm1;
+}
+
+}  // namespace
+
+void MainFormShow() {
+    ErrTrap::passOn("mMain.MainFormShow", {}, [] {
+        Form1& window = mainWindow();
+        window.show();
+        window.setWindowState(gMainWindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        gMainFormVisible = true;
+        if (window.isVisible() && window.isEnabled()) {
+            window.raise();
+            window.activateWindow();
+        }
+    });
+}
+
+void MainFormHide() {
+    ErrTrap::passOn("mMain.MainFormHide", {}, [] {
+        Form1& window = mainWindow();
+        // Without a notification area a hidden window could not be reached again.
+        if (NotificationAreaAvailable()) window.hide();
+        else window.showMinimized();
+        gMainFormVisible = false;
+    });
+}
+
+void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIconIndex) {
+    ErrTrap::passOn("mMain.DisplayBalloon(sTitle,sMessage,nIconIndex)", ErrTrap::args(sTitle, sMessage, nIconIndex),
+                    [&] { os::services().trayIcon().showBalloon(sTitle, sMessage, nIconIndex); });
+}
+
+QList<QWidget*> loadedWindows() {
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!isDesignName(widget->objectName())) continue;
+        // A window that deletes itself when closed is gone once it is closed.
+        if (widget->testAttribute(Qt::WA_DeleteOnClose) && !widget->isVisible()) continue;
+        windows.append(widget);
+    }
+    return windows;
+}
+
+bool isLoad(const QString& sFormName) {
+    return ErrTrap::passOn("mMain.isLoad(sFormName)", ErrTrap::args(sFormName), [&] {
+        for (const QWidget* window : loadedWindows())
+            if (window->objectName() == sFormName) return true;
+        return false;
+    });
+}
+
+bool NotificationAreaAvailable() {
+    const os::TrayIcon& tray = os::services().trayIcon();
+    return tray.isAvailable() && tray.isShown();
+}
+
+void SetLoginRefused(bool refused) { gLoginRefused = refused; }
+
+bool ClosingDone() { return gClosingDone; }
+
+void Closing() {
+    if (gClosingDone) return;
+    gClosingDone = true;
+    closingStep([] {
+        if (gForm1 == nullptr) return;
+        gForm1->stopMail();
+        gForm1->tmrCheck.stop();
+        gForm1->Timer2.stop();
+        gForm1->Timer1.stop();
+    });
+    // Only a database that this run connected, writable and with access granted, is compacted.
+    const bool compact = gDatabaseOpen && !gNotConnected && !gReadOnly && !gDatabaseReadOnly && !gAccessReadOnly &&
+                         !gLoginRefused && !gDatabasePath.isEmpty();
+    closingStep([] { storage::closeConnection(); });
+    if (compact) closingStep([] { mAccess::CompactDB(gDatabasePath, false, false); });
+    closingStep([] {
+        if (gForm1 != nullptr) gForm1->UnloadMailWindow();
+    });
+    closingStep([] {
+        for (const QPointer<QWidget>& window : [] {
+                 QList<QPointer<QWidget>> all;
+                 for (QWidget* w : loadedWindows()) all.append(w);
+                 return all;
+             }()) {
+            if (window && window->objectName() != QLatin1String("Form1")) window->close();
+        }
+    });
+    // The process ends with exit code 0 once control is back in the event loop (the main
+    // window and everything else are released there); before the loop runs (a login
+    // cancelled at start) the start procedure sees ClosingDone() and returns.
+    QCoreApplication::exit(0);
+}
+
+}  // namespace mMain
