@@ -7,6 +7,8 @@
 #include "tests/ui/editor/RecordingEditorHost.h"
 #include "tests/ui/main/MainWindowFixture.h"
 
+#include "ui/main/MainWindowState.h"
+#include "ui/main/mCommonWindows.h"
 #include "ui/reminders/ReminderHandler.h"
 #include "ui/reminders/mPopup.h"
 
@@ -14,6 +16,7 @@
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/ReportRecord.h"
 #include "runtime/dao/Recordset.h"
+#include "texts/InterfaceTexts.h"
 
 #include <functional>
 #include <vector>
