@@ -123,14 +123,23 @@ def fresh_start():
     assert {"Tasks", "TasksShow", "TasksLog", "Options", "WorkTime", "AccessMode"} <= tables, tables
 
 
-def due_reminder():
+DUE = datetime.datetime(2025, 1, 15, 10, 0)
+
+
+def start_with_due_message():
+    """The program with its clock just before the minute of a one-time message task ("Water
+    the plants", DUE); returns once the reminder is recorded and its popup is there."""
     make_database()
-    fake_start = datetime.datetime(2025, 1, 15, 9, 59, 56)
-    due = datetime.datetime(2025, 1, 15, 10, 0)
-    add_one_time_task(due, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
-    process = start(fake_start.strftime(STORED))
+    add_one_time_task(DUE, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
+    process = start(datetime.datetime(2025, 1, 15, 9, 59, 56).strftime(STORED))
     wait_until(lambda: count("TasksShow") == 1, 60, "the reminder to be recorded")
     wait_until(lambda: has_window("Desktop popup"), 20, "the reminder's popup")
+    return process
+
+
+def due_reminder():
+    process = start_with_due_message()
+    due = DUE
     assert count("TasksLog") == 1
     assert query("SELECT Note, EventTime, Missed FROM TasksLog") == [("Water the plants", due.strftime(STORED), 0)]
     assert stop(process) == 0
@@ -162,13 +171,9 @@ def click_in_window(window, x, y):
 
 
 def remind_later():
-    make_database()
-    fake_start = datetime.datetime(2025, 1, 15, 9, 59, 56)
-    due = datetime.datetime(2025, 1, 15, 10, 0)
-    add_one_time_task(due, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
-    process = start(fake_start.strftime(STORED))
-    wait_until(lambda: count("TasksShow") == 1, 60, "the reminder to be recorded")
-    wait_until(lambda: len(visible_popups()) == 1, 20, "the reminder's popup")
+    process = start_with_due_message()
+    due = DUE
+    wait_until(lambda: len(visible_popups()) == 1, 20, "the reminder's popup on the screen")
     (popup,) = visible_popups()
     wait_until(lambda: window_size(popup) == (380, 128), 10, "the popup's showing animation to end")
     before = len(visible_windows(process))
