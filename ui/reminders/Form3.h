@@ -127,7 +127,9 @@ extern QPointer<Form3> gForm3;
 
 namespace reminders {
 
-/// Closes the open reminder windows of reminder `tag`; every reminder window without one.
-void UnloadReminderWindows(std::optional<qint32> tag);
+/// Unloads (closes, through each window's own unload) the open reminder windows of reminder
+/// `tag`, or every open reminder window without one (a refill of the lists, a language change).
+/// Their reminders stay due.
+void UnloadReminderWindows(std::optional<qint32> tag = std::nullopt);
 
 }  // namespace reminders

@@ -155,7 +155,7 @@ void ReminderHandler::CloseAllReminders() {
             // Each closing popup frees its place; no pass runs while they close.
             const FlagScope closing(closingAll_);
             mPopup::CloseAllPopups();
-            UnloadReminderWindows(std::nullopt);
+            UnloadReminderWindows();
         }
         model_.clear();
         unreadable_.clear();

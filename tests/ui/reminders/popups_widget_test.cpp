@@ -3,8 +3,10 @@
 
 #include "ReminderFixture.h"
 
+#include "ui/main/mMainWindow.h"
 #include "ui/reminders/Form3.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTabBar>
 
@@ -247,6 +249,27 @@ TEST_F(Popups, WindowOpensTheReminderWindowMaskedAsThePopupWasAndClosesThePopup)
     EXPECT_EQ(gForm3->fdMessage->toPlainText(), QStringLiteral("***"));
     EXPECT_TRUE(dueInDatabase(id));
     EXPECT_EQ(shownCount(), 0) << "its reminder is handled: no new popup";
+}
+
+TEST_F(Popups, EveryReminderWindowCanBeUnloadedAtOnceAndItsReminderStaysDue) {
+    const qint32 first = addDue(DueRow().note(QStringLiteral("first")));
+    const qint32 second = addDue(DueRow().note(QStringLiteral("second")));
+    start();
+    click(placeOf(first), mPopup::id::kWindow);
+    const QPointer<Form3> firstWindow = gForm3.data();
+    click(placeOf(second), mPopup::id::kWindow);
+    const QPointer<Form3> secondWindow = gForm3.data();
+    ASSERT_TRUE(firstWindow && secondWindow && firstWindow != secondWindow);
+
+    reminders::UnloadReminderWindows();  // as when the language changes
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(firstWindow);
+    EXPECT_FALSE(secondWindow);
+    EXPECT_FALSE(gForm3) << "each window's own unload ran";
+    EXPECT_FALSE(mMain::isLoad(QStringLiteral("Form3")));
+    EXPECT_TRUE(dueInDatabase(first) && dueInDatabase(second)) << "unloading acknowledges nothing";
+    EXPECT_TRUE(dueInList(first) && dueInList(second));
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
 }
 
 }  // namespace
