@@ -6,7 +6,11 @@
 #include "ui/main/mMainWindow.h"
 #include "ui/reminders/Form3.h"
 
+#include "storage/TaskPasswords.h"
+
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
 
@@ -249,6 +253,43 @@ TEST_F(Popups, WindowOpensTheReminderWindowMaskedAsThePopupWasAndClosesThePopup)
     EXPECT_EQ(gForm3->fdMessage->toPlainText(), QStringLiteral("***"));
     EXPECT_TRUE(dueInDatabase(id));
     EXPECT_EQ(shownCount(), 0) << "its reminder is handled: no new popup";
+}
+
+TEST_F(Popups, TheReminderWindowOfAnEmailShowsItsFieldsAndNeverItsPassword) {
+    const QString reference = storage::taskPasswordReference(4);
+    secrets->secrets.insert(storage::taskPasswordKey(4), QStringLiteral("s3cret"));
+    const qint32 id = addDue(DueRow()
+                                 .task(4)
+                                 .action(3)
+                                 .set(QStringLiteral("EmailAskBeforeAction"), true)
+                                 .set(QStringLiteral("EmailSMTPServer"), QStringLiteral("127.0.0.1"))
+                                 .set(QStringLiteral("EmailRecipient"), QStringLiteral("b@example.com"))
+                                 .set(QStringLiteral("EmailSubject"), QStringLiteral("<b>Report</b>"))
+                                 .set(QStringLiteral("EmailAuthentication"), true)
+                                 .set(QStringLiteral("EmailUserName"), QStringLiteral("ann"))
+                                 .set(QStringLiteral("EmailPassword"), reference));
+    start();
+    ASSERT_GE(placeOf(id), 0) << "an e-mail that asks first waits in its popup";
+    click(placeOf(id), mPopup::id::kWindow);
+    ASSERT_TRUE(gForm3);
+    Form3& window = *gForm3;
+    EXPECT_EQ(window.txtServer->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(window.txtTo->text(), QStringLiteral("b@example.com"));
+    EXPECT_EQ(window.txtSubject->text(), QStringLiteral("<b>Report</b>")) << "as it stands, never markup";
+    EXPECT_FALSE(window.txtPassword->text().isEmpty()) << "a password is set";
+    const auto texts = [&] {
+        QStringList all;
+        for (const QLineEdit* line : window.findChildren<QLineEdit*>()) all << line->text();
+        for (const QPlainTextEdit* box : window.findChildren<QPlainTextEdit*>()) all << box->toPlainText();
+        for (const QLabel* label : window.findChildren<QLabel*>()) all << label->text();
+        return all.join(QLatin1Char(10));
+    };
+    EXPECT_FALSE(texts().contains(QStringLiteral("s3cret")));
+    EXPECT_FALSE(texts().contains(reference));
+    window.bnPrivateProtection_Click();
+    window.bnPrivateProtection_Click();
+    EXPECT_FALSE(texts().contains(QStringLiteral("s3cret"))) << "masking and revealing the texts";
+    EXPECT_EQ(window.txtSubject->text(), QStringLiteral("<b>Report</b>"));
 }
 
 TEST_F(Popups, EveryReminderWindowCanBeUnloadedAtOnceAndItsReminderStaysDue) {
