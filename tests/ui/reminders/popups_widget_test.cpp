@@ -152,6 +152,27 @@ TEST_F(Popups, TestPopupsUseTheirOwnCornerAndTheirOKAcknowledgesNothing) {
     EXPECT_EQ(placeOf(id), 0);
 }
 
+TEST_F(Popups, AnErrorReportWritesTheReminderTextsAsStarsWhilePrivateProtectionIsOn) {
+    // The screen cannot be read while a popup is placed.
+    class FailingScreens : public testsupport::FakeScreens {
+    public:
+        QList<os::ScreenArea> screens() const override { throw vb::VbError(5, QStringLiteral("No screen")); }
+    };
+    start();
+    const os::ScopedService<os::Screens, &os::Services::setScreens> failing{std::make_shared<FailingScreens>()};
+    for (const bool protect : {false, true}) {
+        gEnablePrivateProtection = protect;
+        reports->reports.clear();
+        addDue(DueRow().note(QStringLiteral("PIN 4711")));
+        ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] { arrive(); });  // as the tick reports it
+        ASSERT_FALSE(reports->reports.isEmpty()) << protect;
+        const QString report = reports->reports.join(QLatin1Char(10));
+        EXPECT_TRUE(report.contains(QStringLiteral("mPopup.ShowPopup"))) << qPrintable(report);
+        EXPECT_EQ(report.contains(QStringLiteral("PIN 4711")), !protect) << qPrintable(report);
+        EXPECT_EQ(report.contains(QStringLiteral("***")), protect) << qPrintable(report);
+    }
+}
+
 TEST_F(Popups, OKAcknowledgesTheReminderAndClosesThePopup) {
     const qint32 id = addDue(DueRow().note(QStringLiteral("done")));
     start();
