@@ -56,6 +56,15 @@ void placeInCascade(os::WindowFrame& frm, const Twips& twips) {
     if (gReminderWindowTop != 0) {
         gReminderWindowTop += kCascadeStep;
         gReminderWindowLeft += kCascadeStep;
+        QRect next = frm.frameGeometry();
+        next.moveTopLeft(QPoint(twips.pixelsX(gReminderWindowLeft), twips.pixelsY(gReminderWindowTop)));
+        // A cascade that would leave the work area starts again one step inside its upper-left
+        // corner (never at 0, which would centre the next window on top of the first).
+        const QRect work = twips.screens().primary().workArea;
+        if (!work.contains(next)) {
+            gReminderWindowLeft = qint32(std::lround(twips.x(work.left()))) + kCascadeStep;
+            gReminderWindowTop = qint32(std::lround(twips.y(work.top()))) + kCascadeStep;
+        }
         frm.moveFrameTo(QPoint(twips.pixelsX(gReminderWindowLeft), twips.pixelsY(gReminderWindowTop)));
         return;
     }

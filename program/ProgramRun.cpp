@@ -7,6 +7,8 @@
 #include "ui/main/Form1.h"
 #include "ui/main/ProgramMessages.h"
 #include "ui/main/ThemeIcons.h"
+#include "ui/main/WindowOpeners.h"
+#include "ui/reminders/ReminderHandler.h"
 
 #include "core/ErrorReportHost.h"
 #include "runtime/os/Services.h"
@@ -22,6 +24,7 @@ namespace program {
 void InstallProgramHosts() {
     registry::install<ErrTrap::ErrorReportHost>(std::make_shared<errorwindow::ProgramErrorWindow>());
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());
+    registry::install<mainwindow::ReminderHandling>(std::make_shared<reminders::ReminderHandler>());
 }
 
 void ChoosePlatform() {

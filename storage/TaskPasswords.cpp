@@ -5,6 +5,7 @@
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/Services.h"
+#include "runtime/vb/VbError.h"
 #include "storage/StorageState.h"
 #include "storage/mAccessCreate.h"
 
@@ -70,6 +71,15 @@ void referToStore(const QString& table, const QList<ClearPassword>& rows) {
     }
 }
 
+bool referencedIn(const dao::Database& database, const QString& table, const QString& reference) {
+    dao::Recordset rs = database.OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EmailPassword = ?").arg(table), dao::dbOpenSnapshot,
+        {vb::Variant(reference)});
+    const bool referenced = rs.Fields(0).Value().toLong() > 0;
+    rs.Close();
+    return referenced;
+}
+
 }  // namespace
 
 QString taskPasswordKey(qint32 taskId) { return QStringLiteral("Tasks/%1/EmailPassword").arg(taskId); }
@@ -77,6 +87,37 @@ QString taskPasswordKey(qint32 taskId) { return QStringLiteral("Tasks/%1/EmailPa
 QString taskPasswordReference(qint32 taskId) { return kReferencePrefix + taskPasswordKey(taskId); }
 
 bool isSecretReference(const QString& stored) { return stored.startsWith(kReferencePrefix); }
+
+StoredPassword readStoredPassword(const vb::Variant& stored) {
+    if (stored.isNull() || stored.isEmpty()) return {};
+    const QString text = stored.toString();
+    if (!isSecretReference(text)) return {text, true};
+    StoredPassword result;
+    result.readable = os::services().secrets().read(text.mid(kReferencePrefix.size()), result.password) ==
+                      os::SecretStore::Status::Ok;
+    if (!result.readable) result.password.clear();
+    return result;
+}
+
+QString storeTaskPassword(qint32 taskId, const QString& password) {
+    return ErrTrap::passOn("storage.storeTaskPassword(taskId,password)",
+                           ErrTrap::args(taskId, ErrTrap::secret(password)), [&] {
+        if (os::services().secrets().write(taskPasswordKey(taskId), password) != os::SecretStore::Status::Ok)
+            vb::Raise(vb::err::kPathFileAccessError,
+                      QStringLiteral("The e-mail password could not be kept in the secret store."));
+        return taskPasswordReference(taskId);
+    });
+}
+
+void forgetUnreferencedPassword(const dao::Database& database, const vb::Variant& reference) {
+    const QString* text = reference.stringIf();
+    if (text == nullptr || !isSecretReference(*text)) return;
+    ErrTrap::passOn("storage.forgetUnreferencedPassword(database,reference)", ErrTrap::args(*text), [&] {
+        if (referencedIn(database, QStringLiteral("Tasks"), *text)) return;
+        if (referencedIn(database, QStringLiteral("TasksShow"), *text)) return;
+        os::services().secrets().remove(text->mid(kReferencePrefix.size()));
+    });
+}
 
 void MoveTaskPasswordsToSecretStore() {
     ErrTrap::passOn("storage.MoveTaskPasswordsToSecretStore", {}, [] {

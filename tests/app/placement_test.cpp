@@ -169,6 +169,22 @@ TEST_F(PlacementTest, ReminderWindowsCascadeBy200Twips) {
     EXPECT_EQ(fresh.rect.topLeft(), QPoint(810, 465));
 }
 
+TEST_F(PlacementTest, AReminderWindowCascadeThatWouldLeaveTheWorkAreaStartsAgainInsideIt) {
+    screens_->areas = {{QRect(0, 0, 1920, 1080), QRect(0, 40, 1920, 1040)}};  // a panel on top
+    FakeWindowFrame first(QStringLiteral("Form3"), QRect(0, 0, 300, 150));
+    mRegSettings::GetWindowConfig(first);
+    gReminderWindowTop = (1080 - 150) * 15;  // the next step would reach below the screen
+    FakeWindowFrame next(QStringLiteral("Form3"), QRect(0, 0, 300, 150));
+    mRegSettings::GetWindowConfig(next);
+    EXPECT_EQ(gReminderWindowLeft, 0 * 15 + 200);
+    EXPECT_EQ(gReminderWindowTop, 40 * 15 + 200);
+    EXPECT_EQ(next.rect.topLeft(), QPoint(13, 53)) << "one step inside the work area's corner";
+
+    FakeWindowFrame third(QStringLiteral("Form3"), QRect(0, 0, 300, 150));
+    mRegSettings::GetWindowConfig(third);
+    EXPECT_EQ(third.rect.topLeft(), QPoint(27, 67)) << "and the cascade goes on from there";
+}
+
 TEST_F(PlacementTest, StoredValuesThatAreNoNumbersStopThePlacement) {
     store(QStringLiteral("About"), "MainLeft", QStringLiteral("300"));  // MainTop missing
     FakeWindowFrame about(QStringLiteral("Form10"), QRect(0, 0, 300, 200));

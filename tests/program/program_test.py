@@ -5,6 +5,10 @@
                    window, and ends with exit code 0 on SIGTERM (as at log-off)
   due_reminder     a one-time message task due at the next minute (the clock faked): recorded
                    once in TasksShow and TasksLog, and its desktop popup appears
+  remind_later     the popup of a due message task, "Remind Later..." clicked and "In 10
+                   minutes" chosen from its menu with the mouse and the keyboard (xdotool): a
+                   postponed one-time task reminding 10 minutes later takes the place of the
+                   due reminder
   missed_at_start  a task whose time fell while the program was not running is recorded as
                    missed at start
   second_start     a second start leaves one running copy, whose window it shows
@@ -119,19 +123,79 @@ def fresh_start():
     assert {"Tasks", "TasksShow", "TasksLog", "Options", "WorkTime", "AccessMode"} <= tables, tables
 
 
-def due_reminder():
+DUE = datetime.datetime(2025, 1, 15, 10, 0)
+
+
+def start_with_due_message():
+    """The program with its clock just before the minute of a one-time message task ("Water
+    the plants", DUE); returns once the reminder is recorded and its popup is there."""
     make_database()
-    fake_start = datetime.datetime(2025, 1, 15, 9, 59, 56)
-    due = datetime.datetime(2025, 1, 15, 10, 0)
-    add_one_time_task(due, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
-    process = start(fake_start.strftime(STORED))
+    add_one_time_task(DUE, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
+    process = start(datetime.datetime(2025, 1, 15, 9, 59, 56).strftime(STORED))
     wait_until(lambda: count("TasksShow") == 1, 60, "the reminder to be recorded")
     wait_until(lambda: has_window("Desktop popup"), 20, "the reminder's popup")
+    return process
+
+
+def due_reminder():
+    process = start_with_due_message()
+    due = DUE
     assert count("TasksLog") == 1
     assert query("SELECT Note, EventTime, Missed FROM TasksLog") == [("Water the plants", due.strftime(STORED), 0)]
     assert stop(process) == 0
     assert count("TasksShow") == 1 and count("TasksLog") == 1, "recorded once"
     assert count("Tasks") == 0, "a one-time task that fired is done"
+
+
+def visible_popups():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Desktop popup$"],
+                           capture_output=True, text=True).stdout
+    return found.split()
+
+
+def visible_windows(process):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid), "--name", ""],
+                           capture_output=True, text=True).stdout
+    return found.split()
+
+
+def window_size(window):
+    shown = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True).stdout
+    fields = dict(line.split("=", 1) for line in shown.split())
+    return int(fields.get("WIDTH", 0)), int(fields.get("HEIGHT", 0))
+
+
+def click_in_window(window, x, y):
+    subprocess.run(["xdotool", "mousemove", "--sync", "--window", window, str(x), str(y)], check=True)
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def remind_later():
+    process = start_with_due_message()
+    due = DUE
+    wait_until(lambda: len(visible_popups()) == 1, 20, "the reminder's popup on the screen")
+    (popup,) = visible_popups()
+    wait_until(lambda: window_size(popup) == (380, 128), 10, "the popup's showing animation to end")
+    before = len(visible_windows(process))
+    # The "Remind Later..." link of a message popup spans x 170-310 in its row at y 105-118.
+    click_in_window(popup, 240, 111)
+    # The menu opens at the pointer: 1 minute, 2 minutes, 5 minutes, 10 minutes, ...
+    wait_until(lambda: len(visible_windows(process)) > before, 10, "the remind-later menu")
+    # The pointer leaves the menu, so that no item is under it; the keyboard chooses.
+    subprocess.run(["xdotool", "mousemove", "--sync", "0", "0"], check=True)
+    subprocess.run(["xdotool", "key", "--delay", "100", "Down", "Down", "Down", "Down", "Return"], check=True)
+    wait_until(lambda: count("TasksShow") == 0, 20, "the due reminder to go")
+    tasks = query("SELECT Type, Time, PlannedOptions, SpecifiedTime, Note, AcionType FROM Tasks")
+    assert len(tasks) == 1, tasks
+    kind, event, option, when, note, action = tasks[0]
+    # A postponed one-time task: the event it came from, reminding at the chosen time.
+    assert (kind, event, option, note, action) == (6, due.strftime(STORED), 2, "Water the plants", 1), tasks
+    postponed = datetime.datetime.strptime(when, STORED)
+    assert due + datetime.timedelta(minutes=10) <= postponed <= due + datetime.timedelta(minutes=11), when
+    wait_until(lambda: not visible_popups(), 10, "the popup to close")
+    assert count("TasksLog") == 1
+    assert stop(process) == 0
+    assert count("TasksShow") == 0 and count("Tasks") == 1, "the postponement stands"
 
 
 def missed_at_start():

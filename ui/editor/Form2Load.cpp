@@ -5,7 +5,6 @@
 
 #include "ui/editor/ClosingRecordset.h"
 #include "ui/editor/HourConversion.h"
-#include "ui/editor/TaskPasswords.h"
 
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
@@ -21,6 +20,7 @@
 #include "runtime/vb/Strings.h"
 #include "scheduler/TaskRecord.h"
 #include "storage/StorageState.h"
+#include "storage/TaskPasswords.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QCheckBox>
@@ -229,7 +229,7 @@ void Form2::LoadNode() {
         TaskEmailFormat = mCommon::Nz(row["EmailFormat"], qint16(0)).toInteger();
         TaskEmailAuthentication = isSet(row["EmailAuthentication"]);
         TaskEmailUserName = textOf(row["EmailUserName"]);
-        const editor::StoredPassword password = editor::ReadStoredPassword(row["EmailPassword"]);
+        const storage::StoredPassword password = storage::readStoredPassword(row["EmailPassword"]);
         TaskEmailPassword = password.password;
         passwordUnreadable_ = sameRow && !password.readable;
         TaskSoundPath = textOf(row["SoundPath"]);

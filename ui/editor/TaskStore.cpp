@@ -1,7 +1,6 @@
 #include "ui/editor/TaskStore.h"
 
 #include "ui/editor/ClosingRecordset.h"
-#include "ui/editor/TaskPasswords.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
@@ -9,6 +8,7 @@
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/Services.h"
 #include "scheduler/TaskRecordReader.h"
+#include "storage/TaskPasswords.h"
 
 namespace editor {
 
@@ -20,11 +20,11 @@ using vb::Variant;
 /// stored, and the previous secret comes back when the transaction does not commit.
 class SecretUpdate {
 public:
-    SecretUpdate(qint32 taskId, const std::optional<QString>& password) : key_(TaskPasswordKey(taskId)) {
+    SecretUpdate(qint32 taskId, const std::optional<QString>& password) : key_(storage::taskPasswordKey(taskId)) {
         if (!password || password->isEmpty()) return;
         os::SecretStore& secrets = os::services().secrets();
         hadPrevious_ = secrets.read(key_, previous_) == os::SecretStore::Status::Ok;
-        reference_ = StoreTaskPassword(taskId, *password);
+        reference_ = storage::storeTaskPassword(taskId, *password);
         written_ = true;
     }
     ~SecretUpdate() {
@@ -95,7 +95,7 @@ StoreResult StoreTask(const dao::Workspace& workspace, const dao::Database& data
         const QString* previous = previousPassword.stringIf();
         const QString* current = storedPassword.stringIf();
         if (request.password && previous != nullptr && (current == nullptr || *current != *previous))
-            ForgetUnreferencedPassword(database, *previous);
+            storage::forgetUnreferencedPassword(database, previousPassword);
         result.stored = true;
         result.row = readBack(database, taskId);
         return result;

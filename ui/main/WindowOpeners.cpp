@@ -1,7 +1,5 @@
 #include "ui/main/WindowOpeners.h"
 
-#include "ui/main/BasicReminderPass.h"
-
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/registry/Registry.h"
@@ -40,6 +38,23 @@ public:
     void openAbout() override {}
 };
 
+/// Without a reminder handling (the program installs ui/reminders' handler): nothing happens.
+class NoReminderHandling final : public ReminderHandling {
+public:
+    void UpdatePopups() override {}
+    void CloseAllReminders() override {}
+    void TasksShowOKFromTab() override {}
+    void TaskShowOK(qint32) override {}
+    void PopupMenuLater0(bool) override {}
+    void RemindLaterAt(qint32, vb::VbDate, bool) override {}
+    void EditTask(bool) override {}
+    void MakeCopy(bool) override {}
+    void DeleteTask(bool) override {}
+    void TasksLogDelete() override {}
+    void TasksLogDeleteAll() override {}
+    void TasksLogReactivate() override {}
+};
+
 /// Without the options window: the message it would show on its database page.
 class DatabaseMessageOnly final : public DatabaseChoice {
 public:
@@ -63,7 +78,7 @@ AccessWindows& accessWindows() {
 }
 
 ReminderHandling& reminderHandling() {
-    return registry::get<ReminderHandling>([] { return std::make_shared<BasicReminderPass>(); });
+    return registry::get<ReminderHandling>([] { return std::make_shared<NoReminderHandling>(); });
 }
 
 }  // namespace mainwindow

@@ -8,8 +8,8 @@
 #include "core/PreferenceState.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/VbError.h"
+#include "storage/TaskPasswords.h"
 #include "ui/editor/HourConversion.h"
-#include "ui/editor/TaskPasswords.h"
 #include "ui/editor/TaskRowMapping.h"
 #include "ui/editor/TaskStore.h"
 
@@ -228,9 +228,9 @@ TEST_F(StoreTest, ThePasswordGoesToTheSecretStoreAndTheRowHoldsItsReference) {
     const QString reference = QStringLiteral("secret-store:Tasks/%1/EmailPassword").arg(id);
     EXPECT_EQ(db->taskValue(id, QStringLiteral("EmailPassword")).toString(), reference);
     EXPECT_EQ(secrets->secrets.value(QStringLiteral("Tasks/%1/EmailPassword").arg(id)), QStringLiteral("s3cret"));
-    EXPECT_EQ(editor::ReadStoredPassword(reference).password, QStringLiteral("s3cret"));
+    EXPECT_EQ(storage::readStoredPassword(reference).password, QStringLiteral("s3cret"));
     // A row from before the secret store keeps its text as the password itself.
-    EXPECT_EQ(editor::ReadStoredPassword(QStringLiteral("typed long ago")).password, QStringLiteral("typed long ago"));
+    EXPECT_EQ(storage::readStoredPassword(QStringLiteral("typed long ago")).password, QStringLiteral("typed long ago"));
 
     // Cleared while a due reminder still refers to it: the secret stays for that reminder.
     db->database().Execute(QStringLiteral("INSERT INTO TasksShow (TaskID, EmailPassword) VALUES (?, ?)"),
@@ -240,7 +240,7 @@ TEST_F(StoreTest, ThePasswordGoesToTheSecretStoreAndTheRowHoldsItsReference) {
     EXPECT_TRUE(secrets->secrets.contains(QStringLiteral("Tasks/%1/EmailPassword").arg(id)));
     // Once the last row that refers to it goes, so does the secret.
     db->database().Execute(QStringLiteral("DELETE FROM TasksShow"));
-    editor::ForgetUnreferencedPassword(db->database(), reference);
+    storage::forgetUnreferencedPassword(db->database(), reference);
     EXPECT_FALSE(secrets->secrets.contains(QStringLiteral("Tasks/%1/EmailPassword").arg(id)));
 }
 
@@ -250,7 +250,7 @@ TEST_F(StoreTest, AStoreThatFailsLeavesTheRowAndTheSecretAsTheyWere) {
     editor::StoreRequest bad = request(id, QStringLiteral("second"));
     bad.fields.append({QStringLiteral("Type"), qint32(100000)});
     EXPECT_THROW(editor::StoreTask(db->workspace(), db->database(), bad), vb::VbError);
-    EXPECT_EQ(secrets->secrets.value(editor::TaskPasswordKey(id)), QStringLiteral("first"));
+    EXPECT_EQ(secrets->secrets.value(storage::taskPasswordKey(id)), QStringLiteral("first"));
     EXPECT_EQ(db->workspace().TransactionDepth(), 0);
     // A secret store that refuses: nothing is stored, and never the password in clear.
     secrets->available = false;
@@ -258,7 +258,7 @@ TEST_F(StoreTest, AStoreThatFailsLeavesTheRowAndTheSecretAsTheyWere) {
     EXPECT_EQ(db->count(QStringLiteral("Tasks")), 1);
     // Keeping the stored password leaves the reference alone, even without a secret store.
     ASSERT_TRUE(store(id, std::nullopt).stored);
-    EXPECT_EQ(db->taskValue(id, QStringLiteral("EmailPassword")).toString(), editor::TaskPasswordReference(id));
+    EXPECT_EQ(db->taskValue(id, QStringLiteral("EmailPassword")).toString(), storage::taskPasswordReference(id));
 }
 
 TEST_F(StoreTest, AVanishedRowIsNotWrittenAndNotAddedAgain) {

@@ -1,0 +1,390 @@
+// The pass over the due reminders on the loaded main window: each action kind, the popup
+// places, e-mails through the mail service, refills, and reminders removed while it walks.
+
+#include "ReminderFixture.h"
+
+#include "tests/support/TempDir.h"
+
+#include <QFile>
+
+namespace remindertest {
+namespace {
+
+class Pass : public ReminderTest {};
+
+TEST_F(Pass, TwoMessagesDueTogetherGetTwoPopupsInListOrderEachWithItsSound) {
+    const qint32 tea = addDue(DueRow().note(QStringLiteral("Tea")).sound(1));
+    const qint32 call = addDue(DueRow().note(QStringLiteral("Call Ann")).sound(2, QStringLiteral("/home/me/bell.wav")));
+    start();
+    ASSERT_EQ(placeOf(tea), 0);
+    ASSERT_EQ(placeOf(call), 1);
+    EXPECT_EQ(popup(0).item(mPopup::item::kMessage).caption(), QStringLiteral("Tea"));
+    EXPECT_EQ(popup(1).item(mPopup::item::kMessage).caption(), QStringLiteral("Call Ann"));
+    EXPECT_EQ(soundsPlayed(), (QStringList{gDefaultSound, QStringLiteral("/home/me/bell.wav")}));
+    EXPECT_EQ(entry(tea)->state, reminders::ReminderState::Handled);
+    // Later passes leave reminders that wait for the user alone.
+    handler->UpdatePopups();
+    EXPECT_EQ(shownCount(), 2);
+    EXPECT_EQ(soundsPlayed().size(), 2);
+    EXPECT_TRUE(dueInDatabase(tea) && dueInDatabase(call));
+    EXPECT_TRUE(reports->reports.isEmpty());
+}
+
+TEST_F(Pass, SixMessagesFillFivePlacesAndTheSixthTakesTheFirstPlaceThatIsFreed) {
+    QList<qint32> ids;
+    for (int i = 0; i < 6; ++i) ids << addDue(DueRow().note(QStringLiteral("Note %1").arg(i)));
+    start();
+    EXPECT_EQ(shownCount(), 5);
+    EXPECT_EQ(placeOf(ids[5]), -1);
+    EXPECT_EQ(entry(ids[5])->state, reminders::ReminderState::Pending);
+    popup(2).userClose();  // closed without an answer: its reminder stays due
+    EXPECT_EQ(placeOf(ids[5]), 2) << "the closing runs the pass";
+    EXPECT_TRUE(dueInDatabase(ids[2]));
+    EXPECT_EQ(entry(ids[2])->state, reminders::ReminderState::Handled) << "no new popup until a refill";
+}
+
+TEST_F(Pass, ASoundOnlyReminderIsDoneOnceItsSoundStarts) {
+    struct Case {
+        const char* what;
+        bool soundOn;
+        DueRow row;
+        QStringList heard;
+    };
+    const Case cases[] = {
+        {"its own sound", true, DueRow().action(0).sound(2, QStringLiteral("/b.wav")), {QStringLiteral("/b.wav")}},
+        {"the default sound", true, DueRow().action(0).sound(1), {QStringLiteral("/sounds/default.mp3")}},
+        {"sounds switched off", false, DueRow().action(0).sound(1), {}},
+        {"no sound at all", true, DueRow().action(0).sound(0), {}},
+    };
+    for (const Case& c : cases) {
+        sound->calls.clear();
+        gEnableSound = c.soundOn;
+        const qint32 id = addDue(c.row);
+        if (gForm1 == nullptr) start();
+        else arrive();
+        EXPECT_FALSE(dueInDatabase(id)) << c.what;
+        EXPECT_FALSE(dueInList(id)) << c.what;
+        EXPECT_EQ(soundsPlayed(), c.heard) << c.what;
+        EXPECT_EQ(shownCount(), 0) << c.what;
+    }
+}
+
+class ActionPass : public ReminderTest {
+protected:
+    QString file(const QString& name, const QByteArray& content, bool executable = false) {
+        const QString path = files.file(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        f.close();
+        if (executable) f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return path;
+    }
+    DueRow open(const QString& path, bool run, bool isFile, bool ask = false) {
+        return DueRow()
+            .action(2)
+            .set(QStringLiteral("TaskObjectPath"), path)
+            .set(QStringLiteral("TaskActionIsRun"), run)
+            .set(QStringLiteral("TaskObjectIsFile"), isFile)
+            .set(QStringLiteral("TaskAskBeforeAction"), ask)
+            .sound(1);
+    }
+    testsupport::TempDir files;
+};
+
+TEST_F(ActionPass, EachKindOfObjectGoesToTheLauncherAndTheReminderIsDone) {
+    const QString program = file(QStringLiteral("tool.sh"), "#!/bin/sh\n", true);
+    const QString document = file(QStringLiteral("notes.txt"), "text");
+    const qint32 run = addDue(open(program, true, true));
+    const qint32 openDoc = addDue(open(document, true, true));
+    const qint32 showFile = addDue(open(document, false, true));
+    const qint32 showFolder = addDue(open(files.path() + QStringLiteral("/"), false, false));
+    start();
+    ASSERT_EQ(launcher->runs.size(), 1);
+    EXPECT_EQ(launcher->runs[0].program, program);
+    EXPECT_TRUE(launcher->runs[0].arguments.isEmpty()) << "an argument vector, no command line";
+    EXPECT_EQ(launcher->openedUrls, QList<QUrl>{QUrl::fromLocalFile(document)});
+    EXPECT_EQ(launcher->shownInFileManager, (QStringList{document, files.path()}));
+    for (const qint32 id : {run, openDoc, showFile, showFolder}) {
+        EXPECT_FALSE(dueInDatabase(id));
+        EXPECT_FALSE(dueInList(id));
+    }
+    EXPECT_EQ(soundsPlayed().size(), 4);
+    EXPECT_EQ(shownCount(), 0);
+}
+
+TEST_F(ActionPass, AMissingFileIsStoredAsTheFailureAndComesBackAsAnErrorPopup) {
+    const QString missing = files.file(QStringLiteral("gone.sh"));
+    const qint32 id = addDue(open(missing, true, true));
+    start();
+    EXPECT_TRUE(launcher->runs.isEmpty());
+    EXPECT_EQ(dueValue(id, "ErrorMessage").toString(), QStringLiteral("The specified file was not found."));
+    EXPECT_EQ(entry(id)->state, reminders::ReminderState::Pending);
+    EXPECT_EQ(shownCount(), 0) << "the failure shows on the next pass";
+    handler->UpdatePopups();
+    const int place = placeOf(id);
+    ASSERT_GE(place, 0);
+    EXPECT_EQ(popup(place).item(mPopup::item::kRealMessage).caption(),
+              QStringLiteral("The specified file was not found.\r\n") + missing);
+    EXPECT_EQ(popup(place).item(mPopup::item::kError).caption(), QStringLiteral("1"));
+    bool errorIcon = false;
+    for (int i = 0; i < popup(place).itemCount(); ++i) errorIcon |= popup(place).item(i).iconKey() == QStringLiteral("Run_error");
+    EXPECT_TRUE(errorIcon);
+    EXPECT_EQ(soundsPlayed().size(), 1) << "the sound comes with the error popup";
+    EXPECT_TRUE(dueInDatabase(id));
+}
+
+TEST_F(ActionPass, TwoRemindersThatAskFirstGetTheirOwnPopupsWithThePlainIcon) {
+    const QString document = file(QStringLiteral("a.txt"), "a");
+    const qint32 first = addDue(open(document, true, true, true));
+    const qint32 second = addDue(open(files.path() + QStringLiteral("/sub/"), false, false, true));
+    start();
+    EXPECT_TRUE(launcher->openedUrls.isEmpty() && launcher->shownInFileManager.isEmpty()) << "nothing runs before the answer";
+    ASSERT_EQ(placeOf(first), 0);
+    ASSERT_EQ(placeOf(second), 1);
+    EXPECT_EQ(popup(0).item(mPopup::item::kRealMessage).caption(), document);
+    EXPECT_EQ(popup(1).item(mPopup::item::kRealMessage).caption(), files.path() + QStringLiteral("/sub"));
+    EXPECT_EQ(popup(0).item(mPopup::item::kIcon).caption(), QStringLiteral("2"));
+    EXPECT_EQ(popup(1).item(mPopup::item::kIcon).caption(), QStringLiteral("3"));
+    EXPECT_EQ(popup(0).item(mPopup::item::kError).caption(), QStringLiteral("0"));
+}
+
+class MailPass : public ReminderTest {
+protected:
+    DueRow mailRow(bool ask = false) {
+        return DueRow()
+            .action(3)
+            .task(4)
+            .set(QStringLiteral("EmailSMTPServer"), QStringLiteral("127.0.0.1"))
+            .set(QStringLiteral("EmailPort"), qint32(2525))
+            .set(QStringLiteral("EmailSender"), QStringLiteral("a@example.com"))
+            .set(QStringLiteral("EmailRecipient"), QStringLiteral("b@example.com"))
+            .set(QStringLiteral("EmailSubject"), QStringLiteral("Report"))
+            .set(QStringLiteral("EmailMessage"), QStringLiteral("Send it"))
+            .set(QStringLiteral("EmailAuthentication"), true)
+            .set(QStringLiteral("EmailUserName"), QStringLiteral("ann"))
+            .set(QStringLiteral("EmailPassword"), QStringLiteral("secret-store:Tasks/4/EmailPassword"))
+            .set(QStringLiteral("EmailAskBeforeAction"), ask)
+            .sound(1);
+    }
+    /// The e-mail reminder arrives once the fake mail service is in place.
+    qint32 arriveMail(bool ask = false) {
+        start();
+        const qint32 id = addDue(mailRow(ask));
+        arrive();
+        return id;
+    }
+};
+
+TEST_F(MailPass, AnAcceptedSendIsHandedOverOnceAndTheReminderGoesWhenItWasSent) {
+    const qint32 id = arriveMail();
+    ASSERT_EQ(mail.reminderRequests.size(), 1);
+    const auto& handed = mail.reminderRequests[0];
+    EXPECT_EQ(handed.key, (mail::ReminderKey{gDatabasePath, id}));
+    EXPECT_EQ(handed.request.server, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(handed.request.port, 2525);
+    EXPECT_EQ(handed.request.subject, QStringLiteral("Report"));
+    EXPECT_EQ(handed.request.password.kind(), mail::PasswordSource::Kind::SecretStore)
+        << "the password is read from the secret store when the send starts";
+    EXPECT_EQ(handed.request.password.secretKey(), QStringLiteral("Tasks/4/EmailPassword"));
+    EXPECT_EQ(entry(id)->state, reminders::ReminderState::EmailHandedOver);
+
+    handler->UpdatePopups();
+    mail.start();
+    handler->UpdatePopups();
+    EXPECT_EQ(mail.reminderRequests.size(), 1);
+    EXPECT_TRUE(soundsPlayed().isEmpty());
+    mail.finish(true);  // the end of the send runs a pass, which collects it
+    EXPECT_FALSE(dueInDatabase(id));
+    EXPECT_FALSE(dueInList(id));
+    EXPECT_EQ(soundsPlayed(), QStringList{gDefaultSound});
+    EXPECT_FALSE(mail.isBusy());
+    EXPECT_EQ(shownCount(), 0);
+}
+
+TEST_F(MailPass, ARefusedOrTimedOutSendStoresItsFailureAndFreesTheSender) {
+    for (const QString& cause : {QStringLiteral("550 no such user"), QStringLiteral("the server did not answer in time"),
+                                 QString(400, QLatin1Char('x'))}) {
+        const qint32 id = arriveMail();
+        mail.start();
+        mail.finish(false, cause);
+        EXPECT_FALSE(mail.isBusy()) << "the sender is free for the next e-mail";
+        EXPECT_TRUE(dueInDatabase(id));
+        const QString failure = entry(id)->lastError;
+        EXPECT_TRUE(failure.contains(cause));
+        EXPECT_EQ(dueValue(id, "ErrorMessage").toString(), failure.left(255)) << "cut to the field, never an error";
+        // The pass that collected the failure made it pending; the next one shows it whole.
+        handler->UpdatePopups();
+        const int place = placeOf(id);
+        ASSERT_GE(place, 0);
+        EXPECT_EQ(popup(place).item(mPopup::item::kRealMessage).caption(),
+                  failure + QStringLiteral("\r\nReport\r\nSend it"));
+        EXPECT_EQ(mail.reminderRequests.size(), 1) << "a failure is never sent again on its own";
+        EXPECT_TRUE(reports->reports.isEmpty());
+        delete gForm1;
+        gForm1 = nullptr;
+        mail.reminderRequests.clear();
+        db.database().Execute(QStringLiteral("DELETE FROM TasksShow"));
+    }
+}
+
+TEST_F(MailPass, AReminderThatFindsTheSenderBusyStaysPendingAndGoesOutLater) {
+    start();
+    mail::MailRequest test;
+    ASSERT_EQ(mail.handOverTest(test), mail::MailHandOver::Acceptance::Accepted);
+    const qint32 id = addDue(mailRow());
+    arrive();
+    EXPECT_TRUE(mail.reminderRequests.isEmpty());
+    EXPECT_EQ(entry(id)->state, reminders::ReminderState::Pending);
+    mail.start();
+    mail.finish(true);
+    handler->UpdatePopups();
+    EXPECT_TRUE(mail.reminderRequests.isEmpty()) << "the test send's window is still open";
+    mail.closeTest();
+    handler->UpdatePopups();
+    ASSERT_EQ(mail.reminderRequests.size(), 1);
+    EXPECT_EQ(mail.reminderRequests[0].key.reminderId, id);
+}
+
+TEST_F(MailPass, ARefillDuringTheSendNeitherSendsAgainNorLosesTheResult) {
+    const qint32 id = arriveMail();
+    mail.start();
+    gForm1->FillAll2();  // a change of language refills the lists
+    EXPECT_EQ(mail.reminderRequests.size(), 1);
+    EXPECT_EQ(entry(id)->state, reminders::ReminderState::EmailHandedOver);
+    mail.finish(true);
+    EXPECT_FALSE(dueInDatabase(id));
+    EXPECT_FALSE(mail.isBusy());
+
+    // A send that ended before the refill is collected by the first pass after it.
+    const qint32 next = addDue(mailRow());
+    arrive();
+    mail.start();
+    {
+        const QSignalBlocker quiet(&mail);  // the end is not announced before the refill
+        mail.finish(true);
+    }
+    gForm1->FillAll2();
+    EXPECT_FALSE(dueInDatabase(next));
+    EXPECT_EQ(mail.reminderRequests.size(), 2);
+}
+
+TEST_F(MailPass, AfterADatabaseSwitchTheOldSendsResultIsDroppedAndTheSameIdIsSentAfresh) {
+    const qint32 id = arriveMail();
+    mail.start();
+    const QString firstDatabase = gDatabasePath;
+    mCommon::Disconnect();  // another database is taken into use
+    EXPECT_TRUE(mail.discardedDatabases.contains(firstDatabase));
+    schedtest::TaskDatabase other;
+    gDatabasePath = other.path();
+    gNotConnected = false;
+    other.database().Execute(QStringLiteral("INSERT INTO TasksShow (ID, TaskID, Type, AcionType, SoundType, EmailSubject) "
+                                            "VALUES (?, 9, 5, 3, 0, 'Other database')"),
+                             {vb::Variant(id)});
+    gForm1->FillAll();
+    ASSERT_EQ(mail.reminderRequests.size(), 2);
+    EXPECT_EQ(mail.reminderRequests[1].key, (mail::ReminderKey{other.path(), id}));
+    EXPECT_EQ(mail.reminderRequests[1].request.subject, QStringLiteral("Other database"));
+    mail.start();
+    mail.finish(true);
+    EXPECT_EQ(other.count(QStringLiteral("TasksShow")), 0);
+    EXPECT_TRUE(reports->reports.isEmpty());
+}
+
+TEST_F(MailPass, AnEmailThatAsksFirstWaitsForSend) {
+    const qint32 id = arriveMail(true);
+    EXPECT_TRUE(mail.reminderRequests.isEmpty());
+    const int place = placeOf(id);
+    ASSERT_GE(place, 0);
+    EXPECT_EQ(popup(place).item(mPopup::item::kRealMessage).caption(), QStringLiteral("Report\r\nSend it"));
+    click(place, mPopup::id::kRun);
+    EXPECT_FALSE(shown(place)) << "Send closes the popup at once";
+    ASSERT_EQ(mail.reminderRequests.size(), 1);
+    EXPECT_TRUE(dueInDatabase(id)) << "the reminder goes once the e-mail was sent";
+    mail.start();
+    mail.finish(true);
+    EXPECT_FALSE(dueInDatabase(id));
+}
+
+TEST_F(MailPass, SendWhileTheSenderIsBusySaysSoAndLeavesTheReminderPending) {
+    const qint32 id = arriveMail(true);
+    ASSERT_EQ(mail.handOverTest(mail::MailRequest{}), mail::MailHandOver::Acceptance::Accepted);
+    const int place = placeOf(id);
+    click(place, mPopup::id::kRun);
+    ASSERT_EQ(questions->shown.size(), 1);
+    EXPECT_TRUE(questions->shown[0].prompt.contains(QStringLiteral("another e-mail is being sent")));
+    EXPECT_TRUE(mail.reminderRequests.isEmpty());
+    EXPECT_TRUE(dueInDatabase(id));
+    EXPECT_GE(placeOf(id), 0) << "pending again: its popup asks once more";
+}
+
+class PassSafety : public ReminderTest {};
+
+TEST_F(PassSafety, APassAskedForDuringAPassRunsOnceAfterIt) {
+    // The first reminder's sound asks for a pass and acknowledges the second reminder (as a
+    // handler running inside the pass could).
+    struct NestingSound : testsupport::FakeSoundDevice {
+        std::function<void()> onPlay;
+        bool play(const QString& alias) override {
+            if (onPlay) std::exchange(onPlay, nullptr)();
+            return FakeSoundDevice::play(alias);
+        }
+    };
+    auto nesting = std::make_shared<NestingSound>();
+    os::ScopedService<os::SoundDevice, &os::Services::setSound> nestingInstalled{nesting};
+    const qint32 first = addDue(DueRow().note(QStringLiteral("first")).sound(1));
+    const qint32 second = addDue(DueRow().note(QStringLiteral("second")));
+    const qint32 third = addDue(DueRow().note(QStringLiteral("third")));
+    int asked = 0;
+    nesting->onPlay = [&] {
+        ++asked;
+        handler->UpdatePopups();  // nested: only noted, it runs after this pass
+        handler->TaskShowOK(second);
+    };
+    start();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(placeOf(first), 0);
+    EXPECT_EQ(placeOf(second), -1) << "removed while the pass walked: skipped";
+    EXPECT_EQ(placeOf(third), 1) << "the places are taken in list order, once";
+    EXPECT_EQ(shownCount(), 2);
+    EXPECT_TRUE(reports->reports.isEmpty());
+}
+
+TEST_F(PassSafety, ARefillMakesEveryReminderPendingAgain) {
+    const qint32 id = addDue(DueRow().note(QStringLiteral("again")));
+    start();
+    ASSERT_EQ(placeOf(id), 0);
+    gForm1->FillAll2();
+    EXPECT_EQ(placeOf(id), 0) << "its popup is shown anew";
+    EXPECT_EQ(shownCount(), 1);
+}
+
+TEST_F(PassSafety, AnUnreadableRowIsReportedOnceAndTheOthersGoOn) {
+    const qint32 bad = addDue(DueRow().note(QStringLiteral("damaged")));
+    const qint32 good = addDue(DueRow().note(QStringLiteral("fine")));
+    // A value no 16-bit Type can hold, written past the table's checks (another program, a
+    // damaged file).
+    db.database().Execute(QStringLiteral("PRAGMA ignore_check_constraints = 1"));
+    db.database().Execute(QStringLiteral("UPDATE TasksShow SET Type = 100000 WHERE ID = ?"), {vb::Variant(bad)});
+    db.database().Execute(QStringLiteral("PRAGMA ignore_check_constraints = 0"));
+    start();
+    EXPECT_GE(placeOf(good), 0);
+    EXPECT_EQ(placeOf(bad), -1);
+    handler->UpdatePopups();
+    handler->UpdatePopups();
+    EXPECT_EQ(reports->reports.size(), 1);
+}
+
+TEST_F(PassSafety, AMessageTaskFiredByTheTickGetsItsPopup) {
+    addTask(TaskRow::once(at(10, 1)), QStringLiteral("Water the plants"), at(9, 0));
+    start();
+    tickAt(at(10, 0, 30));
+    EXPECT_EQ(shownCount(), 0);
+    tickAt(at(10, 1, 2));
+    ASSERT_EQ(shownCount(), 1);
+    EXPECT_EQ(popup(0).item(mPopup::item::kMessage).caption(), QStringLiteral("Water the plants"));
+    EXPECT_TRUE(popup(0).item(mPopup::item::kTitle).caption().startsWith(lggOnce + QStringLiteral(", ")));
+}
+
+}  // namespace
+}  // namespace remindertest

@@ -1,0 +1,206 @@
+// The plain decisions of the reminder handling: the remind-later menu's choices, where the
+// popups go, and what the pass does with a reminder.
+
+#include "ui/reminders/LaterMenu.h"
+#include "ui/reminders/PassPlan.h"
+#include "ui/reminders/PopupGeometry.h"
+
+#include "app/mRegSettings.h"
+#include "core/PreferenceState.h"
+#include "texts/InterfaceTexts.h"
+#include "texts/mLanguageEng.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using reminders::LaterMenuItem;
+using reminders::ParseLaterMenuItems;
+
+TEST(LaterMenu, TheChoiceListGivesItsItemsWithSeparatorsAboveThem) {
+    mLanguageEng::lngEng();
+    struct Case {
+        const char* list;
+        QList<LaterMenuItem> items;
+    };
+    const Case cases[] = {
+        {"10001|10022|0|10005", {{10001, false}, {10022, false}, {10005, true}}},
+        {"0|10001", {{10001, true}}},                          // a leading 0 marks the first item
+        {"10001|0|0|10002|0", {{10001, false}, {10002, true}}},  // one line for two; none at the end
+        {"10001|10001", {{10001, false}, {10001, false}}},      // duplicates stay
+        {"10018|10019|abc|10001", {{10001, false}}},            // no choices, letters
+        {"10020| 10001|010001|10001 ||10071", {{10071, false}}},  // blanks, leading zeros, empty
+        {"10017|10021|10070|99999", {{10017, false}, {10021, false}, {10070, false}}},
+        {"", {}},
+        {"0", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseLaterMenuItems(QString::fromLatin1(c.list)), c.items) << c.list;
+
+    const QList<LaterMenuItem> standard = ParseLaterMenuItems(mRegSettings::kDefaultLaterMenuItems);
+    ASSERT_EQ(standard.size(), 21);
+    EXPECT_EQ(standard.first().id, 10001);
+    EXPECT_EQ(standard.last(), (LaterMenuItem{10071, true}));
+    int lines = 0;
+    for (const LaterMenuItem& item : standard) lines += item.beginGroup;
+    EXPECT_EQ(lines, 7);
+}
+
+TEST(LaterMenu, SixtyEightChoicesWithTheirCaptionsAndIcons) {
+    mLanguageEng::lngEng();
+    int choices = 0;
+    for (int id = 9990; id <= 10080; ++id) choices += reminders::LaterCaption(id) != nullptr;
+    EXPECT_EQ(choices, 68);
+    EXPECT_EQ(*reminders::LaterCaption(10003), QStringLiteral("in 10 minutes"));
+    EXPECT_EQ(*reminders::LaterCaption(10069), QStringLiteral("in 1 year"));
+    EXPECT_EQ(*reminders::LaterCaption(10017), lggLaterStartup);
+    EXPECT_EQ(*reminders::LaterCaption(10071), lggLaterCustom);
+    EXPECT_EQ(reminders::LaterCaption(10018), nullptr);
+    EXPECT_EQ(reminders::LaterIconId(10040), 10001);
+    EXPECT_EQ(reminders::LaterIconId(10071), 10102);
+    EXPECT_EQ(reminders::LaterIconId(10017), 0);
+    EXPECT_EQ(reminders::LaterIconId(10021), 0);
+}
+
+TEST(PopupGeometry, EachCornerWithThePanelOnEachEdge) {
+    // A 1920 x 1080 screen with a 40-pixel panel on one edge.
+    struct Case {
+        const char* what;
+        QRect workArea;
+        qint16 edge;
+        qint16 corner;
+        QPoint first;
+    };
+    const QRect bottom(0, 0, 1920, 1040), top(0, 40, 1920, 1040), left(40, 0, 1880, 1080), right(0, 0, 1880, 1080);
+    const Case cases[] = {
+        {"bottom, lower right", bottom, 1, 1, {1920, 1040}},
+        {"bottom, lower left", bottom, 1, 2, {380, 1040}},
+        {"bottom, upper right", bottom, 1, 3, {1920, 128}},
+        {"bottom, upper left", bottom, 1, 4, {380, 128}},
+        {"top, lower right", top, 2, 1, {1920, 1080}},
+        {"top, lower left", top, 2, 2, {380, 1080}},
+        {"top, upper right", top, 2, 3, {1920, 40 + 128}},
+        {"top, upper left", top, 2, 4, {380, 40 + 128}},
+        {"left, lower right", left, 3, 1, {1920, 1080}},
+        {"left, lower left", left, 3, 2, {40 + 380, 1080}},
+        {"left, upper right", left, 3, 3, {1920, 128}},
+        {"left, upper left", left, 3, 4, {40 + 380, 128}},
+        {"right, lower right", right, 4, 1, {1880, 1080}},
+        {"right, lower left", right, 4, 2, {380, 1080}},
+        {"right, upper right", right, 4, 3, {1880, 128}},
+        {"right, upper left", right, 4, 4, {380, 128}},
+        {"no panel, lower right", QRect(0, 0, 1920, 1080), 0, 1, {1920, 1080}},
+        {"a corner outside 1-4 is the lower right", bottom, 1, 7, {1920, 1040}},
+    };
+    for (const Case& c : cases) {
+        const reminders::PopupScreen screen{QRect(0, 0, 1920, 1080), c.workArea, c.edge};
+        EXPECT_EQ(reminders::PopupAnchor(screen, c.corner, 0), c.first) << c.what;
+        // Later places stack away from the corner, one popup height apart.
+        const int step = c.corner == 3 || c.corner == 4 ? 128 : -128;
+        EXPECT_EQ(reminders::PopupAnchor(screen, c.corner, 4), c.first + QPoint(0, 4 * step)) << c.what;
+    }
+    // A primary screen that does not start at 0 (a second monitor on its left).
+    const reminders::PopupScreen shifted{QRect(1280, 0, 1920, 1080), QRect(1280, 0, 1920, 1040), 1};
+    EXPECT_EQ(reminders::PopupAnchor(shifted, 1, 1), QPoint(1280 + 1920, 1040 - 128));
+}
+
+reminders::DueEntry entryOf(qint16 action, reminders::ReminderState state = reminders::ReminderState::Pending) {
+    reminders::DueEntry entry;
+    entry.reminder.id = 7;
+    entry.reminder.action = action;
+    entry.state = state;
+    return entry;
+}
+
+TEST(PassPlan, WhatThePassDoesWithEachKindAndState) {
+    using reminders::PassStep;
+    using reminders::ReminderState;
+    struct Case {
+        const char* what;
+        qint16 action;
+        ReminderState state;
+        bool askFirst;
+        QString lastError;
+        PassStep step;
+    };
+    const Case cases[] = {
+        {"sound only", 0, ReminderState::Pending, false, {}, PassStep::PlaySoundAndRemove},
+        {"message", 1, ReminderState::Pending, false, {}, PassStep::ShowPopup},
+        {"message waiting for the user", 1, ReminderState::Handled, false, {}, PassStep::Skip},
+        {"open at once", 2, ReminderState::Pending, false, {}, PassStep::RunAction},
+        {"open after asking", 2, ReminderState::Pending, true, {}, PassStep::ShowPopup},
+        {"open that failed", 2, ReminderState::Pending, false, QStringLiteral("gone"), PassStep::ShowPopup},
+        {"e-mail at once", 3, ReminderState::Pending, false, {}, PassStep::HandOverMail},
+        {"e-mail after asking", 3, ReminderState::Pending, true, {}, PassStep::ShowPopup},
+        {"e-mail that failed", 3, ReminderState::Pending, false, QStringLiteral("550"), PassStep::ShowPopup},
+        {"e-mail being sent", 3, ReminderState::EmailHandedOver, false, {}, PassStep::CollectMail},
+        {"no action kind", -1, ReminderState::Pending, false, {}, PassStep::Skip},
+        {"an unknown kind", 9, ReminderState::Pending, false, {}, PassStep::Skip},
+    };
+    for (const Case& c : cases) {
+        reminders::DueEntry entry = entryOf(c.action, c.state);
+        entry.reminder.askBeforeAction = entry.reminder.emailAskBeforeAction = c.askFirst;
+        entry.lastError = c.lastError;
+        EXPECT_EQ(reminders::PlanPassStep(entry), c.step) << c.what;
+    }
+}
+
+TEST(PassPlan, ThePopupTextStartsWithTheFailureAndNamesTheObjectOrTheMail) {
+    reminders::DueEntry run = entryOf(2);
+    run.reminder.actionIsRun = true;
+    run.reminder.objectPath = QStringLiteral("/opt/tool/run.sh");
+    EXPECT_EQ(reminders::PassPopupText(run).message, QStringLiteral("/opt/tool/run.sh"));
+    EXPECT_EQ(reminders::PassPopupText(run).icon, reminders::IconRun);
+    run.lastError = QStringLiteral("The specified file was not found.");
+    const reminders::PopupText failed = reminders::PassPopupText(run);
+    EXPECT_EQ(failed.message, QStringLiteral("The specified file was not found.\r\n/opt/tool/run.sh"));
+    EXPECT_TRUE(failed.error);
+    EXPECT_TRUE(failed.isTask);
+
+    reminders::DueEntry folder = entryOf(2);
+    folder.reminder.objectPath = QStringLiteral("/home/me/Reports/");
+    EXPECT_EQ(reminders::PassPopupText(folder).message, QStringLiteral("/home/me/Reports"));
+    EXPECT_EQ(reminders::PassPopupText(folder).icon, reminders::IconExplorer);
+    folder.reminder.objectIsFile = true;
+    folder.reminder.objectPath = QStringLiteral("/home/me/Reports/may.ods");
+    EXPECT_EQ(reminders::PassPopupText(folder).message, QStringLiteral("/home/me/Reports/may.ods"));
+
+    reminders::DueEntry mail = entryOf(3);
+    mail.reminder.message = QStringLiteral("Body");
+    EXPECT_EQ(reminders::PassPopupText(mail).message, QStringLiteral("Body"));
+    mail.reminder.subject = QStringLiteral("Subject");
+    EXPECT_EQ(reminders::PassPopupText(mail).message, QStringLiteral("Subject\r\nBody"));
+    EXPECT_EQ(reminders::PassPopupText(mail).icon, reminders::IconMail);
+
+    reminders::DueEntry note = entryOf(1);
+    note.reminder.note = QStringLiteral("<b>Call</b> Ann");
+    EXPECT_EQ(reminders::PassPopupText(note).message, QStringLiteral("<b>Call</b> Ann"));
+    EXPECT_FALSE(reminders::PassPopupText(note).isTask);
+}
+
+TEST(PassPlan, SoundsMailRequestsAndStoredFailures) {
+    gDefaultSound = QStringLiteral("/usr/share/quillaby/Sounds/sound_01.mp3");
+    reminders::DueReminder r;
+    EXPECT_FALSE(reminders::ReminderSound(r));
+    r.soundType = 1;
+    EXPECT_EQ(reminders::ReminderSound(r), gDefaultSound);
+    r.soundType = 2;
+    r.soundPath = QStringLiteral("/home/me/bell.wav");
+    EXPECT_EQ(reminders::ReminderSound(r), QStringLiteral("/home/me/bell.wav"));
+
+    r.smtpServer = QStringLiteral("127.0.0.1");
+    r.sender = QStringLiteral("a@example.com");
+    r.recipient = QStringLiteral("b@example.com");
+    r.authentication = true;
+    r.userName = QStringLiteral("ann");
+    const mail::MailRequest request = reminders::MailRequestOf(r, QStringLiteral("secret-store:Tasks/4/EmailPassword"));
+    EXPECT_EQ(request.port, 25) << "an empty port is SMTP's own";
+    EXPECT_EQ(request.password.kind(), mail::PasswordSource::Kind::SecretStore);
+    EXPECT_EQ(request.password.secretKey(), QStringLiteral("Tasks/4/EmailPassword"));
+    EXPECT_EQ(reminders::MailRequestOf(r, vb::Variant::Null()).password.kind(), mail::PasswordSource::Kind::None);
+
+    const QString longText(400, QLatin1Char('x'));
+    EXPECT_EQ(reminders::StoredErrorText(longText).size(), 255);
+    EXPECT_EQ(reminders::StoredErrorText(QStringLiteral("short")), QStringLiteral("short"));
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+// The desktop popups on the loaded main window: places and stacking, the items of a reminder's
+// popup, masking, the options window's test popups, and what each link and button does.
+
+#include "ReminderFixture.h"
+
+#include "ui/main/mMainWindow.h"
+#include "ui/reminders/Form3.h"
+
+#include "storage/TaskPasswords.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+
+namespace remindertest {
+namespace {
+
+using mPopup::id::kMask;
+using mPopup::id::kReveal;
+
+class Popups : public ReminderTest {
+protected:
+    /// The first item with the ID.
+    const controls::PopupItem* itemWithId(int place, int itemId) const {
+        for (int i = 0; i < popup(place).itemCount(); ++i)
+            if (popup(place).item(i).id() == itemId) return &popup(place).item(i);
+        return nullptr;
+    }
+    bool hasIcon(int place, const QString& key) const {
+        for (int i = 0; i < popup(place).itemCount(); ++i)
+            if (popup(place).item(i).iconKey() == key) return true;
+        return false;
+    }
+};
+
+TEST_F(Popups, FivePopupsStackFromTheCornerAndAFreedMiddlePlaceIsTakenWithoutMovingTheOthers) {
+    QList<qint32> ids;
+    for (int i = 0; i < 7; ++i) ids << addDue(DueRow().note(QStringLiteral("n%1").arg(i)));
+    start();
+    for (int place = 0; place < 5; ++place) {
+        EXPECT_EQ(popup(place).anchor(), QPoint(1920, 1040 - 128 * place)) << place;
+        EXPECT_EQ(popup(place).popupSize(), QSize(380, 128));
+        EXPECT_EQ(popup(place).tag(), QString::number(ids[place]));
+    }
+    EXPECT_EQ(mPopup::GetFreePopupNum(), -1);
+    mPopup::PopupRequest extra;
+    extra.tag = 99;
+    EXPECT_FALSE(mPopup::ShowPopup(extra)) << "all five places are taken";
+
+    // The corner changes; the popups on the screen stay where they are.
+    gPopupPosition = 4;
+    click(2, mPopup::id::kOK);
+    EXPECT_EQ(placeOf(ids[5]), 2) << "the lowest free place";
+    EXPECT_EQ(popup(2).anchor(), QPoint(380, 128 + 2 * 128)) << "place 2 of the new corner";
+    EXPECT_EQ(popup(1).anchor(), QPoint(1920, 1040 - 128));
+    EXPECT_EQ(popup(3).anchor(), QPoint(1920, 1040 - 3 * 128));
+}
+
+TEST_F(Popups, AMessagePopupHasItsItemsInTheirPlaces) {
+    const qint32 id = addDue(DueRow().note(QStringLiteral("<b>Call</b> Ann")).task(12).type(1));
+    start();
+    const controls::DesktopPopup& p = popup(0);
+    ASSERT_EQ(p.itemCount(), 15) << "no action link on a message";
+    EXPECT_EQ(p.tag(), QString::number(id));
+    EXPECT_EQ(p.item(0).rect(), QRect(40, 20, 320, 13));
+    EXPECT_TRUE(p.item(0).isBold());
+    EXPECT_TRUE(p.item(0).caption().startsWith(lggDaily + QStringLiteral(", ")));
+    EXPECT_EQ(p.item(1).caption(), QStringLiteral("<b>Call</b> Ann")) << "plain text, as stored";
+    EXPECT_EQ(p.item(1).rect().topLeft(), QPoint(40, 43));
+    EXPECT_EQ(p.item(1).rect().width(), 320);
+    EXPECT_LE(p.item(1).rect().height(), 52);
+    const QStringList hidden = {p.item(2).caption(), p.item(3).caption(), p.item(4).caption(), p.item(6).caption(),
+                                p.item(7).caption()};
+    EXPECT_EQ(hidden, (QStringList{QStringLiteral("<b>Call</b> Ann"), QStringLiteral("1"), QStringLiteral("12"),
+                                   QStringLiteral("1"), QStringLiteral("0")}));
+    for (int i : {2, 3, 4, 6, 7}) EXPECT_TRUE(p.item(i).isHidden()) << i;
+    EXPECT_EQ(p.item(5).id(), kMask);
+    EXPECT_EQ(p.item(5).iconKey(), QStringLiteral("Unlock"));
+    EXPECT_EQ(p.item(8).id(), mPopup::id::kWindow);
+    EXPECT_EQ(p.item(8).caption(), lggMore);
+    EXPECT_EQ(p.item(9).id(), mPopup::id::kRemindLater);
+    EXPECT_EQ(p.item(9).rect(), QRect(170, 105, 140, 13));
+    EXPECT_EQ(p.item(10).id(), mPopup::id::kOK);
+    EXPECT_EQ(p.item(10).rect(), QRect(340, 105, 25, 13)) << "an OK of two letters";
+    EXPECT_TRUE(p.item(10).isBold());
+    EXPECT_EQ(p.item(11).iconKey(), QStringLiteral("Note"));
+    EXPECT_NE(itemWithId(0, mPopup::id::kSearch), nullptr) << "a repeating kind: search, edit, delete";
+    EXPECT_NE(itemWithId(0, mPopup::id::kDelete), nullptr);
+}
+
+TEST_F(Popups, OneTimeAndActionPopupsAndALongMessage) {
+    addDue(DueRow().note(QStringLiteral("many words ").repeated(80)));
+    addDue(DueRow()
+               .action(2)
+               .set(QStringLiteral("TaskActionIsRun"), true)
+               .set(QStringLiteral("TaskAskBeforeAction"), true)
+               .set(QStringLiteral("TaskObjectPath"), QStringLiteral("/opt/tool")));
+    start();
+    EXPECT_EQ(popup(0).item(1).rect().height(), 52) << "cut to four lines";
+    EXPECT_EQ(itemWithId(0, mPopup::id::kSearch), nullptr) << "a one-time kind has no task buttons";
+    const controls::PopupItem* run = itemWithId(1, mPopup::id::kRun);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->caption(), lggRun);
+    EXPECT_TRUE(run->isBold());
+    EXPECT_EQ(itemWithId(1, mPopup::id::kOK)->caption(), lggCancel);
+    EXPECT_FALSE(itemWithId(1, mPopup::id::kOK)->isBold());
+    EXPECT_EQ(itemWithId(1, mPopup::id::kRemindLater)->rect(), QRect(120, 105, 120, 13));
+    EXPECT_TRUE(hasIcon(1, QStringLiteral("Run")));
+}
+
+TEST_F(Popups, PrivateProtectionMasksTheMessageAndTheLockRevealsItAndMasksItAgain) {
+    gEnablePrivateProtection = true;
+    addDue(DueRow().note(QStringLiteral("Salary talk")));
+    start();
+    EXPECT_EQ(popup(0).item(1).caption(), QStringLiteral("***"));
+    EXPECT_EQ(popup(0).item(5).id(), kReveal);
+    EXPECT_EQ(popup(0).item(5).iconKey(), QStringLiteral("Lock"));
+    click(0, kReveal);
+    EXPECT_EQ(popup(0).item(1).caption(), QStringLiteral("Salary talk"));
+    EXPECT_EQ(popup(0).item(5).id(), kMask);
+    EXPECT_EQ(popup(0).item(5).iconKey(), QStringLiteral("Unlock"));
+    click(0, kMask);
+    EXPECT_EQ(popup(0).item(1).caption(), QStringLiteral("***"));
+    EXPECT_EQ(popup(0).item(5).id(), kReveal);
+    EXPECT_EQ(popup(0).item(5).iconKey(), QStringLiteral("Lock"));
+    EXPECT_TRUE(shown(0));
+}
+
+TEST_F(Popups, TestPopupsUseTheirOwnCornerAndTheirOKAcknowledgesNothing) {
+    const qint32 id = addDue(DueRow().note(QStringLiteral("real")));
+    start();
+    mPopup::ShowTestPopups(3, 0);
+    EXPECT_EQ(shownCount(), 4);
+    for (int place = 1; place <= 3; ++place) {
+        EXPECT_EQ(popup(place).tag(), QStringLiteral("0"));
+        ASSERT_EQ(popup(place).itemCount(), 2);
+        EXPECT_EQ(popup(place).item(0).caption(), QStringLiteral("TEST"));
+        EXPECT_EQ(popup(place).item(1).id(), mPopup::id::kOK);
+        EXPECT_EQ(popup(place).anchor(), QPoint(1920, 128 + 128 * place)) << "the test's upper right corner";
+    }
+    mPopup::ShowTestPopups(2, 1);  // a second test closes the first one's popups
+    EXPECT_EQ(shownCount(), 4);
+    EXPECT_EQ(popup(1).anchor(), QPoint(380, 1040 - 128));
+    EXPECT_EQ(popup(1).animation(), controls::PopupAnimation::Fade);
+    click(1, mPopup::id::kOK);
+    EXPECT_FALSE(shown(1));
+    EXPECT_TRUE(dueInDatabase(id));
+    mPopup::CloseTestPopups();
+    EXPECT_EQ(shownCount(), 1);
+    EXPECT_EQ(placeOf(id), 0);
+}
+
+TEST_F(Popups, AnErrorReportWritesTheReminderTextsAsStarsWhilePrivateProtectionIsOn) {
+    // The screen cannot be read while a popup is placed.
+    class FailingScreens : public testsupport::FakeScreens {
+    public:
+        QList<os::ScreenArea> screens() const override { throw vb::VbError(5, QStringLiteral("No screen")); }
+    };
+    start();
+    const os::ScopedService<os::Screens, &os::Services::setScreens> failing{std::make_shared<FailingScreens>()};
+    for (const bool protect : {false, true}) {
+        gEnablePrivateProtection = protect;
+        reports->reports.clear();
+        addDue(DueRow().note(QStringLiteral("PIN 4711")));
+        ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] { arrive(); });  // as the tick reports it
+        ASSERT_FALSE(reports->reports.isEmpty()) << protect;
+        const QString report = reports->reports.join(QLatin1Char(10));
+        EXPECT_TRUE(report.contains(QStringLiteral("mPopup.ShowPopup"))) << qPrintable(report);
+        EXPECT_EQ(report.contains(QStringLiteral("PIN 4711")), !protect) << qPrintable(report);
+        EXPECT_EQ(report.contains(QStringLiteral("***")), protect) << qPrintable(report);
+    }
+}
+
+TEST_F(Popups, OKAcknowledgesTheReminderAndClosesThePopup) {
+    const qint32 id = addDue(DueRow().note(QStringLiteral("done")));
+    start();
+    click(0, mPopup::id::kOK);
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(dueInDatabase(id));
+    EXPECT_FALSE(dueInList(id));
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0) << "(none was added here)";
+}
+
+TEST_F(Popups, RemindLaterDismissedOrCustomizedKeepsThePopupAChoicePostponesAndClosesIt) {
+    const qint32 id = addDue(DueRow().note(QStringLiteral("later")).task(3));
+    start();
+    menus->dismiss();
+    click(0, mPopup::id::kRemindLater);
+    EXPECT_TRUE(shown(0));
+    EXPECT_EQ(gCurrentReminderID, id);
+    ASSERT_EQ(menus->shown.size(), 1);
+    EXPECT_EQ(menus->shown[0].ids().first(), 10001) << "the choices alone, without OK";
+
+    menus->choose(10071);
+    click(0, mPopup::id::kRemindLater);
+    EXPECT_TRUE(shown(0));
+    EXPECT_EQ(gCurrentReminderID, id);
+    EXPECT_EQ(log.last(), QStringLiteral("openOptionsWindow(1)"));
+
+    menus->choose(10003);
+    click(0, mPopup::id::kRemindLater);
+    EXPECT_FALSE(shown(0));
+    EXPECT_EQ(gCurrentReminderID, -1);
+    EXPECT_FALSE(dueInDatabase(id));
+    ASSERT_EQ(lists.entries.size(), 1);
+    EXPECT_EQ(lists.entries[0].kindName, QStringLiteral("Postponed"));
+}
+
+TEST_F(Popups, RunThatFailsClosesThePopupAndTheReminderComesBackWithItsFailure) {
+    const qint32 id = addDue(DueRow()
+                                 .action(2)
+                                 .set(QStringLiteral("TaskActionIsRun"), true)
+                                 .set(QStringLiteral("TaskAskBeforeAction"), true)
+                                 .set(QStringLiteral("TaskObjectPath"), QStringLiteral("/no/such/tool")));
+    start();
+    click(0, mPopup::id::kRun);
+    // The closing ran the pass, which shows the failure.
+    const int place = placeOf(id);
+    ASSERT_GE(place, 0);
+    EXPECT_TRUE(popup(place).item(1).caption().startsWith(QStringLiteral("The specified file was not found.\r\n")));
+    EXPECT_TRUE(hasIcon(place, QStringLiteral("Run_error")));
+    EXPECT_TRUE(dueInDatabase(id));
+}
+
+TEST_F(Popups, SearchEditAndDeleteActOnTheTaskAfterSelectingIt) {
+    const qint32 task = addTask(TaskRow::daily(QStringLiteral("540"), 0, at(0, 0)), QStringLiteral("daily"));
+    const qint32 other = addTask(TaskRow::daily(QStringLiteral("600"), 0, at(0, 0)), QStringLiteral("other"));
+    addDue(DueRow().note(QStringLiteral("daily")).task(task).type(1));
+    start();
+    gMainFormVisible = false;
+    click(0, mPopup::id::kSearch);
+    EXPECT_EQ(gForm1->TabControl1->currentIndex(), 2);
+    ASSERT_EQ(gForm1->repTasksRegular->selectedRows().size(), 1);
+    EXPECT_EQ(gForm1->repTasksRegular->rowRecord(gForm1->repTasksRegular->selectedRows().first()).tag(), task);
+    EXPECT_TRUE(gMainFormVisible) << "the main window is shown";
+    EXPECT_TRUE(shown(0)) << "the popup stays";
+
+    gForm1->repTasksRegular->selectRow(-1);
+    click(0, mPopup::id::kEdit);
+    EXPECT_EQ(log.last(), QStringLiteral("openTaskEditor(%1,0,0)").arg(task));
+
+    questions->answers.push_back(os::msgbox::vbYes);
+    click(0, mPopup::id::kDelete);
+    EXPECT_FALSE(db.taskExists(task));
+    EXPECT_TRUE(db.taskExists(other));
+    ASSERT_EQ(questions->shown.size(), 1);
+    EXPECT_EQ(questions->shown[0].prompt, lggF1Mess1);
+
+    // The task is gone now: the search says so, once, and nothing else happens.
+    gMainFormVisible = false;
+    click(0, mPopup::id::kSearch);
+    ASSERT_EQ(questions->shown.size(), 2);
+    EXPECT_EQ(questions->shown[1].prompt, lggCannotFindRecord);
+    EXPECT_FALSE(gMainFormVisible);
+    EXPECT_TRUE(shown(0));
+}
+
+TEST_F(Popups, WindowOpensTheReminderWindowMaskedAsThePopupWasAndClosesThePopup) {
+    gEnablePrivateProtection = true;
+    const qint32 id = addDue(DueRow().note(QStringLiteral("private")).task(8).type(2));
+    start();
+    click(0, mPopup::id::kWindow);
+    EXPECT_FALSE(shown(0));
+    ASSERT_TRUE(gForm3);
+    EXPECT_EQ(gForm3->pTag, id);
+    EXPECT_EQ(gForm3->pBasedID, 8);
+    EXPECT_EQ(gForm3->pMode, 2);
+    EXPECT_TRUE(gForm3->pLocked);
+    EXPECT_EQ(gForm3->pMessage, QStringLiteral("***"));
+    EXPECT_EQ(gForm3->pLockedMessage, QStringLiteral("private"));
+    EXPECT_FALSE(gForm3->pIsTask);
+    EXPECT_EQ(gForm3->fdMessage->toPlainText(), QStringLiteral("***"));
+    EXPECT_TRUE(dueInDatabase(id));
+    EXPECT_EQ(shownCount(), 0) << "its reminder is handled: no new popup";
+}
+
+TEST_F(Popups, TheReminderWindowOfAnEmailShowsItsFieldsAndNeverItsPassword) {
+    const QString reference = storage::taskPasswordReference(4);
+    secrets->secrets.insert(storage::taskPasswordKey(4), QStringLiteral("s3cret"));
+    const qint32 id = addDue(DueRow()
+                                 .task(4)
+                                 .action(3)
+                                 .set(QStringLiteral("EmailAskBeforeAction"), true)
+                                 .set(QStringLiteral("EmailSMTPServer"), QStringLiteral("127.0.0.1"))
+                                 .set(QStringLiteral("EmailRecipient"), QStringLiteral("b@example.com"))
+                                 .set(QStringLiteral("EmailSubject"), QStringLiteral("<b>Report</b>"))
+                                 .set(QStringLiteral("EmailAuthentication"), true)
+                                 .set(QStringLiteral("EmailUserName"), QStringLiteral("ann"))
+                                 .set(QStringLiteral("EmailPassword"), reference));
+    start();
+    ASSERT_GE(placeOf(id), 0) << "an e-mail that asks first waits in its popup";
+    click(placeOf(id), mPopup::id::kWindow);
+    ASSERT_TRUE(gForm3);
+    Form3& window = *gForm3;
+    EXPECT_EQ(window.txtServer->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(window.txtTo->text(), QStringLiteral("b@example.com"));
+    EXPECT_EQ(window.txtSubject->text(), QStringLiteral("<b>Report</b>")) << "as it stands, never markup";
+    EXPECT_FALSE(window.txtPassword->text().isEmpty()) << "a password is set";
+    const auto texts = [&] {
+        QStringList all;
+        for (const QLineEdit* line : window.findChildren<QLineEdit*>()) all << line->text();
+        for (const QPlainTextEdit* box : window.findChildren<QPlainTextEdit*>()) all << box->toPlainText();
+        for (const QLabel* label : window.findChildren<QLabel*>()) all << label->text();
+        return all.join(QLatin1Char(10));
+    };
+    EXPECT_FALSE(texts().contains(QStringLiteral("s3cret")));
+    EXPECT_FALSE(texts().contains(reference));
+    window.bnPrivateProtection_Click();
+    window.bnPrivateProtection_Click();
+    EXPECT_FALSE(texts().contains(QStringLiteral("s3cret"))) << "masking and revealing the texts";
+    EXPECT_EQ(window.txtSubject->text(), QStringLiteral("<b>Report</b>"));
+}
+
+TEST_F(Popups, EveryReminderWindowCanBeUnloadedAtOnceAndItsReminderStaysDue) {
+    const qint32 first = addDue(DueRow().note(QStringLiteral("first")));
+    const qint32 second = addDue(DueRow().note(QStringLiteral("second")));
+    start();
+    click(placeOf(first), mPopup::id::kWindow);
+    const QPointer<Form3> firstWindow = gForm3.data();
+    click(placeOf(second), mPopup::id::kWindow);
+    const QPointer<Form3> secondWindow = gForm3.data();
+    ASSERT_TRUE(firstWindow && secondWindow && firstWindow != secondWindow);
+
+    reminders::UnloadReminderWindows();  // as when the language changes
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(firstWindow);
+    EXPECT_FALSE(secondWindow);
+    EXPECT_FALSE(gForm3) << "each window's own unload ran";
+    EXPECT_FALSE(mMain::isLoad(QStringLiteral("Form3")));
+    EXPECT_TRUE(dueInDatabase(first) && dueInDatabase(second)) << "unloading acknowledges nothing";
+    EXPECT_TRUE(dueInList(first) && dueInList(second));
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+}
+
+}  // namespace
+}  // namespace remindertest

@@ -1,0 +1,198 @@
+// The operations on the rows of the one-time, repeating and history lists: the editor for the
+// selected row, deletions with their questions, clearing the history, and the secrets of
+// deleted tasks.
+
+#include "ReminderFixture.h"
+
+#include "ui/main/CommandTable.h"
+
+#include "storage/TaskPasswords.h"
+
+#include <QTabBar>
+
+namespace remindertest {
+namespace {
+
+using namespace os::msgbox;
+
+class Rows : public ReminderTest {
+protected:
+    /// A one-time task at 12:minute, last checked before the program started (as saved).
+    qint32 addOnce(const QString& note, int minute) {
+        return addTask(TaskRow::once(at(12, minute)), note, at(9, 0));
+    }
+    /// Selects the rows of the tasks, the first one first.
+    void select(controls::ReportList& list, std::initializer_list<qint32> tags) const {
+        list.selectRow(-1);
+        for (const qint32 tag : tags)
+            for (int row = 0; row < list.rowCount(); ++row)
+                if (list.rowRecord(row).tag() == tag) list.setRowSelected(row, true);
+    }
+    qint32 selectedTag(const controls::ReportList& list) const {
+        const QList<int> rows = list.selectedRows();
+        return rows.isEmpty() ? 0 : list.rowRecord(rows.first()).tag();
+    }
+    qint32 addHistory(const QString& note) const {
+        db.database().Execute(QStringLiteral("INSERT INTO TasksLog (TaskID, Note, ExecutedTime) VALUES (1, ?, ?)"),
+                              {vb::Variant(note), vb::Variant(kStart)});
+        dao::Recordset rs = db.database().OpenRecordset(QStringLiteral("SELECT MAX(ID) FROM TasksLog"), dao::dbOpenSnapshot);
+        return rs.Fields(0).Value().toLong();
+    }
+};
+
+TEST_F(Rows, WithoutASelectionNothingIsOpenedOrAsked) {
+    addOnce(QStringLiteral("a"), 1);
+    addHistory(QStringLiteral("h"));
+    Form1& window = start();
+    for (controls::ReportList* list : {window.repTasksOnce, window.repTasksRegular, window.repTasksLog}) list->selectRow(-1);
+    const int before = log.calls.size();
+    handler->EditTask(true);
+    handler->MakeCopy(true);
+    handler->MakeCopy(false);
+    handler->TasksLogReactivate();
+    handler->DeleteTask(true);
+    handler->TasksLogDelete();
+    handler->TasksLogDeleteAll();
+    EXPECT_EQ(log.calls.size(), before) << "no editor";
+    EXPECT_TRUE(questions->shown.isEmpty());
+    EXPECT_EQ(db.count(QStringLiteral("Tasks")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 1);
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+}
+
+TEST_F(Rows, TheEditorOpensOnTheFirstSelectedRow) {
+    const qint32 a = addOnce(QStringLiteral("a"), 1);
+    const qint32 b = addOnce(QStringLiteral("b"), 2);
+    const qint32 history = addHistory(QStringLiteral("h"));
+    Form1& window = start();
+    select(*window.repTasksOnce, {b, a});
+    handler->EditTask(true);
+    handler->MakeCopy(true);
+    select(*window.repTasksLog, {history});
+    handler->TasksLogReactivate();
+    const QString first = QString::number(selectedTag(*window.repTasksOnce));
+    EXPECT_EQ(log.calls.mid(log.calls.size() - 3),
+              (QStringList{QStringLiteral("openTaskEditor(%1,0,0)").arg(first), QStringLiteral("openTaskEditor(%1,0,1)").arg(first),
+                           QStringLiteral("openTaskEditor(%1,1,0)").arg(history)}));
+}
+
+TEST_F(Rows, DeletingAsksFirstAndSelectsTheRowThatFollowed) {
+    for (int minute = 1; minute <= 3; ++minute) addOnce(QStringLiteral("task %1").arg(minute), minute);
+    Form1& window = start();
+    controls::ReportList& list = *window.repTasksOnce;
+    ASSERT_EQ(list.rowCount(), 3);
+    select(list, {list.rowRecord(0).tag()});
+    const qint32 firstRow = list.rowRecord(0).tag();
+    const qint32 secondRow = list.rowRecord(1).tag();
+
+    questions->answers.push_back(vbNo);
+    handler->DeleteTask(true);
+    ASSERT_EQ(questions->shown.size(), 1);
+    EXPECT_EQ(questions->shown[0].prompt, lggF1Mess1);
+    EXPECT_EQ(questions->shown[0].style, vbYesNo | vbExclamation | vbDefaultButton2);
+    EXPECT_EQ(db.count(QStringLiteral("Tasks")), 3) << "No changes nothing";
+
+    questions->answers.push_back(vbYes);
+    handler->DeleteTask(true);
+    EXPECT_FALSE(db.taskExists(firstRow));
+    EXPECT_EQ(selectedTag(list), secondRow);
+    EXPECT_EQ(list.focusedRow(), list.selectedRows().first());
+
+    gDeleteReminderWarning = false;  // single deletions no longer ask
+    select(list, {list.rowRecord(list.rowCount() - 1).tag()});
+    handler->DeleteTask(true);
+    EXPECT_EQ(questions->shown.size(), 2);
+    EXPECT_EQ(db.count(QStringLiteral("Tasks")), 1);
+    EXPECT_TRUE(list.selectedRows().isEmpty()) << "the last row: nothing follows";
+}
+
+TEST_F(Rows, ATaskDeletedWhileItsQuestionIsOpenIsTheConfirmedOneAndOnlyIt) {
+    const qint32 confirmed = addOnce(QStringLiteral("confirmed"), 1);
+    const qint32 other = addOnce(QStringLiteral("other"), 2);
+    Form1& window = start();
+    controls::ReportList& list = *window.repTasksOnce;
+    select(list, {confirmed});
+    // While the question waits the selection moves to the other task (a tick, a click).
+    questions->whileAsking = [&] { select(list, {other}); };
+    questions->answers.push_back(vbYes);
+    handler->DeleteTask(true);
+    EXPECT_FALSE(db.taskExists(confirmed));
+    EXPECT_TRUE(db.taskExists(other));
+    bool otherListed = false;
+    for (const controls::ReportRecord& record : list.records()) otherListed |= record.tag() == other;
+    EXPECT_TRUE(otherListed);
+
+    // The confirmed task went elsewhere while the question waited: nothing else is deleted.
+    select(list, {other});
+    questions->whileAsking = [&] {
+        db.database().Execute(QStringLiteral("DELETE FROM Tasks WHERE ID = ?"), {vb::Variant(other)});
+        gForm1->removeTaskRows(scheduler::TaskList::Once, other);
+        gForm1->Populate(scheduler::TaskList::Once);
+    };
+    const qint32 newer = addOnce(QStringLiteral("newer"), 5);
+    questions->answers.push_back(vbYes);
+    handler->DeleteTask(true);
+    EXPECT_TRUE(db.taskExists(newer));
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+}
+
+TEST_F(Rows, TheRepeatingListAndTheHistoryDeleteTheirOwnRows) {
+    const qint32 daily = addTask(TaskRow::daily(QStringLiteral("540"), 0, at(0, 0)), QStringLiteral("daily"));
+    const qint32 first = addHistory(QStringLiteral("one"));
+    const qint32 second = addHistory(QStringLiteral("two"));
+    Form1& window = start();
+    select(*window.repTasksRegular, {daily});
+    gForm1->TabControl1->setCurrentIndex(2);
+    questions->answers.push_back(vbYes);
+    gForm1->executeCommand(mainwindow::cmd::kDelete);
+    EXPECT_FALSE(db.taskExists(daily));
+
+    select(*window.repTasksLog, {first});
+    questions->answers.push_back(vbYes);
+    handler->TasksLogDelete();
+    EXPECT_EQ(questions->shown.last().prompt, lggF1Mess11);
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 1);
+    EXPECT_EQ(selectedTag(*window.repTasksLog), second);
+}
+
+TEST_F(Rows, ClearingTheHistoryNeedsASelectedRowAndAlwaysAsks) {
+    addHistory(QStringLiteral("one"));
+    const qint32 two = addHistory(QStringLiteral("two"));
+    Form1& window = start();
+    gDeleteReminderWarning = false;
+    select(*window.repTasksLog, {two});
+    questions->answers.push_back(vbNo);
+    handler->TasksLogDeleteAll();
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 2);
+    questions->answers.push_back(vbYes);
+    handler->TasksLogDeleteAll();
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
+    EXPECT_EQ(window.repTasksLog->records().count(), 0);
+    ASSERT_EQ(questions->shown.size(), 3);
+    EXPECT_EQ(questions->shown[0].prompt, lggClearHistoryConfirmation);
+    EXPECT_EQ(questions->shown[2].prompt, lggClearHistoryOk);
+    EXPECT_EQ(questions->shown[2].style, vbInformation);
+}
+
+TEST_F(Rows, TheSecretOfAPasswordGoesWithTheLastRowThatNamesIt) {
+    gDeleteReminderWarning = false;
+    const qint32 task = addOnce(QStringLiteral("mail"), 1);
+    const QString reference = storage::taskPasswordReference(task);
+    db.update(task, QStringLiteral("EmailPassword"), reference);
+    secrets->secrets.insert(storage::taskPasswordKey(task), QStringLiteral("s3cret"));
+    const qint32 due = addDue(DueRow()
+                                  .task(task)
+                                  .action(3)
+                                  .set(QStringLiteral("EmailAskBeforeAction"), true)
+                                  .set(QStringLiteral("EmailPassword"), reference));
+    Form1& window = start();
+    select(*window.repTasksOnce, {task});
+    handler->DeleteTask(true);
+    EXPECT_FALSE(db.taskExists(task));
+    EXPECT_TRUE(secrets->secrets.contains(storage::taskPasswordKey(task))) << "its due reminder still needs it";
+    handler->TaskShowOK(due);
+    EXPECT_FALSE(secrets->secrets.contains(storage::taskPasswordKey(task))) << "no row names it any more";
+}
+
+}  // namespace
+}  // namespace remindertest

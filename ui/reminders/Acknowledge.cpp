@@ -1,0 +1,71 @@
+// Acknowledging a due reminder and finding the task behind one.
+
+#include "ui/reminders/ReminderHandler.h"
+
+#include "ui/reminders/ListRows.h"
+
+#include "ui/main/Form1.h"
+
+#include "core/ErrTrap.h"
+#include "runtime/controls/ReportList.h"
+#include "runtime/controls/ReportRecord.h"
+#include "runtime/os/MessageBoxes.h"
+#include "texts/InterfaceTexts.h"
+
+#include <QTabBar>
+
+namespace reminders {
+
+namespace {
+
+constexpr int kOnceTab = 1;
+constexpr int kRegularTab = 2;
+
+/// Shows the records the search bar's filter hides, so the task's row can be selected.
+void showHiddenRecords(controls::ReportList& list) {
+    bool hidden = false;
+    for (controls::ReportRecord& record : list.records()) {
+        hidden = hidden || !record.isVisible();
+        record.setVisible(true);
+    }
+    if (hidden) list.populate();
+}
+
+}  // namespace
+
+void ReminderHandler::TaskShowOK(qint32 reminderId) {
+    ErrTrap::passOn("Form1.TaskShowOK(pTag)", ErrTrap::args(reminderId), [&] {
+        // The row goes before anything that may let a pass run, which then cannot show it again.
+        deleteDueRow(reminderId);
+        model_.remove(reminderId);
+        if (gForm1 != nullptr) removeKeepingPlace(*gForm1->repTasksShow, reminderId, true);
+    });
+}
+
+void ReminderHandler::TasksShowOKFromTab() {
+    ErrTrap::passOn("Form1.TasksShowOKFromTab", {}, [&] {
+        if (gForm1 == nullptr) return;
+        const std::optional<qint32> id = selectedTag(*gForm1->repTasksShow);
+        if (!id) return;
+        TaskShowOK(*id);
+        CloseRemindersOf(*id);
+    });
+}
+
+bool ReminderHandler::TaskShowSearchAndSelect(qint16 mode, qint32 taskId) {
+    return ErrTrap::passOn("Form1.TaskShowSearchAndSelect(pMode,pTag)", ErrTrap::args(mode, taskId), [&] {
+        if (gForm1 == nullptr) return false;
+        const bool once = mode == 5 || mode == 6;
+        controls::ReportList& list = once ? *gForm1->repTasksOnce : *gForm1->repTasksRegular;
+        gForm1->TabControl1->setCurrentIndex(once ? kOnceTab : kRegularTab);
+        showHiddenRecords(list);
+        if (const controls::ReportRecord* record = findRecord(list, taskId)) {
+            if (list.rowOf(*record) < 0) list.populate();
+            if (selectRecord(list, *record)) return true;
+        }
+        os::MsgBox(lggCannotFindRecord, os::msgbox::vbExclamation);
+        return false;
+    });
+}
+
+}  // namespace reminders

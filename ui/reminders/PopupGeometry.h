@@ -1,0 +1,39 @@
+#pragma once
+// Where the desktop popups go: the anchor (lower-right corner, screen pixels) of each of the
+// five popup places for the chosen corner of the screen, keeping clear of the desktop's panel.
+//
+// The base anchor is place 0's; place k lies k popup heights (128 pixels) above it for the
+// lower corners and below it for the upper ones. Each place's anchor depends only on the
+// corner and the screen at the moment it is shown, never on where another popup stands, so a
+// popup shown earlier (for another corner, or a test popup) never pushes a new one off the
+// screen, and a popup on the screen is never moved.
+
+#include <QPoint>
+#include <QRect>
+#include <QtGlobal>
+
+namespace reminders {
+
+/// PopupCorner: 1 lower right, 2 lower left, 3 upper right, 4 upper left.
+enum PopupCorner : qint16 { LowerRight = 1, LowerLeft = 2, UpperRight = 3, UpperLeft = 4 };
+
+inline constexpr int kPopupWidth = 380;
+inline constexpr int kPopupHeight = 128;
+inline constexpr int kPopupPlaces = 5;
+
+/// The primary screen as the popups see it.
+struct PopupScreen {
+    QRect screen;
+    QRect workArea;
+    /// mResolutionAndDesktop::TaskbarEdge: 0 none, 1 bottom, 2 top, 3 left, 4 right.
+    qint16 taskbarEdge = 0;
+};
+
+/// The anchor of popup place `place` (0-4) in `corner`; a corner outside 1-4 counts as the
+/// lower right one.
+QPoint PopupAnchor(const PopupScreen& screen, qint16 corner, int place);
+
+/// The primary screen now (work area, size and panel edge).
+PopupScreen CurrentPopupScreen();
+
+}  // namespace reminders

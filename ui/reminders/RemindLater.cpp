@@ -1,0 +1,77 @@
+// The remind-later menu and postponing a reminder.
+
+#include "ui/reminders/ReminderHandler.h"
+
+#include "ui/reminders/LaterMenu.h"
+#include "ui/reminders/ListRows.h"
+#include "ui/reminders/Postponement.h"
+
+#include "ui/editor/EditorHost.h"
+#include "ui/main/CommandTable.h"
+#include "ui/main/Form1.h"
+#include "ui/main/MainWindowState.h"
+
+#include "core/ErrTrap.h"
+#include "core/PreferenceState.h"
+#include "core/ProgramState.h"
+#include "runtime/controls/CommandBar.h"
+#include "runtime/controls/CommandBars.h"
+#include "runtime/controls/ReportList.h"
+#include "runtime/vb/Clock.h"
+#include "storage/StorageState.h"
+#include "texts/InterfaceTexts.h"
+
+namespace reminders {
+
+using controls::ControlType;
+namespace cmd = mainwindow::cmd;
+
+void ReminderHandler::PopupMenuLater(bool okIsPresent) {
+    ErrTrap::passOn("Form1.PopupMenuLater(OKIsPresent)", ErrTrap::args(okIsPresent), [&] {
+        if (gForm1 == nullptr) return;
+        Form1& window = *gForm1;
+        const std::unique_ptr<controls::CommandBar> bar = window.CommandBars1->addPopupBar(QStringLiteral("Popup"));
+        controls::CommandBarControls* choices = &bar->controls();
+        if (okIsPresent) {
+            window.AddButton(*choices, ControlType::Button, cmd::kLaterOK, lggLaterOk, false, 0);
+            if (gReadOnly) window.CommandBars1->setEnabled(cmd::kLaterOK, false);
+            controls::CommandBarControl& later =
+                window.AddButton(*choices, ControlType::Popup, cmd::kLaterSubMenu, lggRemindLater, true, 0);
+            choices = &later.subBar()->controls();
+        }
+        for (const LaterMenuItem& item : ParseLaterMenuItems(gLaterMenuItems))
+            window.AddButton(*choices, ControlType::Button, item.id, *LaterCaption(item.id), item.beginGroup,
+                             LaterIconId(item.id));
+        // Modal: a chosen command has been carried out when this returns.
+        bar->showPopup();
+    });
+}
+
+void ReminderHandler::PopupMenuLater0(bool okIsPresent) {
+    ErrTrap::passOn("Form1.PopupMenuLater0(OKIsPresent)", ErrTrap::args(okIsPresent), [&] {
+        if (gForm1 == nullptr) return;
+        const std::optional<qint32> id = selectedTag(*gForm1->repTasksShow);
+        if (!id) return;
+        gCurrentReminderID = *id;
+        PopupMenuLater(okIsPresent);
+        // -1: a command of the menu was carried out (the dispatcher's sign).
+        if (gCurrentReminderID == -1) CloseRemindersOf(*id);
+    });
+}
+
+void ReminderHandler::RemindLaterAt(qint32 reminderId, vb::VbDate newTime, bool eachStartup) {
+    ErrTrap::passOn("Form1.RemindLaterAt(pIDTask,pNewTime,pNextStartup)",
+                    ErrTrap::args(reminderId, newTime, eachStartup), [&] {
+        const std::optional<scheduler::TaskRecord> task =
+            PostponeReminder(gWorkspace, gDatabase, reminderId, newTime, eachStartup, vb::Now());
+        // Gone already (acknowledged or postponed elsewhere): there is nothing left to do.
+        if (!task) return;
+        model_.remove(reminderId);
+        if (gForm1 == nullptr) return;
+        editor::editorHost().AddRecord(PostponedListEntry(*task));
+        gForm1->Populate(scheduler::TaskList::Once);
+        removeRecords(*gForm1->repTasksShow, reminderId);
+    });
+}
+
+}  // namespace reminders

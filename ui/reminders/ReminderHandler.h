@@ -1,0 +1,111 @@
+#pragma once
+// The reminder handling of the program (mainwindow::ReminderHandling, installed by the start
+// procedure): the pass over the due reminders, carrying out their actions, acknowledging,
+// locating and postponing them, the remind-later menu, and the operations on the rows of the
+// main window's lists. It works on the main window's lists (gForm1) and the task database.
+//
+// What it keeps:
+// - the due reminders with their states (DueReminderModel): a reminder is pending until the
+//   pass handles it, handled while its popup waits for the user or its action runs, and
+//   "e-mail handed over" while the mail service sends it; a refill of the lists
+//   (CloseAllReminders) makes every reminder pending again;
+// - the reminder e-mail that the mail service has (MailTracker), apart from the states, so
+//   that a refill or a database switch during a send neither loses the result nor gives it to
+//   another reminder.
+//
+// The pass walks a snapshot of the due list's IDs and looks each one up again (a reminder
+// removed meanwhile is skipped), and never runs inside itself: a pass asked for while one
+// runs (a popup closed by it, the mail service's signal) runs once after it.
+
+#include "ui/reminders/DueReminder.h"
+#include "ui/reminders/MailTracker.h"
+
+#include "ui/main/WindowOpeners.h"
+
+#include <QObject>
+#include <QSet>
+
+namespace reminders {
+
+/// How carrying out a reminder's action went.
+enum class RunOutcome {
+    Done,           ///< opened, run or shown; or the reminder's e-mail was sent
+    Failed,         ///< the failure's text is stored with the reminder, which is pending again
+    HandedOver,     ///< the e-mail went to the mail service; the pass collects the result
+    Running,        ///< the reminder's e-mail is being sent
+    SenderBusy,     ///< the mail service sends another e-mail; nothing changed
+    NotApplicable,  ///< no such due reminder, or one without an action
+};
+
+class ReminderHandler final : public QObject, public mainwindow::ReminderHandling {
+    Q_OBJECT
+
+public:
+    ReminderHandler();
+    ~ReminderHandler() override;
+
+    /// The handler the program uses, nullptr when another reminder handling is installed.
+    static ReminderHandler* installed();
+
+    // mainwindow::ReminderHandling
+    void UpdatePopups() override;
+    void CloseAllReminders() override;
+    void TasksShowOKFromTab() override;
+    void TaskShowOK(qint32 reminderId) override;
+    void PopupMenuLater0(bool okIsPresent) override;
+    void RemindLaterAt(qint32 reminderId, vb::VbDate newTime, bool eachStartup) override;
+    void EditTask(bool isOnce) override;
+    void MakeCopy(bool isOnce) override;
+    void DeleteTask(bool isOnce) override;
+    void TasksLogDelete() override;
+    void TasksLogDeleteAll() override;
+    void TasksLogReactivate() override;
+
+    // --- What the popups and the reminder windows use --------------------------------------
+    /// Carries out the action of reminder `id` (open, run or show the object; hand over the
+    /// e-mail, or collect its result).
+    RunOutcome TaskRun(qint32 id);
+    /// The action the user asked for (a popup's Run/Open/Send, the reminder window's OK): a
+    /// reminder whose action succeeded is removed; while the mail service sends another e-mail
+    /// the user is told so and the reminder stays pending.
+    void RunOnRequest(qint32 id);
+    /// Plays the reminder's sound (while sounds are on); with `canDelete` the reminder is then
+    /// removed from the database and the list.
+    void MakeSound(qint32 id, const QString& soundPath, bool canDelete);
+    /// Removes reminder `id` from the database and the due list, without asking.
+    void TaskDeleteRecord(qint32 id);
+    /// Brings the one-time (Type 5, 6) or the repeating list forward, shows its hidden rows and
+    /// selects the task `taskId`; says lggCannotFindRecord and answers false when it is gone.
+    bool TaskShowSearchAndSelect(qint16 mode, qint32 taskId);
+    /// The remind-later menu for gCurrentReminderID; returns when it has closed.
+    void PopupMenuLater(bool okIsPresent);
+    /// Closes the popups and reminder windows that show reminder `id`.
+    void CloseRemindersOf(qint32 id);
+    /// The due reminder `id` (read from the database when first needed); nullptr when the due
+    /// list does not hold it.
+    const DueEntry* Reminder(qint32 id);
+
+private:
+    void pass();
+    void handle(qint32 id);
+    void showPopupFor(qint32 id);
+    void playSound(const DueReminder& reminder, bool canDelete);
+    DueEntry* lookUp(qint32 id);
+    RunOutcome runMail(DueEntry& entry);
+    RunOutcome storeFailure(qint32 id, const QString& errorText);
+    void deleteDueRow(qint32 id);
+    mail::ReminderKey keyOf(qint32 id) const;
+    bool stillDue(const mail::ReminderKey& key) const;
+    void connectMailService();
+
+    DueReminderModel model_;
+    MailTracker mail_;
+    /// Reminders whose row could not be read: reported once, then left alone until a refill.
+    QSet<qint32> unreadable_;
+    bool running_ = false;
+    bool passWanted_ = false;
+    bool closingAll_ = false;
+    QObject* mailService_ = nullptr;
+};
+
+}  // namespace reminders

@@ -1,0 +1,134 @@
+// Carrying out a reminder's action, its sound, and removing a reminder that is done.
+
+#include "ui/reminders/ReminderHandler.h"
+
+#include "ui/reminders/ListRows.h"
+#include "ui/reminders/PassPlan.h"
+#include "ui/reminders/ReminderTexts.h"
+
+#include "ui/editor/ClosingRecordset.h"
+#include "ui/main/Form1.h"
+
+#include "app/mCommonFiles.h"
+#include "core/ErrTrap.h"
+#include "core/PreferenceState.h"
+#include "core/mCommonPaths.h"
+#include "platform/mSound.h"
+#include "runtime/controls/ReportList.h"
+#include "runtime/dao/Recordset.h"
+#include "runtime/os/MessageBoxes.h"
+#include "storage/StorageState.h"
+#include "storage/TaskPasswords.h"
+
+namespace reminders {
+
+namespace {
+
+const QString kSoundAlias = QStringLiteral("tune");
+
+/// Opens or runs the reminder's object, or shows it in the file manager; the empty text on
+/// success, else the failure's text.
+QString openObject(const DueReminder& r) {
+    if (r.actionIsRun) return mCommon::ExecuteFile(gForm1, r.objectPath);
+    if (r.objectIsFile) return mCommon::OpenInExplorerList(gForm1, r.objectPath, true);
+    return mCommon::OpenInExplorerList(gForm1, mCommon::SplitingParentFolder(r.objectPath), false);
+}
+
+/// The row's EmailPassword: the reference to the task's secret, read by the reminder's ID.
+vb::Variant storedPasswordOf(qint32 id) {
+    editor::ClosingRecordset rs(gDatabase.OpenRecordset(QStringLiteral("SELECT EmailPassword FROM TasksShow WHERE ID = ?"),
+                                                        dao::dbOpenSnapshot, {vb::Variant(id)}));
+    return rs.get().Eof() ? vb::Variant::Null() : rs["EmailPassword"];
+}
+
+void AddErrorMessage(qint32 id, const QString& errorMessage) {
+    ErrTrap::passOn("Form1.AddErrorMessage(pTag,pErrorMessage)", ErrTrap::args(id, errorMessage), [&] {
+        gDatabase.Execute(QStringLiteral("UPDATE TasksShow SET ErrorMessage = ? WHERE ID = ?"),
+                          {vb::Variant(StoredErrorText(errorMessage)), vb::Variant(id)});
+    });
+}
+
+}  // namespace
+
+RunOutcome ReminderHandler::TaskRun(qint32 id) {
+    return ErrTrap::passOn("Form1.TaskRun(pTag)", ErrTrap::args(id), [&] {
+        DueEntry* entry = lookUp(id);
+        if (entry == nullptr) return RunOutcome::NotApplicable;
+        if (entry->reminder.action == OpenOrRun) {
+            const QString error = openObject(entry->reminder);
+            return error.isEmpty() ? RunOutcome::Done : storeFailure(id, error);
+        }
+        if (entry->reminder.action == Email) return runMail(*entry);
+        return RunOutcome::NotApplicable;
+    });
+}
+
+RunOutcome ReminderHandler::runMail(DueEntry& entry) {
+    const qint32 id = entry.reminder.id;
+    const mail::ReminderKey key = keyOf(id);
+    const MailTracker::Result progress = mail_.follow(key);
+    if (progress.progress == MailTracker::Progress::Ended)
+        return progress.outcome.sent ? RunOutcome::Done : storeFailure(id, progress.outcome.errorMessage);
+    if (progress.progress == MailTracker::Progress::Running) {
+        entry.state = ReminderState::EmailHandedOver;
+        return RunOutcome::Running;
+    }
+    const mail::MailHandOver* service = mail::handOver();
+    if (service == nullptr || service->isBusy()) return RunOutcome::SenderBusy;
+    const mail::MailRequest request = MailRequestOf(entry.reminder, storedPasswordOf(id));
+    if (mail_.handOver(key, request) != mail::MailHandOver::Acceptance::Accepted) return RunOutcome::SenderBusy;
+    if (DueEntry* handed = model_.find(id)) handed->state = ReminderState::EmailHandedOver;
+    return RunOutcome::HandedOver;
+}
+
+RunOutcome ReminderHandler::storeFailure(qint32 id, const QString& errorText) {
+    AddErrorMessage(id, errorText);
+    if (DueEntry* entry = model_.find(id)) {
+        entry->lastError = errorText;
+        entry->state = ReminderState::Pending;  // the next pass shows the failure in a popup
+    }
+    return RunOutcome::Failed;
+}
+
+void ReminderHandler::RunOnRequest(qint32 id) {
+    const RunOutcome outcome = TaskRun(id);
+    if (outcome == RunOutcome::Done) {
+        TaskDeleteRecord(id);
+    } else if (outcome == RunOutcome::SenderBusy) {
+        if (DueEntry* entry = model_.find(id)) entry->state = ReminderState::Pending;
+        os::MsgBox(kSenderBusyText, os::msgbox::vbExclamation);
+    }
+}
+
+void ReminderHandler::MakeSound(qint32 id, const QString& soundPath, bool canDelete) {
+    ErrTrap::passOn("Form1.MakeSound(pTag,pSoundPath,pCanDelete)", ErrTrap::args(id, soundPath, canDelete), [&] {
+        if (gEnableSound && !soundPath.isEmpty()) mSound::PlaySoundFile(soundPath, kSoundAlias);
+        if (!canDelete) return;
+        deleteDueRow(id);
+        if (gForm1 != nullptr) removeRecords(*gForm1->repTasksShow, id);
+        model_.remove(id);
+    });
+}
+
+void ReminderHandler::TaskDeleteRecord(qint32 id) {
+    ErrTrap::passOn("Form1.TaskDeleteRecord(pTag)", ErrTrap::args(id), [&] {
+        deleteDueRow(id);
+        if (gForm1 != nullptr) {
+            controls::ReportList& list = *gForm1->repTasksShow;
+            if (controls::ReportRecord* record = findRecord(list, id)) {
+                list.records().removeAt(list.records().indexOf(*record));
+                list.populate();
+            }
+        }
+        model_.remove(id);
+    });
+}
+
+void ReminderHandler::deleteDueRow(qint32 id) {
+    const vb::Variant password = storedPasswordOf(id);
+    gDatabase.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
+    // The last row that named the task's secret is gone: so is the secret.
+    storage::forgetUnreferencedPassword(gDatabase, password);
+}
+
+}  // namespace reminders

@@ -1,0 +1,76 @@
+#pragma once
+// The desktop popups of the due reminders: the main window's five popup places, which one is
+// free, filling a popup with a reminder's title, text, links and icons and showing it at the
+// chosen corner of the screen, and the options window's test popups.
+//
+// A place is busy from the moment its popup starts to show until it has closed
+// (gPopupBusy, written only by PopupControl1_StateChanged). When a popup closes, the pass over
+// the due reminders runs, so a reminder that waited for a free place gets it.
+//
+// Items of a reminder's popup, by position (the click handling and the privacy toggle read
+// them back): 0 title, 1 message as shown ("***" while masked), 2 the message unmasked (hidden),
+// 3 the reminder's Type (hidden), 4 the task it comes from (hidden), 5 the lock button
+// (ID 9 masked, 10 shown), 6 the icon code (hidden), 7 "1" after a failed action (hidden),
+// 8 "Window" (ID 5), 9 "Remind Later..." (ID 2), 10 OK or Cancel (ID 1), 11 Run/Open/Send
+// (ID 7, action reminders only), then the kind icon and, for the repeating kinds, the Search,
+// Edit and Delete buttons (IDs 11, 12, 13).
+
+#include <QColor>
+#include <QString>
+#include <array>
+
+class Form1;
+
+namespace mPopup {
+
+/// Busy (-1) or free (0), per place.
+extern std::array<qint16, 5> gPopupBusy;
+/// The corner and animation of the test popups (the options window sets them; not saved).
+extern qint16 gTestPopupPosition;
+extern qint16 gTestPopupAnimation;
+
+/// Item positions and IDs of a reminder's popup.
+namespace item {
+inline constexpr int kTitle = 0, kMessage = 1, kRealMessage = 2, kMode = 3, kBasedId = 4, kLock = 5, kIcon = 6,
+                     kError = 7;
+}  // namespace item
+namespace id {
+inline constexpr int kOK = 1, kRemindLater = 2, kWindow = 5, kRun = 7, kReveal = 9, kMask = 10, kSearch = 11,
+                     kEdit = 12, kDelete = 13;
+}  // namespace id
+
+/// What a popup shows.
+struct PopupRequest {
+    QString title;
+    QString message;
+    qint32 tag = 0;           ///< the reminder's TasksShow ID; 0 for a test popup
+    QColor titleColor;        ///< invalid: the popup's own text colour
+    qint16 mode = 0;          ///< the reminder's Type
+    bool isTask = false;      ///< an action reminder: Cancel and Run/Open/Send
+    qint32 basedId = 0;       ///< the task the reminder comes from
+    qint16 icon = 0;          ///< PopupIcon
+    bool error = false;       ///< the reminder's last action failed
+};
+
+/// Fills the first free place with the popup and shows it; false (and nothing touched) when
+/// all five places are busy.
+bool ShowPopup(const PopupRequest& request);
+/// The lowest free place, -1 when all five are busy.
+int GetFreePopupNum();
+/// The state-change event of a place: frees it when its popup has closed and runs the pass.
+void PopupControl1_StateChanged(int index);
+/// Connects the events of the main window's popup places (once per main window).
+void Attach(Form1& window);
+
+/// Closes every popup on the screen that shows reminder `tag` (places 0 to 4 in order).
+void ClosePopupsOf(qint32 tag);
+/// Closes every popup on the screen, test popups included.
+void CloseAllPopups();
+
+/// The options window's popup test: closes the test popups still shown, then shows three at
+/// `position` with `animation` (kept in gTestPopupPosition and gTestPopupAnimation).
+void ShowTestPopups(qint16 position, qint16 animation);
+/// Closes the test popups that are still shown (those tagged "0").
+void CloseTestPopups();
+
+}  // namespace mPopup
