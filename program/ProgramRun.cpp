@@ -6,6 +6,7 @@
 #include "ui/errors/ProgramErrorWindow.h"
 #include "ui/main/Form1.h"
 #include "ui/main/ProgramMessages.h"
+#include "ui/main/TaskEditorOpener.h"
 #include "ui/main/ThemeIcons.h"
 
 #include "core/ErrorReportHost.h"
@@ -22,6 +23,7 @@ namespace program {
 void InstallProgramHosts() {
     registry::install<ErrTrap::ErrorReportHost>(std::make_shared<errorwindow::ProgramErrorWindow>());
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());
+    registry::install<mainwindow::TaskEditorWindows>(std::make_shared<mainwindow::TaskEditorOpener>());
 }
 
 void ChoosePlatform() {

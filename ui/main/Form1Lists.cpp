@@ -4,14 +4,13 @@
 #include "ui/main/Form1.h"
 
 #include "ui/main/CommandTable.h"
+#include "ui/main/TaskRows.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/ReportRecord.h"
-#include "runtime/dao/Recordset.h"
-#include "scheduler/TaskRecordReader.h"
-#include "scheduler/mCheckTasksNext.h"
+#include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
@@ -20,9 +19,8 @@
 
 namespace {
 
-/// The item of a task row that holds the Active check box, and the next occurrence's item.
-constexpr int kActiveItem = 4;
-constexpr int kNextOccurrenceItem = 5;
+/// The item of a task row that holds the Active check box.
+constexpr int kActiveItem = mainwindow::taskitem::kActive;
 /// Row icons by position: Sound, Note, Run, Explorer, Mail; the header icon of column 0.
 const char* const kRowIcons[] = {"Sound", "Note", "Run", "Explorer", "Mail", "Column"};
 constexpr int kHeaderIcon = 5;
@@ -87,8 +85,11 @@ void Form1::setUpLists() {
 
 void Form1::UpdateTabs(qint32 pIndex) {
     ErrTrap::passOn("Form1.UpdateTabs(pIndex)", ErrTrap::args(pIndex), [&] {
-        // The tab always shows its list; only the commands wait for a writable database.
-        if (controls::ReportList* shown = listOfTab(pIndex)) Picture1->setCurrentWidget(shown);
+        // The tab always shows its list; only the commands wait for a writable database. An
+        // index that names no tab changes nothing.
+        controls::ReportList* shown = listOfTab(pIndex);
+        if (shown == nullptr) return;
+        Picture1->setCurrentWidget(shown);
         if (gNotConnected || gReadOnly) return;
         namespace cmd = mainwindow::cmd;
         const bool dueTab = pIndex == 0;
@@ -111,18 +112,10 @@ void Form1::ToggleActive(bool isOnce) {
         const QList<int> selected = list.selectedRows();
         if (selected.isEmpty()) return;  // no selected row: nothing to toggle
         controls::ReportRecord& record = list.rowRecord(selected.first());
-        dao::Recordset rs = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"),
-                                                    dao::dbOpenDynaset, {record.tag()});
-        if (rs.Eof()) vb::Raise(3021, QStringLiteral("No current record."));
-        const bool active = !record.item(kActiveItem).isChecked();
-        rs.Edit();
-        rs.Fields(u"Active").setValue(active);
-        rs.Update();
-        record.item(kActiveItem).setChecked(active);
-        vb::VbDate next;
-        const QString text = mCheckTasks::NextPoint2(scheduler::TaskRecordReader(rs).read(), next);
-        record.item(kNextOccurrenceItem).setCaption(text).setValue(next);
+        if (!setTaskActive(record, !record.item(kActiveItem).isChecked())) {
+            os::MsgBox(lggCannotFindRecord, os::msgbox::vbExclamation);
+            return;
+        }
         list.populate();
-        rs.Close();
     });
 }

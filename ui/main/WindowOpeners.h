@@ -6,7 +6,7 @@
 // The options window is reached through mRegSettings::OptionsWindowHost (app/mRegSettings.h).
 //
 // Each part installs its implementation for the program's life at start-up
-// (registry::install<mainwindow::TaskEditorWindows>(...), in program/ProgramWindows.cpp);
+// (registry::install<mainwindow::TaskEditorWindows>(...), in program/ProgramRun.cpp);
 // a test installs a recorder (registry::Scoped). Until one is installed, the default of each
 // interface does nothing visible; the default reminder handling shows a plain popup for each
 // waiting reminder message, so that reminders are seen before the real handling exists.
