@@ -26,6 +26,8 @@
 //   Form1ListEvents.cpp   the lists' events: the Active check box, double clicks, the context
 //                         menus, the struck-through planned times
 //   Form1Search.cpp       the search bar: finding, filtering and showing all rows again
+//   Form1Relabel.cpp      the captions again after a change of language (their tables:
+//                         MainWindowCaptions.h)
 // The rows themselves are built without widgets (OccurrenceRows.h, TaskRows.h).
 // Windows that other parts build (editor, login, About, reminder handling) are reached
 // through ui/main/WindowOpeners.h.
@@ -127,6 +129,11 @@ public:
     void FillAll();
     /// Refill after a change of language: the lists and popups anew, without the catch-up.
     void FillAll2();
+    /// After a change of language: sets again every caption the window took from the interface
+    /// texts at load (the lists' columns by position, the toolbar's commands by ID except the
+    /// fixed "Search", the tabs, the status bar's label), then refills the lists (FillAll2).
+    /// Menus are built when they open and need nothing.
+    void Relabel();
     /// Shows the list of the tab and narrows the commands 1003-1006 to it.
     void UpdateTabs(qint32 pIndex);
     /// gReadOnly := gDatabaseReadOnly Or gAccessReadOnly.

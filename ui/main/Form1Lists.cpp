@@ -4,6 +4,7 @@
 #include "ui/main/Form1.h"
 
 #include "ui/main/CommandTable.h"
+#include "ui/main/MainWindowCaptions.h"
 #include "ui/main/TaskRows.h"
 
 #include "core/ErrTrap.h"
@@ -25,12 +26,6 @@ constexpr int kActiveItem = mainwindow::taskitem::kActive;
 const char* const kRowIcons[] = {"Sound", "Note", "Run", "Explorer", "Mail", "Column"};
 constexpr int kHeaderIcon = 5;
 
-struct ColumnSpec {
-    int item;
-    const QString* caption;  ///< an interface text, or nullptr for none
-    int width;
-};
-
 /// The hidden data columns of the due list, items 5 to 27, captioned with their field names.
 const char* const kHiddenColumns[] = {
     "AcionType",        "TaskObjectIsFile", "TaskActionIsRun",  "TaskAskBeforeAction", "TaskObjectPath",
@@ -45,42 +40,32 @@ void addIcons(controls::ReportList& list, const controls::ImageList& images) {
     for (const char* key : kRowIcons) list.addIcon(images.icon(QString::fromLatin1(key)));
 }
 
-void addColumns(controls::ReportList& list, std::initializer_list<ColumnSpec> columns) {
-    for (const ColumnSpec& c : columns) {
+void addColumns(controls::ReportList& list, const QList<mainwindow::ColumnSpec>& columns) {
+    for (const mainwindow::ColumnSpec& c : columns) {
         const bool iconColumn = c.item == 0;
         list.addColumn(c.item, c.caption ? *c.caption : QString(), c.width, !iconColumn);
     }
     list.column(0).setHeaderIcon(kHeaderIcon);
 }
 
-/// The five visible columns that the due list and the history share.
-void addOccurrenceColumns(controls::ReportList& list) {
-    addColumns(list, {{0, nullptr, 18}, {1, &lggReminderType, 90}, {2, &lggEventTime, 170},
-                      {4, &lggPlannedTime, 150}, {3, &lggNotificationTime, 150}});
-}
-
 }  // namespace
 
 void Form1::buildTabs() {
     const QSignalBlocker quiet(TabControl1);
-    for (const QString* caption : {&lggUnclosedReminders, &lggSingleReminders, &lggPeriodicReminders, &lggReminderHistory})
-        TabControl1->addTab(*caption);
+    for (const QString* caption : mainwindow::TabCaptions()) TabControl1->addTab(*caption);
 }
 
 void Form1::setUpLists() {
     for (controls::ReportList* l : {repTasksOnce, repTasksRegular, repTasksShow, repTasksLog}) addIcons(*l, ImageSysSmall);
-    addColumns(*repTasksOnce, {{0, nullptr, 18}, {1, &lggReminderType, 90}, {2, &lggEventTime, 170},
-                               {3, &lggPlannedTime, 150}, {5, &lggNextOccurrence, 170}, {4, &lggActive, 40}});
-    addColumns(*repTasksRegular, {{0, nullptr, 18}, {1, &lggReminderType, 90}, {2, &lggEventTime, 200},
-                                  {3, &lggPlannedTime, 120}, {5, &lggNextOccurrence, 120}, {6, &lggStartDate, 90},
-                                  {7, &lggEndDate, 90}, {4, &lggActive, 40}});
-    addOccurrenceColumns(*repTasksShow);
+    addColumns(*repTasksOnce, mainwindow::OnceColumns());
+    addColumns(*repTasksRegular, mainwindow::RegularColumns());
+    addColumns(*repTasksShow, mainwindow::OccurrenceColumns());
     int item = kFirstHiddenItem;
     for (const char* name : kHiddenColumns) {
         controls::ReportColumn& column = repTasksShow->addColumn(item++, QString::fromLatin1(name), 0, false);
         column.setVisible(false);
     }
-    addOccurrenceColumns(*repTasksLog);
+    addColumns(*repTasksLog, mainwindow::OccurrenceColumns());
 }
 
 void Form1::UpdateTabs(qint32 pIndex) {
