@@ -32,13 +32,14 @@ constexpr int kDueReminders = 1000;
 constexpr int kHistoryRows = 100000;
 const vb::VbDate kNow = vb::DateTimeSerial(2024, 3, 3, 9, 5, 30);
 
-// Half one-time tasks in the future, half daily tasks that last fired at the present minute, so
-// that the catch-up searches every repeating task and records nothing.
+// Half one-time tasks in the future (no Line: a one-time task has no list of hours), half daily
+// tasks that last fired at the present minute, so that the catch-up searches every repeating
+// task and records nothing.
 const QString kFillTasks = QStringLiteral(
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
     "INSERT INTO Tasks (Type, Line, Minutes, Time, Note, Done, Active, Created, BeforeType, BeforeValue, "
     "PlannedOptions, AcionType, TaskObjectIsFile, TaskActionIsRun, SoundType, LastTime, Interval, StartTime) "
-    "SELECT CASE WHEN i % 2 = 0 THEN 5 ELSE 1 END, '8|12|17', 30, '2024-06-01 09:00:00', 'Task number ' || i, "
+    "SELECT CASE WHEN i % 2 = 0 THEN 5 ELSE 1 END, CASE WHEN i % 2 = 0 THEN NULL ELSE '8|12|17' END, 30, '2024-06-01 09:00:00', 'Task number ' || i, "
     "0, 1, '2024-01-01 08:00:00', 0, 0, 0, 1, 1, 1, 0, '2024-03-03 09:05:00', 1, '2024-01-01 00:00:00' FROM n");
 // Occurrence rows of every kind; row i was carried out (i % days) days before the present
 // morning, so each day holds rows / days of them.
