@@ -12,6 +12,8 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <variant>
 
 namespace mRegSettings {
@@ -24,6 +26,8 @@ struct Preference {
     Variable variable;
     std::function<QString()> defaultText;
     bool holdsSecretReference = false;  // the key names a secret kept in the secret store
+    /// The values a number may take; another value counts as unreadable (the default holds).
+    std::optional<std::pair<qint32, qint32>> range = std::nullopt;
 };
 
 std::function<QString()> fixed(const char* text) {
@@ -76,7 +80,7 @@ const std::vector<Preference>& otherPreferences() {
         {"CheckPeriodicReminders", &gCheckPeriodicReminders, fixed("1")},
         {"PopupPosition", &gPopupPosition, fixed("1")},
         {"PopupAnimation", &gPopupAnimation, fixed("2")},
-        {"HistoryShowMode", &gHistoryShowMode, fixed("1")},
+        {"HistoryShowMode", &gHistoryShowMode, fixed("1"), false, std::pair{0, 6}},
         {"LaterMenuItems", &gLaterMenuItems, [] { return kDefaultLaterMenuItems; }},
     };
     return keys;
@@ -92,6 +96,15 @@ void assign(const Variable& variable, const QString& text) {
             else if constexpr (std::is_same_v<T, qint16>) *target = value.toInteger();
             else if constexpr (std::is_same_v<T, qint32>) *target = value.toLong();
             else *target = text;
+        },
+        variable);
+}
+
+bool inRange(const Variable& variable, std::pair<qint32, qint32> range) {
+    return std::visit(
+        [&](auto* value) {
+            if constexpr (std::is_same_v<std::remove_pointer_t<decltype(value)>, QString>) return true;
+            else return qint32(*value) >= range.first && qint32(*value) <= range.second;
         },
         variable);
 }
@@ -138,6 +151,8 @@ private:
         }
         try {
             assign(preference.variable, text);
+            if (preference.range && !inRange(preference.variable, *preference.range))
+                vb::Raise(vb::err::kInvalidProcedureCall);
         } catch (const vb::VbError& error) {
             unreadable_.append(QStringLiteral("%1 \"%2\" (%3)").arg(key, text, error.description()));
             assign(preference.variable, fallback);

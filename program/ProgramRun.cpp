@@ -6,6 +6,7 @@
 #include "ui/errors/ProgramErrorWindow.h"
 #include "ui/main/Form1.h"
 #include "ui/main/ProgramMessages.h"
+#include "ui/main/TaskEditorOpener.h"
 #include "ui/main/ThemeIcons.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/reminders/ReminderHandler.h"
@@ -25,6 +26,7 @@ void InstallProgramHosts() {
     registry::install<ErrTrap::ErrorReportHost>(std::make_shared<errorwindow::ProgramErrorWindow>());
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());
     registry::install<mainwindow::ReminderHandling>(std::make_shared<reminders::ReminderHandler>());
+    registry::install<mainwindow::TaskEditorWindows>(std::make_shared<mainwindow::TaskEditorOpener>());
 }
 
 void ChoosePlatform() {

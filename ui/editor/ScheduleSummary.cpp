@@ -251,19 +251,25 @@ QString EventLine(const ScheduleSettings& s) {
     return line + list + tail(s);
 }
 
-QString ReminderLine(const ScheduleSettings& s) {
-    switch (s.plannedOption) {
+QString ReminderText(int plannedOption, int beforeValue, int beforeType, const QString& specifiedTimeText) {
+    switch (plannedOption) {
     case scheduler::poAtEvent: return lggExactly2;
     case scheduler::poBefore:
-        return number(s.beforeValue) + QLatin1Char(' ') +
-               mDateTime::BeforeConvert(static_cast<qint16>(s.beforeValue), static_cast<qint16>(s.beforeType)) +
+        return number(beforeValue) + QLatin1Char(' ') +
+               mDateTime::BeforeConvert(static_cast<qint16>(beforeValue), static_cast<qint16>(beforeType)) +
                QLatin1Char(' ') + lggBefore;
-    case scheduler::poAtSpecifiedTime:
-        return mCommon::ReportDateTimeFormat(atClock(s.specifiedDate, s.specifiedTime), -1);
+    case scheduler::poAtSpecifiedTime: return specifiedTimeText;
     case scheduler::poNextStart: return lggAtNextStartup;
     case scheduler::poEachStart: return lggAtEachStartup;
     default: return {};
     }
+}
+
+QString ReminderLine(const ScheduleSettings& s) {
+    const QString specified = s.plannedOption == scheduler::poAtSpecifiedTime
+                                  ? mCommon::ReportDateTimeFormat(atClock(s.specifiedDate, s.specifiedTime), -1)
+                                  : QString();
+    return ReminderText(s.plannedOption, s.beforeValue, s.beforeType, specified);
 }
 
 QString NextPointLine(const QString& pLine, VbDate pNewResult) {

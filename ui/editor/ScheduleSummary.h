@@ -34,6 +34,10 @@ bool HasScheduleItems(const ScheduleSettings& s);
 
 /// The event line: "Every 2 hours at 0, 15 and 30 minute(s)"; empty without items.
 QString EventLine(const ScheduleSettings& s);
+/// When a task reminds, by its PlannedOptions: "At exact event time", "15 minutes before the
+/// event" (the lead and its unit), `specifiedTimeText` for a specified time, or the start-up
+/// texts; empty for another option. The task lists show it for stored tasks too.
+QString ReminderText(int plannedOption, int beforeValue, int beforeType, const QString& specifiedTimeText);
 /// The reminder line of the chosen reminder option ("15 minutes before the event"); empty when
 /// no option is chosen.
 QString ReminderLine(const ScheduleSettings& s);

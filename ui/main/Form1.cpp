@@ -87,6 +87,8 @@ void Form1::buildControls() {
     layout->addWidget(Picture1, 1);
     setCentralWidget(central);
     connect(TabControl1, &QTabBar::currentChanged, this, &Form1::TabControl1_SelectedChanged);
+    buildSearchBar();
+    connectListEvents();
 }
 
 controls::ReportList* Form1::listOfTab(int index) const {

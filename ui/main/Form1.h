@@ -19,12 +19,20 @@
 //   Form1Help.cpp         help, About, web and support commands, the file choosers
 //   Form1Lists.cpp        the four lists' columns and saved layouts, UpdateTabs, the Active
 //                         toggle of the task lists
-//   Form1ListRows.cpp     the lists' rows: the fills FillTasks and UpdateTasksShowAndLogList,
-//                         the row builder RunShowAndLog and the rest of scheduler::TaskLists,
-//                         ChangeSearch and TasksShowLog -- minimal forms, which the lists'
-//                         own files replace
+//   Form1ListRows.cpp     the due reminders and the history: RunShowAndLog, their reloads and
+//                         the history filter (TasksShowLog); the rest of scheduler::TaskLists
+//   Form1TaskRows.cpp     the one-time and repeating lists: FillTasks, AddRecord, EditRecord,
+//                         and the editor's host (editor::EditorHost)
+//   Form1ListEvents.cpp   the lists' events: the Active check box, double clicks, the context
+//                         menus, the struck-through planned times
+//   Form1Search.cpp       the search bar: finding, filtering and showing all rows again
+//   Form1Relabel.cpp      the captions again after a change of language (their tables:
+//                         MainWindowCaptions.h)
+// The rows themselves are built without widgets (OccurrenceRows.h, TaskRows.h).
 // Windows that other parts build (editor, login, About, reminder handling) are reached
 // through ui/main/WindowOpeners.h.
+
+#include "ui/editor/EditorHost.h"
 
 #include "app/mRegSettings.h"
 #include "runtime/controls/CommandBars.h"
@@ -40,20 +48,31 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class Form5;
 class Form77;
 
 namespace controls {
+class OptionButtonArray;
 class ReportList;
+class ReportRecord;
 }
 namespace mail {
 class MailService;
 }
+namespace mainwindow {
+class ListDateTexts;
+class OddRows;
+}
 
-class Form1 : public QMainWindow, public scheduler::TaskLists, public mRegSettings::PreferencesView {
+class Form1 : public QMainWindow,
+              public scheduler::TaskLists,
+              public editor::EditorHost,
+              public mRegSettings::PreferencesView {
     Q_OBJECT
 
 public:
@@ -79,6 +98,14 @@ public:
     QStackedWidget* Picture1 = nullptr;
     /// The row above the lists where the search bar's controls go (hidden while it is off).
     QWidget* SearchBar = nullptr;
+    /// The search bar: its mode (0 "Search", 1 "Filter"), the text, find previous and next,
+    /// apply the filter and show all rows again.
+    controls::OptionButtonArray* opSearch = nullptr;
+    QLineEdit* fdSearch = nullptr;
+    QPushButton* bnSearchUp = nullptr;
+    QPushButton* bnSearchDown = nullptr;
+    QPushButton* bnFilter = nullptr;
+    QPushButton* bnShowAll = nullptr;
     controls::ReportList* repTasksShow = nullptr;
     controls::ReportList* repTasksOnce = nullptr;
     controls::ReportList* repTasksRegular = nullptr;
@@ -102,6 +129,11 @@ public:
     void FillAll();
     /// Refill after a change of language: the lists and popups anew, without the catch-up.
     void FillAll2();
+    /// After a change of language: sets again every caption the window took from the interface
+    /// texts at load (the lists' columns by position, the toolbar's commands by ID except the
+    /// fixed "Search", the tabs, the status bar's label), then refills the lists (FillAll2).
+    /// Menus are built when they open and need nothing.
+    void Relabel();
     /// Shows the list of the tab and narrows the commands 1003-1006 to it.
     void UpdateTabs(qint32 pIndex);
     /// gReadOnly := gDatabaseReadOnly Or gAccessReadOnly.
@@ -134,8 +166,8 @@ public:
     /// The options window (on its remind-later page when `laterPage`); nothing until the
     /// options window is installed (mRegSettings::OptionsWindowHost).
     void OpenOptions(bool laterPage);
-    QString SelectDefaultSound();
-    QString SelectFileObject(const QString& DefPath);
+    QString SelectDefaultSound() override;
+    QString SelectFileObject(const QString& DefPath) override;
     /// Toggles Active of the selected task of the one-time or the repeating list.
     void ToggleActive(bool isOnce);
     /// Unloads the window, which ends the program (the Exit command, log-off).
@@ -146,11 +178,33 @@ public:
     void stopMail();
     void UnloadMailWindow();
 
-    // The lists' rows (minimal here; the lists' own files replace them).
+    // The lists' rows.
+    /// Adds a row for every task to the one-time and the repeating list.
     void FillTasks();
+    /// Reloads the due-reminder list (`pLog` false) or the history by gHistoryShowMode.
     void UpdateTasksShowAndLogList(bool pLog);
-    void ChangeSearch();
+    /// Applies a history filter: reloads the history (while a writable database is connected)
+    /// and keeps the choice (1 to 6 also in the preferences).
     void TasksShowLog(qint16 pMode);
+
+    // The search bar. A list is named by its control name ("repTasksShow" .. "repTasksLog").
+    /// Shows the search bar, or hides it and removes every list's filter.
+    void ChangeSearch();
+    /// Shows the rows of the list whose preview matches the search text, hides the others.
+    void AddFilter(const QString& sReport);
+    /// Shows every row of the list again (in the due-reminder list only the messages).
+    void ShowAllRecords(const QString& sReport);
+    /// Selects the next (previous) row whose preview matches the search text.
+    void SearchDown(const QString& sReport);
+    void SearchUp(const QString& sReport);
+    /// The list's filter is removed: its rows shown again, its flag and text cleared.
+    void RemoveFilter(int tab);
+
+    // editor::EditorHost
+    void showTaskList(scheduler::TaskList list) override;
+    void AddRecord(const editor::TaskListEntry& entry) override;
+    void EditRecord(const editor::TaskListEntry& entry) override;
+    void selectTask(scheduler::TaskList list, qint32 taskId) override;
 
     // scheduler::TaskLists
     void RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) override;
@@ -175,6 +229,23 @@ public:
     void tmrCheck_Timer();
     void trayIcon_Click(os::TrayClick click);
     void TabControl1_SelectedChanged(int index);
+    void repTasksOnce_ItemCheck(int Row, int Item);
+    void repTasksRegular_ItemCheck(int Row, int Item);
+    void repTasksOnce_RowDblClick(int Row, int Item);
+    void repTasksRegular_RowDblClick(int Row, int Item);
+    /// A right click on a list (`Row` -1: on its empty area).
+    void repTasksOnce_RowRClick(int Row, int Item);
+    void repTasksRegular_RowRClick(int Row, int Item);
+    void repTasksShow_RowRClick(int Row, int Item);
+    void repTasksLog_RowRClick(int Row, int Item);
+    /// The history menu: with the row commands when `pOnRow`, always the time filters.
+    void LogClicked(bool pOnRow);
+    void opSearch_Click(int Index);
+    void fdSearch_KeyPress(int KeyAscii);
+    void bnSearchDown_Click();
+    void bnSearchUp_Click();
+    void bnFilter_Click();
+    void bnShowAll_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -182,6 +253,17 @@ protected:
 
 private:
     void buildControls();
+    void buildSearchBar();
+    void connectListEvents();
+    void taskItemCheck(bool isOnce, int row);
+    void taskRowMenu(bool isOnce, int row);
+    /// Sets the task's Active and its row's next occurrence; false when the task is gone.
+    bool setTaskActive(controls::ReportRecord& record, bool active);
+    void addTaskRow(const editor::TaskListEntry& entry, mainwindow::ListDateTexts& dates, mainwindow::OddRows& odd);
+    controls::ReportList* listNamed(const QString& sReport) const;
+    void search(const QString& sReport, bool down);
+    void setSearchFieldNotFound(bool notFound);
+    void focusSearchField();
     void Form_Load();
     bool Form_QueryUnload(UnloadMode mode);
     void Form_Unload();
@@ -214,6 +296,7 @@ private:
     qint32 mTrimMinuteCount = 0;
     std::unique_ptr<mail::MailService> mailService_;
     registry::Scoped<scheduler::TaskLists> taskListsInstalled_{static_cast<scheduler::TaskLists&>(*this)};
+    registry::Scoped<editor::EditorHost> editorHostInstalled_{static_cast<editor::EditorHost&>(*this)};
     std::unique_ptr<registry::Scoped<mRegSettings::PreferencesView>> preferencesViewInstalled_;
 };
 

@@ -4,6 +4,7 @@
 #include "ui/main/Form1.h"
 
 #include "ui/main/CommandTable.h"
+#include "ui/main/MainWindowCaptions.h"
 #include "ui/main/ThemeIcons.h"
 #include "ui/main/mMainWindow.h"
 
@@ -39,15 +40,8 @@ void Form1::LoadMenuToolbar() {
         addCommandStates();
         Toolbar = &CommandBars1->addToolBar(QStringLiteral("lggToolbarCategories"));
         controls::CommandBarControls& buttons = Toolbar->controls();
-        AddButton(buttons, ControlType::Button, cmd::kAddNew, lggAddNew, true, 0);
-        AddButton(buttons, ControlType::Button, cmd::kEdit, lggEdit, false, 0);
-        AddButton(buttons, ControlType::Button, cmd::kDelete, lggDelete, false, 0);
-        AddButton(buttons, ControlType::Button, cmd::kOK, lggOK, true, 0);
-        AddButton(buttons, ControlType::Button, cmd::kRemindLater, lggRemindLater, false, 0);
-        AddButton(buttons, ControlType::Button, cmd::kSearch, QStringLiteral("Search"), true, 0);
-        AddButton(buttons, ControlType::Button, cmd::kOptions, lggOptions, false, 0);
-        AddButton(buttons, ControlType::Button, cmd::kFeedback, lggFeedback, false, 0);
-        AddButton(buttons, ControlType::Button, cmd::kHelp, lggHelp, false, 0);
+        for (const mainwindow::ToolbarButton& button : mainwindow::ToolbarButtons())
+            AddButton(buttons, ControlType::Button, button.id, *button.caption, button.beginGroup, 0);
         Toolbar->setShowCaptions(true);
         if (QToolBar* bar = Toolbar->toolBar()) bar->setMovable(false);
         CommandBars1->setImageLists(&ImageSysSmall, &ImageSysLarge);

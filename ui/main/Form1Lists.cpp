@@ -4,14 +4,14 @@
 #include "ui/main/Form1.h"
 
 #include "ui/main/CommandTable.h"
+#include "ui/main/MainWindowCaptions.h"
+#include "ui/main/TaskRows.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/ReportRecord.h"
-#include "runtime/dao/Recordset.h"
-#include "scheduler/TaskRecordReader.h"
-#include "scheduler/mCheckTasksNext.h"
+#include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
@@ -20,18 +20,11 @@
 
 namespace {
 
-/// The item of a task row that holds the Active check box, and the next occurrence's item.
-constexpr int kActiveItem = 4;
-constexpr int kNextOccurrenceItem = 5;
+/// The item of a task row that holds the Active check box.
+constexpr int kActiveItem = mainwindow::taskitem::kActive;
 /// Row icons by position: Sound, Note, Run, Explorer, Mail; the header icon of column 0.
 const char* const kRowIcons[] = {"Sound", "Note", "Run", "Explorer", "Mail", "Column"};
 constexpr int kHeaderIcon = 5;
-
-struct ColumnSpec {
-    int item;
-    const QString* caption;  ///< an interface text, or nullptr for none
-    int width;
-};
 
 /// The hidden data columns of the due list, items 5 to 27, captioned with their field names.
 const char* const kHiddenColumns[] = {
@@ -47,48 +40,41 @@ void addIcons(controls::ReportList& list, const controls::ImageList& images) {
     for (const char* key : kRowIcons) list.addIcon(images.icon(QString::fromLatin1(key)));
 }
 
-void addColumns(controls::ReportList& list, std::initializer_list<ColumnSpec> columns) {
-    for (const ColumnSpec& c : columns) {
+void addColumns(controls::ReportList& list, const QList<mainwindow::ColumnSpec>& columns) {
+    for (const mainwindow::ColumnSpec& c : columns) {
         const bool iconColumn = c.item == 0;
         list.addColumn(c.item, c.caption ? *c.caption : QString(), c.width, !iconColumn);
     }
     list.column(0).setHeaderIcon(kHeaderIcon);
 }
 
-/// The five visible columns that the due list and the history share.
-void addOccurrenceColumns(controls::ReportList& list) {
-    addColumns(list, {{0, nullptr, 18}, {1, &lggReminderType, 90}, {2, &lggEventTime, 170},
-                      {4, &lggPlannedTime, 150}, {3, &lggNotificationTime, 150}});
-}
-
 }  // namespace
 
 void Form1::buildTabs() {
     const QSignalBlocker quiet(TabControl1);
-    for (const QString* caption : {&lggUnclosedReminders, &lggSingleReminders, &lggPeriodicReminders, &lggReminderHistory})
-        TabControl1->addTab(*caption);
+    for (const QString* caption : mainwindow::TabCaptions()) TabControl1->addTab(*caption);
 }
 
 void Form1::setUpLists() {
     for (controls::ReportList* l : {repTasksOnce, repTasksRegular, repTasksShow, repTasksLog}) addIcons(*l, ImageSysSmall);
-    addColumns(*repTasksOnce, {{0, nullptr, 18}, {1, &lggReminderType, 90}, {2, &lggEventTime, 170},
-                               {3, &lggPlannedTime, 150}, {5, &lggNextOccurrence, 170}, {4, &lggActive, 40}});
-    addColumns(*repTasksRegular, {{0, nullptr, 18}, {1, &lggReminderType, 90}, {2, &lggEventTime, 200},
-                                  {3, &lggPlannedTime, 120}, {5, &lggNextOccurrence, 120}, {6, &lggStartDate, 90},
-                                  {7, &lggEndDate, 90}, {4, &lggActive, 40}});
-    addOccurrenceColumns(*repTasksShow);
+    addColumns(*repTasksOnce, mainwindow::OnceColumns());
+    addColumns(*repTasksRegular, mainwindow::RegularColumns());
+    addColumns(*repTasksShow, mainwindow::OccurrenceColumns());
     int item = kFirstHiddenItem;
     for (const char* name : kHiddenColumns) {
         controls::ReportColumn& column = repTasksShow->addColumn(item++, QString::fromLatin1(name), 0, false);
         column.setVisible(false);
     }
-    addOccurrenceColumns(*repTasksLog);
+    addColumns(*repTasksLog, mainwindow::OccurrenceColumns());
 }
 
 void Form1::UpdateTabs(qint32 pIndex) {
     ErrTrap::passOn("Form1.UpdateTabs(pIndex)", ErrTrap::args(pIndex), [&] {
-        // The tab always shows its list; only the commands wait for a writable database.
-        if (controls::ReportList* shown = listOfTab(pIndex)) Picture1->setCurrentWidget(shown);
+        // The tab always shows its list; only the commands wait for a writable database. An
+        // index that names no tab changes nothing.
+        controls::ReportList* shown = listOfTab(pIndex);
+        if (shown == nullptr) return;
+        Picture1->setCurrentWidget(shown);
         if (gNotConnected || gReadOnly) return;
         namespace cmd = mainwindow::cmd;
         const bool dueTab = pIndex == 0;
@@ -111,18 +97,10 @@ void Form1::ToggleActive(bool isOnce) {
         const QList<int> selected = list.selectedRows();
         if (selected.isEmpty()) return;  // no selected row: nothing to toggle
         controls::ReportRecord& record = list.rowRecord(selected.first());
-        dao::Recordset rs = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"),
-                                                    dao::dbOpenDynaset, {record.tag()});
-        if (rs.Eof()) vb::Raise(3021, QStringLiteral("No current record."));
-        const bool active = !record.item(kActiveItem).isChecked();
-        rs.Edit();
-        rs.Fields(u"Active").setValue(active);
-        rs.Update();
-        record.item(kActiveItem).setChecked(active);
-        vb::VbDate next;
-        const QString text = mCheckTasks::NextPoint2(scheduler::TaskRecordReader(rs).read(), next);
-        record.item(kNextOccurrenceItem).setCaption(text).setValue(next);
+        if (!setTaskActive(record, !record.item(kActiveItem).isChecked())) {
+            os::MsgBox(lggCannotFindRecord, os::msgbox::vbExclamation);
+            return;
+        }
         list.populate();
-        rs.Close();
     });
 }

@@ -69,14 +69,22 @@ Form5::~Form5() {
 
 void Form5::Form_Load() {
     ErrTrap::topLevel("Form5.Form_Load", {}, [&] {
-        setWindowTitle(lggQuillaby);
-        chDontShowAgain->setText(lggDontShowAgain);
-        bnOK->setText(lggOK);
-        Label1->setText(minimized_ ? lggWhenClosedMinimized : lggWhenClosed);
+        setCaptions();
         adjustSize();
         mRegSettings::GetWindowConfig(this);
         mCommon::SetFormFont(this);
     });
+}
+
+void Form5::setCaptions() {
+    setWindowTitle(lggQuillaby);
+    Label1->setText(minimized_ ? lggWhenClosedMinimized : lggWhenClosed);
+    bnOK->setText(lggOK);
+    chDontShowAgain->setText(lggDontShowAgain);
+}
+
+void Form5::Relabel() {
+    ErrTrap::passOn("Form5.Relabel", {}, [&] { setCaptions(); });
 }
 
 void Form5::chDontShowAgain_Click() {

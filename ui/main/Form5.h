@@ -29,6 +29,9 @@ public:
     QCheckBox* chDontShowAgain;
     QPushButton* bnOK;
 
+    /// After a change of language: the captions again, as the load set them.
+    void Relabel();
+
     void chDontShowAgain_Click();
     void bnOK_Click();
 
@@ -37,6 +40,7 @@ protected:
 
 private:
     void Form_Load();
+    void setCaptions();
     void Form_Unload();
     bool minimized_;
     bool unloaded_ = false;

@@ -3,3 +3,12 @@
 bool gMainFormVisible = false;
 qint16 gMainWindowState = 0;
 qint32 gCurrentReminderID = 0;
+
+bool gShowFiltered = false;
+bool gOnceFiltered = false;
+bool gRegularFiltered = false;
+bool gLogFiltered = false;
+QString gShowFilterText;
+QString gOnceFilterText;
+QString gRegularFilterText;
+QString gLogFilterText;

@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide state of the main window that the reminder handling and the other windows read.
 
+#include <QString>
 #include <QtGlobal>
 
 /// The main window is shown; written only by mMain::MainFormShow and mMain::MainFormHide.
@@ -10,3 +11,15 @@ extern qint16 gMainWindowState;
 /// The TasksShow ID that the remind-later menu's commands act on; the dispatcher sets it to -1
 /// after every command except "Customize menu items...".
 extern qint32 gCurrentReminderID;
+
+/// The search bar's filter of each list: the flag is set while a filter is applied, the text
+/// is the one it was applied with. Rows added to a filtered list are hidden when they do not
+/// match. All clear at start-up.
+extern bool gShowFiltered;      ///< due reminders
+extern bool gOnceFiltered;      ///< one-time tasks
+extern bool gRegularFiltered;   ///< repeating tasks
+extern bool gLogFiltered;       ///< history
+extern QString gShowFilterText;
+extern QString gOnceFilterText;
+extern QString gRegularFilterText;
+extern QString gLogFilterText;

@@ -6,7 +6,7 @@
 // The options window is reached through mRegSettings::OptionsWindowHost (app/mRegSettings.h).
 //
 // Each part installs its implementation for the program's life at start-up
-// (registry::install<mainwindow::ReminderHandling>(...), in program/ProgramRun.cpp);
+// (registry::install<mainwindow::ReminderHandling>(...) and the others, in program/ProgramRun.cpp);
 // a test installs a recorder (registry::Scoped). Until one is installed, the default of each
 // interface does nothing visible. The reminder handling is ui/reminders/ReminderHandler.h.
 

@@ -98,8 +98,10 @@ TaskDatabase::~TaskDatabase() {
     storage::closeConnection();
 }
 
-qint32 TaskDatabase::add(const TaskRow& row) const {
-    dao::Recordset rs = database_.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = 0"));
+qint32 TaskDatabase::add(const TaskRow& row) const { return addTo(QStringLiteral("Tasks"), row); }
+
+qint32 TaskDatabase::addTo(const QString& table, const TaskRow& row) const {
+    dao::Recordset rs = database_.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE ID = 0").arg(table));
     rs.AddNew();
     for (const auto& [name, value] : row.fields()) rs.Fields(name).setValue(value);
     const qint32 id = rs.Value(u"ID").toLong();

@@ -70,6 +70,8 @@ public:
 
     /// Adds a Tasks row and returns its ID.
     qint32 add(const TaskRow& row) const;
+    /// Adds a row to another table with an ID column (TasksShow, TasksLog) and returns its ID.
+    qint32 addTo(const QString& table, const TaskRow& row) const;
     /// Sets one field of a Tasks row.
     void update(qint32 taskId, const QString& field, const vb::Variant& value) const;
     /// The value of one field of a Tasks row; Empty when the row is gone.

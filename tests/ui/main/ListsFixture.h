@@ -1,0 +1,84 @@
+#pragma once
+// The main window's four lists on a real task database: rows of TasksShow and TasksLog added
+// directly, the user's regional settings, and the lists read back as the user sees them.
+
+#include "MainWindowFixture.h"
+
+#include "core/PreferenceState.h"
+#include "runtime/controls/ReportList.h"
+#include "runtime/controls/ReportRecord.h"
+#include "runtime/os/LocaleInfo.h"
+
+#include <QAbstractItemModel>
+#include <QFont>
+#include <QLocale>
+#include <QTreeView>
+
+namespace maintest {
+
+/// The fields of a TasksShow or TasksLog row; unnamed ones stay Null.
+inline TaskRow occurrence(int type, int action, vb::VbDate event, vb::VbDate executed, const vb::Variant& planned) {
+    TaskRow row;
+    row.set(QStringLiteral("TaskID"), qint32(1))
+        .set(QStringLiteral("Type"), qint16(type))
+        .set(QStringLiteral("AcionType"), qint16(action))
+        .set(QStringLiteral("EventTime"), event)
+        .set(QStringLiteral("ExecutedTime"), executed)
+        .set(QStringLiteral("PlannedTime"), planned)
+        .set(QStringLiteral("PlannedOptions"), qint16(0));
+    return row;
+}
+
+class ListsTest : public MainWindowTest {
+protected:
+    ListsTest() {
+        gFirstDayOfWeek = vb::vbSunday;
+        gDefaultSound = QStringLiteral("/opt/quillaby/Sounds/sound_01.mp3");
+    }
+    ~ListsTest() override { QLocale::setDefault(previousLocale_); }
+
+    /// Adds a row to TasksShow or TasksLog and returns its ID.
+    qint32 addRow(const char* table, const TaskRow& row) const { return db.addTo(QLatin1String(table), row); }
+    /// The same row in both tables.
+    void addDueAndHistory(const TaskRow& row) const {
+        addRow("TasksShow", row);
+        addRow("TasksLog", row);
+    }
+
+    /// The user's regional settings: en_US (12-hour clock, weeks from Sunday) or de_DE (24-hour
+    /// clock, weeks from Monday).
+    void useRegion(bool german) {
+        const QLocale locale = german ? QLocale(QLocale::German, QLocale::Germany) : QLocale(QLocale::English, QLocale::UnitedStates);
+        QLocale::setDefault(locale);
+        os::services().setLocale(std::make_shared<os::QtLocaleInfo>(locale));
+        gFirstDayOfWeek = german ? vb::vbMonday : vb::vbSunday;
+    }
+
+    static controls::ReportRecord* recordOf(const controls::ReportList& list, qint32 tag) {
+        for (controls::ReportRecord& record : list.records())
+            if (record.tag() == tag) return &record;
+        return nullptr;
+    }
+    /// The tags of the rows the list shows, from the top.
+    static QList<qint32> shownTags(const controls::ReportList& list) {
+        QList<qint32> tags;
+        for (int row = 0; row < list.rowCount(); ++row) tags.append(list.rowRecord(row).tag());
+        return tags;
+    }
+    /// The captions of a record's items, joined by " | " (a standard string: readable in failures).
+    static std::string captions(const controls::ReportRecord& record) {
+        QStringList texts;
+        for (int i = 0; i < record.itemCount(); ++i) texts.append(record.item(i).caption());
+        return texts.join(QStringLiteral(" | ")).toStdString();
+    }
+    /// Whether the list draws the cell of a shown row at column `position` struck through.
+    static bool struckThrough(const controls::ReportList& list, int row, int position) {
+        const QAbstractItemModel* model = list.view()->model();
+        return model->index(row, position).data(Qt::FontRole).value<QFont>().strikeOut();
+    }
+
+private:
+    QLocale previousLocale_;
+};
+
+}  // namespace maintest

@@ -1,0 +1,202 @@
+// The lists' events and what the editor asks of them: rewriting a task's row after a save (also
+// a row the search filter hides, also a task that moved to the other list), the Active check
+// box of a task deleted meanwhile, and the context menus of the four lists, on a row and on the
+// empty area, with their items' states.
+
+#include "ListsFixture.h"
+
+#include "ui/main/CommandTable.h"
+#include "ui/main/ListDateTexts.h"
+#include "ui/main/MainWindowState.h"
+#include "ui/main/OddRows.h"
+#include "ui/main/TaskRows.h"
+
+#include "runtime/dao/Recordset.h"
+#include "scheduler/TaskRecordReader.h"
+#include "texts/InterfaceTexts.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+namespace maintest {
+namespace {
+
+namespace taskitem = mainwindow::taskitem;
+
+class ListEvents : public ListsTest {
+protected:
+    /// The entry the editor hands over after it saved the task.
+    editor::TaskListEntry storedEntry(qint32 taskId) const {
+        dao::Recordset rows = db.database().OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), {taskId});
+        const scheduler::TaskRecord task = scheduler::TaskRecordReader(rows).read();
+        rows.Close();
+        mainwindow::ListDateTexts dates;
+        mainwindow::OddRows odd;
+        return mainwindow::TaskListEntryOf(task, dates, odd);
+    }
+    /// Does what the editor does after a save: rewrite the row, repopulate both lists.
+    void saved(Form1& window, qint32 taskId) {
+        const editor::TaskListEntry entry = storedEntry(taskId);
+        window.EditRecord(entry);
+        window.Populate(scheduler::TaskList::Once);
+        window.Populate(scheduler::TaskList::Regular);
+    }
+    void filterRegular(Form1& window, const QString& text) {
+        window.TabControl1->setCurrentIndex(2);
+        window.executeCommand(mainwindow::cmd::kSearch);
+        window.fdSearch->setText(text);
+        window.bnFilter->click();
+    }
+    /// The last menu shown: its IDs, and those disabled and checked.
+    QList<int> menuIds() const { return menus->shown.isEmpty() ? QList<int>{} : menus->shown.last().ids(); }
+    QList<int> menuIdsWhere(bool (*pick)(const testsupport::ScriptedPopupPresenter::Entry&)) const {
+        QList<int> ids;
+        for (const auto& entry : menus->shown.last().entries)
+            if (pick(entry)) ids.append(entry.id);
+        return ids;
+    }
+    QList<int> disabledIds() const { return menuIdsWhere([](const auto& e) { return !e.enabled; }); }
+    QList<int> checkedIds() const { return menuIdsWhere([](const auto& e) { return e.checked; }); }
+};
+
+TEST_F(ListEvents, EditRecordRewritesARowTheFilterHidesAndKeepsItHiddenUntilItMatches) {
+    useRegion(false);
+    const qint32 rent = addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("Pay rent"), at(10, 0));
+    const qint32 mum = addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("Call mum"), at(10, 0));
+    Form1& window = load();
+    filterRegular(window, QStringLiteral("pay"));
+    ASSERT_EQ(shownTags(*window.repTasksRegular), QList<qint32>{rent});
+
+    db.update(mum, QStringLiteral("Note"), QStringLiteral("Call dad"));
+    db.update(mum, QStringLiteral("Minutes"), qint16(45));
+    saved(window, mum);
+    ASSERT_EQ(window.repTasksRegular->records().count(), 2) << "rewritten, not added";
+    const controls::ReportRecord* hidden = recordOf(*window.repTasksRegular, mum);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->previewText(), QStringLiteral("Call dad"));
+    EXPECT_EQ(hidden->item(taskitem::kEvent).caption(), QStringLiteral("Every day at 8:45 AM"));
+    EXPECT_EQ(shownTags(*window.repTasksRegular), QList<qint32>{rent});
+
+    db.update(mum, QStringLiteral("Note"), QStringLiteral("Pay dad back"));
+    saved(window, mum);
+    EXPECT_EQ(shownTags(*window.repTasksRegular), (QList<qint32>{rent, mum})) << "it matches the filter now";
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+}
+
+TEST_F(ListEvents, EditRecordMovesATaskWhoseKindChangedToTheOtherList) {
+    const qint32 task = addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("Dentist"), at(10, 0));
+    const qint32 other = addTask(TaskRow::once(at(16, 0)), QStringLiteral("Shop"));
+    Form1& window = load();
+    ASSERT_EQ(shownTags(*window.repTasksRegular), QList<qint32>{task});
+
+    db.update(task, QStringLiteral("Type"), qint16(5));
+    db.update(task, QStringLiteral("Time"), at(14, 0));
+    saved(window, task);
+    EXPECT_EQ(window.repTasksRegular->records().count(), 0);
+    EXPECT_EQ(shownTags(*window.repTasksOnce), (QList<qint32>{other, task}));
+    const controls::ReportRecord& moved = *recordOf(*window.repTasksOnce, task);
+    EXPECT_EQ(moved.itemCount(), taskitem::kOnceCount);
+    EXPECT_EQ(moved.item(taskitem::kKind).caption(), QStringLiteral("Once"));
+
+    db.update(task, QStringLiteral("Type"), qint16(1));
+    saved(window, task);
+    EXPECT_EQ(shownTags(*window.repTasksOnce), QList<qint32>{other});
+    EXPECT_EQ(shownTags(*window.repTasksRegular), QList<qint32>{task});
+    EXPECT_EQ(recordOf(*window.repTasksRegular, task)->itemCount(), taskitem::kRegularCount);
+}
+
+TEST_F(ListEvents, TheActiveBoxOfATaskDeletedMeanwhileGoesBackAndSaysSo) {
+    const qint32 kept = addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("kept"), at(10, 0));
+    const qint32 gone = addTask(TaskRow::daily(QStringLiteral("9"), 0, at(0, 0)), QStringLiteral("gone"), at(10, 0));
+    Form1& window = load();
+    controls::ReportList& list = *window.repTasksRegular;
+
+    list.userToggleCheck(list.rowOf(*recordOf(list, kept)), taskitem::kActive);
+    EXPECT_FALSE(recordOf(list, kept)->item(taskitem::kActive).isChecked());
+    EXPECT_EQ(db.taskValue(kept, QStringLiteral("Active")).toBool(), false);
+    EXPECT_TRUE(boxes->shown.isEmpty());
+
+    dao::Recordset rows = db.database().OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"),
+                                                      dao::dbOpenDynaset, {gone});
+    rows.Delete();
+    rows.Close();
+    list.userToggleCheck(list.rowOf(*recordOf(list, gone)), taskitem::kActive);
+    EXPECT_TRUE(recordOf(list, gone)->item(taskitem::kActive).isChecked()) << "the box is put back";
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_EQ(boxes->shown[0].prompt, lggCannotFindRecord);
+
+    // The Active command with no selected row does nothing.
+    list.selectRow(-1);
+    window.ToggleActive(false);
+    EXPECT_FALSE(recordOf(list, kept)->item(taskitem::kActive).isChecked());
+    EXPECT_EQ(boxes->shown.size(), 1);
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+}
+
+TEST_F(ListEvents, TheTaskMenusOfferTheTaskCommandsOnARowOnly) {
+    const qint32 active = addTask(TaskRow::once(at(16, 0)), QStringLiteral("on"));
+    const qint32 inactive = addTask(TaskRow::once(at(17, 0)).set(QStringLiteral("Active"), false), QStringLiteral("off"));
+    addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("daily"), at(10, 0));
+    Form1& window = load();
+    controls::ReportList& once = *window.repTasksOnce;
+
+    once.userContextMenu(once.rowOf(*recordOf(once, active)), 1, {});
+    EXPECT_EQ(menuIds(), (QList<int>{10201, 10202, 10203, 10205, 10204}));
+    EXPECT_EQ(checkedIds(), QList<int>{10204});
+    EXPECT_TRUE(disabledIds().isEmpty());
+    once.userContextMenu(once.rowOf(*recordOf(once, inactive)), 1, {});
+    EXPECT_TRUE(checkedIds().isEmpty());
+
+    window.repTasksRegular->userContextMenu(0, 1, {});
+    EXPECT_EQ(menuIds(), (QList<int>{10301, 10302, 10303, 10305, 10304}));
+
+    const qsizetype shown = menus->shown.size();
+    once.userContextMenu(-1, -1, {});
+    EXPECT_EQ(menus->shown.size(), shown) << "no menu on the empty area";
+
+    // The chosen command runs through the dispatcher; a double click edits too.
+    menus->choose(10202);
+    once.userContextMenu(0, 1, {});
+    EXPECT_EQ(log.last(), QStringLiteral("EditTask(1)"));
+    window.repTasksRegular->userDoubleClick(0, 1);
+    EXPECT_EQ(log.last(), QStringLiteral("EditTask(0)"));
+
+    // Read-only: every task command is disabled.
+    gReadOnly = gAccessReadOnly = true;
+    once.userContextMenu(0, 1, {});
+    EXPECT_EQ(disabledIds(), (QList<int>{10201, 10202, 10203, 10205, 10204}));
+}
+
+TEST_F(ListEvents, TheHistoryMenuHasRowCommandsOnARowAndTheFiltersEverywhere) {
+    addRow("TasksLog", occurrence(5, 1, at(9, 0), at(9, 0), at(9, 0)).note(QStringLiteral("logged")));
+    addRow("TasksShow", occurrence(5, 1, at(9, 0), at(9, 0), at(9, 0)).note(QStringLiteral("due")));
+    Form1& window = load();
+    const QList<int> filters{10404, 10405, 10406, 10407, 10408, 10409, 10410};
+
+    window.repTasksLog->userContextMenu(0, 1, {});
+    EXPECT_EQ(menuIds(), QList<int>({10403, 10401, 10402}) + filters);
+    EXPECT_EQ(checkedIds(), QList<int>{10404}) << "today, the default filter";
+    EXPECT_TRUE(disabledIds().isEmpty());
+
+    menus->choose(10406);
+    window.repTasksLog->userContextMenu(-1, -1, {});
+    EXPECT_EQ(menuIds(), filters);
+    EXPECT_EQ(gHistoryShowMode, 3) << "the chosen filter applies";
+    window.repTasksLog->userContextMenu(-1, -1, {});
+    EXPECT_EQ(checkedIds(), QList<int>{10406});
+
+    gReadOnly = gAccessReadOnly = true;
+    window.repTasksLog->userContextMenu(0, 1, {});
+    EXPECT_EQ(disabledIds(), (QList<int>{10403, 10401, 10402})) << "the filters stay usable";
+
+    // The due list: the remind-later menu on a row, nothing on the empty area.
+    log.calls.clear();
+    window.repTasksShow->userContextMenu(-1, -1, {});
+    EXPECT_TRUE(log.calls.isEmpty());
+    window.repTasksShow->userContextMenu(0, 1, {});
+    EXPECT_EQ(log.last(), QStringLiteral("PopupMenuLater0(1)"));
+}
+
+}  // namespace
+}  // namespace maintest

@@ -1,0 +1,368 @@
+// The rows of the four lists as the fill builds them from a real task database: every action
+// and timing of the due reminders and the history, every schedule kind of the task lists,
+// under en_US and de_DE; rows with missing values among good ones; the history's time filters.
+
+#include "ListsFixture.h"
+
+#include "ui/main/MainWindowState.h"
+
+#include "runtime/vb/Settings.h"
+#include "texts/InterfaceTexts.h"
+
+#include <QApplication>
+
+namespace maintest {
+namespace {
+
+class ListRows : public ListsTest, public ::testing::WithParamInterface<bool> {};
+
+const QColor kRed = QColor::fromRgb(255, 0, 0);
+const QColor kGreen = QColor::fromRgb(0, 128, 0);
+const QColor kGrey = QColor::fromRgb(128, 128, 128);
+
+struct OccurrenceCase {
+    const char* what;
+    TaskRow row;
+    int icon;
+    QString captionsEnglish;  ///< items 0..4
+    QString captionsGerman;
+    QColor eventColor;        ///< invalid: the list's own colour
+    bool offPlan;
+    bool shownInDueList;
+    QString preview;          ///< of the history row
+};
+
+TEST_P(ListRows, DueRemindersAndHistoryShowEachActionAndTiming) {
+    const bool german = GetParam();
+    useRegion(german);
+    const vb::VbDate nine30 = at(9, 30);
+    const OccurrenceCase cases[] = {
+        {"a message at its event time", occurrence(5, 1, nine30, nine30, nine30).note(QStringLiteral("Call Anna")), 1,
+         QStringLiteral(" | Once | Wed, 15-Jan-25, 9:30 AM | Wed, 15-Jan-25, 9:30 AM | Wed, 15-Jan-25, 9:30 AM"),
+         QStringLiteral(" | Once | Mi., 15-Jan.-25, 09:30 | Mi., 15-Jan.-25, 09:30 | Mi., 15-Jan.-25, 09:30"), QColor(),
+         false, true, QStringLiteral("Call Anna")},
+        {"a message 15 minutes ahead, as planned",
+         occurrence(1, 1, at(10, 0), at(9, 45), at(9, 45)).note(QStringLiteral("Stand-up")), 1,
+         QStringLiteral(" | Daily | Wed, 15-Jan-25, 10:00 AM | Wed, 15-Jan-25, 9:45 AM | Wed, 15-Jan-25, 9:45 AM"),
+         QStringLiteral(" | Daily | Mi., 15-Jan.-25, 10:00 | Mi., 15-Jan.-25, 09:45 | Mi., 15-Jan.-25, 09:45"), kGreen,
+         false, true, QStringLiteral("Stand-up")},
+        {"a program run missed yesterday, recorded at start",
+         occurrence(2, 2, vb::DateAdd(vb::Interval::Day, -1, at(8, 0)), at(10, 0), vb::DateAdd(vb::Interval::Day, -1, at(8, 0)))
+             .set(QStringLiteral("TaskActionIsRun"), true)
+             .set(QStringLiteral("TaskObjectPath"), QStringLiteral("/usr/bin/backup")),
+         2, QStringLiteral(" | Weekly | Tue, 14-Jan-25, 8:00 AM | Wed, 15-Jan-25, 10:00 AM | Tue, 14-Jan-25, 8:00 AM"),
+         QStringLiteral(" | Weekly | Di., 14-Jan.-25, 08:00 | Mi., 15-Jan.-25, 10:00 | Di., 14-Jan.-25, 08:00"), kRed,
+         true, false, QStringLiteral("/usr/bin/backup")},
+        {"a message for the next start",
+         occurrence(5, 1, nine30, nine30, vb::Variant::Null())
+             .set(QStringLiteral("PlannedOptions"), qint16(3))
+             .note(QStringLiteral("After the reboot")),
+         1,
+         QStringLiteral(" | Once | Wed, 15-Jan-25, 9:30 AM | Wed, 15-Jan-25, 9:30 AM | At the next application startup"),
+         QStringLiteral(" | Once | Mi., 15-Jan.-25, 09:30 | Mi., 15-Jan.-25, 09:30 | At the next application startup"),
+         QColor(), false, true, QStringLiteral("After the reboot")},
+        {"an e-mail", 
+         occurrence(3, 3, nine30, nine30, nine30)
+             .set(QStringLiteral("EmailSubject"), QStringLiteral("Report"))
+             .set(QStringLiteral("EmailMessage"), QStringLiteral("Numbers attached"))
+             .set(QStringLiteral("EmailPassword"), QStringLiteral("secret-store:Tasks/1/EmailPassword")),
+         4, QStringLiteral(" | Monthly | Wed, 15-Jan-25, 9:30 AM | Wed, 15-Jan-25, 9:30 AM | Wed, 15-Jan-25, 9:30 AM"),
+         QStringLiteral(" | Monthly | Mi., 15-Jan.-25, 09:30 | Mi., 15-Jan.-25, 09:30 | Mi., 15-Jan.-25, 09:30"), QColor(),
+         false, false, QStringLiteral("Report\r\nNumbers attached")},
+        {"a folder shown in the file manager",
+         occurrence(4, 2, nine30, nine30, nine30).set(QStringLiteral("TaskObjectPath"), QStringLiteral("/home/u/Tax")), 3,
+         QStringLiteral(" | Yearly | Wed, 15-Jan-25, 9:30 AM | Wed, 15-Jan-25, 9:30 AM | Wed, 15-Jan-25, 9:30 AM"),
+         QStringLiteral(" | Yearly | Mi., 15-Jan.-25, 09:30 | Mi., 15-Jan.-25, 09:30 | Mi., 15-Jan.-25, 09:30"), QColor(),
+         false, false, QStringLiteral("/home/u/Tax")},
+        {"an unknown kind and action playing the default sound",
+         occurrence(7, 5, nine30, nine30, nine30).set(QStringLiteral("SoundType"), qint16(1)), 0,
+         QStringLiteral(" |  | Wed, 15-Jan-25, 9:30 AM | Wed, 15-Jan-25, 9:30 AM | Wed, 15-Jan-25, 9:30 AM"),
+         QStringLiteral(" |  | Mi., 15-Jan.-25, 09:30 | Mi., 15-Jan.-25, 09:30 | Mi., 15-Jan.-25, 09:30"), QColor(),
+         false, false, QStringLiteral("/opt/quillaby/Sounds/sound_01.mp3")},
+    };
+    for (const OccurrenceCase& c : cases) addDueAndHistory(c.row);
+    Form1& window = load();
+    window.TasksShowLog(0);
+    const qint32 count = qint32(std::size(cases));
+    ASSERT_EQ(window.repTasksShow->records().count(), count);
+    ASSERT_EQ(window.repTasksLog->records().count(), count);
+    for (qint32 i = 0; i < count; ++i) {
+        const OccurrenceCase& c = cases[i];
+        const controls::ReportRecord& due = *recordOf(*window.repTasksShow, i + 1);
+        const controls::ReportRecord& history = *recordOf(*window.repTasksLog, i + 1);
+        for (const controls::ReportRecord* record : {&due, &history}) {
+            EXPECT_EQ(record->itemCount(), 5) << c.what << ": no settings or secrets beside the shown cells";
+            EXPECT_EQ(captions(*record), (german ? c.captionsGerman : c.captionsEnglish).toStdString()) << c.what;
+            EXPECT_EQ(record->item(0).icon(), c.icon) << c.what;
+            EXPECT_EQ(record->item(2).textColor(), c.eventColor) << c.what;
+            EXPECT_EQ(record->item(2).mark() == 1, c.offPlan) << c.what;
+            EXPECT_EQ(record->item(4).textColor(), c.offPlan ? kGrey : QColor()) << c.what;
+            EXPECT_EQ(record->item(1).mark(), 0) << c.what << ": no handling mark";
+            EXPECT_TRUE(record->item(1).isBold() && record->item(2).isBold()) << c.what;
+        }
+        EXPECT_EQ(due.isVisible(), c.shownInDueList) << c.what;
+        EXPECT_EQ(due.previewText(), c.shownInDueList ? c.preview : QString()) << c.what;
+        EXPECT_TRUE(history.isVisible()) << c.what;
+        EXPECT_EQ(history.previewText(), c.preview) << c.what;
+        // The planned time of a reminder that came at another time is drawn struck through,
+        // and nothing else is.
+        const int row = window.repTasksLog->rowOf(history);
+        for (int position = 0; position < 5; ++position)
+            EXPECT_EQ(struckThrough(*window.repTasksLog, row, position), c.offPlan && position == 3)
+                << c.what << " column " << position;
+    }
+    EXPECT_EQ(shownTags(*window.repTasksShow), (QList<qint32>{1, 4, 2})) << "by the time they came";
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+}
+
+struct TaskCase {
+    const char* what;
+    TaskRow row;
+    QString english;  ///< kind | event | reminder | Active | next | start | end (repeating)
+    QString german;
+    int icon;
+    QString preview;
+};
+
+TEST_P(ListRows, EachScheduleKindShowsItsTextsAndNextOccurrence) {
+    const bool german = GetParam();
+    useRegion(german);
+    const vb::VbDate jan1 = schedtest::at(2025, 1, 1);
+    const auto message = [](TaskRow row, const char* note) {
+        return row.note(QString::fromLatin1(note)).set(QStringLiteral("AcionType"), qint16(1));
+    };
+    const TaskCase cases[] = {
+        {"hourly", message(TaskRow::hourly(QStringLiteral("15|45"), jan1), "Stretch"),
+         QStringLiteral(" | Hourly | Every hour at 15 and 45 minute(s) | At exact event time |   | Wed, 15-Jan-25, 10:15 AM | Wed, 01-Jan-25, 12:00 AM | No end date"),
+         QStringLiteral(" | Hourly | Every hour at 15 and 45 minute(s) | At exact event time |   | Mi., 15-Jan.-25, 10:15 | Mi., 01-Jan.-25, 00:00 | No end date"),
+         1, QStringLiteral("Stretch")},
+        {"daily with an end", message(TaskRow::daily(QStringLiteral("8"), 30, jan1).end(schedtest::at(2025, 2, 28)), "Pills"),
+         QStringLiteral(" | Daily | Every day at 8:30 AM | At exact event time |   | Thu, 16-Jan-25, 8:30 AM | Wed, 01-Jan-25 | Fri, 28-Feb-25"),
+         QStringLiteral(" | Daily | Every day at 08:30 | At exact event time |   | Do., 16-Jan.-25, 08:30 | Mi., 01-Jan.-25 | Fr., 28-Feb.-25"),
+         1, QStringLiteral("Pills")},
+        {"weekly, 15 minutes ahead", message(TaskRow::weekly(QStringLiteral("2"), 9, 0, jan1).lead(0, 15), "Team"),
+         QStringLiteral(" | Weekly | Every week on Monday at 9:00 AM | 15 minutes before the event |   | Mon, 20-Jan-25, 8:45 AM | Wed, 01-Jan-25 | No end date"),
+         // Weeks from Monday: the stored weekday 2 is Tuesday; the names are the locale's.
+         QStringLiteral(" | Weekly | Every week on Dienstag at 09:00 | 15 minutes before the event |   | Di., 21-Jan.-25, 08:45 | Mi., 01-Jan.-25 | No end date"),
+         1, QStringLiteral("Team")},
+        {"monthly on days, an e-mail",
+         TaskRow::monthlyOnDays(QStringLiteral("1|15"), 9, 0, jan1)
+             .set(QStringLiteral("AcionType"), qint16(3))
+             .set(QStringLiteral("EmailSubject"), QStringLiteral("Rent"))
+             .set(QStringLiteral("EmailMessage"), QString()),
+         QStringLiteral(" | Monthly | Every month on days 1 and 15 at 9:00 AM | At exact event time |   | Sat, 01-Feb-25, 9:00 AM | Wed, 01-Jan-25 | No end date"),
+         QStringLiteral(" | Monthly | Every month on days 1 and 15 at 09:00 | At exact event time |   | Sa., 01-Feb.-25, 09:00 | Mi., 01-Jan.-25 | No end date"),
+         4, QStringLiteral("Rent\r\n")},
+        {"monthly on the last Friday, a program",
+         TaskRow::monthlyNthWeekday(6, 4, 18, 0, jan1)
+             .set(QStringLiteral("AcionType"), qint16(2))
+             .set(QStringLiteral("TaskActionIsRun"), true)
+             .set(QStringLiteral("TaskObjectPath"), QStringLiteral("/usr/bin/report")),
+         QStringLiteral(" | Monthly | Every month on the last Friday at 6:00 PM | At exact event time |   | Fri, 31-Jan-25, 6:00 PM | Wed, 01-Jan-25 | No end date"),
+         QStringLiteral(" | Monthly | Every month on the last Samstag at 18:00 | At exact event time |   | Sa., 25-Jan.-25, 18:00 | Mi., 01-Jan.-25 | No end date"),
+         2, QStringLiteral("/usr/bin/report")},
+        {"yearly, the default sound",
+         TaskRow::yearly(QStringLiteral("3"), 15, 9, 30, jan1)
+             .set(QStringLiteral("AcionType"), qint16(0))
+             .set(QStringLiteral("SoundType"), qint16(1)),
+         QStringLiteral(" | Yearly | Every year in March on day 15 at 9:30 AM | At exact event time |   | Sat, 15-Mar-25, 9:30 AM | Wed, 01-Jan-25 | No end date"),
+         QStringLiteral(" | Yearly | Every year in März on day 15 at 09:30 | At exact event time |   | Sa., 15-März-25, 09:30 | Mi., 01-Jan.-25 | No end date"),
+         0, QStringLiteral("/opt/quillaby/Sounds/sound_01.mp3")},
+        {"inactive daily, no sound",
+         TaskRow::daily(QStringLiteral("7"), 0, jan1)
+             .set(QStringLiteral("Active"), false)
+             .set(QStringLiteral("AcionType"), qint16(0))
+             .set(QStringLiteral("SoundType"), qint16(0)),
+         QStringLiteral(" | Daily | Every day at 7:00 AM | At exact event time |   | Reminder is inactive | Wed, 01-Jan-25 | No end date"),
+         QStringLiteral(" | Daily | Every day at 07:00 | At exact event time |   | Reminder is inactive | Mi., 01-Jan.-25 | No end date"),
+         0, QString()},
+        {"once at a specified time, a folder",
+         TaskRow::once(schedtest::at(2025, 1, 20, 14, 0))
+             .plannedOption(2)
+             .set(QStringLiteral("SpecifiedTime"), schedtest::at(2025, 1, 20, 13, 0))
+             .set(QStringLiteral("AcionType"), qint16(2))
+             .set(QStringLiteral("TaskObjectPath"), QStringLiteral("/home/u/Tax")),
+         QStringLiteral(" | Once | Mon, 20-Jan-25, 2:00 PM | Mon, 20-Jan-25, 1:00 PM |   | Mon, 20-Jan-25, 1:00 PM"),
+         QStringLiteral(" | Once | Mo., 20-Jan.-25, 14:00 | Mo., 20-Jan.-25, 13:00 |   | Mo., 20-Jan.-25, 13:00"), 3,
+         QStringLiteral("/home/u/Tax")},
+        {"postponed, two hours ahead",
+         message(TaskRow::once(schedtest::at(2025, 1, 16, 7, 0)).set(QStringLiteral("Type"), qint16(6)).lead(1, 2), "Flight"),
+         QStringLiteral(" | Postponed | Thu, 16-Jan-25, 7:00 AM | 2 hours before the event |   | Thu, 16-Jan-25, 5:00 AM"),
+         QStringLiteral(" | Postponed | Do., 16-Jan.-25, 07:00 | 2 hours before the event |   | Do., 16-Jan.-25, 05:00"), 1,
+         QStringLiteral("Flight")},
+    };
+    QList<qint32> ids;
+    for (const TaskCase& c : cases) ids.append(db.add(TaskRow(c.row).set(QStringLiteral("LastTime"), at(10, 0))));
+    Form1& window = load();
+    for (int i = 0; i < ids.size(); ++i) {
+        const TaskCase& c = cases[i];
+        const bool once = i >= 7;
+        const controls::ReportList& list = once ? *window.repTasksOnce : *window.repTasksRegular;
+        const controls::ReportRecord* record = recordOf(list, ids[i]);
+        ASSERT_NE(record, nullptr) << c.what;
+        EXPECT_EQ(recordOf(once ? *window.repTasksRegular : *window.repTasksOnce, ids[i]), nullptr) << c.what;
+        EXPECT_EQ(captions(*record), (german ? c.german : c.english).toStdString()) << c.what;
+        EXPECT_EQ(record->item(0).icon(), c.icon) << c.what;
+        EXPECT_EQ(record->previewText(), c.preview) << c.what;
+        EXPECT_TRUE(record->item(4).hasCheckbox()) << c.what;
+        EXPECT_EQ(record->item(4).isChecked(), i != 6) << c.what;
+        EXPECT_TRUE(record->isVisible()) << c.what;
+    }
+    // The one-time list sorts a specified reminder time by its date, the repeating list the
+    // schedule by its text.
+    EXPECT_EQ(recordOf(*window.repTasksOnce, ids[7])->item(3).value(), vb::Variant(schedtest::at(2025, 1, 20, 13, 0)));
+    EXPECT_EQ(recordOf(*window.repTasksRegular, ids[0])->item(2).value(),
+              vb::Variant(recordOf(*window.repTasksRegular, ids[0])->item(2).caption()));
+    EXPECT_EQ(recordOf(*window.repTasksRegular, ids[6])->item(5).value(),
+              vb::Variant(vb::VbDate::fromSerialSeconds(1)))
+        << "an inactive task sorts before every real occurrence";
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, ListRows, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "de_DE" : "en_US"; });
+
+class OddListRows : public ListsTest {};
+
+TEST_F(OddListRows, ARowWithMissingValuesIsShownAmongTheGoodOnesAndReportedOnce) {
+    const vb::VbDate nine = at(9, 0);
+    const auto good = [&](const char* note) { return occurrence(5, 1, nine, nine, nine).note(QString::fromLatin1(note)); };
+    addDueAndHistory(good("first"));
+    addDueAndHistory(occurrence(5, 1, nine, nine, nine)
+                         .set(QStringLiteral("Type"), vb::Variant::Null())
+                         .set(QStringLiteral("AcionType"), vb::Variant::Null())
+                         .set(QStringLiteral("EventTime"), vb::Variant::Null()));
+    addDueAndHistory(occurrence(5, 1, nine, nine, nine).note(QStringLiteral("huge")));
+    for (const char* table : {"TasksShow", "TasksLog"})
+        db.database().Execute(QStringLiteral("UPDATE %1 SET ExecutedTime = 1e300 WHERE ID = 3").arg(QLatin1String(table)));
+    addDueAndHistory(good("last"));
+    const qint32 goodTask = addTask(TaskRow::once(at(12, 0)), QStringLiteral("good task"), at(10, 0));
+    // Inactive, so that the start's catch-up leaves it alone: only the list meets it.
+    const qint32 oddTask = db.add(TaskRow::daily(QStringLiteral("8|x"), 0, at(0, 0))
+                                      .set(QStringLiteral("Note"), vb::Variant::Null())
+                                      .set(QStringLiteral("StartTime"), vb::Variant::Null())
+                                      .set(QStringLiteral("Active"), false)
+                                      .set(QStringLiteral("AcionType"), qint16(1)));
+    const qint32 lastTask = addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("last task"), at(10, 0));
+    gHistoryShowMode = 0;  // a number in a date column sorts before every date
+    Form1& window = load();
+    ASSERT_EQ(window.repTasksShow->records().count(), 4);
+    ASSERT_EQ(window.repTasksLog->records().count(), 4);
+    const controls::ReportRecord& nulls = *recordOf(*window.repTasksLog, 2);
+    EXPECT_EQ(captions(nulls), " |  |  | Wed, 15-Jan-25, 9:00 AM | Wed, 15-Jan-25, 9:00 AM");
+    EXPECT_EQ(nulls.item(0).icon(), 0) << "the default icon";
+    EXPECT_FALSE(recordOf(*window.repTasksShow, 2)->isVisible()) << "not known to be a message";
+    EXPECT_EQ(captions(*recordOf(*window.repTasksLog, 3)), " | Once | Wed, 15-Jan-25, 9:00 AM |  | Wed, 15-Jan-25, 9:00 AM");
+    EXPECT_EQ(recordOf(*window.repTasksShow, 4)->previewText(), QStringLiteral("last"));
+    EXPECT_EQ(window.repTasksOnce->records().count(), 1);
+    EXPECT_EQ(recordOf(*window.repTasksOnce, goodTask)->previewText(), QStringLiteral("good task"));
+    const controls::ReportRecord& oddRow = *recordOf(*window.repTasksRegular, oddTask);
+    EXPECT_EQ(oddRow.item(2).caption(), QString()) << "a schedule that cannot be read";
+    EXPECT_EQ(oddRow.item(6).caption(), QString());
+    EXPECT_EQ(oddRow.previewText(), QString());
+    EXPECT_EQ(recordOf(*window.repTasksRegular, lastTask)->previewText(), QStringLiteral("last task"));
+    // One report per fill that met odd rows, naming the first of them.
+    ASSERT_EQ(reports->reports.size(), 3) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+    EXPECT_TRUE(reports->reports[0].contains(QStringLiteral("TasksShow"))) << qPrintable(reports->reports[0]);
+    EXPECT_TRUE(reports->reports[1].contains(QStringLiteral("Tasks"))) << qPrintable(reports->reports[1]);
+    EXPECT_TRUE(reports->reports[2].contains(QStringLiteral("TasksLog"))) << qPrintable(reports->reports[2]);
+    EXPECT_TRUE(window.tmrCheck.isActive());
+}
+
+/// History rows one hour apart; the clock and the first day of the week vary.
+class HistoryFilters : public ListsTest {
+protected:
+    /// A history row executed at `when`, tagged in the order added.
+    qint32 historyAt(vb::VbDate when) { return addRow("TasksLog", occurrence(5, 1, when, when, when).note(QStringLiteral("x"))); }
+    QList<qint32> shownAfter(Form1& window, qint16 mode) {
+        window.TasksShowLog(mode);
+        return shownTags(*window.repTasksLog);
+    }
+};
+
+TEST_F(HistoryFilters, AtAMonthEndEachFilterShowsItsPeriod) {
+    using schedtest::at;
+    const qint32 lastYear = historyAt(at(2024, 12, 31, 23, 0));
+    const qint32 jan1 = historyAt(at(2025, 1, 1, 0, 0));
+    const qint32 jan2 = historyAt(at(2025, 1, 2, 12, 0));
+    const qint32 jan25 = historyAt(at(2025, 1, 25, 12, 0));
+    const qint32 jan30Morning = historyAt(at(2025, 1, 30, 9, 0));
+    const qint32 jan30Late = historyAt(at(2025, 1, 30, 10, 0));
+    const qint32 jan31Early = historyAt(at(2025, 1, 31, 0, 0));
+    const qint32 jan31Nine = historyAt(at(2025, 1, 31, 9, 0));
+    // Friday 31 January 2025, 09:00:30, weeks from Sunday (26 January).
+    clock.set(at(2025, 1, 31, 9, 0, 30));
+    Form1& window = load();
+    EXPECT_EQ(shownTags(*window.repTasksLog), (QList<qint32>{jan31Early, jan31Nine})) << "today is the default";
+    const struct {
+        qint16 mode;
+        QList<qint32> shown;
+    } cases[] = {
+        {0, {lastYear, jan1, jan2, jan25, jan30Morning, jan30Late, jan31Early, jan31Nine}},
+        {1, {jan31Early, jan31Nine}},
+        {2, {jan30Morning, jan30Late, jan31Early, jan31Nine}},
+        {3, {jan1, jan2, jan25, jan30Morning, jan30Late, jan31Early, jan31Nine}},
+        {4, {jan30Late, jan31Early, jan31Nine}},                              // from 30 Jan 09:00:30
+        {5, {jan25, jan30Morning, jan30Late, jan31Early, jan31Nine}},         // from 24 Jan 09:00:30
+        {6, {jan2, jan25, jan30Morning, jan30Late, jan31Early, jan31Nine}},   // from 1 Jan 09:00:30
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownAfter(window, c.mode), c.shown) << "filter " << c.mode;
+    // "All" holds for this run only: the stored choice is the last filter 1 to 6.
+    shownAfter(window, 0);
+    EXPECT_EQ(gHistoryShowMode, 0);
+    EXPECT_EQ(vb::GetSetting(mRegSettings::kProgramTitle, mRegSettings::kPreferencesSection, QStringLiteral("HistoryShowMode")),
+              QStringLiteral("6"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer is gone after every fill";
+}
+
+TEST_F(HistoryFilters, ThisWeekStartsOnTheConfiguredFirstDayOfTheWeek) {
+    using schedtest::at;
+    // Sunday 16 March 2025, 09:00.
+    const qint32 saturday = historyAt(at(2025, 3, 15, 12, 0));
+    const qint32 sundayMidnight = historyAt(at(2025, 3, 16, 0, 0));
+    const qint32 monday = historyAt(at(2025, 3, 10, 0, 0));
+    const qint32 sundayBefore = historyAt(at(2025, 3, 9, 23, 59));
+    clock.set(at(2025, 3, 16, 9, 0));
+    Form1& window = load();
+    gFirstDayOfWeek = vb::vbSunday;
+    EXPECT_EQ(shownAfter(window, 2), (QList<qint32>{sundayMidnight}));
+    gFirstDayOfWeek = vb::vbMonday;
+    EXPECT_EQ(shownAfter(window, 2), (QList<qint32>{monday, saturday, sundayMidnight}));
+    EXPECT_FALSE(shownAfter(window, 0).isEmpty());
+    Q_UNUSED(sundayBefore);
+}
+
+TEST_F(HistoryFilters, AStoredFilterOutsideTheRangeTakesTheDefault) {
+    vb::SaveSetting(mRegSettings::kProgramTitle, mRegSettings::kPreferencesSection, QStringLiteral("HistoryShowMode"),
+                    QStringLiteral("9"));
+    mRegSettings::IniPreferences();
+    EXPECT_EQ(gHistoryShowMode, 1);
+    const qint32 yesterday = historyAt(vb::DateAdd(vb::Interval::Day, -1, at(9, 0)));
+    const qint32 today = historyAt(at(9, 0));
+    Form1& window = load();
+    EXPECT_EQ(shownTags(*window.repTasksLog), QList<qint32>{today});
+    Q_UNUSED(yesterday);
+}
+
+TEST_F(HistoryFilters, NothingIsReadWhileNotConnectedOrReadOnlyButTheChoiceHolds) {
+    historyAt(at(9, 0));
+    Form1& window = load();
+    ASSERT_EQ(window.repTasksLog->rowCount(), 1);
+    for (const bool readOnly : {false, true}) {
+        gNotConnected = !readOnly;
+        gReadOnly = gAccessReadOnly = readOnly;
+        window.repTasksLog->records().removeAll();
+        window.executeCommand(10410);  // "Show All" from the history menu
+        EXPECT_EQ(window.repTasksLog->records().count(), 0) << "read-only " << readOnly;
+        EXPECT_EQ(gHistoryShowMode, 0);
+        window.executeCommand(10405);
+        EXPECT_EQ(gHistoryShowMode, 2);
+        EXPECT_EQ(vb::GetSetting(mRegSettings::kProgramTitle, mRegSettings::kPreferencesSection,
+                                 QStringLiteral("HistoryShowMode")),
+                  QStringLiteral("2"));
+    }
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+}
+
+}  // namespace
+}  // namespace maintest

@@ -1,0 +1,153 @@
+// The lists' events: the Active check box of the task lists, double clicks, the context menus
+// (task commands, the remind-later menu of a due reminder, the history's commands and time
+// filters), and the planned times that were not kept, drawn struck through.
+
+#include "ui/main/Form1.h"
+
+#include "ui/main/CommandTable.h"
+#include "ui/main/HistoryFilter.h"
+#include "ui/main/ListMenus.h"
+#include "ui/main/OccurrenceRows.h"
+#include "ui/main/ReportListRows.h"
+#include "ui/main/TaskRows.h"
+#include "ui/main/WindowOpeners.h"
+
+#include "core/ErrTrap.h"
+#include "core/PreferenceState.h"
+#include "core/ProgramState.h"
+#include "runtime/controls/ReportList.h"
+#include "runtime/controls/ReportRecord.h"
+#include "runtime/dao/Recordset.h"
+#include "runtime/os/MessageBoxes.h"
+#include "scheduler/TaskRecordReader.h"
+#include "storage/StorageState.h"
+#include "texts/InterfaceTexts.h"
+
+namespace {
+
+namespace taskitem = mainwindow::taskitem;
+
+/// The planned time of a reminder that came at another time is struck through.
+void strikeOffPlan(const controls::ReportRecord& record, int itemIndex, controls::ReportCellStyle& style) {
+    namespace item = mainwindow::occurrenceitem;
+    if (itemIndex == item::kPlannedTime && record.itemCount() > item::kEventTime &&
+        record.item(item::kEventTime).mark() == mainwindow::kOffPlanMark)
+        style.strikeOut = true;
+}
+
+/// Builds a popup menu from `entries` and returns it for its states to be set.
+std::unique_ptr<controls::CommandBar> popupMenu(Form1& window, const QList<mainwindow::MenuEntry>& entries) {
+    std::unique_ptr<controls::CommandBar> bar = window.CommandBars1->addPopupBar(QStringLiteral("Popup"));
+    for (const mainwindow::MenuEntry& entry : entries)
+        window.AddButton(bar->controls(), entry.kind, entry.id, *entry.caption, entry.beginGroup, 0);
+    return bar;
+}
+
+}  // namespace
+
+void Form1::connectListEvents() {
+    using controls::ReportList;
+    connect(repTasksOnce, &ReportList::itemCheck, this, &Form1::repTasksOnce_ItemCheck);
+    connect(repTasksRegular, &ReportList::itemCheck, this, &Form1::repTasksRegular_ItemCheck);
+    connect(repTasksOnce, &ReportList::rowDoubleClick, this, &Form1::repTasksOnce_RowDblClick);
+    connect(repTasksRegular, &ReportList::rowDoubleClick, this, &Form1::repTasksRegular_RowDblClick);
+    connect(repTasksOnce, &ReportList::contextMenu, this, [this](int row, int item) { repTasksOnce_RowRClick(row, item); });
+    connect(repTasksRegular, &ReportList::contextMenu, this,
+            [this](int row, int item) { repTasksRegular_RowRClick(row, item); });
+    connect(repTasksShow, &ReportList::contextMenu, this, [this](int row, int item) { repTasksShow_RowRClick(row, item); });
+    connect(repTasksLog, &ReportList::contextMenu, this, [this](int row, int item) { repTasksLog_RowRClick(row, item); });
+    repTasksShow->setCellStyleHook(strikeOffPlan);
+    repTasksLog->setCellStyleHook(strikeOffPlan);
+}
+
+void Form1::repTasksOnce_ItemCheck(int Row, int Item) {
+    ErrTrap::topLevel("Form1.repTasksOnce_ItemCheck(Row,Item)", ErrTrap::args(Row, Item), [&] {
+        if (Item == taskitem::kActive) taskItemCheck(true, Row);
+    });
+}
+
+void Form1::repTasksRegular_ItemCheck(int Row, int Item) {
+    ErrTrap::topLevel("Form1.repTasksRegular_ItemCheck(Row,Item)", ErrTrap::args(Row, Item), [&] {
+        if (Item == taskitem::kActive) taskItemCheck(false, Row);
+    });
+}
+
+void Form1::taskItemCheck(bool isOnce, int row) {
+    controls::ReportRecord& record = (isOnce ? repTasksOnce : repTasksRegular)->rowRecord(row);
+    const bool active = record.item(taskitem::kActive).isChecked();
+    if (setTaskActive(record, active)) return;
+    // The task was deleted meanwhile: the box goes back to what it showed.
+    record.item(taskitem::kActive).setChecked(!active).setValue(!active);
+    os::MsgBox(lggCannotFindRecord, os::msgbox::vbExclamation);
+}
+
+bool Form1::setTaskActive(controls::ReportRecord& record, bool active) {
+    scheduler::TaskRecord task;
+    {
+        dao::Recordset rows = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"),
+                                                      dao::dbOpenDynaset, {record.tag()});
+        if (rows.Eof()) return false;
+        rows.Edit();
+        rows.Fields(u"Active").setValue(active);
+        rows.Update();
+        task = scheduler::TaskRecordReader(rows).read();
+        rows.Close();
+    }
+    record.item(taskitem::kActive).setChecked(active).setValue(active);
+    mainwindow::OddRows odd;
+    const mainwindow::ListCell next = mainwindow::NextOccurrenceCell(task, active, odd);
+    record.item(taskitem::kNextOccurrence).setCaption(next.caption).setValue(next.value);
+    odd.reportOnce("Form1.NextOccurrence(Table,FirstOddRowID,OddRows)", QStringLiteral("Tasks"));
+    return true;
+}
+
+void Form1::repTasksOnce_RowDblClick(int Row, int Item) {
+    ErrTrap::topLevel("Form1.repTasksOnce_RowDblClick(Row,Item)", ErrTrap::args(Row, Item),
+                      [&] { mainwindow::reminderHandling().EditTask(true); });
+}
+
+void Form1::repTasksRegular_RowDblClick(int Row, int Item) {
+    ErrTrap::topLevel("Form1.repTasksRegular_RowDblClick(Row,Item)", ErrTrap::args(Row, Item),
+                      [&] { mainwindow::reminderHandling().EditTask(false); });
+}
+
+void Form1::repTasksOnce_RowRClick(int Row, int Item) {
+    ErrTrap::topLevel("Form1.repTasksOnce_RowRClick(Row,Item)", ErrTrap::args(Row, Item), [&] { taskRowMenu(true, Row); });
+}
+
+void Form1::repTasksRegular_RowRClick(int Row, int Item) {
+    ErrTrap::topLevel("Form1.repTasksRegular_RowRClick(Row,Item)", ErrTrap::args(Row, Item),
+                      [&] { taskRowMenu(false, Row); });
+}
+
+void Form1::taskRowMenu(bool isOnce, int row) {
+    if (row < 0) return;  // the empty area has no menu
+    const controls::ReportRecord& record = (isOnce ? repTasksOnce : repTasksRegular)->rowRecord(row);
+    std::unique_ptr<controls::CommandBar> menu = popupMenu(*this, mainwindow::TaskMenuEntries(isOnce));
+    CommandBars1->setChecked(mainwindow::TaskMenuActiveId(isOnce), record.item(taskitem::kActive).isChecked());
+    if (gReadOnly)
+        for (const int id : mainwindow::TaskMenuReadOnlyIds(isOnce)) CommandBars1->setEnabled(id, false);
+    menu->showPopup();
+}
+
+void Form1::repTasksShow_RowRClick(int Row, int Item) {
+    ErrTrap::topLevel("Form1.repTasksShow_RowRClick(Row,Item)", ErrTrap::args(Row, Item), [&] {
+        if (Row >= 0) mainwindow::reminderHandling().PopupMenuLater0(true);
+    });
+}
+
+void Form1::repTasksLog_RowRClick(int Row, int Item) {
+    ErrTrap::topLevel("Form1.repTasksLog_RowRClick(Row,Item)", ErrTrap::args(Row, Item), [&] { LogClicked(Row >= 0); });
+}
+
+void Form1::LogClicked(bool pOnRow) {
+    ErrTrap::passOn("Form1.LogClicked(pOnRow)", ErrTrap::args(pOnRow), [&] {
+        std::unique_ptr<controls::CommandBar> menu = popupMenu(*this, mainwindow::HistoryMenuEntries(pOnRow));
+        for (int id = mainwindow::cmd::kLogFilterFirst; id <= mainwindow::cmd::kLogFilterLast; ++id)
+            CommandBars1->setChecked(id, false);
+        CommandBars1->setChecked(mainwindow::HistoryFilterCommand(gHistoryShowMode), true);
+        if (pOnRow && gReadOnly)
+            for (const int id : mainwindow::HistoryRowCommandIds()) CommandBars1->setEnabled(id, false);
+        menu->showPopup();
+    });
+}

@@ -1,0 +1,39 @@
+// The main window after a change of language: the captions it took from the interface texts
+// when it loaded are set again from the same tables, then the lists are filled anew so that
+// their rows show kind names and schedule texts in the new language too.
+
+#include "ui/main/Form1.h"
+
+#include "ui/main/MainWindowCaptions.h"
+
+#include "core/ErrTrap.h"
+#include "runtime/controls/ReportColumn.h"
+#include "runtime/controls/ReportList.h"
+
+#include <QTabBar>
+
+namespace {
+
+/// Sets the captions of the columns by position; the icon column has none and the due list's
+/// hidden data columns lie beyond the table, so both keep theirs.
+void relabelColumns(controls::ReportList& list, const QList<mainwindow::ColumnSpec>& columns) {
+    for (int position = 0; position < columns.size(); ++position)
+        if (const QString* caption = columns[position].caption) list.column(position).setCaption(*caption);
+}
+
+}  // namespace
+
+void Form1::Relabel() {
+    ErrTrap::passOn("Form1.Relabel", {}, [&] {
+        relabelColumns(*repTasksShow, mainwindow::OccurrenceColumns());
+        relabelColumns(*repTasksOnce, mainwindow::OnceColumns());
+        relabelColumns(*repTasksRegular, mainwindow::RegularColumns());
+        relabelColumns(*repTasksLog, mainwindow::OccurrenceColumns());
+        for (const mainwindow::ToolbarButton& button : mainwindow::ToolbarButtons())
+            if (button.translated) CommandBars1->setCaption(button.id, *button.caption);
+        const QList<const QString*> tabs = mainwindow::TabCaptions();
+        for (int tab = 0; tab < tabs.size(); ++tab) TabControl1->setTabText(tab, *tabs[tab]);
+        Timer1_Timer();  // the status bar's "Today:" at once, not at the next second
+        FillAll2();
+    });
+}

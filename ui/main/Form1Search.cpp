@@ -1,0 +1,235 @@
+// The search bar above the lists: shown and hidden by the toolbar's "Search", it finds the
+// next or previous row of the selected tab's list whose preview contains the text ("Search"
+// mode), or hides the rows that do not contain it and shows them again ("Filter" mode). Each
+// list keeps its own filter; rows added to a filtered list are hidden when they do not match.
+
+#include "ui/main/Form1.h"
+
+#include "ui/main/CommandTable.h"
+#include "ui/main/ListRow.h"
+#include "ui/main/ListSearch.h"
+#include "ui/main/ListTexts.h"
+#include "ui/main/MainWindowState.h"
+
+#include "core/ErrTrap.h"
+#include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/ReportList.h"
+#include "runtime/controls/ReportRecord.h"
+#include "runtime/vb/VbError.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+namespace {
+
+constexpr int kSearchMode = 0;
+constexpr int kFilterMode = 1;
+constexpr int kEnter = 13;
+constexpr int kTabCount = 4;
+/// The search field's colour after a find that found nothing.
+const QColor kNotFoundColor = QColor::fromRgb(255, 128, 128);
+
+/// The filter state of the list of a tab.
+struct FilterState {
+    bool& flag;
+    QString& text;
+};
+
+FilterState filterState(int tab) {
+    switch (tab) {
+    case 0: return {gShowFiltered, gShowFilterText};
+    case 1: return {gOnceFiltered, gOnceFilterText};
+    case 2: return {gRegularFiltered, gRegularFilterText};
+    default: return {gLogFiltered, gLogFilterText};
+    }
+}
+
+QPushButton* newButton(const char* name, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+void Form1::buildSearchBar() {
+    auto* layout = new QHBoxLayout(SearchBar);
+    layout->setContentsMargins(0, 4, 0, 4);
+    fdSearch = new QLineEdit(SearchBar);
+    fdSearch->setObjectName(QStringLiteral("fdSearch"));
+    // "<<" and "Apply" share a place, ">>" and "Reset" the other: the mode shows one pair.
+    bnSearchUp = newButton("bnSearchUp", QStringLiteral("<<"), SearchBar);
+    bnFilter = newButton("bnFilter", QStringLiteral("Apply"), SearchBar);
+    bnSearchDown = newButton("bnSearchDown", QStringLiteral(">>"), SearchBar);
+    bnShowAll = newButton("bnShowAll", QStringLiteral("Reset"), SearchBar);
+    opSearch = new controls::OptionButtonArray(2, SearchBar, QStringLiteral("opSearch"));
+    opSearch->setCaption(kSearchMode, QStringLiteral("Search"));
+    opSearch->setCaption(kFilterMode, QStringLiteral("Filter"));
+    opSearch->setValue(kFilterMode);
+    bnSearchUp->setVisible(false);
+    bnSearchDown->setVisible(false);
+    layout->addWidget(fdSearch, 1);
+    for (QWidget* control : {static_cast<QWidget*>(bnSearchUp), static_cast<QWidget*>(bnFilter),
+                             static_cast<QWidget*>(bnSearchDown), static_cast<QWidget*>(bnShowAll)})
+        layout->addWidget(control);
+    layout->addWidget(opSearch->button(kSearchMode));
+    layout->addWidget(opSearch->button(kFilterMode));
+    connect(opSearch, &controls::OptionButtonArray::click, this, &Form1::opSearch_Click);
+    connect(fdSearch, &QLineEdit::returnPressed, this, [this] { fdSearch_KeyPress(kEnter); });
+    connect(bnSearchUp, &QPushButton::clicked, this, &Form1::bnSearchUp_Click);
+    connect(bnSearchDown, &QPushButton::clicked, this, &Form1::bnSearchDown_Click);
+    connect(bnFilter, &QPushButton::clicked, this, &Form1::bnFilter_Click);
+    connect(bnShowAll, &QPushButton::clicked, this, &Form1::bnShowAll_Click);
+}
+
+void Form1::ChangeSearch() {
+    ErrTrap::passOn("Form1.ChangeSearch", {}, [&] {
+        const bool shown = !SearchBar->isHidden();
+        if (shown) {
+            SearchBar->setVisible(false);
+            for (int tab = 0; tab < kTabCount; ++tab)
+                if (filterState(tab).flag) RemoveFilter(tab);
+        } else {
+            SearchBar->setVisible(true);
+            opSearch_Click(opSearch->value(kSearchMode) ? kSearchMode : kFilterMode);
+        }
+        CommandBars1->setChecked(mainwindow::cmd::kSearch, !shown);
+        recalcLayout();
+    });
+}
+
+controls::ReportList* Form1::listNamed(const QString& sReport) const {
+    for (int tab = 0; tab < kTabCount; ++tab)
+        if (listOfTab(tab)->objectName() == sReport) return listOfTab(tab);
+    vb::Raise(vb::err::kInvalidProcedureCall, QStringLiteral("No list named ") + sReport);
+}
+
+void Form1::AddFilter(const QString& sReport) {
+    ErrTrap::passOn("Form1.AddFilter(sReport)", ErrTrap::args(sReport), [&] {
+        controls::ReportList& list = *listNamed(sReport);
+        const QString text = fdSearch->text();
+        for (controls::ReportRecord& record : list.records())
+            record.setVisible(mainwindow::MatchesSearchText(record.previewText(), text));
+        list.populate();
+    });
+}
+
+void Form1::ShowAllRecords(const QString& sReport) {
+    ErrTrap::passOn("Form1.ShowAllRecords(sReport)", ErrTrap::args(sReport), [&] {
+        controls::ReportList& list = *listNamed(sReport);
+        // The due reminders other than messages are carried out without the user: never shown.
+        const bool dueList = &list == repTasksShow;
+        for (controls::ReportRecord& record : list.records())
+            if (!dueList || (record.itemCount() > 0 && record.item(0).icon() == mainwindow::kNoteIcon))
+                record.setVisible(true);
+        list.populate();
+    });
+}
+
+void Form1::RemoveFilter(int tab) {
+    if (tab < 0 || tab >= kTabCount) return;
+    ShowAllRecords(listOfTab(tab)->objectName());
+    const FilterState filter = filterState(tab);
+    filter.flag = false;
+    filter.text.clear();
+}
+
+void Form1::SearchDown(const QString& sReport) {
+    ErrTrap::passOn("Form1.SearchDown(sReport)", ErrTrap::args(sReport), [&] { search(sReport, true); });
+}
+
+void Form1::SearchUp(const QString& sReport) {
+    ErrTrap::passOn("Form1.SearchUp(sReport)", ErrTrap::args(sReport), [&] { search(sReport, false); });
+}
+
+void Form1::search(const QString& sReport, bool down) {
+    controls::ReportList& list = *listNamed(sReport);
+    if (list.rowCount() == 0) return;
+    const QList<int> selected = list.selectedRows();
+    const QString text = fdSearch->text();
+    const int found = mainwindow::FindMatchingRow(
+        list.rowCount(), selected.isEmpty() ? -1 : selected.first(),
+        down ? mainwindow::SearchDirection::Down : mainwindow::SearchDirection::Up,
+        [&](int row) { return mainwindow::MatchesSearchText(list.rowRecord(row).previewText(), text); });
+    if (found >= 0) {
+        list.ensureVisible(found);
+        list.selectRow(found);
+        list.setFocusedRow(found);
+    } else {
+        setSearchFieldNotFound(true);
+    }
+    focusSearchField();
+}
+
+void Form1::setSearchFieldNotFound(bool notFound) {
+    QPalette palette = fdSearch->palette();
+    palette.setColor(QPalette::Base, notFound ? kNotFoundColor : QApplication::palette(fdSearch).color(QPalette::Base));
+    fdSearch->setPalette(palette);
+}
+
+void Form1::focusSearchField() {
+    fdSearch->setFocus();
+    fdSearch->selectAll();
+}
+
+void Form1::bnSearchDown_Click() {
+    ErrTrap::topLevel("Form1.bnSearchDown_Click", {}, [&] {
+        setSearchFieldNotFound(false);
+        const controls::ReportList* current = listOfTab(TabControl1->currentIndex());
+        if (current != nullptr && !fdSearch->text().isEmpty()) SearchDown(current->objectName());
+    });
+}
+
+void Form1::bnSearchUp_Click() {
+    ErrTrap::topLevel("Form1.bnSearchUp_Click", {}, [&] {
+        setSearchFieldNotFound(false);
+        const controls::ReportList* current = listOfTab(TabControl1->currentIndex());
+        if (current != nullptr && !fdSearch->text().isEmpty()) SearchUp(current->objectName());
+    });
+}
+
+void Form1::bnFilter_Click() {
+    ErrTrap::topLevel("Form1.bnFilter_Click", {}, [&] {
+        setSearchFieldNotFound(false);
+        const int tab = TabControl1->currentIndex();
+        const controls::ReportList* current = listOfTab(tab);
+        if (current == nullptr) return;
+        AddFilter(current->objectName());
+        const FilterState filter = filterState(tab);
+        filter.flag = true;
+        filter.text = fdSearch->text();
+        focusSearchField();
+    });
+}
+
+void Form1::bnShowAll_Click() {
+    ErrTrap::topLevel("Form1.bnShowAll_Click", {}, [&] { RemoveFilter(TabControl1->currentIndex()); });
+}
+
+void Form1::opSearch_Click(int Index) {
+    ErrTrap::topLevel("Form1.opSearch_Click(Index)", ErrTrap::args(Index), [&] {
+        const bool searchMode = Index == kSearchMode;
+        bnSearchUp->setVisible(searchMode);
+        bnSearchDown->setVisible(searchMode);
+        bnFilter->setVisible(!searchMode);
+        bnShowAll->setVisible(!searchMode);
+        // Finding works on every row: the filters go.
+        if (searchMode)
+            for (int tab = 0; tab < kTabCount; ++tab)
+                if (filterState(tab).flag) RemoveFilter(tab);
+        focusSearchField();
+    });
+}
+
+void Form1::fdSearch_KeyPress(int KeyAscii) {
+    ErrTrap::topLevel("Form1.fdSearch_KeyPress(KeyAscii)", ErrTrap::args(KeyAscii), [&] {
+        if (KeyAscii != kEnter) return;
+        if (opSearch->value(kFilterMode)) bnFilter_Click();
+        else bnSearchDown_Click();
+    });
+}

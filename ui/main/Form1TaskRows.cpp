@@ -1,0 +1,106 @@
+// The one-time and the repeating list: the fill, the rows the task editor adds and rewrites,
+// and the rest of what the editor asks of the main window (editor::EditorHost).
+
+#include "ui/main/Form1.h"
+
+#include "ui/main/MainWindowState.h"
+#include "ui/main/ReportListRows.h"
+#include "ui/main/TaskRows.h"
+
+#include "core/ErrTrap.h"
+#include "runtime/controls/ReportList.h"
+#include "runtime/controls/ReportRecord.h"
+#include "runtime/dao/Recordset.h"
+#include "scheduler/TaskRecordReader.h"
+#include "storage/StorageState.h"
+
+#include <QTabBar>
+
+using mainwindow::ListFilter;
+
+namespace {
+
+constexpr int kOnceTab = 1;
+constexpr int kRegularTab = 2;
+
+ListFilter taskFilter(scheduler::TaskList list) {
+    return list == scheduler::TaskList::Once ? ListFilter{gOnceFiltered, gOnceFilterText}
+                                             : ListFilter{gRegularFiltered, gRegularFilterText};
+}
+
+scheduler::TaskList otherTaskList(scheduler::TaskList list) {
+    return list == scheduler::TaskList::Once ? scheduler::TaskList::Regular : scheduler::TaskList::Once;
+}
+
+const QString kTasks = QStringLiteral("Tasks");
+
+}  // namespace
+
+void Form1::FillTasks() {
+    ErrTrap::passOn("Form1.FillTasks", {}, [&] {
+        // One-time tasks by their event, repeating ones by their creation, in one sequence.
+        dao::Recordset rows = gDatabase.OpenRecordset(
+            QStringLiteral("SELECT ") + mainwindow::kTaskRowColumns +
+                QStringLiteral(" FROM Tasks ORDER BY CASE WHEN Type IN (5, 6) THEN Time ELSE Created END, ID"),
+            dao::dbOpenSnapshot);
+        if (rows.Eof()) return;
+        const scheduler::TaskRecordReader reader(rows);
+        scheduler::TaskRecord task;
+        mainwindow::ListDateTexts dates;
+        mainwindow::OddRows odd;
+        for (; !rows.Eof(); rows.MoveNext()) {
+            reader.readInto(task);
+            addTaskRow(mainwindow::TaskListEntryOf(task, dates, odd), dates, odd);
+        }
+        repTasksOnce->populate();
+        repTasksRegular->populate();
+        rows.Close();
+        odd.reportOnce("Form1.FillTasks(Table,FirstOddRowID,OddRows)", kTasks);
+    });
+}
+
+void Form1::addTaskRow(const editor::TaskListEntry& entry, mainwindow::ListDateTexts& dates,
+                       mainwindow::OddRows& odd) {
+    const scheduler::TaskList which = editor::ListOfType(entry.type);
+    mainwindow::AddListRow(*list(which), mainwindow::TaskListRow(entry, taskFilter(which), dates, odd));
+}
+
+void Form1::AddRecord(const editor::TaskListEntry& entry) {
+    ErrTrap::passOn("Form1.AddRecord(ID,pType)", ErrTrap::args(entry.taskId, entry.type), [&] {
+        mainwindow::ListDateTexts dates;
+        mainwindow::OddRows odd;
+        addTaskRow(entry, dates, odd);
+        odd.reportOnce("Form1.AddRecord(Table,FirstOddRowID,OddRows)", kTasks);
+    });
+}
+
+void Form1::EditRecord(const editor::TaskListEntry& entry) {
+    ErrTrap::passOn("Form1.EditRecord(ID,pType)", ErrTrap::args(entry.taskId, entry.type), [&] {
+        // Found among all records, hidden ones too; a task whose kind moved it to the other
+        // list leaves that one.
+        const scheduler::TaskList which = editor::ListOfType(entry.type);
+        mainwindow::ListDateTexts dates;
+        mainwindow::OddRows odd;
+        const mainwindow::ListRow row = mainwindow::TaskListRow(entry, taskFilter(which), dates, odd);
+        removeTaskRows(otherTaskList(which), entry.taskId);
+        if (controls::ReportRecord* record = mainwindow::FindRecord(*list(which), entry.taskId))
+            mainwindow::WriteListRow(*record, row);
+        else
+            mainwindow::AddListRow(*list(which), row);
+        odd.reportOnce("Form1.EditRecord(Table,FirstOddRowID,OddRows)", kTasks);
+    });
+}
+
+void Form1::showTaskList(scheduler::TaskList which) {
+    TabControl1->setCurrentIndex(which == scheduler::TaskList::Once ? kOnceTab : kRegularTab);
+}
+
+void Form1::selectTask(scheduler::TaskList which, qint32 taskId) {
+    controls::ReportList& shown = *list(which);
+    const controls::ReportRecord* record = mainwindow::FindRecord(shown, taskId);
+    const int row = record != nullptr ? shown.rowOf(*record) : -1;
+    if (row < 0) return;  // hidden by the search filter
+    shown.ensureVisible(row);
+    shown.selectRow(row);
+    shown.setFocusedRow(row);
+}

@@ -1,0 +1,41 @@
+#include "ui/main/ListDateTexts.h"
+
+#include "core/mCommonValues.h"
+#include "runtime/os/LocaleInfo.h"
+#include "runtime/os/Services.h"
+
+#include <QTime>
+
+namespace mainwindow {
+
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+const QString kSeparator = QStringLiteral(", ");
+
+}  // namespace
+
+ListDateTexts::ListDateTexts() : times_(kMinutesPerDay) {}
+
+QString ListDateTexts::text(vb::VbDate date, qint16 style) {
+    if (style <= -2) return QString();
+    if (style >= 1) return dayText(date);
+    return dayText(date) + kSeparator + timeText(date);
+}
+
+const QString& ListDateTexts::dayText(vb::VbDate date) {
+    const qint64 day = date.serialDay();
+    auto found = days_.constFind(day);
+    if (found == days_.constEnd()) found = days_.insert(day, mCommon::ReportDateTimeFormat(date.datePart(), 1));
+    return *found;
+}
+
+const QString& ListDateTexts::timeText(vb::VbDate date) {
+    const int minute = date.secondOfDay() / 60;
+    QString& text = times_[size_t(minute)];
+    if (text.isEmpty())
+        text = os::services().locale().formatTimeWithoutSeconds(QTime(minute / 60, minute % 60));
+    return text;
+}
+
+}  // namespace mainwindow

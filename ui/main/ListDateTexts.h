@@ -1,0 +1,31 @@
+#pragma once
+// The date texts of the lists ("Mon, 14-May-07, 9:05 AM"), as mCommon::ReportDateTimeFormat
+// makes them, made once per day and once per minute of the day for a whole fill: a fill of a
+// large history would otherwise spend most of its time asking the locale for the same names.
+// One object serves one fill (the locale and the interface language may change between fills).
+
+#include "runtime/vb/VbDate.h"
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace mainwindow {
+
+class ListDateTexts {
+public:
+    ListDateTexts();
+    /// mCommon::ReportDateTimeFormat(date, style): style -1 or 0 weekday, date and time; 1 or
+    /// more weekday and date; -2 or less the empty text.
+    QString text(vb::VbDate date, qint16 style = 0);
+
+private:
+    const QString& dayText(vb::VbDate date);
+    const QString& timeText(vb::VbDate date);
+
+    QHash<qint64, QString> days_;
+    /// By minute of the day; an empty text is not made yet.
+    std::vector<QString> times_;
+};
+
+}  // namespace mainwindow

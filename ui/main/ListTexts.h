@@ -1,0 +1,36 @@
+#pragma once
+// Texts that several lists build alike from a task's copied fields: the kind's name, the
+// action's icon, the entry text (the preview that the search bar matches and the popups show)
+// and the reminder-time text of the task lists.
+
+#include "ui/main/ListDateTexts.h"
+
+#include "scheduler/TaskRecord.h"
+
+#include <QString>
+
+namespace mainwindow {
+
+/// The icon numbers of the lists: 0 Sound, 1 Note, 2 Run, 3 Explorer, 4 Mail.
+inline constexpr int kNoteIcon = 1;
+/// TaskActionType 1: a reminder message.
+inline constexpr qint16 kMessageAction = 1;
+
+/// The entry text by the action: the message; the object's path; the e-mail's subject, CR LF
+/// and message (the message alone without a subject); for a sound-only task the default sound
+/// (SoundType 1) or its own sound file (2), else the empty text. A Null where the text is
+/// taken from gives the empty text and names the field in `nullField`.
+QString EntryTextOf(const scheduler::TaskRecord& task, const char** nullField);
+
+/// The kind's name by Type ("Hourly" .. "Postponed"); empty for a Null or another value.
+QString KindNameOf(const vb::Variant& type);
+
+/// When a task reminds, by PlannedOptions: "At exact event time", "15 minutes before the
+/// event", the specified time, or the start-up texts; empty for another option. A Null lead
+/// counts as 0; a Null specified time raises error 94.
+QString ReminderTextOf(const scheduler::TaskRecord& task, ListDateTexts& dates);
+
+/// Whether the action is a reminder message (AcionType 1).
+bool IsMessageAction(const vb::Variant& actionType);
+
+}  // namespace mainwindow

@@ -1,0 +1,19 @@
+#include "ui/main/TaskEditorOpener.h"
+
+#include "ui/main/Form1.h"
+
+#include "ui/editor/Form2.h"
+
+namespace mainwindow {
+
+void TaskEditorOpener::openTaskEditor(qint32 taskId, bool reactivate, bool copy) {
+    const bool newTask = taskId == 0 && !reactivate && !copy;
+    if (newTask && Form2::isAnyOpen()) return;
+    auto* editor = new Form2(gForm1);
+    editor->pID = taskId;
+    editor->pReactivate = reactivate;
+    editor->pCopy = copy;
+    editor->Show();  // the window deletes itself when it closes, also when its load failed
+}
+
+}  // namespace mainwindow
