@@ -1,8 +1,8 @@
-#include "ui/errors/LinkLabel.h"
+#include "runtime/controls/LinkLabel.h"
 
 #include <QMouseEvent>
 
-namespace errorwindow {
+namespace controls {
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -17,4 +17,4 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
-}  // namespace errorwindow
+}  // namespace controls

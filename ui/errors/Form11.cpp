@@ -1,6 +1,6 @@
 #include "ui/errors/Form11.h"
 
-#include "ui/errors/LinkLabel.h"
+#include "runtime/controls/LinkLabel.h"
 #include "ui/main/HelpPages.h"
 #include "ui/main/mCommonWindows.h"
 
@@ -29,8 +29,8 @@ QLabel* textLabel(QWidget* parent, const char* name) {
     return label;
 }
 
-errorwindow::LinkLabel* linkLabel(QWidget* parent, const char* name) {
-    auto* label = new errorwindow::LinkLabel(parent);
+controls::LinkLabel* linkLabel(QWidget* parent, const char* name) {
+    auto* label = new controls::LinkLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -97,10 +97,10 @@ Form11::Form11(QWidget* owner)
     layout->addLayout(buttons);
     setMinimumWidth(520);
     connect(bnOK, &QPushButton::clicked, this, &Form11::bnOK_Click);
-    connect(Label55, &errorwindow::LinkLabel::clicked, this, &Form11::Label55_Click);
-    connect(Label56, &errorwindow::LinkLabel::clicked, this, &Form11::Label56_Click);
-    connect(Label57, &errorwindow::LinkLabel::clicked, this, &Form11::Label57_Click);
-    connect(Label58, &errorwindow::LinkLabel::clicked, this, &Form11::Label58_Click);
+    connect(Label55, &controls::LinkLabel::clicked, this, &Form11::Label55_Click);
+    connect(Label56, &controls::LinkLabel::clicked, this, &Form11::Label56_Click);
+    connect(Label57, &controls::LinkLabel::clicked, this, &Form11::Label57_Click);
+    connect(Label58, &controls::LinkLabel::clicked, this, &Form11::Label58_Click);
     Form_Load();
 }
 
