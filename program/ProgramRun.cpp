@@ -7,6 +7,7 @@
 #include "ui/main/Form1.h"
 #include "ui/main/ProgramMessages.h"
 #include "ui/main/ThemeIcons.h"
+#include "ui/options/OptionsHosts.h"
 
 #include "core/ErrorReportHost.h"
 #include "runtime/os/Services.h"
@@ -22,6 +23,7 @@ namespace program {
 void InstallProgramHosts() {
     registry::install<ErrTrap::ErrorReportHost>(std::make_shared<errorwindow::ProgramErrorWindow>());
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());
+    options::InstallOptionsHosts();
 }
 
 void ChoosePlatform() {
