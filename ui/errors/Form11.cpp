@@ -114,30 +114,34 @@ QString Form11::MailSubject() {
 
 void Form11::Form_Load() {
     ErrTrap::topLevel("Form11.Form_Load", {}, [&] {
-        setWindowTitle(lggF11Caption);
-        bnOK->setText(lggOK);
-        const QString folder = QDir::toNativeSeparators(core::dataFolder());
-        Label1->setText(lggF11Mess0);
-        Label2->setText(lggF11Mess1);
-        Label3->setText(lggF11Mess2);
-        Label58->setText(folder);
-        Label4->setText(lggF11Mess3);
-        Label5->setText(lggF11Mess4);
-        Label6->setText(lggF11Mess5);
-        Label7->setText(lggF11Mess6);
-        Label8->setText(lggF11Mess11);
-        Label9->setText(lggF11Mess12);
-        Label56->setText(folder);
-        Label10->setText(lggF11Mess13);
-        Label11->setText(lggF11Mess6);
-        Label12->setText(lggF11Mess7);
-        Label13->setText(lggF11Mess8);
-        Label14->setText(lggF11Mess9);
-        Label57->setText(folder);
-        Label15->setText(lggF11Mess10);
-        Label55->setText(mainwindow::kSupportAddress);
+        SetCaptions();
         mCommon::SetControlsFont(this);
     });
+}
+
+void Form11::SetCaptions() {
+    setWindowTitle(lggF11Caption);
+    bnOK->setText(lggOK);
+    const QString folder = QDir::toNativeSeparators(core::dataFolder());
+    Label1->setText(lggF11Mess0);
+    Label2->setText(lggF11Mess1);
+    Label3->setText(lggF11Mess2);
+    Label58->setText(folder);
+    Label4->setText(lggF11Mess3);
+    Label5->setText(lggF11Mess4);
+    Label6->setText(lggF11Mess5);
+    Label7->setText(lggF11Mess6);
+    Label8->setText(lggF11Mess11);
+    Label9->setText(lggF11Mess12);
+    Label56->setText(folder);
+    Label10->setText(lggF11Mess13);
+    Label11->setText(lggF11Mess6);
+    Label12->setText(lggF11Mess7);
+    Label13->setText(lggF11Mess8);
+    Label14->setText(lggF11Mess9);
+    Label57->setText(folder);
+    Label15->setText(lggF11Mess10);
+    Label55->setText(mainwindow::kSupportAddress);
 }
 
 void Form11::bnOK_Click() {

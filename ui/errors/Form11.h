@@ -40,6 +40,10 @@ public:
     QLabel* Label15;
     QPushButton* bnOK;
 
+    /// Sets every caption from the interface texts in use (the load, and again after a change
+    /// of the interface language).
+    void SetCaptions();
+
     void bnOK_Click();
     void Label55_Click();
     void Label56_Click();

@@ -9,6 +9,7 @@
 #include "ui/options/LanguageList.h"
 #include "ui/options/NumberFields.h"
 #include "ui/options/OptionsMessages.h"
+#include "ui/options/RelabelOpenWindows.h"
 #include "ui/options/TestPopups.h"
 
 #include "app/mCommon.h"
@@ -24,6 +25,7 @@
 #include "runtime/os/Services.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
+#include "texts/mLanguageEng.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -277,9 +279,11 @@ void Form4::SaveLanguage() {
         for (int i = 0; i < lstLanguage->count(); ++i)
             if (lstLanguage->item(i)->isSelected()) chosen = lstLanguage->item(i)->data(Qt::UserRole).toInt();
         options::StoreLanguageId(chosen);
-        // Loading the chosen texts and relabelling the other open windows come here; this
-        // window takes the texts in force again now.
-        SetCaptions();
+        // English first, so that a text the chosen translation lacks is never left in the
+        // previous translation's words.
+        mLanguageEng::lngEng();
+        if (chosen != 0) mLanguageEng::LoadLanguage();
+        options::RelabelOpenWindows();
     });
 }
 
