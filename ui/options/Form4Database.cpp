@@ -35,8 +35,9 @@ namespace {
 constexpr qint32 kDrivesRoot = 17;
 constexpr qint32 kFileSystemFoldersOnly = mCmnDlg::BIF_RETURNONLYFSDIRS;
 
-/// The move's outcome: moved, refused by the file system, or not enough room.
-enum MoveStatus { kMoved = 0, kAccessRefused = 1, kNoSpace = 2 };
+/// The move's outcome: moved, refused by the file system, not enough room, or a failure of
+/// no class, already reported.
+enum MoveStatus { kFailedAndReported = -1, kMoved = 0, kAccessRefused = 1, kNoSpace = 2 };
 
 /// The class of a failure of the move, or -1 for a failure of no class.
 int moveStatusOf(qint32 number) {
@@ -106,7 +107,10 @@ void Form4::bnMoveDatabase_Click() {
             return;
         }
         mCommon::NotConnected(true);
-        const int status = moveClosedDatabase(target);
+        // A failure of no class is reported here; the file then stayed where it was, and the
+        // program connects to it again like after any other failed move.
+        int status = kFailedAndReported;
+        ErrTrap::topLevel("Form4.bnMoveDatabase_Click", {}, [&] { status = moveClosedDatabase(target); });
         // A failure of the reconnect is reported once; the program then stays without a
         // database, and the move's own message still follows.
         ErrTrap::topLevel("Form4.bnMoveDatabase_Click", {}, [] { reconnect(); });
@@ -123,7 +127,7 @@ int Form4::moveClosedDatabase(const QString& target) {
         storage::MoveDatabaseFile(gDatabasePath, target);
     } catch (const vb::VbError& error) {
         const int status = moveStatusOf(error.number());
-        if (status < 0) throw;  // reported; the program stays without a database
+        if (status < 0) throw;  // reported by the caller
         return status;
     }
     // The file is at its new place: the next start must look for it there, whatever follows.

@@ -185,6 +185,18 @@ TEST_F(OptionsDatabaseTest, AMoveThatCannotBeDoneLeavesTheDatabaseWhereItWas) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("someone else's"));
 
+    // A folder that vanished after it was chosen: a failure of no class is reported once, and
+    // the program is connected again to the file at its old place.
+    boxes->shown.clear();
+    dialogs->folderAnswer = documents.file(QStringLiteral("vanished"));
+    window.bnMoveDatabase_Click();
+    EXPECT_EQ(reports->reports.size(), 1);
+    EXPECT_TRUE(QFileInfo(source).isFile());
+    EXPECT_EQ(gDatabasePath, source);
+    EXPECT_EQ(storedDatabasePath(), QStringLiteral("<missing>"));
+    EXPECT_FALSE(gNotConnected);
+    reports->reports.clear();
+
     // The dialog cancelled: nothing happens.
     boxes->shown.clear();
     dialogs->folderAnswer.clear();
