@@ -340,6 +340,54 @@ TEST_F(OptionsPreferencesTest, SetCaptionsKeepsEveryValueAndTheChosenEntries) {
     EXPECT_EQ(window.lstMenuWork->currentRow(), 3);
 }
 
+/// The IDs of a remind-later list's rows, joined as the setting stores them.
+QString idsOf(const QListWidget* list) {
+    QStringList ids;
+    for (int row = 0; row < list->count(); ++row) ids << QString::number(list->item(row)->data(Qt::UserRole).toInt());
+    return ids.join(QLatin1Char('|'));
+}
+
+/// Selects exactly the rows whose choice IDs are given.
+void selectIds(QListWidget* list, std::initializer_list<int> ids) {
+    list->clearSelection();
+    for (int row = 0; row < list->count(); ++row)
+        for (int id : ids)
+            if (list->item(row)->data(Qt::UserRole).toInt() == id) list->item(row)->setSelected(true);
+}
+
+TEST_F(OptionsPreferencesTest, TheRemindLaterMenuIsEditedStoredByOkAndShownAgain) {
+    gLaterMenuItems = QStringLiteral("10001|0|10022");
+    Form4& window = open(true);
+    ASSERT_EQ(idsOf(window.lstMenuWork), QStringLiteral("10001|0|10022"));
+    selectIds(window.lstMenuSet, {10071, 10003});
+    window.bnToLeft_Click();
+    EXPECT_EQ(idsOf(window.lstMenuWork), QStringLiteral("10001|0|10022|10003|10071")) << "in the order of all choices";
+    selectIds(window.lstMenuWork, {10003});
+    window.bnMultiUp_Click();
+    window.bnMultiUp_Click();
+    EXPECT_EQ(idsOf(window.lstMenuWork), QStringLiteral("10001|10003|0|10022|10071"));
+    selectIds(window.lstMenuWork, {10022});
+    window.bnRemove_Click();
+    EXPECT_EQ(storedPreference(QStringLiteral("LaterMenuItems")), QStringLiteral("<missing>")) << "only OK stores";
+    window.bnOK_Click();
+    EXPECT_EQ(storedPreference(QStringLiteral("LaterMenuItems")), QStringLiteral("10001|10003|0|10071"));
+    EXPECT_EQ(gLaterMenuItems, QStringLiteral("10001|10003|0|10071"));
+
+    Form4& again = reopenAfterReading();
+    EXPECT_EQ(idsOf(again.lstMenuWork), QStringLiteral("10001|10003|0|10071"));
+    // Every row removed: an empty menu is not stored, the live one stays.
+    again.lstMenuWork->selectAll();
+    again.bnRemove_Click();
+    EXPECT_EQ(again.lstMenuWork->count(), 0);
+    again.bnApply_Click();
+    EXPECT_EQ(storedPreference(QStringLiteral("LaterMenuItems")), QStringLiteral("10001|10003|0|10071"));
+    // The defaults come back at once and are stored by the next Apply.
+    again.bnRestoreDefaults_Click();
+    EXPECT_EQ(idsOf(again.lstMenuWork), mRegSettings::kDefaultLaterMenuItems);
+    again.bnApply_Click();
+    EXPECT_EQ(storedPreference(QStringLiteral("LaterMenuItems")), mRegSettings::kDefaultLaterMenuItems);
+}
+
 TEST_F(OptionsPreferencesTest, TheLanguageListOffersEnglishAndStoresTheChoice) {
     vb::SaveSetting(mRegSettings::kProgramTitle, mRegSettings::kPreferencesSection, QStringLiteral("Language"),
                     QStringLiteral("0"));
