@@ -1,4 +1,4 @@
-// The options window's database page and popup test: a new database in place of an existing
+// The options window's database page and its tests (sound, popups, mail): a new database in place of an existing
 // file (the old file intact when the creation fails before its rename), the move within a
 // file system and across file systems with the new place stored, the move's refusals, every
 // database command refused in the read-only access mode, and the test popups shown and stopped.
@@ -287,6 +287,44 @@ TEST_F(OptionsDatabaseTest, ThePopupTestUsesTheCornerAndAnimationChosenOnThePage
     window.bnPopupTest_Click();
     EXPECT_EQ(popups->calls, (QStringList{QStringLiteral("stop"), QStringLiteral("show 3 2"), QStringLiteral("show 3 2"),
                                           QStringLiteral("show 3 2")}));
+}
+
+TEST_F(OptionsDatabaseTest, TheSoundTestPlaysTheFileOnThePageAlsoWithSoundOff) {
+    gEnableSound = false;
+    Form4& window = open();
+    window.fdDefaultSound->setText(QStringLiteral("/srv/typed.wav"));
+    window.bnPlay_Click();
+    EXPECT_TRUE(sound->calls.contains(QStringLiteral("open /srv/typed.wav tune"))) << sound->calls.join(',').toStdString();
+    EXPECT_TRUE(sound->calls.contains(QStringLiteral("play tune")));
+    EXPECT_EQ(storedPreference(QStringLiteral("DefaultSound")), QStringLiteral("<missing>")) << "a test stores nothing";
+}
+
+TEST_F(OptionsDatabaseTest, TheMailTestSendsWhatThePageShows) {
+    gEmailSMTPServer = QStringLiteral("stored.example.org");
+    Form4& window = open();
+    mail::setHandOver(&mail);  // in place of the main window's mail service
+    window.txtServer->setText(QStringLiteral("127.0.0.1"));
+    window.txtPort->setText(QStringLiteral("2525"));
+    window.txtFrom->setText(QStringLiteral("me@example.org"));
+    window.txtTo->setText(QStringLiteral("you@example.org"));
+    window.chAuthentication->setChecked(true);
+    window.txtUserName->setText(QStringLiteral("me"));
+    window.txtPassword->setText(QStringLiteral("typed secret"));
+    window.cmbTest_Click();
+    ASSERT_EQ(mail.testRequests.size(), 1);
+    const mail::MailRequest& sent = mail.testRequests.first();
+    EXPECT_EQ(sent.server, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(sent.port, 2525);
+    EXPECT_EQ(sent.to, QStringLiteral("you@example.org"));
+    EXPECT_TRUE(sent.authentication);
+    EXPECT_EQ(sent.subject, lggQuillaby);
+    EXPECT_TRUE(shownMessages().isEmpty());
+    EXPECT_EQ(storedPreference(QStringLiteral("EmailSMTPServer")), QStringLiteral("<missing>")) << "a test stores nothing";
+
+    window.txtServer->setText(QStringLiteral("   "));
+    window.cmbTest_Click();
+    EXPECT_EQ(shownMessages(), QStringList{lggSpecifySMTPServer});
+    EXPECT_EQ(mail.testRequests.size(), 1);
 }
 
 }  // namespace
