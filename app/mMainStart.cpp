@@ -72,10 +72,12 @@ void ChooseDatabasePath(const QStringList& arguments) {
     });
 }
 
-bool ConnectDatabase() {
-    return ErrTrap::passOn("mMain.ConnectDatabase", {}, [] {
+bool ConnectDatabase() { return ConnectDatabase(true); }
+
+bool ConnectDatabase(bool FromStart) {
+    return ErrTrap::passOn("mMain.ConnectDatabase(FromStart)", ErrTrap::args(FromStart), [&] {
         try {
-            if (!mLogin::LoginCnn(true)) return false;
+            if (!mLogin::LoginCnn(FromStart)) return false;
             if (!mAccess::DatabaseIsOk()) return false;
             if (accessModeRowPresent()) return true;
         } catch (const vb::VbError& error) {

@@ -24,6 +24,9 @@ void ChooseDatabasePath(const QStringList& arguments);
 /// of its tables, and one whose AccessMode table has no row all count as damaged
 /// (gDatabaseDamaged, false): the not-connected start then asks for another database.
 bool ConnectDatabase();
+/// The same for any connection: FromStart False lets the connection create a database at a
+/// missing file in an existing folder (the open command's file vanished meanwhile).
+bool ConnectDatabase(bool FromStart);
 
 /// gFirstDayOfWeek, gIs24Hour, gAMText, gPMText from the locale; gDateFormatStyle 2.
 void ReadLocaleValues();

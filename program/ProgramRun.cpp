@@ -10,6 +10,7 @@
 #include "ui/main/ThemeIcons.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/reminders/ReminderHandler.h"
+#include "ui/options/OptionsHosts.h"
 
 #include "core/ErrorReportHost.h"
 #include "runtime/os/Services.h"
@@ -27,6 +28,7 @@ void InstallProgramHosts() {
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());
     registry::install<mainwindow::ReminderHandling>(std::make_shared<reminders::ReminderHandler>());
     registry::install<mainwindow::TaskEditorWindows>(std::make_shared<mainwindow::TaskEditorOpener>());
+    options::InstallOptionsHosts();
 }
 
 void ChoosePlatform() {

@@ -7,6 +7,8 @@ namespace storage {
 
 enum class MaintenanceStep {
     CreateTablesMade,      // creation: the tables exist, the default rows are not yet written
+    CreateBeforeReplace,   // creation in place of a file: the new database is complete and
+                           // closed under its temporary name, the file it replaces untouched
     CompactBeforeReplace,  // compaction: the compacted copy is complete, the database file untouched
     BackupCopied,          // backup: the copy is complete under its temporary name
     BackupBeforePrune,     // backup: the copy is in place, the oldest copy not yet deleted

@@ -196,7 +196,9 @@ public:
         secrets.remove(key);
         return Status::Ok;
     }
-    bool keepsSecretsInFile() const override { return false; }
+    bool keepsSecretsInFile() const override { return inFile; }
+    /// The store stands for the private file (no keyring answered).
+    bool inFile = false;
 };
 
 /// A resolver configuration that names what the test says (a loopback server of its own).

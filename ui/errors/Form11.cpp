@@ -1,6 +1,6 @@
 #include "ui/errors/Form11.h"
 
-#include "ui/errors/LinkLabel.h"
+#include "runtime/controls/LinkLabel.h"
 #include "ui/main/HelpPages.h"
 #include "ui/main/mCommonWindows.h"
 
@@ -29,8 +29,8 @@ QLabel* textLabel(QWidget* parent, const char* name) {
     return label;
 }
 
-errorwindow::LinkLabel* linkLabel(QWidget* parent, const char* name) {
-    auto* label = new errorwindow::LinkLabel(parent);
+controls::LinkLabel* linkLabel(QWidget* parent, const char* name) {
+    auto* label = new controls::LinkLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -97,10 +97,10 @@ Form11::Form11(QWidget* owner)
     layout->addLayout(buttons);
     setMinimumWidth(520);
     connect(bnOK, &QPushButton::clicked, this, &Form11::bnOK_Click);
-    connect(Label55, &errorwindow::LinkLabel::clicked, this, &Form11::Label55_Click);
-    connect(Label56, &errorwindow::LinkLabel::clicked, this, &Form11::Label56_Click);
-    connect(Label57, &errorwindow::LinkLabel::clicked, this, &Form11::Label57_Click);
-    connect(Label58, &errorwindow::LinkLabel::clicked, this, &Form11::Label58_Click);
+    connect(Label55, &controls::LinkLabel::clicked, this, &Form11::Label55_Click);
+    connect(Label56, &controls::LinkLabel::clicked, this, &Form11::Label56_Click);
+    connect(Label57, &controls::LinkLabel::clicked, this, &Form11::Label57_Click);
+    connect(Label58, &controls::LinkLabel::clicked, this, &Form11::Label58_Click);
     Form_Load();
 }
 
@@ -114,30 +114,34 @@ QString Form11::MailSubject() {
 
 void Form11::Form_Load() {
     ErrTrap::topLevel("Form11.Form_Load", {}, [&] {
-        setWindowTitle(lggF11Caption);
-        bnOK->setText(lggOK);
-        const QString folder = QDir::toNativeSeparators(core::dataFolder());
-        Label1->setText(lggF11Mess0);
-        Label2->setText(lggF11Mess1);
-        Label3->setText(lggF11Mess2);
-        Label58->setText(folder);
-        Label4->setText(lggF11Mess3);
-        Label5->setText(lggF11Mess4);
-        Label6->setText(lggF11Mess5);
-        Label7->setText(lggF11Mess6);
-        Label8->setText(lggF11Mess11);
-        Label9->setText(lggF11Mess12);
-        Label56->setText(folder);
-        Label10->setText(lggF11Mess13);
-        Label11->setText(lggF11Mess6);
-        Label12->setText(lggF11Mess7);
-        Label13->setText(lggF11Mess8);
-        Label14->setText(lggF11Mess9);
-        Label57->setText(folder);
-        Label15->setText(lggF11Mess10);
-        Label55->setText(mainwindow::kSupportAddress);
+        SetCaptions();
         mCommon::SetControlsFont(this);
     });
+}
+
+void Form11::SetCaptions() {
+    setWindowTitle(lggF11Caption);
+    bnOK->setText(lggOK);
+    const QString folder = QDir::toNativeSeparators(core::dataFolder());
+    Label1->setText(lggF11Mess0);
+    Label2->setText(lggF11Mess1);
+    Label3->setText(lggF11Mess2);
+    Label58->setText(folder);
+    Label4->setText(lggF11Mess3);
+    Label5->setText(lggF11Mess4);
+    Label6->setText(lggF11Mess5);
+    Label7->setText(lggF11Mess6);
+    Label8->setText(lggF11Mess11);
+    Label9->setText(lggF11Mess12);
+    Label56->setText(folder);
+    Label10->setText(lggF11Mess13);
+    Label11->setText(lggF11Mess6);
+    Label12->setText(lggF11Mess7);
+    Label13->setText(lggF11Mess8);
+    Label14->setText(lggF11Mess9);
+    Label57->setText(folder);
+    Label15->setText(lggF11Mess10);
+    Label55->setText(mainwindow::kSupportAddress);
 }
 
 void Form11::bnOK_Click() {

@@ -9,7 +9,7 @@
 class QLabel;
 class QPushButton;
 
-namespace errorwindow {
+namespace controls {
 class LinkLabel;
 }
 
@@ -22,23 +22,27 @@ public:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
-    errorwindow::LinkLabel* Label58;
+    controls::LinkLabel* Label58;
     QLabel* Label4;
     QLabel* Label5;
     QLabel* Label6;
     QLabel* Label7;
     QLabel* Label8;
-    errorwindow::LinkLabel* Label55;
+    controls::LinkLabel* Label55;
     QLabel* Label9;
-    errorwindow::LinkLabel* Label56;
+    controls::LinkLabel* Label56;
     QLabel* Label10;
     QLabel* Label11;
     QLabel* Label12;
     QLabel* Label13;
     QLabel* Label14;
-    errorwindow::LinkLabel* Label57;
+    controls::LinkLabel* Label57;
     QLabel* Label15;
     QPushButton* bnOK;
+
+    /// Sets every caption from the interface texts in use (the load, and again after a change
+    /// of the interface language).
+    void SetCaptions();
 
     void bnOK_Click();
     void Label55_Click();

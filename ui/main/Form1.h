@@ -17,6 +17,7 @@
 //                         MinuteCounters.h)
 //   Form1Close.cpp        the close box, the window state, the unload
 //   Form1Help.cpp         help, About, web and support commands, the file choosers
+//   Form1Database.cpp     the create and open database commands (the options window's)
 //   Form1Lists.cpp        the four lists' columns and saved layouts, UpdateTabs, the Active
 //                         toggle of the task lists
 //   Form1ListRows.cpp     the due reminders and the history: RunShowAndLog, their reloads and
@@ -168,6 +169,12 @@ public:
     void OpenOptions(bool laterPage);
     QString SelectDefaultSound() override;
     QString SelectFileObject(const QString& DefPath) override;
+    /// Asks for a new database file and makes a new, empty task database there the one in
+    /// use; needs full access. Reports its own errors.
+    void CreateReminderDatabase();
+    /// Asks for an existing database file and makes it the one in use, after its login;
+    /// needs full access. Reports its own errors.
+    void OpenReminderDatabase();
     /// Toggles Active of the selected task of the one-time or the repeating list.
     void ToggleActive(bool isOnce);
     /// Unloads the window, which ends the program (the Exit command, log-off).
@@ -183,6 +190,8 @@ public:
     void FillTasks();
     /// Reloads the due-reminder list (`pLog` false) or the history by gHistoryShowMode.
     void UpdateTasksShowAndLogList(bool pLog);
+    /// Removes every record of the four lists and shows them empty.
+    void emptyLists();
     /// Applies a history filter: reloads the history (while a writable database is connected)
     /// and keeps the choice (1 to 6 also in the preferences).
     void TasksShowLog(qint16 pMode);
@@ -247,6 +256,10 @@ public:
     void bnFilter_Click();
     void bnShowAll_Click();
 
+signals:
+    /// Sound or private protection was switched from the tray (an open options window shows it).
+    void traySwitchesChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -283,8 +296,10 @@ private:
     void catchUpSkippedMinutes(vb::VbDate lastChecked, vb::VbDate present);
     void runFillSteps();
     void runListFills();
-    void emptyLists();
     void releaseIdleMemory();
+    /// The steps after another database was connected: its preferences, the access mode's
+    /// restrictions, the lists and the tick, and the read-only notice.
+    void showConnectedDatabase();
 
     bool loaded_ = false;
     bool unloading_ = false;

@@ -80,6 +80,7 @@ void Form1::EnableSound() {
         gEnableSound = !gEnableSound;
         savePreference(QStringLiteral("EnableSound"), gEnableSound);
     });
+    emit traySwitchesChanged();
 }
 
 void Form1::EnablePrivateProtection() {
@@ -103,6 +104,7 @@ void Form1::EnablePrivateProtection() {
         }
         ModifyIcon();
     });
+    emit traySwitchesChanged();
 }
 
 void Form1::trayIcon_Click(os::TrayClick click) {

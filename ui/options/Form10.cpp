@@ -8,7 +8,7 @@
 #include "texts/InterfaceTexts.h"
 #include "ui/options/AboutTexts.h"
 #include "ui/options/AccessWindowParts.h"
-#include "ui/options/LinkLabel.h"
+#include "runtime/controls/LinkLabel.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -45,9 +45,9 @@ Form10::Form10(QWidget* owner)
       Label7(new QLabel(this)),
       Line1(makeLine(this, "Line1")),
       Label8(new QLabel(this)),
-      Label4(new options::LinkLabel(this)),
+      Label4(new controls::LinkLabel(this)),
       Label9(new QLabel(this)),
-      Label5(new options::LinkLabel(this)),
+      Label5(new controls::LinkLabel(this)),
       Line2(makeLine(this, "Line2")),
       bnOK(new QPushButton(this)) {
     setObjectName(QStringLiteral("Form10"));
@@ -82,8 +82,8 @@ Form10::Form10(QWidget* owner)
     layout->addWidget(Line2);
     layout->addLayout(buttons);
 
-    connect(Label4, &options::LinkLabel::clicked, this, &Form10::Label4_Click);
-    connect(Label5, &options::LinkLabel::clicked, this, &Form10::Label5_Click);
+    connect(Label4, &controls::LinkLabel::clicked, this, &Form10::Label4_Click);
+    connect(Label5, &controls::LinkLabel::clicked, this, &Form10::Label5_Click);
     connect(bnOK, &QPushButton::clicked, this, &Form10::bnOK_Click);
     Form_Load();
 }

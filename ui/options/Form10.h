@@ -9,7 +9,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
-namespace options {
+namespace controls {
 class LinkLabel;
 }
 
@@ -25,9 +25,9 @@ public:
     QLabel* Label7;
     QFrame* Line1;
     QLabel* Label8;
-    options::LinkLabel* Label4;
+    controls::LinkLabel* Label4;
     QLabel* Label9;
-    options::LinkLabel* Label5;
+    controls::LinkLabel* Label5;
     QFrame* Line2;
     QPushButton* bnOK;
 

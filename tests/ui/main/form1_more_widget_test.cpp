@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "ui/errors/Form11.h"
-#include "ui/errors/LinkLabel.h"
+#include "runtime/controls/LinkLabel.h"
 #include "ui/main/StatusClock.h"
 
 #include "core/DataFolder.h"

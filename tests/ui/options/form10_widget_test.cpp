@@ -8,7 +8,7 @@
 #include "ui/options/AboutTexts.h"
 #include "ui/options/AccessWindows.h"
 #include "ui/options/Form10.h"
-#include "ui/options/LinkLabel.h"
+#include "runtime/controls/LinkLabel.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,16 +1,15 @@
-#include "ui/options/LinkLabel.h"
+#include "runtime/controls/LinkLabel.h"
 
 #include <QMouseEvent>
-#include <QPalette>
 
-namespace options {
+namespace controls {
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
-    QPalette linkColours = palette();
-    linkColours.setColor(QPalette::WindowText, Qt::blue);
-    setPalette(linkColours);
+    QPalette blue = palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    setPalette(blue);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -18,4 +17,4 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
-}  // namespace options
+}  // namespace controls

@@ -1,9 +1,10 @@
 #pragma once
-// A label that looks and acts like a link: blue text, a hand pointer, and a click event.
+// A label drawn as a link (blue, pointing hand) that reports a left click released over it.
+// Its text is plain text, never markup.
 
 #include <QLabel>
 
-namespace options {
+namespace controls {
 
 class LinkLabel : public QLabel {
     Q_OBJECT
@@ -17,4 +18,4 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-}  // namespace options
+}  // namespace controls

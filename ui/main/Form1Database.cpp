@@ -1,0 +1,129 @@
+// The two commands that take another task database file into use: a new, empty one, or an
+// existing one with the login its access settings ask for. The options window calls them
+// from its database page. Both need full access: the read-only access mode must not replace
+// or re-point the protected database.
+
+#include "ui/main/Form1.h"
+
+#include "ui/main/DatabaseCommandTexts.h"
+#include "ui/main/FullAccessCheck.h"
+#include "ui/main/WindowOpeners.h"
+#include "ui/main/mCommonWindows.h"
+
+#include "app/mMainStart.h"
+#include "app/mRegSettings.h"
+#include "core/ErrTrap.h"
+#include "core/mCommonPaths.h"
+#include "platform/CFileDialog.h"
+#include "runtime/os/MessageBoxes.h"
+#include "runtime/vb/Settings.h"
+#include "storage/DatabaseReplacement.h"
+#include "storage/StorageFiles.h"
+#include "storage/StorageMessages.h"
+#include "storage/StorageState.h"
+#include "storage/mLogin.h"
+#include "storage/mMainPreferencesReminder.h"
+#include "texts/InterfaceTexts.h"
+
+#include <QTabBar>
+
+namespace {
+
+const QString kLocationSection = QStringLiteral("DatabaseLocation");
+const QString kPathKey = QStringLiteral("Path");
+
+/// The chosen file, and its name without the folder (empty when the user cancelled).
+struct ChosenFile {
+    QString path;
+    QString title;
+};
+
+/// The open (mode 1) or save (mode 2) dialog for database files, starting in the folder of
+/// the stored database location.
+ChosenFile chooseDatabaseFile(QWidget* owner, qint32 mode, const QString& title) {
+    CFileDialog dialog;
+    dialog.setDialogMode(mode);
+    if (mode == CFileDialog::kModeSave) dialog.setExtension(storage::kDatabaseExtension.mid(1));
+    const QString stored = vb::GetSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey,
+                                          storage::defaultDatabasePath());
+    dialog.setPath(mCommon::SplitingParentFolder(stored));
+    dialog.setHwndOwner(owner);
+    dialog.setMask(lggDaruvEZCatalogFiles + QStringLiteral(" (*.qlby)|*.qlby"));
+    dialog.setTitle(title);
+    ChosenFile chosen;
+    chosen.path = dialog.FileName();
+    chosen.title = dialog.FileTitle();
+    return chosen;
+}
+
+/// The database in use is let go before the path changes, so that whatever belongs to it (a
+/// reminder's e-mail under way) is dropped under its own name.
+void takeIntoUse(const QString& path) {
+    mCommon::Disconnect();
+    mCommon::NotConnected(true);
+    gDatabaseDamaged = false;
+    vb::SaveSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey, path);
+    gDatabasePath = path;
+}
+
+}  // namespace
+
+void Form1::showConnectedDatabase() {
+    mMain::IniPreferencesReminder();
+    ROSwitch();
+    mCommon::NotConnected(false);
+    mCommon::RORestrictions(this);
+    // Another database gets its lists and the scheduler tick at once, also after a start
+    // that had none.
+    FillAll();
+    if (!gAccessReadOnly && gReadOnly) os::MsgBox(lggRO, os::msgbox::vbExclamation, {}, this);
+}
+
+void Form1::CreateReminderDatabase() {
+    ErrTrap::topLevel("Form1.CreateReminderDatabase", {}, [&] {
+        try {
+            if (mainwindow::refusedWithoutFullAccess(this)) return;
+            const ChosenFile chosen = chooseDatabaseFile(this, CFileDialog::kModeSave, lggCreateCatalog);
+            if (chosen.title.isEmpty()) return;
+            const QString path = storage::WithDatabaseExtension(chosen.path);
+            // Only the file the dialog asked about may be replaced, and only a file.
+            const bool exists = storage::files::fileOrFolderExists(path);
+            if (exists && path != chosen.path) {
+                os::MsgBox(mainwindow::kUnconfirmedReplaceText.arg(path), os::msgbox::vbExclamation, {}, this);
+                return;
+            }
+            if (exists && !storage::files::regularFileExists(path)) {
+                os::MsgBox(mainwindow::kNotAFileText.arg(path), os::msgbox::vbExclamation, {}, this);
+                return;
+            }
+            takeIntoUse(path);
+            if (storage::CreateDatabaseInPlaceOf(path) && mLogin::LoginCnn(false)) {
+                showConnectedDatabase();
+            } else {
+                mCommon::NotConnected(true);
+            }
+            UpdateTabs(TabControl1->currentIndex());
+        } catch (const vb::VbError& error) {
+            if (!storage::showClassifiedMessage(error.number(), lggMessNotEnoughFreeSpace)) throw;
+        }
+    });
+}
+
+void Form1::OpenReminderDatabase() {
+    ErrTrap::topLevel("Form1.OpenReminderDatabase", {}, [&] {
+        if (mainwindow::refusedWithoutFullAccess(this)) return;
+        const ChosenFile chosen = chooseDatabaseFile(this, CFileDialog::kModeOpen, lggOpenCatalog);
+        if (chosen.title.isEmpty() || chosen.path == gDatabasePath) return;
+        takeIntoUse(chosen.path);
+        if (!mMain::ConnectDatabase(false)) {
+            if (gDatabaseDamaged) os::MsgBox(lggProMess7, os::msgbox::vbExclamation, {}, this);
+            mCommon::NotConnected(true);
+        } else if (!mainwindow::accessWindows().login()) {
+            mCommon::Disconnect();
+            mCommon::NotConnected(true);
+        } else {
+            showConnectedDatabase();
+        }
+        UpdateTabs(TabControl1->currentIndex());
+    });
+}
