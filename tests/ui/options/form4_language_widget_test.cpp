@@ -9,10 +9,14 @@
 
 #include "ui/editor/Form2.h"
 #include "ui/errors/Form11.h"
+#include "ui/main/Form5.h"
+#include "ui/reminders/Form3.h"
 #include "ui/mail/Form77.h"
 #include "ui/options/AccessWindows.h"
 #include "ui/options/Form10.h"
 
+#include "runtime/controls/ReportColumn.h"
+#include "runtime/controls/ReportList.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/dao/Recordset.h"
 #include "texts/InterfaceTexts.h"
@@ -26,6 +30,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QToolBar>
 #include <QTabWidget>
 
 namespace optionstest {
@@ -214,6 +220,52 @@ TEST_F(OptionsLanguageTest, GermanEnglishGermanRelabelsEveryOpenWindowAndChanges
 
     editor->bnSave_Click();
     EXPECT_EQ(differences(storedRow(db, id), rowBefore), "");
+}
+
+/// The main window's texts that its interface language decides: the lists' column captions,
+/// the tabs and the toolbar's buttons.
+QStringList mainWindowCaptions() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // a rebuilt toolbar's old buttons
+    QStringList texts;
+    for (const controls::ReportList* list : {gForm1->repTasksShow, gForm1->repTasksOnce, gForm1->repTasksRegular, gForm1->repTasksLog})
+        for (int position = 0; position < list->columnCount(); ++position)
+            texts << list->objectName() + QLatin1Char('=') + list->column(position).caption();
+    for (int tab = 0; tab < gForm1->TabControl1->count(); ++tab) texts << QStringLiteral("tab=") + gForm1->TabControl1->tabText(tab);
+    for (const QToolBar* bar : gForm1->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        for (const QAbstractButton* button : bar->findChildren<QAbstractButton*>()) texts << QStringLiteral("button=") + button->text();
+    texts.sort();
+    return texts;
+}
+
+TEST_F(OptionsLanguageTest, TheMainWindowAndTheCloseNoticeAreRelabelledAndReminderWindowsClosed) {
+    Form4& window = open();
+    const QStringList english = mainWindowCaptions();
+    auto* notice = new Form5(nullptr, false);
+    notice->show();
+    opened_.append(notice);
+    const auto openReminderWindow = [] {
+        QPointer<Form3> reminder = new Form3(gForm1);
+        reminder->pTag = 1;
+        reminder->show();
+        return reminder;
+    };
+    const QPointer<Form3> reminderWindows[] = {openReminderWindow(), openReminderWindow()};
+
+    applyLanguage(window, QStringLiteral("German"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(reminderWindows[0]) << "reminder windows are closed, not relabelled";
+    EXPECT_FALSE(reminderWindows[1]);
+    const QStringList german = mainWindowCaptions();
+    EXPECT_NE(german, english);
+    EXPECT_EQ(gForm1->TabControl1->tabText(0), lggUnclosedReminders);
+    EXPECT_EQ(gForm1->repTasksRegular->column(5).caption(), lggStartDate);
+    EXPECT_EQ(notice->chDontShowAgain->text(), QStringLiteral("Diese Meldung nicht mehr anzeigen"));
+
+    applyLanguage(window, QStringLiteral("English"));
+    EXPECT_EQ(differences(mainWindowCaptions(), english), "");
+    EXPECT_EQ(notice->chDontShowAgain->text(), lggDontShowAgain);
+    applyLanguage(window, QStringLiteral("German"));
+    EXPECT_EQ(differences(mainWindowCaptions(), german), "");
 }
 
 TEST_F(OptionsLanguageTest, EnglishIsRestoredBeforeATranslationIsLaidOver) {
