@@ -278,9 +278,9 @@ TEST_F(MailPass, AfterADatabaseSwitchTheOldSendsResultIsDroppedAndTheSameIdIsSen
     schedtest::TaskDatabase other;
     gDatabasePath = other.path();
     gNotConnected = false;
-    other.database().Execute(QStringLiteral("INSERT INTO TasksShow (ID, TaskID, Type, AcionType, SoundType, EmailSubject) "
-                                            "VALUES (?, 9, 5, 3, 0, 'Other database')"),
-                             {vb::Variant(id)});
+    other.database().Execute(QStringLiteral("INSERT INTO TasksShow (ID, TaskID, Type, AcionType, SoundType, EmailSubject, "
+                                            "EventTime, ExecutedTime) VALUES (?, 9, 5, 3, 0, 'Other database', ?, ?)"),
+                             {vb::Variant(id), kStart.toMinute(), kStart.toMinute()});
     gForm1->FillAll();
     ASSERT_EQ(mail.reminderRequests.size(), 2);
     EXPECT_EQ(mail.reminderRequests[1].key, (mail::ReminderKey{other.path(), id}));
@@ -288,7 +288,7 @@ TEST_F(MailPass, AfterADatabaseSwitchTheOldSendsResultIsDroppedAndTheSameIdIsSen
     mail.start();
     mail.finish(true);
     EXPECT_EQ(other.count(QStringLiteral("TasksShow")), 0);
-    EXPECT_TRUE(reports->reports.isEmpty());
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
 }
 
 TEST_F(MailPass, AnEmailThatAsksFirstWaitsForSend) {
