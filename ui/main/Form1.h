@@ -45,6 +45,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <memory>
 
@@ -192,6 +193,9 @@ public:
     void UpdateTasksShowAndLogList(bool pLog);
     /// Removes every record of the four lists and shows them empty.
     void emptyLists();
+    /// The due reminder's row was found damaged when the list took it in (since the list's last
+    /// fill) and that was reported: whoever reads the row again need not report it twice.
+    bool isReportedOddDueRow(qint32 id) const { return reportedOddDueRows_.contains(id); }
     /// Applies a history filter: reloads the history (while a writable database is connected)
     /// and keeps the choice (1 to 6 also in the preferences).
     void TasksShowLog(qint16 pMode);
@@ -310,6 +314,8 @@ private:
     bool trayWasAvailable_ = false;
     qint32 mTrimMinuteCount = 0;
     std::unique_ptr<mail::MailService> mailService_;
+    /// The due list's rows that its last fill, or the scheduler since, found damaged.
+    QSet<qint32> reportedOddDueRows_;
     registry::Scoped<scheduler::TaskLists> taskListsInstalled_{static_cast<scheduler::TaskLists&>(*this)};
     registry::Scoped<editor::EditorHost> editorHostInstalled_{static_cast<editor::EditorHost&>(*this)};
     std::unique_ptr<registry::Scoped<mRegSettings::PreferencesView>> preferencesViewInstalled_;

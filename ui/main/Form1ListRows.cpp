@@ -57,6 +57,7 @@ void Form1::RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) {
         mainwindow::AddListRow(pLog ? *repTasksLog : *repTasksShow,
                                mainwindow::OccurrenceListRow(mainwindow::OccurrenceFieldsOf(row), pLog,
                                                              occurrenceFilter(pLog), dates, odd));
+        if (!pLog) reportedOddDueRows_ += odd.rowIds();
         // Reported once the check pass has ended: its transaction may still be open here.
         if (odd.count() > 0)
             scheduler::DeferredReports::reportAfterPass([odd, table = occurrenceTable(pLog)]() mutable {
@@ -78,6 +79,7 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
         dao::Recordset rows = from ? gDatabase.OpenRecordset(sql, dao::dbOpenSnapshot, {*from})
                                    : gDatabase.OpenRecordset(sql, dao::dbOpenSnapshot);
         list.records().removeAll();
+        if (!pLog) reportedOddDueRows_.clear();
         mainwindow::OddRows odd;
         {
             const BusyPointer busy(pLog);
@@ -93,6 +95,7 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
         }
         list.populate();
         rows.Close();
+        if (!pLog) reportedOddDueRows_ = odd.rowIds();
         odd.reportOnce("Form1.UpdateTasksShowAndLogList(Table,FirstOddRowID,OddRows)", table);
     });
 }

@@ -102,4 +102,5 @@ void Form1::runListFills() {
 void Form1::emptyLists() {
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->populate();
+    reportedOddDueRows_.clear();
 }

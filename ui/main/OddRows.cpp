@@ -12,6 +12,7 @@ void OddRows::note(qint32 rowId, std::exception_ptr error) {
     // A row with several odd values counts once.
     if (count_ > 0 && rowId == lastRowId_) return;
     lastRowId_ = rowId;
+    rowIds_.insert(rowId);
     if (count_++ == 0) {
         firstRowId_ = rowId;
         first_ = std::move(error);

@@ -6,6 +6,7 @@
 
 #include "core/ErrTrap.h"
 
+#include <QSet>
 #include <QString>
 #include <exception>
 
@@ -31,6 +32,8 @@ public:
 
     int count() const { return count_; }
     qint32 firstRowId() const { return firstRowId_; }
+    /// Every row noted, the first one included (the report names only the first).
+    const QSet<qint32>& rowIds() const { return rowIds_; }
 
     /// Reports the first odd row under `procedure` (with the table and the number of odd rows)
     /// through the error framework, once; nothing when every row was whole. Forgets them.
@@ -41,6 +44,7 @@ private:
     qint32 firstRowId_ = 0;
     qint32 lastRowId_ = 0;
     std::exception_ptr first_;
+    QSet<qint32> rowIds_;
 };
 
 }  // namespace mainwindow

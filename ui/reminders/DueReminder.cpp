@@ -19,38 +19,41 @@ qint32 longValue(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : 
 }  // namespace
 
 std::optional<DueReminder> ReadDueReminder(const dao::Database& database, qint32 id) {
-    return ErrTrap::passOn("mPopup.ReadDueReminder(pTag)", ErrTrap::args(id), [&]() -> std::optional<DueReminder> {
-        editor::ClosingRecordset rs(database.OpenRecordset(QStringLiteral("SELECT * FROM TasksShow WHERE ID = ?"),
-                                                           dao::dbOpenSnapshot, {vb::Variant(id)}));
-        if (rs.get().Eof()) return std::nullopt;
-        DueReminder r;
-        r.id = id;
-        r.taskId = longValue(rs["TaskID"]);
-        const vb::Variant based = rs["BasedID"];
-        r.originTaskId = based.isNull() || based.isEmpty() ? r.taskId : based.toLong();
-        r.type = integer(rs["Type"], -1);
-        r.note = text(rs["Note"]);
-        r.action = integer(rs["AcionType"], -1);
-        r.objectIsFile = flag(rs["TaskObjectIsFile"]);
-        r.actionIsRun = flag(rs["TaskActionIsRun"]);
-        r.askBeforeAction = flag(rs["TaskAskBeforeAction"]);
-        r.objectPath = text(rs["TaskObjectPath"]);
-        r.emailAskBeforeAction = flag(rs["EmailAskBeforeAction"]);
-        r.smtpServer = text(rs["EmailSMTPServer"]);
-        r.port = longValue(rs["EmailPort"]);
-        r.sender = text(rs["EmailSender"]);
-        r.recipient = text(rs["EmailRecipient"]);
-        r.subject = text(rs["EmailSubject"]);
-        r.message = text(rs["EmailMessage"]);
-        r.priority = integer(rs["EmailPriority"], 0);
-        r.format = integer(rs["EmailFormat"], 0);
-        r.authentication = flag(rs["EmailAuthentication"]);
-        r.userName = text(rs["EmailUserName"]);
-        r.hasPassword = !text(rs["EmailPassword"]).isEmpty();
-        r.soundType = integer(rs["SoundType"], 0);
-        r.soundPath = text(rs["SoundPath"]);
-        return r;
-    });
+    return ErrTrap::passOn("mPopup.ReadDueReminder(pTag)", ErrTrap::args(id),
+                           [&]() -> std::optional<DueReminder> { return ReadDueRow(database, id); });
+}
+
+std::optional<DueReminder> ReadDueRow(const dao::Database& database, qint32 id) {
+    editor::ClosingRecordset rs(database.OpenRecordset(QStringLiteral("SELECT * FROM TasksShow WHERE ID = ?"),
+                                                       dao::dbOpenSnapshot, {vb::Variant(id)}));
+    if (rs.get().Eof()) return std::nullopt;
+    DueReminder r;
+    r.id = id;
+    r.taskId = longValue(rs["TaskID"]);
+    const vb::Variant based = rs["BasedID"];
+    r.originTaskId = based.isNull() || based.isEmpty() ? r.taskId : based.toLong();
+    r.type = integer(rs["Type"], -1);
+    r.note = text(rs["Note"]);
+    r.action = integer(rs["AcionType"], -1);
+    r.objectIsFile = flag(rs["TaskObjectIsFile"]);
+    r.actionIsRun = flag(rs["TaskActionIsRun"]);
+    r.askBeforeAction = flag(rs["TaskAskBeforeAction"]);
+    r.objectPath = text(rs["TaskObjectPath"]);
+    r.emailAskBeforeAction = flag(rs["EmailAskBeforeAction"]);
+    r.smtpServer = text(rs["EmailSMTPServer"]);
+    r.port = longValue(rs["EmailPort"]);
+    r.sender = text(rs["EmailSender"]);
+    r.recipient = text(rs["EmailRecipient"]);
+    r.subject = text(rs["EmailSubject"]);
+    r.message = text(rs["EmailMessage"]);
+    r.priority = integer(rs["EmailPriority"], 0);
+    r.format = integer(rs["EmailFormat"], 0);
+    r.authentication = flag(rs["EmailAuthentication"]);
+    r.userName = text(rs["EmailUserName"]);
+    r.hasPassword = !text(rs["EmailPassword"]).isEmpty();
+    r.soundType = integer(rs["SoundType"], 0);
+    r.soundPath = text(rs["SoundPath"]);
+    return r;
 }
 
 DueEntry* DueReminderModel::find(qint32 id) {

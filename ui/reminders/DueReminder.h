@@ -49,6 +49,9 @@ struct DueReminder {
 
 /// The TasksShow row `id`; nothing when it is gone.
 std::optional<DueReminder> ReadDueReminder(const dao::Database& database, qint32 id);
+/// The same read outside the error framework: a value it cannot read throws the VbError and
+/// leaves the report to the caller.
+std::optional<DueReminder> ReadDueRow(const dao::Database& database, qint32 id);
 
 /// How far the handling of a reminder has come.
 enum class ReminderState {

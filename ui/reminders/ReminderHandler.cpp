@@ -13,6 +13,8 @@
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/ReportRecord.h"
 #include "runtime/registry/Registry.h"
+#include "runtime/vb/VbError.h"
+#include "scheduler/TaskIsolation.h"
 #include "storage/StorageState.h"
 
 namespace reminders {
@@ -136,12 +138,23 @@ DueEntry* ReminderHandler::lookUp(qint32 id) {
     if (unreadable_.contains(id)) return nullptr;
     std::optional<DueReminder> reminder;
     bool read = false;
+    bool reportedByList = false;
+    // The list's fill reports a damaged row once; the same damage met here is not reported again.
+    if (gForm1->isReportedOddDueRow(id)) {
+        try {
+            reminder = ReadDueRow(gDatabase, id);
+            read = true;
+        } catch (const vb::VbError& error) {
+            reportedByList = !scheduler::isDatabaseFailure(error);
+        }
+    }
     // A row that cannot be read is reported once and left alone until the lists are filled
     // again, so one damaged row neither stops the other reminders nor reports every second.
-    ErrTrap::topLevel("mPopup.UpdatePopups", {}, [&] {
-        reminder = ReadDueReminder(gDatabase, id);
-        read = true;
-    });
+    if (!read && !reportedByList)
+        ErrTrap::topLevel("mPopup.UpdatePopups", {}, [&] {
+            reminder = ReadDueReminder(gDatabase, id);
+            read = true;
+        });
     if (!read) unreadable_.insert(id);
     if (!reminder) return nullptr;
     return &model_.add(*reminder);

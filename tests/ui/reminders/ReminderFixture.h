@@ -1,13 +1,14 @@
 #pragma once
 // The main window on a real task database with the program's reminder handling installed:
-// due reminders added as TasksShow rows, the pass run as the tick runs it, and fakes for the
-// clock, sound, launcher, mail service, secret store, screen, message boxes and menus.
+// due reminders and history entries added as the scheduler writes them, the pass run as the
+// tick runs it, and fakes for the clock, sound, launcher, mail service, secret store, screen,
+// message boxes and menus. The window itself is the lists' host, as in the program.
 
 #include "tests/support/mail/FakeMailHandOver.h"
-#include "tests/ui/editor/RecordingEditorHost.h"
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "ui/main/MainWindowState.h"
+#include "ui/main/TaskRows.h"
 #include "ui/main/mCommonWindows.h"
 #include "ui/reminders/ReminderHandler.h"
 #include "ui/reminders/mPopup.h"
@@ -72,14 +73,14 @@ protected:
         gCurrentReminderID = 0;
     }
 
-    /// Adds a TasksShow row (TaskID 1, Type 5, a message, no sound, fired at the start minute,
-    /// unless the row says otherwise) and returns its ID.
+    /// Adds a TasksShow row (TaskID 1, Type 5, a message reading "Reminder", no sound, fired at
+    /// the start minute, unless the row says otherwise) and returns its ID.
     qint32 addDue(const DueRow& row) const {
         std::vector<std::pair<QString, vb::Variant>> fields = {
             {QStringLiteral("TaskID"), qint32(1)},          {QStringLiteral("Type"), qint16(5)},
-            {QStringLiteral("AcionType"), qint16(1)},       {QStringLiteral("SoundType"), qint16(0)},
-            {QStringLiteral("EventTime"), kStart.toMinute()}, {QStringLiteral("ExecutedTime"), kStart.toMinute()},
-            {QStringLiteral("Missed"), false}};
+            {QStringLiteral("AcionType"), qint16(1)},       {QStringLiteral("Note"), QStringLiteral("Reminder")},
+            {QStringLiteral("SoundType"), qint16(0)},       {QStringLiteral("EventTime"), kStart.toMinute()},
+            {QStringLiteral("ExecutedTime"), kStart.toMinute()}, {QStringLiteral("Missed"), false}};
         for (const auto& field : row.fields()) {
             auto same = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == field.first; });
             if (same != fields.end()) same->second = field.second;
@@ -99,6 +100,16 @@ protected:
         dao::Recordset rs = db.database().OpenRecordset(QStringLiteral("SELECT MAX(ID) AS Last FROM TasksShow"),
                                                         dao::dbOpenSnapshot);
         return rs.Value("Last").toLong();
+    }
+
+    /// Adds a TasksLog row: the message `note` of one-time task `taskId`, fired at the start
+    /// minute. Returns its ID.
+    qint32 addHistory(const QString& note, qint32 taskId = 1) const {
+        db.database().Execute(QStringLiteral("INSERT INTO TasksLog (TaskID, Type, AcionType, Note, SoundType, "
+                                             "EventTime, ExecutedTime, Missed) VALUES (?, 5, 1, ?, 0, ?, ?, 0)"),
+                              {vb::Variant(taskId), vb::Variant(note), kStart.toMinute(), kStart.toMinute()});
+        dao::Recordset rs = db.database().OpenRecordset(QStringLiteral("SELECT MAX(ID) FROM TasksLog"), dao::dbOpenSnapshot);
+        return rs.Fields(0).Value().toLong();
     }
 
     /// The main window with the reminder handling; the mail service is the fake from here on.
@@ -140,6 +151,12 @@ protected:
             if (record.tag() == id) return true;
         return false;
     }
+    /// The one-time list's record of task `taskId`; nullptr when the list has none.
+    const controls::ReportRecord* onceRecord(qint32 taskId) const {
+        for (const controls::ReportRecord& record : gForm1->repTasksOnce->records())
+            if (record.tag() == taskId) return &record;
+        return nullptr;
+    }
     bool dueInDatabase(qint32 id) const {
         dao::Recordset rs = db.database().OpenRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM TasksShow WHERE ID = ?"),
                                                         dao::dbOpenSnapshot, {vb::Variant(id)});
@@ -167,7 +184,6 @@ protected:
     os::ScopedService<os::Screens, &os::Services::setScreens> screensInstalled{screens};
     std::shared_ptr<testsupport::FakeSecretStore> secrets = std::make_shared<testsupport::FakeSecretStore>();
     os::ScopedService<os::SecretStore, &os::Services::setSecrets> secretsInstalled{secrets};
-    editortest::RecordingEditorHost lists;
     testsupport::FakeMailHandOver mail;
 };
 

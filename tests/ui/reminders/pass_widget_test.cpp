@@ -278,9 +278,9 @@ TEST_F(MailPass, AfterADatabaseSwitchTheOldSendsResultIsDroppedAndTheSameIdIsSen
     schedtest::TaskDatabase other;
     gDatabasePath = other.path();
     gNotConnected = false;
-    other.database().Execute(QStringLiteral("INSERT INTO TasksShow (ID, TaskID, Type, AcionType, SoundType, EmailSubject) "
-                                            "VALUES (?, 9, 5, 3, 0, 'Other database')"),
-                             {vb::Variant(id)});
+    other.database().Execute(QStringLiteral("INSERT INTO TasksShow (ID, TaskID, Type, AcionType, SoundType, EmailSubject, "
+                                            "EventTime, ExecutedTime) VALUES (?, 9, 5, 3, 0, 'Other database', ?, ?)"),
+                             {vb::Variant(id), kStart.toMinute(), kStart.toMinute()});
     gForm1->FillAll();
     ASSERT_EQ(mail.reminderRequests.size(), 2);
     EXPECT_EQ(mail.reminderRequests[1].key, (mail::ReminderKey{other.path(), id}));
@@ -288,7 +288,7 @@ TEST_F(MailPass, AfterADatabaseSwitchTheOldSendsResultIsDroppedAndTheSameIdIsSen
     mail.start();
     mail.finish(true);
     EXPECT_EQ(other.count(QStringLiteral("TasksShow")), 0);
-    EXPECT_TRUE(reports->reports.isEmpty());
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
 }
 
 TEST_F(MailPass, AnEmailThatAsksFirstWaitsForSend) {
@@ -318,7 +318,15 @@ TEST_F(MailPass, SendWhileTheSenderIsBusySaysSoAndLeavesTheReminderPending) {
     EXPECT_GE(placeOf(id), 0) << "pending again: its popup asks once more";
 }
 
-class PassSafety : public ReminderTest {};
+class PassSafety : public ReminderTest {
+protected:
+    /// Sets a value of due row `id` past the table's checks (another program, a damaged file).
+    void damage(qint32 id, const QString& assignment) const {
+        db.database().Execute(QStringLiteral("PRAGMA ignore_check_constraints = 1"));
+        db.database().Execute(QStringLiteral("UPDATE TasksShow SET %1 WHERE ID = ?").arg(assignment), {vb::Variant(id)});
+        db.database().Execute(QStringLiteral("PRAGMA ignore_check_constraints = 0"));
+    }
+};
 
 TEST_F(PassSafety, APassAskedForDuringAPassRunsOnceAfterIt) {
     // The first reminder's sound asks for a pass and acknowledges the second reminder (as a
@@ -362,17 +370,27 @@ TEST_F(PassSafety, ARefillMakesEveryReminderPendingAgain) {
 TEST_F(PassSafety, AnUnreadableRowIsReportedOnceAndTheOthersGoOn) {
     const qint32 bad = addDue(DueRow().note(QStringLiteral("damaged")));
     const qint32 good = addDue(DueRow().note(QStringLiteral("fine")));
-    // A value no 16-bit Type can hold, written past the table's checks (another program, a
-    // damaged file).
-    db.database().Execute(QStringLiteral("PRAGMA ignore_check_constraints = 1"));
-    db.database().Execute(QStringLiteral("UPDATE TasksShow SET Type = 100000 WHERE ID = ?"), {vb::Variant(bad)});
-    db.database().Execute(QStringLiteral("PRAGMA ignore_check_constraints = 0"));
+    damage(bad, QStringLiteral("Type = 100000"));  // no 16-bit Type holds it
     start();
     EXPECT_GE(placeOf(good), 0);
     EXPECT_EQ(placeOf(bad), -1);
     handler->UpdatePopups();
     handler->UpdatePopups();
-    EXPECT_EQ(reports->reports.size(), 1);
+    ASSERT_EQ(reports->reports.size(), 1) << qPrintable(reports->reports.join(QLatin1Char(10)));
+    EXPECT_TRUE(reports->reports[0].contains(QStringLiteral("Form1.UpdateTasksShowAndLogList")))
+        << "the list's fill met the damage first; the pass does not report it again";
+}
+
+TEST_F(PassSafety, DamageThatOnlyThePassReadsIsReportedByThePassOnce) {
+    const qint32 bad = addDue(DueRow().note(QStringLiteral("damaged")));
+    const qint32 good = addDue(DueRow().note(QStringLiteral("fine")));
+    damage(bad, QStringLiteral("EmailPort = 10000000000"));  // the list shows no port: its fill finds the row whole
+    start();
+    EXPECT_GE(placeOf(good), 0);
+    EXPECT_EQ(placeOf(bad), -1);
+    handler->UpdatePopups();
+    ASSERT_EQ(reports->reports.size(), 1) << qPrintable(reports->reports.join(QLatin1Char(10)));
+    EXPECT_TRUE(reports->reports[0].contains(QStringLiteral("mPopup.ReadDueReminder")));
 }
 
 TEST_F(PassSafety, AMessageTaskFiredByTheTickGetsItsPopup) {

@@ -204,8 +204,8 @@ TEST_F(Popups, RemindLaterDismissedOrCustomizedKeepsThePopupAChoicePostponesAndC
     EXPECT_FALSE(shown(0));
     EXPECT_EQ(gCurrentReminderID, -1);
     EXPECT_FALSE(dueInDatabase(id));
-    ASSERT_EQ(lists.entries.size(), 1);
-    EXPECT_EQ(lists.entries[0].kindName, QStringLiteral("Postponed"));
+    ASSERT_EQ(gForm1->repTasksOnce->records().count(), 1);
+    EXPECT_EQ(gForm1->repTasksOnce->records().at(0).item(mainwindow::taskitem::kKind).caption(), QStringLiteral("Postponed"));
 }
 
 TEST_F(Popups, RunThatFailsClosesThePopupAndTheReminderComesBackWithItsFailure) {

@@ -108,25 +108,26 @@ TEST_F(RemindLater, EachDelayUnitAtAMonthsEnd) {
         EXPECT_EQ(taskValue("PlannedOptions").toInteger(), option);
         EXPECT_TRUE(taskValue("SpecifiedTime").isNull());
     }
-    EXPECT_TRUE(reports->reports.isEmpty());
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
 }
 
 TEST_F(RemindLater, APostponementShowsTheTaskInTheOneTimeListAndTakesTheReminderOut) {
     const qint32 id = addDue(DueRow().note(QStringLiteral("tea")).task(12));
-    db.database().Execute(QStringLiteral("INSERT INTO TasksLog (TaskID, Note) VALUES (12, 'tea')"));
+    addHistory(QStringLiteral("tea"), 12);
     start();
     ASSERT_TRUE(shown(0));
     handler->RemindLaterAt(id, at(11, 0, 42), false);
     EXPECT_FALSE(dueInList(id));
     EXPECT_FALSE(dueInDatabase(id));
     EXPECT_TRUE(shown(0)) << "the operation itself closes no popup";
-    ASSERT_EQ(lists.entries.size(), 1);
-    const editor::TaskListEntry& entry = lists.entries[0];
-    EXPECT_EQ(entry.kindName, QStringLiteral("Postponed"));
-    EXPECT_EQ(entry.entryText, QStringLiteral("tea"));
-    EXPECT_EQ(entry.icon, 1);
-    EXPECT_EQ(entry.row.BasedID.toLong(), 12);
-    EXPECT_EQ(entry.row.SpecifiedTime.toDate(), at(11, 0));
+    ASSERT_EQ(gForm1->repTasksOnce->records().count(), 1);
+    const controls::ReportRecord* row = onceRecord(taskValue("ID").toLong());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->item(mainwindow::taskitem::kKind).caption(), QStringLiteral("Postponed"));
+    EXPECT_EQ(row->previewText(), QStringLiteral("tea"));
+    EXPECT_EQ(row->item(mainwindow::taskitem::kIcon).icon(), 1);
+    EXPECT_EQ(taskValue("BasedID").toLong(), 12);
+    EXPECT_EQ(taskValue("SpecifiedTime").toDate(), at(11, 0));
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 1);
 }
 

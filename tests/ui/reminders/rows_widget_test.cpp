@@ -32,12 +32,6 @@ protected:
         const QList<int> rows = list.selectedRows();
         return rows.isEmpty() ? 0 : list.rowRecord(rows.first()).tag();
     }
-    qint32 addHistory(const QString& note) const {
-        db.database().Execute(QStringLiteral("INSERT INTO TasksLog (TaskID, Note, ExecutedTime) VALUES (1, ?, ?)"),
-                              {vb::Variant(note), vb::Variant(kStart)});
-        dao::Recordset rs = db.database().OpenRecordset(QStringLiteral("SELECT MAX(ID) FROM TasksLog"), dao::dbOpenSnapshot);
-        return rs.Fields(0).Value().toLong();
-    }
 };
 
 TEST_F(Rows, WithoutASelectionNothingIsOpenedOrAsked) {
