@@ -1,6 +1,7 @@
 #include "mail/HostLookup.h"
 
 #include "mail/MailAddress.h"
+#include "runtime/os/FileDescriptor.h"
 
 #include <QRandomGenerator>
 #include <QElapsedTimer>
@@ -19,21 +20,6 @@ namespace mail {
 namespace {
 
 constexpr int kEchoDataSize = 32;
-
-/// A socket descriptor closed on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -107,7 +93,7 @@ PingReply PingHost(const QString& host, int timeoutMs) {
         reply.status = PingReply::Status::Unresolvable;
         return reply;
     }
-    const Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
+    const os::FileDescriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
     if (socket.get() < 0) {
         const int error = errno;
         reply.status = error == EACCES || error == EPERM ? PingReply::Status::NotPermitted : PingReply::Status::Failed;

@@ -3,6 +3,7 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/FileAccess.h"
+#include "runtime/os/FileDescriptor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,26 +20,6 @@ constexpr qsizetype kCopyBlock = 1 << 16;
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
-
-/// An open file descriptor, closed when the scope ends (close() reports a late write error).
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 /// The copy at the target is removed unless the move completed.
 class MadeCopy {
@@ -92,10 +73,10 @@ void refuseWithJournal(const QString& source) {
 
 void MoveDatabaseFileByCopy(const QString& source, const QString& target) {
     ErrTrap::passOn("storage.MoveDatabaseFileByCopy(source,target)", ErrTrap::args(source, target), [&] {
-        Descriptor from(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
+        os::FileDescriptor from(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
         if (from.get() < 0) dao::raiseErrno(errno, source);
         // O_EXCL: never onto an existing name, and a link at the target is not followed.
-        Descriptor to(::open(native(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        os::FileDescriptor to(::open(native(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (to.get() < 0) dao::raiseErrno(errno, target);
         MadeCopy made(target);
         copyContents(from.get(), to.get(), source, target);
