@@ -1,12 +1,12 @@
 #include "core/mCommonValues.h"
 
 #include "core/ErrTrap.h"
-#include "core/mDateTime.h"
 #include "runtime/os/LocaleInfo.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/VbError.h"
 
 #include <QLocale>
+#include <QTime>
 
 namespace mCommon {
 
@@ -21,28 +21,35 @@ qint32 asInteger(qint32 value) {
     return value;
 }
 
-/// Weekdays counted from Monday are Qt's numbering (Monday 1 .. Sunday 7).
-QString abbreviatedWeekday(vb::VbDate date) {
-    return os::services().locale().dayName(vb::Weekday(date, vb::vbMonday), QLocale::ShortFormat);
+/// Two digits, with a leading zero below 10.
+void appendTwoDigits(QString& text, int value) {
+    text += QLatin1Char(char('0' + value / 10 % 10));
+    text += QLatin1Char(char('0' + value % 10));
 }
 
-/// The medium date form: two-digit day, the locale's abbreviated month, two-digit year.
-QString mediumDate(vb::VbDate date) {
-    const QChar zero = QLatin1Char('0');
-    return QStringLiteral("%1-%2-%3")
-        .arg(vb::Day(date), 2, 10, zero)
-        .arg(os::services().locale().monthName(vb::Month(date), QLocale::ShortFormat))
-        .arg(vb::Year(date) % 100, 2, 10, zero);
+/// The abbreviated weekday, then the medium date form: two-digit day, the locale's abbreviated
+/// month, two-digit year ("Mon, 14-May-07"). Built in one text: the lists make thousands.
+QString weekdayAndDate(const os::LocaleInfo& locale, vb::VbDate date) {
+    // Weekdays counted from Monday are Qt's numbering (Monday 1 .. Sunday 7).
+    QString text = locale.dayName(vb::Weekday(date, vb::vbMonday), QLocale::ShortFormat);
+    text += QStringLiteral(", ");
+    appendTwoDigits(text, vb::Day(date));
+    text += QLatin1Char('-');
+    text += locale.monthName(vb::Month(date), QLocale::ShortFormat);
+    text += QLatin1Char('-');
+    appendTwoDigits(text, vb::Year(date) % 100);
+    return text;
 }
-
-/// The time of day the locale's way; the seconds are dropped, never rounded.
-QString timeWithoutSeconds(vb::VbDate date) { return mDateTime::FormatTime(date.toStorageText()); }
 
 QString dateTimeText(vb::VbDate date, qint16 type) {
     if (type <= -2) return QString();
-    const QString weekdayAndDate = abbreviatedWeekday(date) + QStringLiteral(", ") + mediumDate(date);
-    if (type >= 1) return weekdayAndDate;
-    return weekdayAndDate + QStringLiteral(", ") + timeWithoutSeconds(date);
+    const os::LocaleInfo& locale = os::services().locale();
+    QString text = weekdayAndDate(locale, date);
+    if (type >= 1) return text;
+    // The time of day the locale's way; the seconds are dropped, never rounded.
+    text += QStringLiteral(", ");
+    text += locale.formatTimeWithoutSeconds(QTime(vb::Hour(date), vb::Minute(date)));
+    return text;
 }
 
 }  // namespace

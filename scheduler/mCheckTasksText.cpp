@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTime>
+#include <vector>
 
 namespace mCheckTasks {
 
@@ -23,6 +24,7 @@ using vb::Variant;
 using vb::VbDate;
 
 const QString kBlank = QStringLiteral(" ");
+constexpr int kMinutesPerDay = 24 * 60;
 const QString kSeparator = QStringLiteral(", ");
 
 /// The words of one repeating kind.
@@ -199,8 +201,21 @@ QString MonthName(qint32 n) {
 }
 
 QString LocaleTimeText(int hours, int minutes) {
-    // The locale's short time format has no seconds; it alone picks 12 or 24 hours.
-    return QLocale().toString(QTime(hours, minutes), QLocale::ShortFormat);
+    // The locale's short time format has no seconds; it alone picks 12 or 24 hours. Asking
+    // the system locale is slow and a list asks for the same few minutes thousands of times:
+    // each minute's text is kept while the default locale stays the same.
+    const QTime time(hours, minutes);
+    const QLocale locale;
+    thread_local QLocale textsLocale;
+    thread_local std::vector<QString> texts;
+    if (!time.isValid()) return locale.toString(time, QLocale::ShortFormat);
+    if (texts.empty() || locale != textsLocale) {
+        texts.assign(kMinutesPerDay, QString());
+        textsLocale = locale;
+    }
+    QString& text = texts[static_cast<size_t>(hours * 60 + minutes)];
+    if (text.isNull()) text = locale.toString(time, QLocale::ShortFormat);
+    return text;
 }
 
 QString ShowResumeInList(const TaskRecord& task) {

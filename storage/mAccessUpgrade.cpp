@@ -103,6 +103,15 @@ void ensureEmptyIntervalIndex(const QString& table) {
                       QStringLiteral(" (Interval) WHERE Interval IS NULL"));
 }
 
+/// The history list reads its rows in the order of their time, often only those from a day,
+/// week or month on: this index answers both without reading and sorting the whole history.
+const QString kHistoryOrderIndex = QStringLiteral("TasksLog_ExecutedTime");
+
+void ensureHistoryOrderIndex() {
+    gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + kHistoryOrderIndex +
+                      QStringLiteral(" ON TasksLog (ExecutedTime, ID)"));
+}
+
 FieldGroupStep actionStep() {
     return {"mAccess.AddTableField", "TasksLog", "AcionType", storage::schema::actionFields(), setActionDefaults};
 }
@@ -124,21 +133,21 @@ bool anyRow(const QString& sql, const dao::Params& params = {}) {
     return found;
 }
 
-bool emptyIntervalIndexesMissing() {
+bool indexesMissing() {
     dao::Recordset indexes = gDatabase.OpenRecordset(
         QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'index' AND name IN "
-                       "('TasksLog_EmptyInterval', 'TasksShow_EmptyInterval', 'Tasks_EmptyInterval')"),
-        dao::dbOpenSnapshot);
-    const bool missing = indexes.Value(u"n").toLong() < 3;
+                       "('TasksLog_EmptyInterval', 'TasksShow_EmptyInterval', 'Tasks_EmptyInterval', ?)"),
+        dao::dbOpenSnapshot, {kHistoryOrderIndex});
+    const bool missing = indexes.Value(u"n").toLong() < 4;
     indexes.Close();
     return missing;
 }
 
-/// Whether any of the five steps would change the file: every test only reads.
+/// Whether any of the steps would change the file: every test only reads.
 bool upgradeNeeded() {
     if (!CheckTableField(QStringLiteral("TasksLog"), QStringLiteral("AcionType")) ||
         !CheckTableField(QStringLiteral("TasksLog"), QStringLiteral("LastTime")) ||
-        !CheckTableField(QStringLiteral("Tasks"), QStringLiteral("Interval")) || emptyIntervalIndexesMissing())
+        !CheckTableField(QStringLiteral("Tasks"), QStringLiteral("Interval")) || indexesMissing())
         return true;
     if (anyRow(QStringLiteral("SELECT ID FROM Tasks WHERE LastTime IS NULL LIMIT 1"))) return true;
     for (const QString& table : storage::schema::taskTablesInUpgradeOrder())
@@ -198,6 +207,7 @@ void RunUpgradeSteps() {
         FixNullLastTime();
         appendFieldGroup(intervalStep());
         Fix2();
+        ensureHistoryOrderIndex();
         upgrade.commit();
     } catch (const vb::VbError& error) {
         // Shown once the transaction has ended; the file keeps its layout until the next

@@ -21,7 +21,8 @@ qint32 AddTableField3();
 /// An empty Interval becomes 1; an empty StartTime of a repeating task is taken from Created.
 void Fix2();
 
-/// The five steps in their order, as every writable connection runs them.
+/// The five steps in their order, as every writable connection runs them, then the indexes
+/// that earlier versions of the program did not make yet.
 void RunUpgradeSteps();
 
 }  // namespace mAccess

@@ -85,13 +85,15 @@ bool LoginCnn(bool FromStart) {
         const qint16 created = mAccess::CreateDB(gDatabasePath, FromStart);
         if (created == kNotCreated) return false;
         try {
+            // Set before the file opens: the buffer size applies to connections opened after
+            // it, and this connection reads and sorts the whole history for the lists.
+            dao::DBEngine::SetOption(dao::dbMaxLocksPerFile, kLocksPerFile);
+            dao::DBEngine::SetOption(dao::dbMaxBufferSize, kBufferKilobytes);
             if (created == kCreated) {
                 reopenCreatedFile();
             } else {
                 openExistingFile();
             }
-            dao::DBEngine::SetOption(dao::dbMaxLocksPerFile, kLocksPerFile);
-            dao::DBEngine::SetOption(dao::dbMaxBufferSize, kBufferKilobytes);
             if (!gDatabaseReadOnly) {
                 mAccess::RunUpgradeSteps();
                 storage::MoveTaskPasswordsToSecretStore();

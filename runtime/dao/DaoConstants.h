@@ -18,10 +18,12 @@ enum DataTypeEnum : int {
 };
 
 /// Recordset types. A dynaset is updatable and sees its own changes; a snapshot is a read-only
-/// copy of the rows taken when it opens.
+/// copy of the rows taken when it opens. A forward-only recordset is read-only and reads its
+/// rows one by one as it moves on (MoveNext only): for walking a long list once.
 enum RecordsetTypeEnum : int {
     dbOpenDynaset = 2,
     dbOpenSnapshot = 4,
+    dbOpenForwardOnly = 8,
 };
 
 /// The state of a recordset's copy buffer (Recordset::EditMode).

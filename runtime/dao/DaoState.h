@@ -5,6 +5,7 @@
 #include "runtime/dao/ColumnDef.h"
 #include "runtime/dao/Connection.h"
 #include "runtime/dao/Field.h"
+#include "runtime/dao/ForwardCursor.h"
 #include "runtime/dao/Params.h"
 
 #include <QHash>
@@ -68,6 +69,10 @@ struct RecordsetState : FieldsOwner, std::enable_shared_from_this<RecordsetState
     QHash<QString, int> columnByName;       // by case-folded name
     QHash<QString, int> columnByExactName;  // by the name as the query gives it
 
+    // A forward-only recordset's rows: only the current one, read from the open statement.
+    // The rows below stay empty then.
+    std::unique_ptr<ForwardCursor> cursor;
+
     // Rows, one after the other, columns.size() values each.
     std::vector<vb::Variant> cells;
     std::vector<qint64> rowids;
@@ -89,6 +94,7 @@ struct RecordsetState : FieldsOwner, std::enable_shared_from_this<RecordsetState
                                                 const QString& sql, const Params& params, int type);
 
     bool updatable() const { return schema != nullptr; }
+    bool forwardOnly() const { return type == dbOpenForwardOnly; }
     int columnIndex(QStringView name) const;  // 3265 when missing
     std::shared_ptr<FieldState> field(int column) const;  // the same Field state on every call
     void ensureUsable() const;                // 3420 when closed

@@ -27,18 +27,27 @@ bool Recordset::Updatable() const { return usableState(state_).updatable() && !s
 
 bool Recordset::Eof() const {
     const auto& state = usableState(state_);
+    if (state.forwardOnly())
+        return state.cursor->atEnd();
     return state.liveCount == 0 || state.position >= state.rowCount();
 }
 
 bool Recordset::Bof() const {
     const auto& state = usableState(state_);
+    if (state.forwardOnly())
+        return state.cursor->atEnd() && state.cursor->rowsReached() == 0;
     return state.liveCount == 0 || state.position < 0;
 }
 
-qint32 Recordset::RecordCount() const { return usableState(state_).liveCount; }
+qint32 Recordset::RecordCount() const {
+    const auto& state = usableState(state_);
+    return state.forwardOnly() ? state.cursor->rowsReached() : state.liveCount;
+}
 
 qint32 Recordset::AbsolutePosition() const {
     const auto& state = usableState(state_);
+    if (state.forwardOnly())
+        return state.cursor->atEnd() ? -1 : state.cursor->position();
     if (!state.hasCurrentRow())
         return -1;
     qint32 live = 0;

@@ -1,7 +1,10 @@
 #pragma once
 // A recordset: the rows of one SELECT statement, with a current row.
 //
-// A snapshot copies the rows when it opens and is read-only. A dynaset over one table is
+// A snapshot copies the rows when it opens and is read-only. A forward-only recordset is
+// read-only too and reads each row when it reaches it: it keeps its statement open until it
+// has passed the last row or is closed, and it moves only with MoveNext (the other moves raise
+// 3251). Its RecordCount is the number of rows reached so far, as the engine counts it. A dynaset over one table is
 // updatable: Edit/Update change the current row, AddNew/Update add a row (shown at the end of
 // the recordset), Delete removes the current row. Both see the rows that earlier statements of
 // the same connection wrote, inside an open transaction too.

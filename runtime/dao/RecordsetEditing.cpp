@@ -24,8 +24,9 @@ void RecordsetState::ensureWritable() const {
     ensureUsable();
     connection->ensureWritable();
     if (!updatable())
-        raise(err::kReadOnly, type == dbOpenSnapshot ? QStringLiteral("a snapshot is read-only")
-                                                     : QStringLiteral("the query is not over one table"));
+        raise(err::kReadOnly, type == dbOpenSnapshot      ? QStringLiteral("a snapshot is read-only")
+                              : type == dbOpenForwardOnly ? QStringLiteral("a forward-only recordset is read-only")
+                                                          : QStringLiteral("the query is not over one table"));
 }
 
 void RecordsetState::setValue(int column, const vb::Variant& newValue) {

@@ -8,10 +8,17 @@ namespace {
 
 [[noreturn]] void raiseNoCurrentRecord() { raise(err::kNoCurrentRecord); }
 
+[[noreturn]] void raiseForwardOnly() { raise(err::kNotSupported, QStringLiteral("a forward-only recordset moves only to the next row")); }
+
 }  // namespace
 
 vb::Variant RecordsetState::value(int column) const {
     ensureUsable();
+    if (forwardOnly()) {
+        if (cursor->atEnd())
+            raiseNoCurrentRecord();
+        return cursor->value(column);
+    }
     if (editMode != dbEditNone)
         return buffer[static_cast<size_t>(column)];
     if (!hasCurrentRow())
@@ -23,6 +30,8 @@ vb::Variant RecordsetState::value(int column) const {
 
 void RecordsetState::moveFirst() {
     ensureUsable();
+    if (forwardOnly())
+        raiseForwardOnly();
     editMode = dbEditNone;  // moving gives up the copy buffer, as the engine does
     if (liveCount == 0)
         raiseNoCurrentRecord();
@@ -33,6 +42,8 @@ void RecordsetState::moveFirst() {
 
 void RecordsetState::moveLast() {
     ensureUsable();
+    if (forwardOnly())
+        raiseForwardOnly();
     editMode = dbEditNone;
     if (liveCount == 0)
         raiseNoCurrentRecord();
@@ -43,6 +54,12 @@ void RecordsetState::moveLast() {
 
 void RecordsetState::moveNext() {
     ensureUsable();
+    if (forwardOnly()) {
+        if (cursor->atEnd())
+            raiseNoCurrentRecord();
+        cursor->next();
+        return;
+    }
     editMode = dbEditNone;
     if (liveCount == 0 || position >= rowCount())
         raiseNoCurrentRecord();
@@ -53,6 +70,8 @@ void RecordsetState::moveNext() {
 
 void RecordsetState::movePrevious() {
     ensureUsable();
+    if (forwardOnly())
+        raiseForwardOnly();
     editMode = dbEditNone;
     if (liveCount == 0 || position < 0)
         raiseNoCurrentRecord();
@@ -63,6 +82,7 @@ void RecordsetState::movePrevious() {
 
 void RecordsetState::close() {
     closed = true;
+    cursor.reset();
     editMode = dbEditNone;
     cells.clear();
     cells.shrink_to_fit();

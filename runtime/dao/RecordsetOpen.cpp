@@ -149,6 +149,20 @@ std::optional<Statement> prepareForLayout(Connection& connection, const Recordse
     return std::nullopt;
 }
 
+/// The rows of a new recordset: copied whole, or for a forward-only one left in the open
+/// statement and read as the recordset moves on.
+void takeRows(RecordsetState& state, Statement& statement, const RecordsetLayout& layout) {
+    if (!state.forwardOnly()) {
+        copyRows(state, statement, layout);
+        return;
+    }
+    std::vector<int> types;
+    types.reserve(state.columns.size());
+    for (const ColumnDef& column : state.columns)
+        types.push_back(column.type);
+    state.cursor = std::make_unique<ForwardCursor>(std::move(statement), std::move(types));
+}
+
 std::shared_ptr<RecordsetState> newState(const std::shared_ptr<Connection>& connection, const QString& sql, int type) {
     auto state = std::make_shared<RecordsetState>();
     state->connection = connection;
@@ -170,7 +184,7 @@ void RecordsetState::applyLayout(const RecordsetLayout& layout) {
 
 std::shared_ptr<RecordsetState> RecordsetState::open(const std::shared_ptr<Connection>& connection,
                                                      const QString& sql, const Params& params, int type) {
-    if (type != dbOpenDynaset && type != dbOpenSnapshot)
+    if (type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly)
         raise(err::kInvalidArgument, QStringLiteral("recordset type %1").arg(type));
     connection->ensureOpen();
     auto state = newState(connection, sql, type);
@@ -179,7 +193,7 @@ std::shared_ptr<RecordsetState> RecordsetState::open(const std::shared_ptr<Conne
         if (std::optional<Statement> statement = prepareForLayout(*connection, *layout)) {
             statement->bind(params);
             state->applyLayout(*layout);
-            copyRows(*state, *statement, *layout);
+            takeRows(*state, *statement, *layout);
             return state;
         }
         connection->forgetRecordsetLayout(sql, wantsRowid);
@@ -194,7 +208,7 @@ std::shared_ptr<RecordsetState> RecordsetState::open(const std::shared_ptr<Conne
     statement->bind(params);
     const std::shared_ptr<const RecordsetLayout> layout = LayoutBuilder(*connection, *statement, hasRowid).describeColumns();
     state->applyLayout(*layout);
-    copyRows(*state, *statement, *layout);
+    takeRows(*state, *statement, *layout);
     if (settled)
         connection->keepRecordsetLayout(sql, wantsRowid, layout);
     return state;

@@ -23,7 +23,14 @@ QString withoutSeconds(const QString& format) {
     return QString(format).remove(seconds).trimmed();
 }
 
-QtLocaleInfo::QtLocaleInfo(QLocale locale) : locale_(std::move(locale)) {}
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+
+}  // namespace
+
+QtLocaleInfo::QtLocaleInfo(QLocale locale)
+    : locale_(std::move(locale)), timeFormat_(withoutSeconds(locale_.timeFormat(QLocale::ShortFormat))) {}
 
 Qt::DayOfWeek QtLocaleInfo::firstDayOfWeek() const { return locale_.firstDayOfWeek(); }
 
@@ -35,9 +42,7 @@ bool QtLocaleInfo::uses24HourClock() const {
 QString QtLocaleInfo::amText() const { return locale_.amText(); }
 QString QtLocaleInfo::pmText() const { return locale_.pmText(); }
 
-QString QtLocaleInfo::timeFormatWithoutSeconds() const {
-    return withoutSeconds(locale_.timeFormat(QLocale::ShortFormat));
-}
+QString QtLocaleInfo::timeFormatWithoutSeconds() const { return timeFormat_; }
 
 QString QtLocaleInfo::monthName(int month, QLocale::FormatType type) const {
     return locale_.monthName(month, type);
@@ -48,7 +53,12 @@ QString QtLocaleInfo::dayName(int day, QLocale::FormatType type) const {
 }
 
 QString QtLocaleInfo::formatTimeWithoutSeconds(QTime time) const {
-    return locale_.toString(time, timeFormatWithoutSeconds());
+    if (!time.isValid() || time.second() != 0 || time.msec() != 0) return locale_.toString(time, timeFormat_);
+    const std::lock_guard lock(minuteTextsMutex_);
+    if (minuteTexts_.empty()) minuteTexts_.resize(kMinutesPerDay);
+    QString& text = minuteTexts_[static_cast<size_t>(time.hour() * 60 + time.minute())];
+    if (text.isNull()) text = locale_.toString(time, timeFormat_);
+    return text;
 }
 
 }  // namespace os

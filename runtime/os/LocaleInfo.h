@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <mutex>
+#include <vector>
 
 namespace os {
 
@@ -40,6 +42,12 @@ public:
 
 private:
     QLocale locale_;
+    /// The locale's facts do not change while it exists: its time format is worked out once,
+    /// and the text of each minute of the day once it is first asked for (a list of thousands
+    /// of dates would otherwise format the same few minutes again and again).
+    QString timeFormat_;
+    mutable std::mutex minuteTextsMutex_;
+    mutable std::vector<QString> minuteTexts_;
 };
 
 /// The parts of a QTime format outside quoted literal text.

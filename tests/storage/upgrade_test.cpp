@@ -254,6 +254,30 @@ TEST_F(UpgradeTest, ReadOnlyFileIsConnectedButNotUpgraded) {
     EXPECT_TRUE(mAccess::CheckTableField("Tasks", "Interval"));
 }
 
+/// The columns of an index in their order, joined by blanks; empty when there is no such index.
+QString indexColumns(const QString& index) {
+    QStringList names;
+    dao::Recordset columns = gDatabase.OpenRecordset(
+        "SELECT name FROM pragma_index_info(?) ORDER BY seqno", dao::dbOpenSnapshot, {index});
+    for (; !columns.Eof(); columns.MoveNext()) names << columns.Value("name").toString();
+    return names.join(QLatin1Char(' '));
+}
+
+// A new file has the index that orders the history by time, and a file of the current layout
+// made before that index existed gains it at its first writable connection.
+TEST_F(UpgradeTest, HistoryOrderIndexIsMadeForNewFilesAndAddedToEarlierOnes) {
+    connectNew("current.qlby");
+    EXPECT_EQ(indexColumns("TasksLog_ExecutedTime"), "ExecutedTime ID");
+    gDatabase.Execute("DROP INDEX TasksLog_ExecutedTime");
+    EXPECT_EQ(indexColumns("TasksLog_ExecutedTime"), "");
+    resetConnectionState();
+
+    connectTo(path("current.qlby"));
+    EXPECT_EQ(indexColumns("TasksLog_ExecutedTime"), "ExecutedTime ID");
+    EXPECT_EQ(gWorkspace.TransactionDepth(), 0);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 // Each adding step reports whether it appended its group; on a current file none does.
 TEST_F(UpgradeTest, AddingStepsAppendOnceAndThenFindTheirMarkers) {
     buildOlderFile(path("old.qlby"), kOlderLayouts[0]);

@@ -74,16 +74,21 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
         const std::optional<vb::VbDate> from =
             pLog ? mainwindow::HistoryFilterStart(gHistoryShowMode, vb::Now(), gFirstDayOfWeek) : std::nullopt;
         QString sql = QStringLiteral("SELECT ") + mainwindow::kOccurrenceColumns + QStringLiteral(" FROM ") + table;
+        // A filtered history reads its range through the time index. The whole of it is read
+        // in stored order and sorted once instead: following the index would fetch the rows
+        // one by one in scattered order, which is slower by far when they were not written
+        // in time order.
         if (from) sql += QStringLiteral(" WHERE ExecutedTime >= ?");
+        else if (pLog) sql += QStringLiteral(" NOT INDEXED");
         sql += QStringLiteral(" ORDER BY ExecutedTime, ID");
-        dao::Recordset rows = from ? gDatabase.OpenRecordset(sql, dao::dbOpenSnapshot, {*from})
-                                   : gDatabase.OpenRecordset(sql, dao::dbOpenSnapshot);
+        // Read once, as the loop reaches each row; nothing writes the database meanwhile.
+        dao::Recordset rows = from ? gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly, {*from})
+                                   : gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly);
         list.records().removeAll();
         if (!pLog) reportedOddDueRows_.clear();
         mainwindow::OddRows odd;
         {
             const BusyPointer busy(pLog);
-            list.records().reserve(rows.RecordCount());
             const mainwindow::OccurrenceReader reader(rows);
             const ListFilter filter = occurrenceFilter(pLog);
             mainwindow::ListDateTexts dates;

@@ -38,11 +38,12 @@ const QString kTasks = QStringLiteral("Tasks");
 
 void Form1::FillTasks() {
     ErrTrap::passOn("Form1.FillTasks", {}, [&] {
-        // One-time tasks by their event, repeating ones by their creation, in one sequence.
+        // One-time tasks by their event, repeating ones by their creation, in one sequence. The
+        // rows are read once, as the loop reaches them; nothing writes the database meanwhile.
         dao::Recordset rows = gDatabase.OpenRecordset(
             QStringLiteral("SELECT ") + mainwindow::kTaskRowColumns +
                 QStringLiteral(" FROM Tasks ORDER BY CASE WHEN Type IN (5, 6) THEN Time ELSE Created END, ID"),
-            dao::dbOpenSnapshot);
+            dao::dbOpenForwardOnly);
         if (rows.Eof()) return;
         const scheduler::TaskRecordReader reader(rows);
         scheduler::TaskRecord task;

@@ -158,6 +158,63 @@ TEST_F(DaoTest, MovingThroughRowsFollowsEofAndBof) {
     EXPECT_EQ(rs.AbsolutePosition(), 1);
 }
 
+/// Every row of the recordset from its current one on, each value with its type, one text a row.
+QStringList rowsAsText(dao::Recordset& rs) {
+    QStringList rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList values;
+        const dao::Fields fields = rs.Fields();
+        for (int i = 0; i < fields.Count(); ++i)
+            values << fields[i].Value().typeName() + QLatin1Char(':') +
+                          (fields[i].Value().isNull() ? QStringLiteral("-") : fields[i].Value().toString());
+        rows << values.join(QLatin1Char(' '));
+    }
+    return rows;
+}
+
+// A forward-only recordset gives the rows, values and types a snapshot of the same statement
+// gives, with Nulls, a bound parameter and a date; it only moves on and never writes.
+TEST_F(DaoTest, ForwardOnlyRecordsetReadsWhatASnapshotReadsAndOnlyMovesOn) {
+    addTask(1, QStringLiteral("a"));
+    addTask(2, QString());
+    addTask(3, QStringLiteral("c"));
+    db.Execute(QStringLiteral("UPDATE Tasks SET Note = 'memo', Ratio = 1.5, EmailPort = 25 WHERE Type = 2"));
+    const QString sql = QStringLiteral("SELECT *, Type * 2 AS Twice FROM Tasks WHERE Type >= ? ORDER BY Type DESC");
+    dao::Recordset snapshot = db.OpenRecordset(sql, dao::dbOpenSnapshot, {qint16(2)});
+    dao::Recordset forward = db.OpenRecordset(sql, dao::dbOpenForwardOnly, {qint16(2)});
+    EXPECT_EQ(forward.Type(), dao::dbOpenForwardOnly);
+    EXPECT_FALSE(forward.Bof());
+    EXPECT_EQ(forward.AbsolutePosition(), 0);
+    EXPECT_EQ(forward.RecordCount(), 1);  // the rows reached so far
+    EXPECT_FALSE(forward.Updatable());
+    for (const auto& refused : std::vector<std::function<void()>>{[&] { forward.Edit(); }, [&] { forward.AddNew(); },
+                                                                   [&] { forward.Delete(); }})
+        EXPECT_EQ(errorNumberOf(refused), dao::err::kReadOnly);
+    for (const auto& back : std::vector<std::function<void()>>{[&] { forward.MoveFirst(); }, [&] { forward.MoveLast(); },
+                                                                [&] { forward.MovePrevious(); }})
+        EXPECT_EQ(errorNumberOf(back), dao::err::kNotSupported);
+    const QStringList expected = rowsAsText(snapshot);
+    ASSERT_EQ(expected.size(), 2);
+    EXPECT_EQ(rowsAsText(forward), expected);
+    EXPECT_TRUE(forward.Eof());
+    EXPECT_EQ(forward.RecordCount(), 2);
+    EXPECT_EQ(forward.AbsolutePosition(), -1);
+    EXPECT_EQ(errorNumberOf([&] { forward.MoveNext(); }), dao::err::kNoCurrentRecord);
+    EXPECT_EQ(errorNumberOf([&] { forward.Value(u"ID"); }), dao::err::kNoCurrentRecord);
+
+    dao::Recordset empty = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID < 0"), dao::dbOpenForwardOnly);
+    EXPECT_TRUE(empty.Eof());
+    EXPECT_TRUE(empty.Bof());
+    EXPECT_EQ(empty.RecordCount(), 0);
+    // Closed halfway, or with its database, it raises as every recordset does.
+    dao::Recordset half = db.OpenRecordset(sql, dao::dbOpenForwardOnly, {qint16(2)});
+    half.Close();
+    EXPECT_EQ(errorNumberOf([&] { half.MoveNext(); }), dao::err::kObjectInvalid);
+    dao::Recordset open = db.OpenRecordset(sql, dao::dbOpenForwardOnly, {qint16(2)});
+    db.Close();
+    EXPECT_EQ(errorNumberOf([&] { open.Value(u"ID"); }), dao::err::kObjectInvalid);
+}
+
 TEST_F(DaoTest, CopyBufferRulesRaiseTheEngineErrors) {
     addTask(1, QStringLiteral("a"));
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks"));

@@ -1,0 +1,34 @@
+#include "runtime/dao/ForwardCursor.h"
+
+#include "runtime/dao/ValueCodec.h"
+
+#include <algorithm>
+
+namespace dao::detail {
+
+ForwardCursor::ForwardCursor(Statement statement, std::vector<int> types)
+    : statement_(std::move(statement)), types_(std::move(types)), row_(types_.size()), converted_(types_.size(), 0) {
+    step();
+}
+
+const vb::Variant& ForwardCursor::value(int column) {
+    const auto index = static_cast<size_t>(column);
+    if (!converted_[index]) {
+        row_[index] = readColumn(statement_->get(), column, types_[index]);
+        converted_[index] = 1;
+    }
+    return row_[index];
+}
+
+void ForwardCursor::next() { step(); }
+
+void ForwardCursor::step() {
+    if (!statement_->step()) {
+        statement_.reset();
+        return;
+    }
+    ++reached_;
+    std::fill(converted_.begin(), converted_.end(), 0);
+}
+
+}  // namespace dao::detail

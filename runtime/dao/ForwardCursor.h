@@ -1,0 +1,43 @@
+#pragma once
+// The rows of a forward-only recordset. Its statement stays open while the recordset moves on,
+// and only the current row is held: a long list is read once, row by row, instead of being
+// copied whole first. A value converts when it is first asked for.
+
+#include "runtime/dao/Statement.h"
+#include "runtime/vb/Variant.h"
+
+#include <optional>
+#include <vector>
+
+namespace dao::detail {
+
+class ForwardCursor {
+public:
+    /// Takes the bound statement and steps to its first row; `types` are the field types of its
+    /// columns, in order.
+    ForwardCursor(Statement statement, std::vector<int> types);
+
+    /// No current row: every row has been passed (or there was none).
+    bool atEnd() const { return !statement_; }
+    /// The rows reached so far, the current one included.
+    qint32 rowsReached() const { return reached_; }
+    /// 0-based position of the current row.
+    qint32 position() const { return reached_ - 1; }
+    /// A value of the current row (there must be one).
+    const vb::Variant& value(int column);
+    /// Steps to the next row; at the end the statement goes back to its connection at once.
+    void next();
+    /// Ends the statement early.
+    void release() { statement_.reset(); }
+
+private:
+    void step();
+
+    std::optional<Statement> statement_;
+    std::vector<int> types_;
+    std::vector<vb::Variant> row_;
+    std::vector<char> converted_;
+    qint32 reached_ = 0;
+};
+
+}  // namespace dao::detail
