@@ -70,17 +70,20 @@ const std::array<QString, TaskRecordReader::kFieldCount>& slotNames() {
 
 }  // namespace
 
-TaskRecordReader::TaskRecordReader(const dao::Recordset& tasks) {
+TaskRecordReader::TaskRecordReader(const dao::Recordset& tasks) : rows_(tasks) {
     const dao::Fields all = tasks.Fields();
     for (int i = 0; i < kFieldCount; ++i) {
         const QString& name = slotNames()[i];
-        if (all.Contains(name)) fields_[i] = all.Item(name);
+        columns_[i] = all.Contains(name) ? all.Item(name).OrdinalPosition() : -1;
     }
 }
 
-void TaskRecordReader::readInto(TaskRecord& record) const {
+void TaskRecordReader::readInto(TaskRecord& record) const { readInto(record, values_); }
+
+void TaskRecordReader::readInto(TaskRecord& record, std::vector<vb::Variant>& row) const {
+    rows_.ReadRow(row);
     for (int i = 0; i < kFieldCount; ++i) {
-        const vb::Variant value = fields_[i].isNothing() ? vb::Variant::Null() : fields_[i].Value();
+        const vb::Variant value = columns_[i] < 0 ? vb::Variant::Null() : std::move(row[size_t(columns_[i])]);
         if (kSlots[i].member == nullptr)
             record.ID = value.isNull() ? 0 : value.toLong();
         else

@@ -102,6 +102,7 @@ struct RecordsetState : FieldsOwner, std::enable_shared_from_this<RecordsetState
     bool hasCurrentRow() const { return position >= 0 && position < rowCount(); }
 
     vb::Variant value(int column) const;
+    void readRow(std::vector<vb::Variant>& values) const;
     void setValue(int column, const vb::Variant& value);
 
     void moveFirst();

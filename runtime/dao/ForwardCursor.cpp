@@ -20,6 +20,12 @@ const vb::Variant& ForwardCursor::value(int column) {
     return row_[index];
 }
 
+void ForwardCursor::readRow(std::vector<vb::Variant>& values) const {
+    values.resize(types_.size());
+    for (size_t index = 0; index < types_.size(); ++index)
+        values[index] = converted_[index] ? row_[index] : readColumn(statement_->get(), int(index), types_[index]);
+}
+
 void ForwardCursor::next() { step(); }
 
 void ForwardCursor::step() {

@@ -25,11 +25,11 @@ public:
     qint32 position() const { return reached_ - 1; }
     /// A value of the current row (there must be one).
     const vb::Variant& value(int column);
+    /// Every value of the current row (there must be one), in column order, converted as
+    /// value() converts them.
+    void readRow(std::vector<vb::Variant>& values) const;
     /// Steps to the next row; at the end the statement goes back to its connection at once.
     void next();
-    /// Ends the statement early.
-    void release() { statement_.reset(); }
-
 private:
     void step();
 

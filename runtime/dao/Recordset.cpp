@@ -65,6 +65,7 @@ void Recordset::Edit() { stateOf(state_).edit(); }
 void Recordset::Update() { stateOf(state_).update(); }
 void Recordset::CancelUpdate() { stateOf(state_).cancelUpdate(); }
 void Recordset::Delete() { stateOf(state_).deleteCurrent(); }
+void Recordset::ReadRow(std::vector<vb::Variant>& values) const { stateOf(state_).readRow(values); }
 int Recordset::EditMode() const { return usableState(state_).editMode; }
 
 dao::Fields Recordset::Fields() const {

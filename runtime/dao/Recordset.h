@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <vector>
 
 namespace dao {
 
@@ -77,6 +78,9 @@ public:
     Field Fields(const char* name) const { return Fields(QStringView(QString::fromLatin1(name))); }
     FieldValue operator[](const char* name) const { return FieldValue(Fields(name)); }
     vb::Variant Value(const char* name) const { return Fields(name).Value(); }
+    /// Every value of the current row in column order (Fields(i).Value() for each i), read in
+    /// one call: a long list reads its rows this way rather than field by field.
+    void ReadRow(std::vector<vb::Variant>& values) const;
 
     /// Gives up a pending AddNew or Edit and releases the rows. Further use raises 3420.
     void Close();

@@ -28,6 +28,19 @@ vb::Variant RecordsetState::value(int column) const {
     return cells[static_cast<size_t>(position) * columns.size() + static_cast<size_t>(column)];
 }
 
+void RecordsetState::readRow(std::vector<vb::Variant>& values) const {
+    if (forwardOnly()) {
+        ensureUsable();
+        if (cursor->atEnd())
+            raiseNoCurrentRecord();
+        cursor->readRow(values);
+        return;
+    }
+    values.resize(columns.size());
+    for (size_t column = 0; column < columns.size(); ++column)
+        values[column] = value(int(column));
+}
+
 void RecordsetState::moveFirst() {
     ensureUsable();
     if (forwardOnly())

@@ -8,6 +8,7 @@
 #include "ui/main/OccurrenceRows.h"
 #include "ui/main/ReportListRows.h"
 #include "ui/main/TaskRows.h"
+#include "ui/main/WholeHistoryRows.h"
 
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
@@ -48,6 +49,22 @@ private:
     bool shown_;
 };
 
+/// The rows of TasksShow or TasksLog (from `from` on, when given), sorted, read as the loop
+/// reaches each row; nothing writes the database meanwhile.
+dao::Recordset openSortedOccurrences(bool log, const std::optional<vb::VbDate>& from) {
+    QString sql = QStringLiteral("SELECT ") + mainwindow::kOccurrenceColumns + QStringLiteral(" FROM ") +
+                  occurrenceTable(log);
+    // A filtered history reads its range through the time index. The whole of it, when the
+    // table and its order disagreed, is read in stored order and sorted once instead:
+    // following the index would fetch the rows one by one in scattered order, which is slower
+    // by far when they were not written in time order.
+    if (from) sql += QStringLiteral(" WHERE ExecutedTime >= ?");
+    else if (log) sql += QStringLiteral(" NOT INDEXED");
+    sql += QStringLiteral(" ORDER BY ExecutedTime, ID");
+    return from ? gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly, {*from})
+                : gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly);
+}
+
 }  // namespace
 
 void Form1::RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) {
@@ -69,39 +86,38 @@ void Form1::RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) {
 void Form1::UpdateTasksShowAndLogList(bool pLog) {
     ErrTrap::passOn("Form1.UpdateTasksShowAndLogList(pLog)", ErrTrap::args(pLog), [&] {
         controls::ReportList& list = pLog ? *repTasksLog : *repTasksShow;
-        const QString table = occurrenceTable(pLog);
         // The history reads only what its filter shows, from the filter's first moment on.
         const std::optional<vb::VbDate> from =
             pLog ? mainwindow::HistoryFilterStart(gHistoryShowMode, vb::Now(), gFirstDayOfWeek) : std::nullopt;
-        QString sql = QStringLiteral("SELECT ") + mainwindow::kOccurrenceColumns + QStringLiteral(" FROM ") + table;
-        // A filtered history reads its range through the time index. The whole of it is read
-        // in stored order and sorted once instead: following the index would fetch the rows
-        // one by one in scattered order, which is slower by far when they were not written
-        // in time order.
-        if (from) sql += QStringLiteral(" WHERE ExecutedTime >= ?");
-        else if (pLog) sql += QStringLiteral(" NOT INDEXED");
-        sql += QStringLiteral(" ORDER BY ExecutedTime, ID");
-        // Read once, as the loop reaches each row; nothing writes the database meanwhile.
-        dao::Recordset rows = from ? gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly, {*from})
-                                   : gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly);
-        list.records().removeAll();
-        if (!pLog) reportedOddDueRows_.clear();
+        const ListFilter filter = occurrenceFilter(pLog);
+        mainwindow::ListDateTexts dates;
         mainwindow::OddRows odd;
+        dao::Recordset rows;
         {
             const BusyPointer busy(pLog);
-            const mainwindow::OccurrenceReader reader(rows);
-            const ListFilter filter = occurrenceFilter(pLog);
-            mainwindow::ListDateTexts dates;
-            mainwindow::OccurrenceFields fields;
-            for (; !rows.Eof(); rows.MoveNext()) {
-                reader.readInto(fields);
-                mainwindow::AddListRow(list, mainwindow::OccurrenceListRow(fields, pLog, filter, dates, odd));
+            // The whole history is built in its order before the list changes; the other lists
+            // (and the whole history when its order could not be read) are read sorted.
+            std::optional<std::vector<mainwindow::ListRow>> whole;
+            if (pLog && !from) whole = mainwindow::WholeHistoryRows(gDatabase, filter, dates, odd);
+            if (!whole) rows = openSortedOccurrences(pLog, from);
+            list.records().removeAll();
+            if (!pLog) reportedOddDueRows_.clear();
+            if (whole) {
+                list.records().reserve(int(whole->size()));
+                for (const mainwindow::ListRow& row : *whole) mainwindow::AddListRow(list, row);
+            } else {
+                const mainwindow::OccurrenceReader reader(rows);
+                mainwindow::OccurrenceFields fields;
+                for (; !rows.Eof(); rows.MoveNext()) {
+                    reader.readInto(fields);
+                    mainwindow::AddListRow(list, mainwindow::OccurrenceListRow(fields, pLog, filter, dates, odd));
+                }
             }
         }
         list.populate();
-        rows.Close();
+        if (!rows.isNothing()) rows.Close();
         if (!pLog) reportedOddDueRows_ = odd.rowIds();
-        odd.reportOnce("Form1.UpdateTasksShowAndLogList(Table,FirstOddRowID,OddRows)", table);
+        odd.reportOnce("Form1.UpdateTasksShowAndLogList(Table,FirstOddRowID,OddRows)", occurrenceTable(pLog));
     });
 }
 

@@ -137,14 +137,15 @@ OccurrenceFields OccurrenceFieldsOf(const scheduler::OccurrenceRow& row) {
 }
 
 OccurrenceReader::OccurrenceReader(const dao::Recordset& rows)
-    : task_(rows), eventTime_(rows.Fields(u"EventTime")), executedTime_(rows.Fields(u"ExecutedTime")),
-      plannedTime_(rows.Fields(u"PlannedTime")) {}
+    : task_(rows), eventTime_(rows.Fields(u"EventTime").OrdinalPosition()),
+      executedTime_(rows.Fields(u"ExecutedTime").OrdinalPosition()),
+      plannedTime_(rows.Fields(u"PlannedTime").OrdinalPosition()) {}
 
 void OccurrenceReader::readInto(OccurrenceFields& fields) const {
-    task_.readInto(fields.task);
-    fields.eventTime = eventTime_.Value();
-    fields.executedTime = executedTime_.Value();
-    fields.plannedTime = plannedTime_.Value();
+    task_.readInto(fields.task, row_);
+    fields.eventTime = std::move(row_[size_t(eventTime_)]);
+    fields.executedTime = std::move(row_[size_t(executedTime_)]);
+    fields.plannedTime = std::move(row_[size_t(plannedTime_)]);
 }
 
 ListRow OccurrenceListRow(const OccurrenceFields& fields, bool log, const ListFilter& filter, ListDateTexts& dates,

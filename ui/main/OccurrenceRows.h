@@ -14,6 +14,7 @@
 #include "scheduler/TaskRecordReader.h"
 
 #include <QString>
+#include <vector>
 
 namespace mainwindow {
 
@@ -47,7 +48,8 @@ public:
 
 private:
     scheduler::TaskRecordReader task_;
-    dao::Field eventTime_, executedTime_, plannedTime_;
+    int eventTime_, executedTime_, plannedTime_;  // their columns
+    mutable std::vector<vb::Variant> row_;
 };
 
 /// The list row of a due reminder (`log` false) or a history entry (`log` true), hidden when

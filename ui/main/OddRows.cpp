@@ -19,6 +19,17 @@ void OddRows::note(qint32 rowId, std::exception_ptr error) {
     }
 }
 
+void OddRows::append(const OddRows& later) {
+    if (later.count_ == 0) return;
+    if (count_ == 0) {
+        firstRowId_ = later.firstRowId_;
+        first_ = later.first_;
+    }
+    count_ += later.count_;
+    lastRowId_ = later.lastRowId_;
+    rowIds_ += later.rowIds_;
+}
+
 void OddRows::reportOnce(const char* procedure, const QString& table) {
     if (count_ == 0) return;
     const std::exception_ptr error = first_;

@@ -29,6 +29,8 @@ public:
     /// A value the row needs is Null: noted as the language's "Invalid use of Null".
     void noteNull(qint32 rowId, const QString& table, const char* field);
     void note(qint32 rowId, std::exception_ptr error);
+    /// Notes what `later` noted, as if its rows had been noted here after these.
+    void append(const OddRows& later);
 
     int count() const { return count_; }
     qint32 firstRowId() const { return firstRowId_; }

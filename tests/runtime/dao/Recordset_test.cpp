@@ -215,6 +215,38 @@ TEST_F(DaoTest, ForwardOnlyRecordsetReadsWhatASnapshotReadsAndOnlyMovesOn) {
     EXPECT_EQ(errorNumberOf([&] { open.Value(u"ID"); }), dao::err::kObjectInvalid);
 }
 
+QString valueAsText(const vb::Variant& value) {
+    return value.typeName() + QLatin1Char(':') + (value.isNull() ? QStringLiteral("-") : value.toString());
+}
+
+// ReadRow gives, in one call, what each field's Value gives: the same values and types, on a
+// forward-only recordset (also for a value already read through its field) and on a snapshot,
+// and raises 3021 where Value does.
+TEST_F(DaoTest, ReadRowGivesWhatEachFieldsValueGives) {
+    addTask(1, QStringLiteral("a"));
+    addTask(2, QString());
+    db.Execute(QStringLiteral("UPDATE Tasks SET Note = 'memo', Ratio = 1.5, EmailPort = 25 WHERE Type = 2"));
+    const QString sql = QStringLiteral("SELECT *, Type * 2 AS Twice FROM Tasks ORDER BY Type");
+    for (const dao::RecordsetTypeEnum type : {dao::dbOpenForwardOnly, dao::dbOpenSnapshot}) {
+        SCOPED_TRACE(type);
+        dao::Recordset byField = db.OpenRecordset(sql, type);
+        dao::Recordset byRow = db.OpenRecordset(sql, type);
+        std::vector<vb::Variant> values;
+        int rows = 0;
+        for (; !byField.Eof(); byField.MoveNext(), byRow.MoveNext(), ++rows) {
+            byRow.Value(u"Note");  // a value read before the row is read whole
+            byRow.ReadRow(values);
+            const dao::Fields fields = byField.Fields();
+            ASSERT_EQ(int(values.size()), fields.Count());
+            for (int i = 0; i < fields.Count(); ++i)
+                EXPECT_EQ(valueAsText(values[size_t(i)]), valueAsText(fields[i].Value())) << fields[i].Name().toStdString();
+        }
+        EXPECT_EQ(rows, 2);
+        EXPECT_TRUE(byRow.Eof());
+        EXPECT_EQ(errorNumberOf([&] { byRow.ReadRow(values); }), dao::err::kNoCurrentRecord);
+    }
+}
+
 TEST_F(DaoTest, CopyBufferRulesRaiseTheEngineErrors) {
     addTask(1, QStringLiteral("a"));
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks"));

@@ -344,6 +344,28 @@ TEST_F(HistoryFilters, AStoredFilterOutsideTheRangeTakesTheDefault) {
     Q_UNUSED(yesterday);
 }
 
+// The whole history comes in the order of its times (equal times by ID) whatever order its
+// rows were written in, and the odd row reported is the first one in that order.
+TEST_F(HistoryFilters, TheWholeHistoryComesInTimeOrderWhateverOrderItWasWrittenIn) {
+    using schedtest::at;
+    const auto oddAt = [&](vb::VbDate when) {
+        return addRow("TasksLog", occurrence(5, 1, when, when, when).set(QStringLiteral("Type"), vb::Variant::Null()));
+    };
+    const qint32 late = historyAt(at(2025, 1, 30, 10, 0));
+    const qint32 oddLate = oddAt(at(2025, 1, 30, 11, 0));
+    const qint32 early = historyAt(at(2025, 1, 2, 12, 0));
+    const qint32 lateTwin = historyAt(at(2025, 1, 30, 10, 0));
+    const qint32 oddEarly = oddAt(at(2025, 1, 1, 8, 0));
+    clock.set(at(2025, 1, 31, 9, 0, 30));
+    gHistoryShowMode = 0;
+    Form1& window = load();
+    QList<qint32> recordOrder;
+    for (const controls::ReportRecord& record : window.repTasksLog->records()) recordOrder.append(record.tag());
+    EXPECT_EQ(recordOrder, (QList<qint32>{oddEarly, early, late, lateTwin, oddLate}));
+    ASSERT_EQ(reports->reports.size(), 1) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+    EXPECT_TRUE(reports->reports[0].contains(QStringLiteral("TasksLog row %1").arg(oddEarly))) << qPrintable(reports->reports[0]);
+}
+
 TEST_F(HistoryFilters, NothingIsReadWhileNotConnectedOrReadOnlyButTheChoiceHolds) {
     historyAt(at(9, 0));
     Form1& window = load();
