@@ -6,6 +6,7 @@
 //   BM_FillAll/0: the filter "all" (100,000 history rows listed)
 //   BM_FillAll/1: the default filter, today (1,000 history rows listed)
 
+#include "bench/WindowBenchMain.h"
 #include "tests/support/FakeOsServices.h"
 #include "tests/support/ManualClock.h"
 
@@ -20,7 +21,6 @@
 #include "storage/StorageState.h"
 #include "storage/mLogin.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -116,19 +116,10 @@ BENCHMARK(BM_FillAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A home of its own: the benchmark writes settings and must never touch the user's.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete gForm1;
-    gForm1 = nullptr;
-    storage::closeConnection();
-    os::services().reset();
-    return 0;
+    return benchsupport::RunWindowBenchmarks(argc, argv, [] {
+        delete gForm1;
+        gForm1 = nullptr;
+        storage::closeConnection();
+        os::services().reset();
+    });
 }

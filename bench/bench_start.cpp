@@ -3,6 +3,7 @@
 // Goal: under 300 ms.
 
 #include "program/mMainMain.h"
+#include "bench/WindowBenchMain.h"
 #include "tests/support/FakeOsServices.h"
 #include "tests/support/ManualClock.h"
 
@@ -18,7 +19,6 @@
 #include "storage/StorageState.h"
 #include "storage/mLogin.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -100,16 +100,7 @@ BENCHMARK(BM_StartToShownMainWindow)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A home of its own: the benchmark writes settings and must never touch the user's.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    os::services().reset();
-    return 0;
+    return benchsupport::RunWindowBenchmarks(argc, argv, [] {
+        os::services().reset();
+    });
 }

@@ -82,7 +82,7 @@ void MoveDatabaseFileByCopy(const QString& source, const QString& target) {
         copyContents(from.get(), to.get(), source, target);
         if (::fsync(to.get()) != 0 || to.close() != 0) dao::raiseErrno(errno, target);
         dao::files::syncFolderQuietly(folderOf(target));
-        // Only a complete, durable copy lets the original go; if it cannot go, the copy does.
+        // Only a complete, durable copy lets the source file go; if it cannot go, the copy does.
         if (::unlink(native(source).constData()) != 0) dao::raiseErrno(errno, source);
         made.keep();
         dao::files::syncFolderQuietly(folderOf(source));
