@@ -61,13 +61,7 @@ public:
     Form1& window() { return *gForm1; }
 
 private:
-    FillFixture() {
-        folders_->documentsFolder = documents_.path();
-        os::services().setSpecialFolders(folders_);
-        registry::install<vb::Clock>(clock_);
-        QDir().mkpath(documents_.filePath(QStringLiteral("Quillaby/Backup")));
-        gDatabasePath = documents_.filePath(QStringLiteral("Quillaby/reminders.qlby"));
-        if (!mLogin::LoginCnn(true)) throw std::runtime_error("cannot create the database");
+    FillFixture() : documents_(kNow) {
         {
             dao::TransactionGuard transaction(gWorkspace);
             gDatabase.Execute(kFillTasks, {qint32(kTasks)});
@@ -84,9 +78,7 @@ private:
         gForm1 = new Form1;  // released by main, before the application object
     }
 
-    QTemporaryDir documents_;
-    std::shared_ptr<testsupport::FakeSpecialFolders> folders_ = std::make_shared<testsupport::FakeSpecialFolders>();
-    std::shared_ptr<testsupport::ManualClock> clock_ = std::make_shared<testsupport::ManualClock>(kNow);
+    benchsupport::BenchDocuments documents_;
 };
 
 void emptyLists(Form1& window) {

@@ -51,13 +51,7 @@ public:
     }
 
 private:
-    StartFixture() {
-        folders_->documentsFolder = documents_.path();
-        os::services().setSpecialFolders(folders_);
-        registry::install<vb::Clock>(clock_);
-        QDir().mkpath(documents_.filePath(QStringLiteral("Quillaby/Backup")));
-        gDatabasePath = documents_.filePath(QStringLiteral("Quillaby/reminders.qlby"));
-        if (!mLogin::LoginCnn(true)) throw std::runtime_error("cannot create the database");
+    StartFixture() : documents_(vb::DateTimeSerial(2024, 3, 3, 9, 5, 30)) {
         dao::TransactionGuard transaction(gWorkspace);
         gDatabase.Execute(kFillTasks, {qint32(kTasks)});
         gDatabase.Execute(kFillHistory, {qint32(kHistoryRows)});
@@ -65,10 +59,7 @@ private:
         storage::closeConnection();
     }
 
-    QTemporaryDir documents_;
-    std::shared_ptr<testsupport::FakeSpecialFolders> folders_ = std::make_shared<testsupport::FakeSpecialFolders>();
-    std::shared_ptr<testsupport::ManualClock> clock_ =
-        std::make_shared<testsupport::ManualClock>(vb::DateTimeSerial(2024, 3, 3, 9, 5, 30));
+    benchsupport::BenchDocuments documents_;
 };
 
 void endRun() {
