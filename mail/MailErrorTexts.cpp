@@ -18,6 +18,12 @@ QString gErrInvalidSubject;
 QString gErrPasswordUnavailable;
 QString gErrSecureConnection;
 QString gErrConnectionClosed;
+QString gErrNoSecureConnection;
+QString gErrPop3NoSecureConnection;
+QString gErrReplyTooLong;
+QString gErrUnexpectedReply;
+QString gErrSendTookTooLong;
+QString gErrSenderNotInEnvelope;
 
 namespace mail {
 
@@ -38,6 +44,12 @@ void FillMailErrorTexts() {
     gErrPasswordUnavailable = QStringLiteral("The SMTP password could not be read from the secret store");
     gErrSecureConnection = QStringLiteral("Secure connection to the SMTP Host failed:");
     gErrConnectionClosed = QStringLiteral("The SMTP Host closed the connection");
+    gErrNoSecureConnection = lggMNoSecureConnection;
+    gErrPop3NoSecureConnection = lggMPop3NoSecureConnection;
+    gErrReplyTooLong = lggMReplyTooLong;
+    gErrUnexpectedReply = lggMUnexpectedReply;
+    gErrSendTookTooLong = lggMSendTookTooLong;
+    gErrSenderNotInEnvelope = lggMSenderNotInEnvelope;
 }
 
 }  // namespace mail
