@@ -21,7 +21,9 @@ constexpr qint64 kOpenGiveUpMs = 2000;
 
 const QString kReportFileName = QStringLiteral("ErrorReport.txt");
 
-/// A burst of identical errors (a failing timer) is counted, not written again.
+/// A burst of identical errors (a failing timer) is counted, not written again, for as long as
+/// the window that reported the first of them is open; once it is closed, the same error is
+/// news again and is written and shown.
 struct RepeatFilter {
     QString lastSignature;
     int repeats = 0;
@@ -121,15 +123,15 @@ void WriteErrorReport(const QString& fileName) {
 void ShowErrorReport() {
     if (isSilent(saved().number)) return;
     RepeatFilter& repeats = repeatFilter();
+    ErrorReportHost& host = reportHost();
     const QString signature = signatureOf(GetErrorText());
-    if (!signature.isEmpty() && signature == repeats.lastSignature) {
+    if (!signature.isEmpty() && signature == repeats.lastSignature && host.errorWindowOpen()) {
         ++repeats.repeats;
-        return;  // counted; the window for this failure has been shown already
+        return;  // counted; the window that tells of this failure is still open
     }
     WriteErrorReport(kReportFileName);
     repeats.lastSignature = signature;
     repeats.repeats = 0;
-    ErrorReportHost& host = reportHost();
     if (host.errorWindowOpen()) return;  // at most one program-error window at a time
     host.showErrorWindow(host.mainWindowLoaded());
 }

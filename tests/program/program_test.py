@@ -220,8 +220,9 @@ def second_start():
     assert stop(first) == 0
 
 
-def main():
-    case = globals()[sys.argv[1]]
+def main(cases=None):
+    """Runs the case named on the command line, from `cases` (a module's globals) or this file's."""
+    case = (cases or globals())[sys.argv[1]]
     try:
         case()
     except BaseException:
