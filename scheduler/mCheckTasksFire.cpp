@@ -195,26 +195,48 @@ std::vector<bool> recordOneByOne(const dao::Workspace& workspace, RecordingTarge
     return finished;
 }
 
+/// What the pass has to do in this minute, as the rows read tell it.
+struct PassWork {
+    std::vector<Found> found;
+    /// Done rows are deleted by a pass that finds an active task, even when nothing is due.
+    bool deleteDone = false;
+    bool isEmpty() const { return found.empty() && !deleteDone; }
+};
+
+PassWork findWork(const dao::Database& database) {
+    scheduler::DatabaseSchedules& schedules = scheduler::passSchedules();
+    PassWork work;
+    work.found = testTasks(database, schedules.tasksToTest(database, gCheckTime));
+    work.deleteDone = schedules.doneRowsMayExist() && schedules.anyActiveTask();
+    return work;
+}
+
 void runPass(const dao::Workspace& workspace, const dao::Database& database, scheduler::TaskLists* lists) {
     scheduler::DatabaseSchedules& schedules = scheduler::passSchedules();
-    const std::vector<Found> found = testTasks(database, schedules.tasksToTest(database, gCheckTime));
-    // Done rows are deleted by a pass that finds an active task, even when nothing is due.
-    const bool deleteDone = schedules.doneRowsMayExist() && schedules.anyActiveTask();
-    if (found.empty() && !deleteDone) return;
+    // Noted before anything is read: a commit of another program from here on shows once the
+    // pass holds the write lock.
     const qint64 versionRead = database.DataVersion();
+    PassWork work = findWork(database);
+    if (work.isEmpty()) return;
 
     scheduler::DeferredTaskLists deferred(lists);
     RecordingTarget target{database, &deferred, true};
     try {
         dao::TransactionGuard pass(workspace);
-        // The rows are read again now that the pass holds the write lock when another
-        // connection has committed since they were read (another program's pass of the same
-        // minute may have recorded or deleted a task), or when the lists need whole rows.
+        if (database.DataVersion() != versionRead) {
+            // Another program wrote meanwhile (its pass of this minute may have recorded these
+            // very occurrences, or deleted the tasks): what is recorded is decided again from
+            // the rows as they are now that this pass holds the write lock.
+            schedules.forget();
+            work = findWork(database);
+        }
+        const std::vector<Found>& found = work.found;
+        // The lists show whole rows: those of the tasks to record are read under the lock.
         std::optional<QHash<qint32, TaskRecord>> rows;
-        if (lists != nullptr || database.DataVersion() != versionRead) {
+        if (lists != nullptr) {
             QList<qint32> ids;
             for (const Found& task : found) ids.append(task.schedule.ID);
-            rows = readTasks(database, lists != nullptr ? kTaskRowsSql : kSchedulesSql, ids);
+            rows = readTasks(database, kTaskRowsSql, ids);
         }
         std::optional<std::vector<bool>> finished = recordTogether(workspace, target, deferred, found, rows);
         if (!finished) finished = recordOneByOne(workspace, target, deferred, found, rows);
@@ -225,7 +247,7 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
             else
                 schedules.keepAfterTest(found[i].schedule, gCheckTime);
         }
-        if (anyFinished || deleteDone) database.Execute(scheduler::kDeleteDoneTasksSql);
+        if (anyFinished || work.deleteDone) database.Execute(scheduler::kDeleteDoneTasksSql);
         pass.commit();
     } catch (...) {
         schedules.forget();  // what was kept during the pass may have been undone
