@@ -48,7 +48,6 @@ QSet<qint32>& reportedMalformedTasks() {
 }
 
 bool isOneTime(const Variant& type) { return !type.isNull() && scheduler::IsOneTimeType(type.toInteger()); }
-bool isRepeating(const Variant& type) { return !type.isNull() && scheduler::IsRepeatingType(type.toInteger()); }
 
 /// The rows of the tasks `ids` that are still there and active, by ID.
 QHash<qint32, TaskRecord> readTasks(const dao::Database& database, const QString& sql, const QList<qint32>& ids) {
@@ -92,15 +91,40 @@ void markScheduleEnded(const dao::Database& database, TaskRecord& task, schedule
     lists.Populate(TaskList::Regular);
 }
 
+/// What the task's own row tells of the occurrences due at the check minute, before this pass
+/// records any of them.
+enum class RecordedBefore {
+    Nothing,      ///< none of them is recorded
+    AskHistory,   ///< some may be: the history tells which
+    Everything,   ///< all of them are
+};
+
+/// A minute may be checked again: the clock set back (daylight saving's autumn hour replays one
+/// every year), the pass after an editor save, another program's pass of the same minute. What
+/// was recorded then must not be recorded twice, and what was not must be recorded now, so the
+/// decision rests on the task's row as this pass holds it:
+///   - a one-time task is marked Done when its occurrence is recorded;
+///   - a repeating task's LastTime is the minute it last fired (or the editor last saved it, or
+///     a catch-up passed over its older occurrences). A check minute before that minute was
+///     dealt with already; in that very minute the history tells which occurrences are
+///     recorded (a minute may hold several, and an edit may add one); after it, none can be.
+RecordedBefore recordedBefore(const TaskRecord& task) {
+    if (isOneTime(task.Type)) return !task.Done.isNull() && task.Done.toBool() ? RecordedBefore::Everything
+                                                                                : RecordedBefore::Nothing;
+    if (task.LastTime.isNull()) return RecordedBefore::Nothing;
+    const VbDate lastMinute = task.LastTime.toDate().toMinute();
+    if (lastMinute < gCheckTime) return RecordedBefore::Nothing;
+    return lastMinute == gCheckTime ? RecordedBefore::AskHistory : RecordedBefore::Everything;
+}
+
 /// Records what the due test found for the task.
 void recordDueResult(RecordingTarget& target, TaskRecord& task, const DueResult& due) {
     scheduler::TaskLists& lists = *target.lists;
+    const RecordedBefore recorded = recordedBefore(task);
     if (due.scheduleEnded) markScheduleEnded(target.database, task, lists);
-    // The pass that follows an editor save checks the same minute again: what this task
-    // recorded since the minute began is not recorded twice.
-    const bool firedThisMinute = !task.LastTime.isNull() && task.LastTime.toDate() >= gCheckTime;
     for (const Occurrence& occurrence : due.occurrences) {
-        if (firedThisMinute && isRepeating(task.Type) &&
+        if (recorded == RecordedBefore::Everything) break;
+        if (recorded == RecordedBefore::AskHistory &&
             OccurrenceAlreadyRecorded(target.database, task.ID, occurrence.eventTime))
             continue;
         AddShow(target, task, occurrence.eventTime, gCheckTime, occurrence.plannedTime, false, true);
