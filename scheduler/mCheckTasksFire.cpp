@@ -237,11 +237,11 @@ PassWork findWork(const dao::Database& database) {
 
 void runPass(const dao::Workspace& workspace, const dao::Database& database, scheduler::TaskLists* lists) {
     scheduler::DatabaseSchedules& schedules = scheduler::passSchedules();
-    // Noted before anything is read: a commit of another program from here on shows once the
-    // pass holds the write lock.
-    const qint64 versionRead = database.DataVersion();
     PassWork work = findWork(database);
     if (work.isEmpty()) return;
+    // As noted before anything was read: a commit of another program since then shows once
+    // the pass holds the write lock.
+    const qint64 versionRead = schedules.dataVersionSeen();
 
     scheduler::DeferredTaskLists deferred(lists);
     RecordingTarget target{database, &deferred, true};
