@@ -111,14 +111,20 @@ def make_database():
     assert stop(process) == 0
 
 
-def add_one_time_task(event, note, last_time):
+def add_message_task(note, last_time, **schedule):
+    """A message task created at `last_time` (and last fired or saved then), with the schedule's
+    fields (Type, Time, Line ...) as given."""
+    fields = dict(Note=note, Done=0, Active=1, Created=last_time.strftime(STORED), PlannedOptions=0, AcionType=1,
+                  SoundType=0, Interval=1, LastTime=last_time.strftime(STORED), **schedule)
     connection = sqlite3.connect(DATABASE, timeout=5)
     with connection:
-        connection.execute(
-            "INSERT INTO Tasks (Type, Time, Note, Done, Active, Created, PlannedOptions, AcionType, SoundType,"
-            " Interval, LastTime) VALUES (5, ?, ?, 0, 1, ?, 0, 1, 0, 1, ?)",
-            (event.strftime(STORED), note, last_time.strftime(STORED), last_time.strftime(STORED)))
+        connection.execute("INSERT INTO Tasks (%s) VALUES (%s)" % (", ".join(fields), ", ".join("?" * len(fields))),
+                           tuple(fields.values()))
     connection.close()
+
+
+def add_one_time_task(event, note, last_time):
+    add_message_task(note, last_time, Type=5, Time=event.strftime(STORED))
 
 
 def fresh_start():
@@ -227,20 +233,11 @@ def set_clock(clock_file, moment):
     os.replace(written, clock_file)  # the program never reads a half-written file
 
 
-def add_hourly_task(minute, note, last_time):
-    connection = sqlite3.connect(DATABASE, timeout=5)
-    with connection:
-        connection.execute(
-            "INSERT INTO Tasks (Type, Line, Note, Done, Active, Created, PlannedOptions, AcionType, SoundType,"
-            " Interval, StartTime, LastTime) VALUES (0, ?, ?, 0, 1, ?, 0, 1, 0, 1, '2025-01-01 00:00:00', ?)",
-            (str(minute), note, last_time.strftime(STORED), last_time.strftime(STORED)))
-    connection.close()
-
-
 def clock_set_back():
     make_database()
     half_past = datetime.datetime(2025, 1, 15, 9, 30)
-    add_hourly_task(30, "Every half past", half_past - datetime.timedelta(minutes=20))
+    add_message_task("Every half past", half_past - datetime.timedelta(minutes=20), Type=0, Line="30",
+                     StartTime="2025-01-01 00:00:00")
     clock_file = os.path.join(SCRATCH, "clock")
     set_clock(clock_file, half_past - datetime.timedelta(seconds=8))
     process = start(clock_file=clock_file)
