@@ -48,6 +48,13 @@ bool OccurrenceAlreadyRecorded(const dao::Database& database, qint32 taskId, vb:
 /// when there is something to write. The lists are told only after the commit. `pFromSave`
 /// (the task editor's save) changes nothing in the pass.
 ///
+/// A minute may be checked more than once (the clock set back, the pass after an editor save,
+/// another program on the same database): an occurrence is recorded unless the task's own row
+/// shows it recorded already (a one-time task marked Done; a repeating task whose LastTime lies
+/// in a later minute, or in this one with the occurrence in the history). What is recorded is
+/// decided from rows read before another program could write: when one has committed since the
+/// pass read the tasks, the pass reads and tests them again once it holds the write lock.
+///
 /// A task that cannot be read, tested or recorded because of its values (a malformed row) is
 /// left out of the pass, its error reported once, and the others go on; a task another
 /// program's pass deleted meanwhile is passed over. A failure of the database rolls back the

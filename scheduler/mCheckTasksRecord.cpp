@@ -11,6 +11,8 @@
 #include "runtime/vb/Clock.h"
 #include "storage/TaskPasswords.h"
 
+#include <algorithm>
+
 namespace mCheckTasks {
 
 using scheduler::TaskList;
@@ -111,10 +113,13 @@ scheduler::OccurrenceRow appendOccurrence(const dao::Database& database, const Q
 }
 
 /// Marks the task's row as fired: LastTime now, and Done for a one-time task that does not
-/// remind at each start (a Null PlannedOptions counts as reminding at the event).
-void markFired(const dao::Database& database, TaskRecord& task) {
+/// remind at each start (a Null PlannedOptions counts as reminding at the event). A recording
+/// that runs on past the minute it records (a long catch-up at start) stamps that minute's last
+/// second: the minute after it is still to be checked, and the check judges by LastTime what
+/// a task recorded already.
+void markFired(const dao::Database& database, TaskRecord& task, VbDate executedMinute) {
     const bool done = isOneTime(task.Type) && !remindsAtEachStart(task.PlannedOptions);
-    const VbDate now = vb::Now();
+    const VbDate now = std::min(vb::Now(), VbDate::fromSerialSeconds(executedMinute.toMinute().serialSeconds() + 59));
     database.Execute(kMarkFiredSql, {Variant(now), Variant(done), Variant(task.ID)});
     task.LastTime = Variant(now);
     if (done) task.Done = Variant(true);
@@ -159,7 +164,7 @@ void AddShow(RecordingTarget& target, TaskRecord& task, VbDate pEventTime, VbDat
     ErrTrap::passOn("mCheckTasks.AddShow(rstWork,rstShow,pEventTime,pExecutedTime,pPlannedTime,missed,pRunShow)",
                     ErrTrap::args(targetValue(), targetValue(), pEventTime, pExecutedTime, pPlannedTime, missed,
                                   pRunShow), [&] {
-        markFired(target.database, task);
+        markFired(target.database, task, pExecutedTime);
         if (missed && !target.checkSingleReminders) return;
         if (!missed && isRepeating(task.Type) && target.lists != nullptr) refreshNextOccurrence(*target.lists, task);
         const bool reminderWaiting =
