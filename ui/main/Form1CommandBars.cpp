@@ -72,6 +72,7 @@ void Form1::buildStatusBar() {
     clock.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     clock.setWidth(170);
     clock.setBold(true);
+    clock.setFitsText(true);  // the locale decides how long the date and time are
     clock.setBorders(false);
     StatusBar->setVisible(true);
 }

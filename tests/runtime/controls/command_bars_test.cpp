@@ -281,4 +281,20 @@ TEST_F(CommandBarsTest, StatusBarPanesKeepTheirLookAndPlainText) {
     EXPECT_FALSE(status.isVisible());
 }
 
+TEST_F(CommandBarsTest, APaneThatFitsItsTextWidensToALongerTextAndNeverNarrows) {
+    controls::StatusBarPane& clock = bars.statusBar().addPane(2);
+    clock.setWidth(60);
+    clock.setFitsText(true);
+    clock.setBold(true);
+    const auto textWidth = [&](const QString& text) { return clock.label()->fontMetrics().horizontalAdvance(text); };
+    clock.setText(QStringLiteral("9:05"));
+    EXPECT_EQ(clock.label()->width(), 60) << "its width while the text is shorter";
+    const QString longer = QStringLiteral("Wednesday, 24 September 2025, 23:58:58");
+    clock.setText(longer);
+    EXPECT_GE(clock.label()->width(), textWidth(longer));
+    const int widened = clock.label()->width();
+    clock.setText(QStringLiteral("9:05"));
+    EXPECT_EQ(clock.label()->width(), widened) << "the clock keeps its place";
+}
+
 }  // namespace
