@@ -109,6 +109,7 @@ void Form2::runLoad() {
     loading_ = false;
     ShowResume();
     ShowCurrentTime();
+    fitToContents();
 }
 
 void Form2::applyReadOnlyRestriction() {
