@@ -9,6 +9,7 @@
 #include "ui/options/LaterMenuEditor.h"
 
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/PageList.h"
 #include "runtime/controls/VbComboBox.h"
 #include "texts/InterfaceTexts.h"
 
@@ -103,4 +104,5 @@ void Form4::SetCaptions() {
     Label9->setText(lggSelectedMenuItems);
     Label8->setText(lggAllMenuItems);
     refillLaterMenuLists();
+    lstPages->syncTexts();
 }
