@@ -157,11 +157,23 @@ public:
     State windowState = State::Normal;
     QSize minimum, maximum;
     QList<int> fades;
+    /// The size its contents ask for; layOut() gives it to the window (invalid: its size).
+    QSize hint;
+    /// The owner's frame (null: no owner shown).
+    QRect owner;
 
     QString name() const override { return windowName_; }
     QRect frameGeometry() const override { return rect; }
     void moveFrameTo(QPoint topLeft) override { rect.moveTopLeft(topLeft); }
     void resizeFrame(QSize size) override { rect.setSize(size); }
+    QSize sizeHint() const override { return hint.isValid() ? hint : rect.size(); }
+    void layOut() override {
+        if (hint.isValid()) rect.setSize(hint);
+    }
+    QRect ownerFrame() const override { return owner; }
+    QMargins decorations() const override { return frame; }
+    /// The desktop's frame around it.
+    QMargins frame;
     State state() const override { return windowState; }
     void setState(State state) override { windowState = state; }
     void setSizeLimits(QSize min, QSize max) override {
