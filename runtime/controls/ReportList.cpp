@@ -227,6 +227,7 @@ void ReportList::populate() {
     contentsMeasured_ = false;
     fitColumnsToView();
     sizeHintChanged();
+    emit populated();
 }
 
 void ReportList::sortRows() {
@@ -308,6 +309,8 @@ QList<int> ReportList::selectedRows() const {
     std::sort(sorted.begin(), sorted.end());
     return sorted;
 }
+
+bool ReportList::hasSelection() const { return view_->selectionModel()->hasSelection(); }
 
 void ReportList::selectRow(int row) {
     if (row == -1) {

@@ -31,7 +31,8 @@
 //                                 screen: row and item are -1 on the empty area; on a row
 //                                 the row is focused first, and selected alone when it was
 //                                 not selected (a selected row keeps the selection);
-//     selectionChanged()          when the selection changes, except inside populate().
+//     selectionChanged()          when the selection changes, except inside populate();
+//     populated()                 after populate() rebuilt the rows (the selection may differ).
 //   The handler may change, remove and re-populate records; it must not destroy the list
 //   (a window that closes from such a handler does so after it returns, e.g. deleteLater).
 // - Column widths: the shown columns fill the list's width, sharing it in proportion to their
@@ -109,6 +110,7 @@ public:
     int nextRow(int row) const;
     /// The selected rows from the top; the first one is the one the commands act on.
     QList<int> selectedRows() const;
+    bool hasSelection() const;
     /// Makes `row` the only selected row; -1 clears the selection.
     void selectRow(int row);
     void setRowSelected(int row, bool selected);
@@ -137,6 +139,7 @@ signals:
     void rowDoubleClick(int row, int itemIndex);
     void contextMenu(int row, int itemIndex, QPoint globalPos);
     void selectionChanged();
+    void populated();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -138,6 +138,8 @@ public:
     void Relabel();
     /// Shows the list of the tab and narrows the commands 1003-1006 to it.
     void UpdateTabs(qint32 pIndex);
+    /// Enables the commands 1003-1006 that apply to the shown list and have a row to act on.
+    void updateRowCommands();
     /// gReadOnly := gDatabaseReadOnly Or gAccessReadOnly.
     void ROSwitch();
     /// Adds a control to a bar (every toolbar button and menu item goes through here).
@@ -251,6 +253,8 @@ public:
     void repTasksRegular_RowRClick(int Row, int Item);
     void repTasksShow_RowRClick(int Row, int Item);
     void repTasksLog_RowRClick(int Row, int Item);
+    /// The selection of a list changed, or its rows were rebuilt.
+    void rowSelection_Changed();
     /// The history menu: with the row commands when `pOnRow`, always the time filters.
     void LogClicked(bool pOnRow);
     void opSearch_Click(int Index);

@@ -5,6 +5,7 @@
 
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowCaptions.h"
+#include "ui/main/TabCommands.h"
 #include "ui/main/TaskRows.h"
 
 #include "core/ErrTrap.h"
@@ -75,16 +76,21 @@ void Form1::UpdateTabs(qint32 pIndex) {
         controls::ReportList* shown = listOfTab(pIndex);
         if (shown == nullptr) return;
         Picture1->setCurrentWidget(shown);
-        if (gNotConnected || gReadOnly) return;
-        namespace cmd = mainwindow::cmd;
-        const bool dueTab = pIndex == 0;
-        const bool taskTab = pIndex == 1 || pIndex == 2;
-        const bool logTab = pIndex == 3;
-        CommandBars1->setEnabled(cmd::kEdit, taskTab);
-        CommandBars1->setEnabled(cmd::kDelete, taskTab || logTab);
-        CommandBars1->setEnabled(cmd::kOK, dueTab);
-        CommandBars1->setEnabled(cmd::kRemindLater, dueTab);
+        updateRowCommands();
     });
+}
+
+void Form1::updateRowCommands() {
+    if (gNotConnected || gReadOnly) return;
+    const int tab = TabControl1->currentIndex();
+    const controls::ReportList* shown = listOfTab(tab);
+    if (shown == nullptr) return;
+    namespace cmd = mainwindow::cmd;
+    const mainwindow::TabCommands commands = mainwindow::TabCommandsFor(tab, shown->hasSelection());
+    CommandBars1->setEnabled(cmd::kEdit, commands.edit);
+    CommandBars1->setEnabled(cmd::kDelete, commands.remove);
+    CommandBars1->setEnabled(cmd::kOK, commands.ok);
+    CommandBars1->setEnabled(cmd::kRemindLater, commands.remindLater);
 }
 
 void Form1::TabControl1_SelectedChanged(int index) {
