@@ -2,6 +2,7 @@
 // Recording fakes of the host services (runtime/os), for tests that link runtime_os.
 // Each records what it was asked and answers as the test told it.
 
+#include "runtime/os/DesktopNotifications.h"
 #include "runtime/os/DnsConfiguration.h"
 #include "runtime/os/FileDialogs.h"
 #include "runtime/os/Launcher.h"
@@ -268,6 +269,25 @@ public:
     void click(os::TrayClick kind) const { clicked(kind); }
     /// Fills `menu` as a right click on the icon would.
     void openMenu(QMenu& menu) const { buildMenu(menu); }
+};
+
+/// Records the messages handed to the desktop's notification service; `available` false
+/// answers like a desktop without one.
+class FakeNotifications : public os::DesktopNotifications {
+public:
+    struct Message {
+        QString title;
+        QString text;
+        int iconKind;
+    };
+    bool available = true;
+    QList<Message> messages;
+
+    bool notify(const QString& title, const QString& text, int iconKind) override {
+        if (!available) return false;
+        messages.append({os::balloonTitle(title), os::balloonText(text), iconKind});
+        return true;
+    }
 };
 
 }  // namespace testsupport

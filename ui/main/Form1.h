@@ -291,6 +291,9 @@ private:
     void Form_Resize();
     void showCloseNotice();
     void LoadMenuToolbar();
+    void installKeys();
+    /// The toolbar's Exit shows where no notification area offers the tray menu's.
+    void showExitWhereNoTray();
     void loadImages();
     void buildStatusBar();
     void buildTabs();
@@ -316,6 +319,7 @@ private:
     bool startupCheckMaySkip_ = true;
     bool firstFillDone_ = false;
     bool trayWasAvailable_ = false;
+    controls::CommandBarControl* exitButton_ = nullptr;
     qint32 mTrimMinuteCount = 0;
     std::unique_ptr<mail::MailService> mailService_;
     /// The due list's rows that its last fill, or the scheduler since, found damaged.
