@@ -12,6 +12,8 @@
   missed_at_start  a task whose time fell while the program was not running is recorded as
                    missed at start
   second_start     a second start leaves one running copy, whose window it shows
+  quit_key         on a desktop without a notification area (plain Xvfb), Ctrl+Q in the main
+                   window ends the program with exit code 0
 
 Every wait polls with a time-out; nothing sleeps for a fixed time.
 """
@@ -218,6 +220,21 @@ def second_start():
     assert first.poll() is None, "the first copy runs on"
     assert window_names().count("Quillaby") >= 1
     assert stop(first) == 0
+
+
+def quit_key():
+    process = start()
+    wait_until(lambda: os.path.exists(DATABASE) and main_windows(process), 30, "the main window")
+    window = main_windows(process)[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+q"], check=True)
+    assert process.wait(timeout=30) == 0
+
+
+def main_windows(process):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid), "--name", "^Quillaby$"],
+                           capture_output=True, text=True).stdout
+    return found.split()
 
 
 def main():

@@ -29,6 +29,7 @@
 //   Form1Search.cpp       the search bar: finding, filtering and showing all rows again
 //   Form1Relabel.cpp      the captions again after a change of language (their tables:
 //                         MainWindowCaptions.h)
+//   Form1Keys.cpp         the keys of the window (their table: MainWindowKeys.h)
 // The rows themselves are built without widgets (OccurrenceRows.h, TaskRows.h).
 // Windows that other parts build (editor, login, About, reminder handling) are reached
 // through ui/main/WindowOpeners.h.
@@ -69,6 +70,7 @@ class MailService;
 namespace mainwindow {
 class ListDateTexts;
 class OddRows;
+struct KeyBinding;
 }
 
 class Form1 : public QMainWindow,
@@ -263,6 +265,8 @@ public:
     void bnSearchUp_Click();
     void bnFilter_Click();
     void bnShowAll_Click();
+    /// A key of the window's table was pressed.
+    void key_Press(const mainwindow::KeyBinding& binding);
 
 signals:
     /// Sound or private protection was switched from the tray (an open options window shows it).

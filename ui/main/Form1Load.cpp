@@ -35,6 +35,7 @@ void Form1::Load() {
 void Form1::Form_Load() {
     constexpr const char* kName = "Form1.Form_Load";
     step(kName, [&] { LoadMenuToolbar(); });
+    step(kName, [&] { installKeys(); });
     step(kName, [&] { startMailService(); });
     step(kName, [&] { AddIcon(); });
     step(kName, [&] { mNoWindowResize::Install(this); });

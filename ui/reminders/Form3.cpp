@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -145,6 +146,21 @@ Form3::Form3(QWidget* owner)
     connect(bnEdit, &QPushButton::clicked, this, &Form3::bnEdit_Click);
     connect(bnDelete, &QPushButton::clicked, this, &Form3::bnDelete_Click);
     connect(bnPrivateProtection, &QPushButton::clicked, this, &Form3::bnPrivateProtection_Click);
+    installKeys();
+}
+
+void Form3::installKeys() {
+    // Enter presses the button that has the focus, else OK; Esc closes the window as its close
+    // box does, leaving the reminder due.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &Form3::enter_Press);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &Form3::Unload);
+}
+
+void Form3::enter_Press() {
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QPushButton* button = focused != nullptr && focused->isVisible() ? focused : bnOK;
+    if (button->isEnabled() && button->isVisible()) button->click();
 }
 
 Form3::~Form3() = default;
