@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -255,6 +257,32 @@ TEST_F(CommandBarsTest, TheRealMenuRunsTheItemChosenWithTheKeyboardBeforeItRetur
     EXPECT_TRUE(menuSeen);
     EXPECT_EQ(log, (QStringList{"run 10111 Enable Sound", "returned"}));
     EXPECT_FALSE(bars.isChecked(10111));  // the program decides, not the menu
+}
+
+TEST_F(CommandBarsTest, TheTipsOfTheToolbarsButtonsFollowTheShowTipsChoice) {
+    CommandBar& toolBar = bars.addToolBar(QStringLiteral("lggToolbarCategories"));
+    toolBar.controls().add(ControlType::Button, 1002, QStringLiteral("Add New"));
+    toolBar.controls().add(ControlType::Button, 1010, QStringLiteral("Search")).setBeginGroup(true);
+    window.show();
+    QWidget* button = toolBar.toolBar()->widgetForAction(toolBar.controls().at(0).action());
+    ASSERT_NE(button, nullptr);
+    const auto tipShown = [&] {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(button, &help);
+        return QToolTip::isVisible();
+    };
+    EXPECT_TRUE(tipShown()) << "tips are shown by default";
+    bars.setShowToolTips(false);
+    EXPECT_FALSE(tipShown());
+    // A button the bar makes later (the bar is filled anew) keeps the choice.
+    toolBar.controls().add(ControlType::Button, 1008, QStringLiteral("Help"));
+    button = toolBar.toolBar()->widgetForAction(toolBar.controls().at(2).action());
+    EXPECT_FALSE(tipShown());
+    bars.setShowToolTips(true);
+    EXPECT_TRUE(tipShown());
+    QToolTip::hideText();
 }
 
 TEST_F(CommandBarsTest, StatusBarPanesKeepTheirLookAndPlainText) {

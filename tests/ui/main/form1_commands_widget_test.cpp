@@ -14,11 +14,14 @@
 #include "runtime/vb/Settings.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QHelpEvent>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
+#include <QToolTip>
 
 namespace maintest {
 namespace {
@@ -153,6 +156,26 @@ TEST_F(Commands, TheTrayTogglesAndTheHistoryFilterSaveTheirPreferences) {
     QAction* soundItem = actionNamed(*menu, lggEnableSound);
     ASSERT_NE(soundItem, nullptr);
     EXPECT_EQ(soundItem->isChecked(), gEnableSound);
+}
+
+TEST_F(Commands, TheShowToolbarTipsPreferenceDecidesWhetherTheButtonsShowTheirTips) {
+    Form1& window = load();
+    window.show();
+    QWidget* addNew = window.Toolbar->toolBar()->widgetForAction(toolbarAction(mainwindow::cmd::kAddNew));
+    ASSERT_NE(addNew, nullptr);
+    const auto tipShown = [&] {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), addNew->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(addNew, &help);
+        return QToolTip::isVisible();
+    };
+    for (const bool shown : {false, true, false}) {
+        gShowToolTip = shown;
+        mRegSettings::ApplyPreferences(false, -1, -1);
+        EXPECT_EQ(tipShown(), shown);
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(Commands, DisabledCommandsNeverRun) {
