@@ -5,12 +5,12 @@
 #include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ImageList.h"
 #include "tests/support/ScriptedPopupPresenter.h"
+#include "tests/support/ToolTipProbe.h"
 
 #include "tests/runtime/controls/QtPrinting.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -19,7 +19,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -266,13 +265,7 @@ TEST_F(CommandBarsTest, TheTipsOfTheToolbarsButtonsFollowTheShowTipsChoice) {
     window.show();
     QWidget* button = toolBar.toolBar()->widgetForAction(toolBar.controls().at(0).action());
     ASSERT_NE(button, nullptr);
-    const auto tipShown = [&] {
-        QToolTip::hideText();
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
-        QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
-        QApplication::sendEvent(button, &help);
-        return QToolTip::isVisible();
-    };
+    const auto tipShown = [&] { return testsupport::showsToolTip(*button); };
     EXPECT_TRUE(tipShown()) << "tips are shown by default";
     bars.setShowToolTips(false);
     EXPECT_FALSE(tipShown());
@@ -282,7 +275,6 @@ TEST_F(CommandBarsTest, TheTipsOfTheToolbarsButtonsFollowTheShowTipsChoice) {
     EXPECT_FALSE(tipShown());
     bars.setShowToolTips(true);
     EXPECT_TRUE(tipShown());
-    QToolTip::hideText();
 }
 
 TEST_F(CommandBarsTest, StatusBarPanesKeepTheirLookAndPlainText) {

@@ -4,6 +4,8 @@
 
 #include "ListsFixture.h"
 
+#include "tests/support/ToolTipProbe.h"
+
 #include "ui/main/CommandTable.h"
 #include "ui/main/HelpPages.h"
 #include "ui/main/MainWindowState.h"
@@ -14,14 +16,11 @@
 #include "runtime/vb/Settings.h"
 #include "texts/InterfaceTexts.h"
 
-#include <QHelpEvent>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTest>
 #include <QToolBar>
-#include <QToolTip>
 
 namespace maintest {
 namespace {
@@ -163,19 +162,11 @@ TEST_F(Commands, TheShowToolbarTipsPreferenceDecidesWhetherTheButtonsShowTheirTi
     window.show();
     QWidget* addNew = window.Toolbar->toolBar()->widgetForAction(toolbarAction(mainwindow::cmd::kAddNew));
     ASSERT_NE(addNew, nullptr);
-    const auto tipShown = [&] {
-        QToolTip::hideText();
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
-        QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), addNew->mapToGlobal(QPoint(4, 4)));
-        QApplication::sendEvent(addNew, &help);
-        return QToolTip::isVisible();
-    };
     for (const bool shown : {false, true, false}) {
         gShowToolTip = shown;
         mRegSettings::ApplyPreferences(false, -1, -1);
-        EXPECT_EQ(tipShown(), shown);
+        EXPECT_EQ(testsupport::showsToolTip(*addNew), shown);
     }
-    QToolTip::hideText();
 }
 
 TEST_F(Commands, DisabledCommandsNeverRun) {
