@@ -236,6 +236,8 @@ public:
     };
     bool available = true;
     bool shown = false;
+    /// Where the desktop shows the icon.
+    QRect iconRect;
     QString imageKey;
     QString tip;
     QStringList calls;  // "add <key>|<tip>", "modify <key>|<tip>", "remove"
@@ -262,6 +264,7 @@ public:
         shown = false;
     }
     bool isShown() const override { return shown; }
+    QRect geometry() const override { return shown ? iconRect : QRect(); }
     void showBalloon(const QString& title, const QString& text, int iconKind) override {
         if (shown) balloons.append({os::balloonTitle(title), os::balloonText(text), iconKind});
     }
