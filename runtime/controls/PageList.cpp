@@ -1,5 +1,7 @@
 #include "runtime/controls/PageList.h"
 
+#include "runtime/controls/Mnemonics.h"
+
 #include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -21,7 +23,7 @@ PageList::PageList(QTabWidget& pages, QWidget* parent) : QListWidget(parent), pa
 void PageList::syncTexts() {
     while (count() > pages_.count()) delete takeItem(count() - 1);
     while (count() < pages_.count()) addItem(QString());
-    for (int page = 0; page < pages_.count(); ++page) item(page)->setText(pages_.tabText(page));
+    for (int page = 0; page < pages_.count(); ++page) item(page)->setText(withoutMnemonic(pages_.tabText(page)));
     setCurrentRow(pages_.currentIndex());
     fitWidth();
 }

@@ -9,6 +9,7 @@
 #include "ui/options/LaterMenuEditor.h"
 
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/PageList.h"
 #include "runtime/controls/VbComboBox.h"
 #include "texts/InterfaceTexts.h"
@@ -105,4 +106,5 @@ void Form4::SetCaptions() {
     Label8->setText(lggAllMenuItems);
     refillLaterMenuLists();
     lstPages->syncTexts();
+    controls::assignMnemonics(*this);
 }

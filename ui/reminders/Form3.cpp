@@ -10,6 +10,7 @@
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "platform/mAnimateWindow.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/os/Screens.h"
 #include "runtime/os/Services.h"
 #include "texts/InterfaceTexts.h"
@@ -295,6 +296,7 @@ void Form3::Form_Load() {
         bnPrivateProtection->setIcon(image(pLocked ? "Lock" : "Unlock"));
         const QString kind = kindImage(pIcon, pError);
         if (!kind.isEmpty()) Image1->setPixmap(image(kind.toLatin1().constData()).pixmap(kIconPixels, kIconPixels));
+        controls::assignMnemonics(*this);
         mRegSettings::GetWindowConfig(this);
         mCommon::SetFormFont(this);
     });
