@@ -10,6 +10,7 @@
 
 #include "ui/editor/Form2.h"
 
+#include "runtime/controls/CommandBar.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/VbComboBox.h"
@@ -21,6 +22,8 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace optionstest {
@@ -117,6 +120,22 @@ TEST_P(WindowsLayoutTest, TheMainWindowShowsEveryTextWhole) {
         EXPECT_LE(view->header()->length(), view->viewport()->width()) << "tab " << tab << ": no column lies past the edge";
     }
     EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+TEST_P(WindowsLayoutTest, ANarrowMainWindowKeepsEveryToolbarCommandWithinReach) {
+    Form1& window = load();
+    window.show();
+    window.resize(480, window.height());
+    settle();
+    QToolBar* bar = window.Toolbar->toolBar();
+    const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_TRUE(overflow->isVisible()) << "the commands that do not fit are behind the overflow button";
+    for (QAction* action : bar->actions()) {
+        const QWidget* button = bar->widgetForAction(action);
+        if (action->isSeparator() || !action->isVisible() || button == nullptr || !button->isVisible()) continue;
+        EXPECT_LE(button->geometry().right(), overflow->geometry().left()) << action->text().toStdString() << " is whole";
+    }
 }
 
 TEST_P(WindowsLayoutTest, TheTaskEditorShowsEveryTextWholeForEveryKind) {
