@@ -5,23 +5,29 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHash>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace controls {
 
 namespace {
 
-/// One caption that may get a mnemonic, the name of its control, and how to set it.
+/// One caption that may get a mnemonic, how to set it, and what decides its turn: the pages it
+/// stands on (outermost first), its kind (push button, tab, box, label) and its control's name.
 struct Caption {
     QString text;
     std::function<void(const QString&)> set;
+    QList<const QWidget*> pages;
+    int kind = 0;
     QString control;
 };
 
@@ -45,17 +51,17 @@ bool hasLetter(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
-/// Sets the caption anew with a free letter marked (none where no letter is free); a written
-/// "&" is kept as "&&".
-void giveLetter(const Caption& caption, QSet<QChar>& used) {
+/// Sets the caption anew with the first letter not `taken` marked (none where every letter
+/// is taken); a written "&" is kept as "&&". Returns the letter, lower-cased (null for none).
+QChar giveLetter(const Caption& caption, const QSet<QChar>& taken) {
     const QString shown = withoutMnemonic(caption.text);
     int letter = -1;
     if (hasLetter(shown)) {
         for (const int i : candidates(shown)) {
-            if (!isMnemonicLetter(shown[i]) || used.contains(shown[i].toLower())) continue;
-            letter = i;
-            used.insert(shown[i].toLower());
-            break;
+            if (isMnemonicLetter(shown[i]) && !taken.contains(shown[i].toLower())) {
+                letter = i;
+                break;
+            }
         }
     }
     QString marked;
@@ -64,6 +70,7 @@ void giveLetter(const Caption& caption, QSet<QChar>& used) {
         marked += shown[i] == QLatin1Char('&') ? QStringLiteral("&&") : QString(shown[i]);
     }
     if (marked != caption.text) caption.set(marked);
+    return letter >= 0 ? shown[letter].toLower() : QChar();
 }
 
 bool onToolBar(const QWidget* widget) {
@@ -72,52 +79,68 @@ bool onToolBar(const QWidget* widget) {
     return false;
 }
 
-void addTabs(QTabBar* bar, std::vector<Caption>& captions) {
-    if (bar->isHidden()) return;
-    for (int tab = 0; tab < bar->count(); ++tab)
-        captions.push_back({bar->tabText(tab), [bar, tab](const QString& text) { bar->setTabText(tab, text); },
-                            bar->objectName()});
+/// The pages of tab widgets and other stacks the widget stands on, outermost first: only one
+/// page of a stack shows at a time, so controls on different pages may share a letter.
+QList<const QWidget*> pagesOf(const QWidget* widget, const QWidget& window) {
+    QList<const QWidget*> pages;
+    for (const QWidget* w = widget; w != nullptr && w != &window; w = w->parentWidget())
+        if (qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr) pages.prepend(w);
+    return pages;
 }
 
-/// The window's captions, in the order they choose their letters.
+enum Kind { PushButton = 0, Tab = 1, Box = 2, Label = 3 };
+
+void addTabs(QTabBar* bar, const QList<const QWidget*>& pages, std::vector<Caption>& captions) {
+    if (bar->isHidden()) return;
+    for (int tab = 0; tab < bar->count(); ++tab)
+        captions.push_back({bar->tabText(tab), [bar, tab](const QString& text) { bar->setTabText(tab, text); }, pages,
+                            Tab, bar->objectName()});
+}
+
+/// The window's captions, in the order they choose their letters: the window's own controls
+/// before those on pages; push buttons, tabs, boxes, labels; then by name (the order of a
+/// window's children changes as its pages are shown, names stay).
 std::vector<Caption> captionsOf(QWidget& window) {
-    std::vector<Caption> pushButtons, tabs, boxes, labels;
+    std::vector<Caption> captions;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         // The windows it owns (dialogs, editors) have letters of their own.
         if (widget->window() != &window) continue;
         if (onToolBar(widget) || widget->property(kNoMnemonic).toBool()) continue;
+        const QList<const QWidget*> pages = pagesOf(widget, window);
         if (auto* tabWidget = qobject_cast<QTabWidget*>(widget)) {
-            addTabs(tabWidget->tabBar(), tabs);
+            addTabs(tabWidget->tabBar(), pages, captions);
         } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
-            if (qobject_cast<QTabWidget*>(bar->parentWidget()) == nullptr) addTabs(bar, tabs);
+            if (qobject_cast<QTabWidget*>(bar->parentWidget()) == nullptr) addTabs(bar, pages, captions);
         } else if (auto* label = qobject_cast<QLabel*>(widget)) {
             if (label->buddy() != nullptr && label->textFormat() != Qt::RichText)
-                labels.push_back({label->text(), [label](const QString& text) { label->setText(text); }, label->objectName()});
+                captions.push_back({label->text(), [label](const QString& text) { label->setText(text); }, pages, Label,
+                                    label->objectName()});
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             if (qobject_cast<QToolButton*>(button) != nullptr) continue;
             const bool box = qobject_cast<QCheckBox*>(button) != nullptr || qobject_cast<QRadioButton*>(button) != nullptr;
-            (box ? boxes : pushButtons)
-                .push_back({button->text(), [button](const QString& text) { button->setText(text); }, button->objectName()});
+            captions.push_back({button->text(), [button](const QString& text) { button->setText(text); }, pages,
+                                box ? Box : PushButton, button->objectName()});
         }
     }
-    // The order of a window's children changes as its pages are shown: the controls' names
-    // give the same order every time.
-    std::vector<Caption> all;
-    for (auto* group : {&pushButtons, &tabs, &boxes, &labels}) {
-        std::stable_sort(group->begin(), group->end(),
-                         [](const Caption& a, const Caption& b) { return a.control < b.control; });
-        all.insert(all.end(), group->begin(), group->end());
-    }
-    return all;
+    std::stable_sort(captions.begin(), captions.end(), [](const Caption& a, const Caption& b) {
+        return std::tuple(a.pages.size(), a.kind, a.control) < std::tuple(b.pages.size(), b.kind, b.control);
+    });
+    return captions;
 }
 
 }  // namespace
 
 void assignMnemonics(QWidget& window) {
     // Every letter is chosen anew from the texts as they stand, so that a window relabelled in
-    // another language gets the letters a window loaded in it gets.
-    QSet<QChar> used;
-    for (const Caption& caption : captionsOf(window)) giveLetter(caption, used);
+    // another language gets the letters a window loaded in it gets. A letter is taken for the
+    // place where it was given (the window, or one page) and the pages on that page.
+    QHash<const QWidget*, QSet<QChar>> takenOn;
+    for (const Caption& caption : captionsOf(window)) {
+        QSet<QChar> taken = takenOn.value(nullptr);
+        for (const QWidget* page : caption.pages) taken.unite(takenOn.value(page));
+        const QChar letter = giveLetter(caption, taken);
+        if (!letter.isNull()) takenOn[caption.pages.isEmpty() ? nullptr : caption.pages.constLast()].insert(letter);
+    }
 }
 
 QString withoutMnemonic(const QString& text) {

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,28 @@ TEST(Mnemonics, WrittenAmpersandsStayTextsWithoutLettersAndToolbarsAreLeftAloneA
     EXPECT_EQ(marked->text(), QStringLiteral("&Beenden"));
     EXPECT_EQ(exit->text(), QStringLiteral("&Exit")) << "E is free again";
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("E&mail"));
+}
+
+TEST(Mnemonics, PagesThatNeverShowTogetherShareLettersButNotTheWindowsOwn) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget(&window);
+    layout->addWidget(tabs);
+    QList<QCheckBox*> sound;
+    for (const char* page : {"First", "Second"}) {
+        auto* content = new QWidget;
+        auto* rows = new QVBoxLayout(content);
+        rows->addWidget(sound.emplaceBack(new QCheckBox(QStringLiteral("Sound"))));
+        tabs->addTab(content, QString::fromLatin1(page));
+    }
+    auto* ok = new QPushButton(QStringLiteral("Save"), &window);
+    layout->addWidget(ok);
+    assignMnemonics(window);
+    EXPECT_EQ(ok->text(), QStringLiteral("&Save")) << "the window's own first";
+    EXPECT_EQ(sound[0]->text(), QStringLiteral("S&ound"));
+    EXPECT_EQ(sound[1]->text(), QStringLiteral("S&ound")) << "the same letter on the other page";
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("&First"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("S&econd"));
 }
 
 }  // namespace
