@@ -4,18 +4,6 @@
 
 namespace controls {
 
-namespace {
-
-int floorOf(const FittedColumn& column) { return column.resizable ? column.minimum : column.width; }
-
-}  // namespace
-
-int neededWidth(const QList<FittedColumn>& columns) {
-    int total = 0;
-    for (const FittedColumn& column : columns) total += floorOf(column);
-    return total;
-}
-
 QList<int> fitColumns(const QList<FittedColumn>& columns, int available) {
     QList<int> widths(columns.size(), 0);
     QList<bool> settled(columns.size(), false);

@@ -18,7 +18,4 @@ struct FittedColumn {
 /// each resizable column gets its minimum (the list scrolls).
 QList<int> fitColumns(const QList<FittedColumn>& columns, int available);
 
-/// The width the columns need at least: their minimums (their widths where they do not resize).
-int neededWidth(const QList<FittedColumn>& columns);
-
 }  // namespace controls

@@ -45,10 +45,7 @@ ReportList::ReportList(QWidget* parent)
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(0);  // the icon column is narrower than the style's minimum
-    // The sort mark's room is kept in every header from the start (no mark while unsorted), so
-    // that the first sort widens no column under the mouse.
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(false);
     header->setResizeContentsPrecision(kMeasuredRows);
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
@@ -122,6 +119,16 @@ void ReportList::applyWidth(const ReportColumn& column) {
 
 int ReportList::minimumWidthOf(const ReportColumn& column) const {
     if (!column.isResizable()) return column.width_;
+    const int header = view_->header()->sectionSizeHint(column.position());
+    return column.shortensValues() ? header : std::max(header, contentWidthOf(column));
+}
+
+int ReportList::wholeWidthOf(const ReportColumn& column) const {
+    if (!column.isResizable()) return column.width_;
+    return std::max(view_->header()->sectionSizeHint(column.position()), contentWidthOf(column));
+}
+
+int ReportList::contentWidthOf(const ReportColumn& column) const {
     if (!contentsMeasured_) {
         contentWidths_.clear();
         const QAbstractItemView* view = view_;  // the tree view keeps its measure protected
@@ -129,7 +136,7 @@ int ReportList::minimumWidthOf(const ReportColumn& column) const {
             contentWidths_.append(columns_[static_cast<size_t>(position)]->isVisible() ? view->sizeHintForColumn(position) : 0);
         contentsMeasured_ = true;
     }
-    return std::max(view_->header()->sectionSizeHint(column.position()), contentWidths_.value(column.position()));
+    return contentWidths_.value(column.position());
 }
 
 QList<FittedColumn> ReportList::fittedColumns(QList<int>* positions) const {
@@ -153,7 +160,10 @@ void ReportList::fitColumnsToView() {
 QSize ReportList::sizeHint() const {
     const int frame = 2 * view_->frameWidth();
     const int scrollBar = view_->verticalScrollBar()->sizeHint().width();
-    return QSize(neededWidth(fittedColumns()) + frame + scrollBar, QWidget::sizeHint().height());
+    int columns = 0;
+    for (const auto& column : columns_)
+        if (column->isVisible()) columns += wholeWidthOf(*column);
+    return QSize(columns + frame + scrollBar, QWidget::sizeHint().height());
 }
 
 void ReportList::onSectionResized(int position, int oldSize, int newSize) {
@@ -274,7 +284,9 @@ void ReportList::setSortColumn(int position, bool ascending) {
     sortColumn_ = position;
     sortAscending_ = ascending;
     QHeaderView* header = view_->header();
-    header->setSortIndicator(position, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    header->setSortIndicatorShown(position >= 0);
+    if (position >= 0) header->setSortIndicator(position, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    fitColumnsToView();  // the sort mark takes room in the headers
 }
 
 void ReportList::onHeaderClicked(int position) {

@@ -37,7 +37,8 @@
 //   (a window that closes from such a handler does so after it returns, e.g. deleteLater).
 // - Column widths: the shown columns fill the list's width, sharing it in proportion to their
 //   own widths (setWidth, a layout or the user's dragging), and none is narrower than its
-//   header and the values of its rows (the list scrolls sideways when even that does not fit).
+//   header and the values of its rows (the list scrolls sideways when even that does not fit;
+//   a column that shortens its values keeps only its header whole, see ReportColumn.h).
 //   Dragging a column's edge takes the width from the columns after it. Until the list is
 //   shown, every column has exactly its own width. Columns that do not resize keep theirs.
 //   sizeHint() is the width at which every shown column is whole.
@@ -159,7 +160,11 @@ private:
     void applyWidth(const ReportColumn& column);
     /// The shown columns' widths and minimums, in position order, and their positions.
     QList<FittedColumn> fittedColumns(QList<int>* positions = nullptr) const;
+    /// The narrowest a column may be: its header, and its values unless it shortens them.
     int minimumWidthOf(const ReportColumn& column) const;
+    /// The width at which its header and values are whole.
+    int wholeWidthOf(const ReportColumn& column) const;
+    int contentWidthOf(const ReportColumn& column) const;
     /// Shares the view's width among the shown columns (nothing while the list is hidden).
     void fitColumnsToView();
     void onSectionResized(int position, int oldSize, int newSize);

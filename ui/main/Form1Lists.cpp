@@ -41,6 +41,14 @@ void addIcons(controls::ReportList& list, const controls::ImageList& images) {
     for (const char* key : kRowIcons) list.addIcon(images.icon(QString::fromLatin1(key)));
 }
 
+/// The task lists' schedule and reminder texts can be long: in a narrow list they end in "..."
+/// rather than pushing the dates out of view.
+void shortenTexts(controls::ReportList& list, std::initializer_list<int> items) {
+    for (int position = 0; position < list.columnCount(); ++position)
+        if (std::find(items.begin(), items.end(), list.column(position).itemIndex()) != items.end())
+            list.column(position).setShortensValues(true);
+}
+
 void addColumns(controls::ReportList& list, const QList<mainwindow::ColumnSpec>& columns) {
     for (const mainwindow::ColumnSpec& c : columns) {
         const bool iconColumn = c.item == 0;
@@ -60,6 +68,8 @@ void Form1::setUpLists() {
     for (controls::ReportList* l : {repTasksOnce, repTasksRegular, repTasksShow, repTasksLog}) addIcons(*l, ImageSysSmall);
     addColumns(*repTasksOnce, mainwindow::OnceColumns());
     addColumns(*repTasksRegular, mainwindow::RegularColumns());
+    shortenTexts(*repTasksOnce, {mainwindow::taskitem::kReminder});
+    shortenTexts(*repTasksRegular, {mainwindow::taskitem::kEvent, mainwindow::taskitem::kReminder});
     addColumns(*repTasksShow, mainwindow::OccurrenceColumns());
     int item = kFirstHiddenItem;
     for (const char* name : kHiddenColumns) {

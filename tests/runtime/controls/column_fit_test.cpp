@@ -40,7 +40,6 @@ TEST(ColumnFit, ColumnsShareTheWidthByTheirOwnWidthsAboveTheirMinimums) {
     for (const FitCase& c : cases) {
         EXPECT_EQ(fitColumns(c.columns, c.available), c.widths) << c.what;
     }
-    EXPECT_EQ(controls::neededWidth({{18, 40, false}, {100, 10}, {100, 30}}), 58);
 }
 
 int total(const ReportList& list) {
@@ -83,6 +82,22 @@ TEST_F(ShownList, ColumnsFillTheListAndFollowItsWidthWithoutCuttingAHeader) {
     QApplication::processEvents();
     EXPECT_EQ(total(list), viewWidth());
     EXPECT_GT(list.column(2).width(), list.column(1).width());
+}
+
+TEST_F(ShownList, AColumnThatShortensItsValuesKeepsItsHeaderWholeAndTheListNeedsNoScrolling) {
+    list.rowRecord(0).item(kEvent).setCaption(QString(60, QLatin1Char('x')));
+    list.column(2).setShortensValues(true);
+    list.populate();
+    const QHeaderView* header = list.view()->header();
+    const QAbstractItemView* view = list.view();
+    const int valueWidth = view->sizeHintForColumn(2);
+    // Narrower than whole by half of what the value needs beyond its header.
+    list.resize(list.sizeHint().width() - (valueWidth - header->sectionSizeHint(2)) / 2, 300);
+    QApplication::processEvents();
+    EXPECT_LT(list.column(2).width(), valueWidth) << "the value is shortened";
+    EXPECT_GE(list.column(2).width(), header->sectionSizeHint(2)) << "never the header";
+    EXPECT_EQ(total(list), viewWidth()) << "no sideways scrolling";
+    EXPECT_GE(list.sizeHint().width(), valueWidth) << "whole, the list would be this wide";
 }
 
 TEST_F(ShownList, DraggingAnEdgeTakesTheWidthFromTheColumnsAfterItAndStopsAtTheListsEnd) {
