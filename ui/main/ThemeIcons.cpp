@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QIcon>
 
 namespace mainwindow {
 
@@ -64,6 +65,9 @@ const QHash<QString, QString>& themeNames() {
     return names;
 }
 
+/// Where the program's own drawings of the names above are compiled in.
+const QString kBundledIcons = QStringLiteral(":/quillaby/fallback-icons");
+
 bool isToolbarKey(const QString& key) {
     bool number = false;
     const int id = key.toInt(&number);
@@ -81,12 +85,21 @@ QIcon ProgramImage(const QString& name) {
     return QIcon(path);
 }
 
+void UseBundledIcons() {
+    QStringList paths = QIcon::fallbackSearchPaths();
+    if (paths.contains(kBundledIcons)) return;
+    paths.append(kBundledIcons);
+    QIcon::setFallbackSearchPaths(paths);
+}
+
+QIcon ThemeIcon(const QString& name) {
+    UseBundledIcons();
+    return QIcon::fromTheme(name);
+}
+
 void FillImageLists(controls::ImageList& small, controls::ImageList& large) {
-    for (auto it = themeNames().begin(); it != themeNames().end(); ++it) {
-        const QIcon icon = QIcon::fromTheme(it.value());
-        if (icon.isNull()) continue;  // the theme lacks it: no image
-        (isToolbarKey(it.key()) ? large : small).add(it.key(), icon);
-    }
+    for (auto it = themeNames().begin(); it != themeNames().end(); ++it)
+        (isToolbarKey(it.key()) ? large : small).add(it.key(), ThemeIcon(it.value()));
     small.add(QStringLiteral("OK"), ProgramImage(QStringLiteral("quillaby-tray")));
     small.add(QStringLiteral("Privacy"), ProgramImage(QStringLiteral("quillaby-tray-privacy")));
     small.add(QStringLiteral("Column"), ProgramImage(QStringLiteral("quillaby")));
