@@ -1,8 +1,11 @@
 #include "ui/main/ThemeIcons.h"
 
 #include "runtime/controls/ImageList.h"
+#include "runtime/controls/PopupItem.h"
 #include "runtime/os/ProgramFolder.h"
+#include "texts/InterfaceTexts.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QHash>
 #include <QIcon>
@@ -74,6 +77,17 @@ bool isToolbarKey(const QString& key) {
     return number && id >= 1002 && id <= 1010;
 }
 
+/// The texts of the images that stand alone on buttons. The lock shows the state the message
+/// is in, so its button names what a click does.
+const QHash<QString, const QString*>& buttonTexts() {
+    static const QHash<QString, const QString*> texts = {
+        {QStringLiteral("Search"), &lggShowTaskInList}, {QStringLiteral("Edit"), &lggEdit},
+        {QStringLiteral("Delete2"), &lggDelete},        {QStringLiteral("Lock"), &lggShowMessage},
+        {QStringLiteral("Unlock"), &lggHideMessage},
+    };
+    return texts;
+}
+
 }  // namespace
 
 QString ThemeIconName(const QString& key) { return themeNames().value(key); }
@@ -94,7 +108,11 @@ void UseBundledIcons() {
 
 QIcon ThemeIcon(const QString& name) {
     UseBundledIcons();
-    return QIcon::fromTheme(name);
+    const QIcon themed = QIcon::fromTheme(name);
+    // Qt consults the fallback paths only when some theme is set: a desktop that names none
+    // gets the program's drawing directly.
+    if (!themed.isNull()) return themed;
+    return QIcon(QStringLiteral("%1/%2.svg").arg(kBundledIcons, name));
 }
 
 void FillImageLists(controls::ImageList& small, controls::ImageList& large) {
@@ -103,6 +121,22 @@ void FillImageLists(controls::ImageList& small, controls::ImageList& large) {
     small.add(QStringLiteral("OK"), ProgramImage(QStringLiteral("quillaby-tray")));
     small.add(QStringLiteral("Privacy"), ProgramImage(QStringLiteral("quillaby-tray-privacy")));
     small.add(QStringLiteral("Column"), ProgramImage(QStringLiteral("quillaby")));
+}
+
+QString ImageButtonText(const QString& key) {
+    const QString* text = buttonTexts().value(key);
+    return text != nullptr ? *text : QString();
+}
+
+void SetImageButton(QAbstractButton& button, const controls::ImageList& images, const QString& key) {
+    button.setIcon(images.icon(key));
+    button.setToolTip(ImageButtonText(key));
+    button.setAccessibleName(ImageButtonText(key));
+}
+
+void SetImageButton(controls::PopupItem& button, const QString& key) {
+    button.setIconKey(key);
+    button.setToolTip(ImageButtonText(key));
 }
 
 }  // namespace mainwindow

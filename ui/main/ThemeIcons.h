@@ -9,8 +9,11 @@
 #include <QIcon>
 #include <QString>
 
+class QAbstractButton;
+
 namespace controls {
 class ImageList;
+class PopupItem;
 }
 
 namespace mainwindow {
@@ -30,5 +33,14 @@ QIcon ThemeIcon(const QString& name);
 void FillImageLists(controls::ImageList& small, controls::ImageList& large);
 /// One of the program's own images, "icons/<name>.svg" in the resource folder.
 QIcon ProgramImage(const QString& name);
+
+/// What an icon-only button showing the image `key` does ("Search", "Edit", "Delete2", "Lock",
+/// "Unlock"), in the current language: its tooltip and accessible name.
+QString ImageButtonText(const QString& key);
+/// Shows the image `key` on an icon-only button of a window, with the button's text as its
+/// tooltip and accessible name.
+void SetImageButton(QAbstractButton& button, const controls::ImageList& images, const QString& key);
+/// The same for a button of a desktop popup.
+void SetImageButton(controls::PopupItem& button, const QString& key);
 
 }  // namespace mainwindow

@@ -53,21 +53,25 @@ void write(const QString& path, const QByteArray& text) {
 
 TEST(ThemeIcons, EveryImageShowsOnADesktopWithoutIconTheme) {
     testsupport::TempDir empty;
-    const IconThemeScope bare(empty.path(), QStringLiteral("no-such-theme"));
-    controls::ImageList small;
-    controls::ImageList large;
-    mainwindow::FillImageLists(small, large);
-    for (const QString& key : mainwindow::ThemeIconKeys()) {
-        SCOPED_TRACE(key.toStdString());
-        ASSERT_FALSE(mainwindow::ThemeIconName(key).isEmpty());
-        const QIcon icon = small.contains(key) ? small.icon(key) : large.icon(key);
-        ASSERT_FALSE(icon.isNull());
-        // A drawing, not an empty square: a fair part of it is painted at menu and toolbar sizes.
-        EXPECT_GT(coverage(icon, 16), 0.15);
-        EXPECT_GT(coverage(icon, 32), 0.15);
+    // A desktop that names no theme, and one whose theme is not installed.
+    for (const QString& theme : {QString(), QStringLiteral("no-such-theme")}) {
+        SCOPED_TRACE(theme.toStdString());
+        const IconThemeScope bare(empty.path(), theme);
+        controls::ImageList small;
+        controls::ImageList large;
+        mainwindow::FillImageLists(small, large);
+        for (const QString& key : mainwindow::ThemeIconKeys()) {
+            SCOPED_TRACE(key.toStdString());
+            ASSERT_FALSE(mainwindow::ThemeIconName(key).isEmpty());
+            const QIcon icon = small.contains(key) ? small.icon(key) : large.icon(key);
+            ASSERT_FALSE(icon.isNull());
+            // A drawing, not an empty square: a fair part of it is painted at menu and toolbar sizes.
+            EXPECT_GT(coverage(icon, 16), 0.15);
+            EXPECT_GT(coverage(icon, 32), 0.15);
+        }
+        EXPECT_TRUE(large.contains(QStringLiteral("1004"))) << "the toolbar's Delete has its large image";
+        EXPECT_TRUE(small.contains(QStringLiteral("Delete2"))) << "the popup's Delete button has its image";
     }
-    EXPECT_TRUE(large.contains(QStringLiteral("1004"))) << "the toolbar's Delete has its large image";
-    EXPECT_TRUE(small.contains(QStringLiteral("Delete2"))) << "the popup's Delete button has its image";
 }
 
 TEST(ThemeIcons, TheDesktopThemeWinsWhereItHasTheName) {
