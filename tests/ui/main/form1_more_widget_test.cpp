@@ -5,9 +5,9 @@
 
 #include "ui/errors/Form11.h"
 #include "runtime/controls/LinkLabel.h"
-#include "ui/main/StatusClock.h"
 
 #include "core/DataFolder.h"
+#include "core/mCommonValues.h"
 #include "core/PreferenceState.h"
 #include "texts/InterfaceTexts.h"
 
@@ -102,11 +102,11 @@ TEST_F(MoreOfTheWindow, AFillLaterInTheRunChecksThePresentMinuteOnce) {
 }
 
 TEST_F(MoreOfTheWindow, TheStatusClockShowsTheWeekdayDateAndTimeWithSeconds) {
-    EXPECT_EQ(mainwindow::StatusClockText(at(10, 0, 20)), QStringLiteral("Wed, 15-Jan-25, 10:00:20 AM"));
+    EXPECT_EQ(mCommon::ClockText(at(10, 0, 20)), QStringLiteral("Wed, 15-Jan-25, 10:00:20 AM"));
     Form1& window = load();
     window.Timer1_Timer();
     EXPECT_EQ(window.StatusBar->findPane(1)->text(), lggToday + QLatin1Char(' '));
-    EXPECT_EQ(window.StatusBar->findPane(2)->text(), mainwindow::StatusClockText(kStart));
+    EXPECT_EQ(window.StatusBar->findPane(2)->text(), mCommon::ClockText(kStart));
 }
 
 TEST_F(MoreOfTheWindow, TheErrorWindowTellsWhereTheReportIsAndItsLinksOpenFolderAndMail) {
