@@ -29,6 +29,7 @@ public:
     QString am = QStringLiteral("AM");
     QString pm = QStringLiteral("PM");
     QString timeFormat = QStringLiteral("h:mm AP");
+    QString secondsFormat = QStringLiteral("h:mm:ss AP");
 
     Qt::DayOfWeek firstDayOfWeek() const override { return firstDay; }
     bool uses24HourClock() const override { return is24Hour; }
@@ -41,8 +42,12 @@ public:
     QString dayName(int day, QLocale::FormatType type) const override {
         return QLocale::c().dayName(day, type);
     }
-    QString formatTimeWithoutSeconds(QTime time) const override {
-        QString text = QLocale::c().toString(time, timeFormat);
+    QString formatTimeWithoutSeconds(QTime time) const override { return format(time, timeFormat); }
+    QString formatTimeWithSeconds(QTime time) const override { return format(time, secondsFormat); }
+
+private:
+    QString format(QTime time, const QString& form) const {
+        QString text = QLocale::c().toString(time, form);
         return text.replace(QStringLiteral("AM"), am).replace(QStringLiteral("PM"), pm);
     }
 };

@@ -271,6 +271,8 @@ protected:
 private:
     void buildControls();
     void buildSearchBar();
+    /// The search bar's captions, in the language of the interface texts.
+    void setSearchBarCaptions();
     void connectListEvents();
     void taskItemCheck(bool isOnce, int row);
     void taskRowMenu(bool isOnce, int row);

@@ -4,6 +4,7 @@
 
 #include "ui/main/Form1.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/ThemeIcons.h"
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
@@ -79,6 +80,12 @@ QPlainTextEdit* readOnlyText(QWidget* parent, const char* name) {
 
 QIcon image(const char* key) {
     return gForm1 != nullptr ? gForm1->ImageSysSmall.icon(QString::fromLatin1(key)) : QIcon();
+}
+
+/// An icon-only button: its image, and its tooltip and accessible name that say what it does.
+void setImageButton(QPushButton* button, const char* key) {
+    static const controls::ImageList none;
+    mainwindow::SetImageButton(*button, gForm1 != nullptr ? gForm1->ImageSysSmall : none, QString::fromLatin1(key));
 }
 
 /// The kind icon's image key: the failure form after a failed action.
@@ -177,9 +184,9 @@ void Form3::buildControls() {
     placeTwips(bnEdit, kToolLeft, kEditTop, kToolSize, kToolSize);
     placeTwips(bnDelete, kToolLeft, kDeleteTop, kToolSize, kToolSize);
     placeTwips(bnPrivateProtection, kLockLeft, kLockTop, kToolSize, kToolSize);
-    bnSearch->setIcon(image("Search"));
-    bnEdit->setIcon(image("Edit"));
-    bnDelete->setIcon(image("Delete2"));
+    setImageButton(bnSearch, "Search");
+    setImageButton(bnEdit, "Edit");
+    setImageButton(bnDelete, "Delete2");
     placeTwips(bnRemindLater, kLaterLeft, kButtonTop, kLaterWidth, kButtonHeight);
     placeTwips(bnOK, kOkLeft, kButtonTop, kOkWidth, kButtonHeight);
     placeTwips(bnCancel, kCancelLeft, kButtonTop, kOkWidth, kButtonHeight);
@@ -202,7 +209,7 @@ void Form3::buildMailView() {
     cmbPriority->setEnabled(false);
     cmbMailFormat->setEnabled(false);
     chAuthentication->setEnabled(false);
-    chAuthentication->setToolTip(QStringLiteral("Use Login Authorization When Connecting to a Host"));
+    chAuthentication->setToolTip(lggUseLoginAuthorization);
 
     auto* grid = new QGridLayout(framMail);
     grid->addWidget(Label11, 0, 0);
@@ -276,7 +283,7 @@ void Form3::Form_Load() {
             bnEdit->setVisible(false);
             bnDelete->setVisible(false);
         }
-        bnPrivateProtection->setIcon(image(pLocked ? "Lock" : "Unlock"));
+        setImageButton(bnPrivateProtection, pLocked ? "Lock" : "Unlock");
         const QString kind = kindImage(pIcon, pError);
         if (!kind.isEmpty()) Image1->setPixmap(image(kind.toLatin1().constData()).pixmap(kIconPixels, kIconPixels));
         mRegSettings::GetWindowConfig(this);
@@ -325,7 +332,7 @@ void Form3::showMailTexts(bool masked) {
 void Form3::bnPrivateProtection_Click() {
     ErrTrap::topLevel("Form3.bnPrivateProtection_Click", {}, [&] {
         const bool mask = !pLocked;
-        bnPrivateProtection->setIcon(image(mask ? "Lock" : "Unlock"));
+        setImageButton(bnPrivateProtection, mask ? "Lock" : "Unlock");
         if (pIcon == 4) showMailTexts(mask);
         else fdMessage->setPlainText(mask ? kMasked : pLockedMessage);
         pLocked = mask;

@@ -8,11 +8,16 @@
 
 #include "storage/TaskPasswords.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
 #include <QTabBar>
+#include <QToolTip>
 
 namespace remindertest {
 namespace {
@@ -126,6 +131,66 @@ TEST_F(Popups, PrivateProtectionMasksTheMessageAndTheLockRevealsItAndMasksItAgai
     EXPECT_EQ(popup(0).item(5).id(), kReveal);
     EXPECT_EQ(popup(0).item(5).iconKey(), QStringLiteral("Lock"));
     EXPECT_TRUE(shown(0));
+}
+
+TEST_F(Popups, IconOnlyButtonsSayWhatTheyDoToTheMouseAndToScreenReaders) {
+    addDue(DueRow().note(QStringLiteral("Salary talk")).task(12).type(1));
+    start();
+    QWidget* window = popup(0).window();
+    QAccessibleInterface* shownPopup = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(shownPopup, nullptr);
+    QMap<QString, QAccessibleInterface*> buttons;
+    QStringList links;
+    for (int i = 0; i < shownPopup->childCount(); ++i) {
+        QAccessibleInterface* part = shownPopup->child(i);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->parent(), shownPopup);
+        EXPECT_EQ(shownPopup->indexOfChild(part), i);
+        if (part->role() == QAccessible::PushButton) buttons.insert(part->text(QAccessible::Name), part);
+        else links.append(part->text(QAccessible::Name));
+    }
+    EXPECT_EQ(QSet<QString>(buttons.keyBegin(), buttons.keyEnd()),
+              (QSet<QString>{lggHideMessage, lggShowTaskInList, lggEdit, lggDelete, lggClose}));
+    EXPECT_EQ(links, (QStringList{lggMore, lggRemindLater, lggOK}));
+
+    // The mouse resting on the Edit button shows its name.
+    const controls::PopupItem* edit = itemWithId(0, mPopup::id::kEdit);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toolTip(), lggEdit);
+    EXPECT_EQ(buttons[lggEdit]->rect(), QRect(window->mapToGlobal(edit->rect().topLeft()), edit->rect().size()));
+    QHelpEvent rest(QEvent::ToolTip, edit->rect().center(), window->mapToGlobal(edit->rect().center()));
+    QCoreApplication::sendEvent(window, &rest);
+    EXPECT_EQ(QToolTip::text(), lggEdit);
+
+    // A screen reader's press hides the message, and the lock then names the way back.
+    buttons[lggHideMessage]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(popup(0).item(1).caption(), QStringLiteral("***"));
+    EXPECT_EQ(popup(0).item(5).toolTip(), lggShowMessage);
+    buttons[lggClose]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(shown(0));
+}
+
+TEST_F(Popups, TheReminderWindowsIconOnlyButtonsHaveTooltipsAndNames) {
+    addDue(DueRow().note(QStringLiteral("daily")).task(12).type(1));
+    start();
+    click(0, mPopup::id::kWindow);
+    ASSERT_TRUE(gForm3);
+    const struct {
+        QPushButton* button;
+        const QString& text;
+    } cases[] = {{gForm3->bnSearch, lggShowTaskInList},
+                 {gForm3->bnEdit, lggEdit},
+                 {gForm3->bnDelete, lggDelete},
+                 {gForm3->bnPrivateProtection, lggHideMessage}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.button->text().isEmpty()) << "an icon-only button";
+        EXPECT_FALSE(c.button->icon().isNull()) << c.text.toStdString();
+        EXPECT_EQ(c.button->toolTip(), c.text);
+        EXPECT_EQ(c.button->accessibleName(), c.text);
+    }
+    gForm3->bnPrivateProtection->click();
+    EXPECT_EQ(gForm3->bnPrivateProtection->toolTip(), lggShowMessage);
+    EXPECT_EQ(gForm3->bnPrivateProtection->accessibleName(), lggShowMessage);
 }
 
 TEST_F(Popups, TestPopupsUseTheirOwnCornerAndTheirOKAcknowledgesNothing) {
