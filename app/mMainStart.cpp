@@ -24,13 +24,14 @@ namespace {
 const QString kLocationSection = QStringLiteral("DatabaseLocation");
 const QString kPathKey = QStringLiteral("Path");
 
-/// Makes the last level of `path` when it is missing.
+/// Makes the last level of `path` when it is missing, private to the user from the moment it
+/// exists (never a moment with the umask's wider mode).
 void makeFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return;
     const QFileInfo info(path);
-    if (!QDir(info.absolutePath()).mkdir(info.fileName()))
+    if (!QDir(info.absolutePath())
+             .mkdir(info.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         vb::Raise(vb::err::kPathNotFound, QStringLiteral("Path not found: ") + path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 /// The errors of a file that has the look of a task database but lacks a table or a field.
@@ -52,6 +53,7 @@ void PrepareDataFolder() {
         const QString folder = core::dataFolder();
         makeFolder(folder);
         makeFolder(QDir(folder).filePath(QStringLiteral("Backup")));
+        core::keepDataFolder(folder);
     });
 }
 

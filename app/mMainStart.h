@@ -9,7 +9,8 @@
 namespace mMain {
 
 /// The data folder and its "Backup" subfolder, each made when missing (only the last level:
-/// a missing documents folder fails with error 76), private to the user.
+/// a missing documents folder fails with error 76), private to the user; the data folder is
+/// then stored, so that every later start keeps using it.
 void PrepareDataFolder();
 
 /// The database path a command line names: its arguments joined by blanks, every double
