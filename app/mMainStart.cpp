@@ -61,16 +61,23 @@ QString CommandLineDatabasePath(const QStringList& arguments) {
     return arguments.join(QLatin1Char(' ')).remove(QLatin1Char('"'));
 }
 
-void ChooseDatabasePath(const QStringList& arguments) {
-    ErrTrap::passOn("mMain.ChooseDatabasePath(arguments)", {}, [&] {
+bool ChooseDatabasePath(const QStringList& arguments) {
+    return ErrTrap::passOn("mMain.ChooseDatabasePath(arguments)", {}, [&] {
         const QString fromCommandLine = CommandLineDatabasePath(arguments);
         if (!fromCommandLine.isEmpty()) {
-            gDatabasePath = fromCommandLine;
-            vb::SaveSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey, gDatabasePath);
-            return;
+            // A later start runs in another working folder: only the whole path finds the file.
+            gDatabasePath = QDir::cleanPath(QFileInfo(fromCommandLine).absoluteFilePath());
+            return true;
         }
         gDatabasePath = vb::GetSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey,
                                        storage::defaultDatabasePath());
+        return false;
+    });
+}
+
+void KeepDatabasePath() {
+    ErrTrap::passOn("mMain.KeepDatabasePath", {}, [] {
+        vb::SaveSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey, gDatabasePath);
     });
 }
 

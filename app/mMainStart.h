@@ -16,9 +16,13 @@ void PrepareDataFolder();
 /// The database path a command line names: its arguments joined by blanks, every double
 /// quote removed; empty without arguments.
 QString CommandLineDatabasePath(const QStringList& arguments);
-/// gDatabasePath: the command line's path, stored at once as DatabaseLocation/Path; without
-/// one the stored location, by default the data folder's "reminders.qlby".
-void ChooseDatabasePath(const QStringList& arguments);
+/// gDatabasePath: the command line's path, made whole against the working folder; without
+/// one the stored location, by default the data folder's "reminders.qlby". True when the
+/// command line named it: the start then stores it (KeepDatabasePath) once it has connected,
+/// so that a path that cannot be connected never keeps later starts from their database.
+bool ChooseDatabasePath(const QStringList& arguments);
+/// Stores gDatabasePath as DatabaseLocation/Path, the database of later starts.
+void KeepDatabasePath();
 
 /// Connects to gDatabasePath (creating the default database on a first start) and tests it.
 /// True when the database is usable. A file that is not a task database, one that lacks one

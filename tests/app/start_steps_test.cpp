@@ -120,18 +120,40 @@ TEST_F(StartSteps, TheDataFolderOnceUsedStaysWhereItIs) {
     }
 }
 
-TEST_F(StartSteps, TheCommandLineNamesTheDatabaseAndIsStoredAtOnce) {
+TEST_F(StartSteps, TheCommandLineNamesTheDatabaseByItsWholePath) {
     EXPECT_EQ(mMain::CommandLineDatabasePath({QStringLiteral("\"/home/u/My"), QStringLiteral("Tasks.qlby\"")}),
               QStringLiteral("/home/u/My Tasks.qlby"));
     EXPECT_EQ(mMain::CommandLineDatabasePath({}), QString());
-    mMain::ChooseDatabasePath({});
+    EXPECT_FALSE(mMain::ChooseDatabasePath({}));
     EXPECT_EQ(gDatabasePath, dataFolder() + QStringLiteral("/reminders.qlby"));
-    mMain::ChooseDatabasePath({QStringLiteral("/nowhere/x.qlby")});
-    EXPECT_EQ(gDatabasePath, QStringLiteral("/nowhere/x.qlby"));
-    EXPECT_EQ(vb::GetSetting(mRegSettings::kProgramTitle, QStringLiteral("DatabaseLocation"), QStringLiteral("Path")),
-              QStringLiteral("/nowhere/x.qlby"));
+    // A later start runs in another working folder: a relative path is made whole now.
+    const QString working = QDir::currentPath();
+    const struct {
+        QStringList arguments;
+        QString path;
+    } cases[] = {
+        {{QStringLiteral("/nowhere/x.qlby")}, QStringLiteral("/nowhere/x.qlby")},
+        {{QStringLiteral("tasks.qlby")}, working + QStringLiteral("/tasks.qlby")},
+        {{QStringLiteral("./sub/../My"), QStringLiteral("Tasks.qlby")}, working + QStringLiteral("/My Tasks.qlby")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(mMain::ChooseDatabasePath(c.arguments));
+        EXPECT_EQ(gDatabasePath, c.path);
+    }
+}
+
+// "quillaby --version" or a mistyped path was stored, and every later start came up without
+// its database: the path is kept only once it connected.
+TEST_F(StartSteps, ACommandLinePathIsKeptForLaterStartsOnlyWhenTheStartKeepsIt) {
+    mMain::PrepareDataFolder();
+    EXPECT_TRUE(mMain::ChooseDatabasePath({QStringLiteral("/nowhere/x.qlby")}));
+    EXPECT_FALSE(mMain::ConnectDatabase());
     mMain::ChooseDatabasePath({});
-    EXPECT_EQ(gDatabasePath, QStringLiteral("/nowhere/x.qlby")) << "kept for the next starts";
+    EXPECT_EQ(gDatabasePath, dataFolder() + QStringLiteral("/reminders.qlby")) << "nothing was stored";
+    mMain::ChooseDatabasePath({QStringLiteral("/elsewhere/y.qlby")});
+    mMain::KeepDatabasePath();
+    mMain::ChooseDatabasePath({});
+    EXPECT_EQ(gDatabasePath, QStringLiteral("/elsewhere/y.qlby")) << "kept for the next starts";
 }
 
 TEST_F(StartSteps, TheFirstStartCreatesTheDefaultDatabase) {

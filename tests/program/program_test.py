@@ -220,8 +220,10 @@ def second_start():
     assert stop(first) == 0
 
 
-def main():
-    case = globals()[sys.argv[1]]
+def main(cases=None):
+    """Runs the case the command line names, from `cases` (this file's by default); on a
+    failure the logs of the programs it started follow."""
+    case = (cases or globals())[sys.argv[1]]
     try:
         case()
     except BaseException:
