@@ -40,13 +40,14 @@ bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instan
     mLanguageEng::LoadLanguage();
     mRegSettings::IniPreferences();
     PrepareDataFolder();
-    ChooseDatabasePath(arguments);
+    const bool namedByCommandLine = ChooseDatabasePath(arguments);
     usable = ConnectDatabase();
     if (usable && !mainwindow::accessWindows().login()) {
         SetLoginRefused(true);
         Closing();
         return false;
     }
+    if (usable && namedByCommandLine) KeepDatabasePath();
     ReadLocaleValues();
     if (usable) {
         IniPreferencesReminder();

@@ -271,7 +271,8 @@ def second_start():
 
 
 def main(cases=None):
-    """Runs the case named on the command line, from `cases` (a module's globals) or this file's."""
+    """Runs the case the command line names, from `cases` (this file's by default); on a
+    failure the logs of the programs it started follow."""
     case = (cases or globals())[sys.argv[1]]
     try:
         case()

@@ -98,7 +98,9 @@ public:
 class FakeSpecialFolders : public os::SpecialFolders {
 public:
     QString documentsFolder = QStringLiteral("/home/user/Documents");
+    QString homeFolder = QStringLiteral("/home/user");
     QString documents() const override { return documentsFolder; }
+    QString home() const override { return homeFolder; }
 };
 
 class FakeScreens : public os::Screens {

@@ -14,6 +14,8 @@
 
 #include <QtGlobal>
 
+class QWidget;
+
 namespace mainwindow {
 
 /// The task editor windows.
@@ -37,6 +39,13 @@ public:
     /// cancelled or refused. The default (no login window yet) lets a mode without a password
     /// in and refuses a mode that has one, so a protected database is never opened unguarded.
     virtual bool login() = 0;
+    /// A command that needs full access was asked for in read-only access: asks the login for
+    /// full access, modal to `owner`. True when full access is now in force. Without a login
+    /// window full access cannot be asked for (false).
+    virtual bool loginForFullAccess(QWidget* owner) {
+        (void)owner;
+        return false;
+    }
     /// Opens the About window modeless with the main window as owner; nothing while it is open.
     virtual void openAbout() = 0;
 };

@@ -96,11 +96,18 @@ dbaccess::Mode Form24::chosenMode() const {
     return cmbMode->listIndex() == kFullAccessIndex ? dbaccess::Mode::Full : dbaccess::Mode::ReadOnly;
 }
 
+void Form24::askForMode(dbaccess::Mode mode) {
+    pModeFromMenu = true;
+    pFullMode = mode == dbaccess::Mode::Full;
+    if (cmbMode->listCount() == 2) cmbMode->setListIndex(pFullMode ? kFullAccessIndex : kReadOnlyAccessIndex);
+    else cmbMode_Click();
+}
+
 void Form24::cmbMode_Click() {
     const bool locked = settings_.password(chosenMode()).state == dbaccess::StoredPassword::State::Unusable;
     fdPW->setEnabled(!locked);
     bnOK->setEnabled(!locked);
-    if (!locked) Label3->setText(lggLogin);
+    if (!locked) Label3->setText(pModeFromMenu && pFullMode ? lggLoginForFullAccess : lggLogin);
     else Label3->setText(settingsRead_ ? options::kModeLockedText : options::kSettingsUnreadableText);
 }
 
@@ -124,6 +131,8 @@ void Form24::bnOK_Click() {
             break;
         }
         fdPW->setFocus();
+        // The next try replaces the wrong entry instead of adding to it.
+        if (answer == dbaccess::LoginAnswer::WrongPassword) fdPW->selectAll();
     });
 }
 

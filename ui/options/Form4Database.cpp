@@ -28,6 +28,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 
 namespace {
@@ -154,7 +155,11 @@ void Form4::bnClearDatabase_Click() {
 }
 
 void Form4::bnAccessOptions_Click() {
-    ErrTrap::topLevel("Form4.bnAccessOptions_Click", {}, [&] { options::OpenAccessOptions(this); });
+    ErrTrap::topLevel("Form4.bnAccessOptions_Click", {}, [&] {
+        options::OpenAccessOptions(this);
+        // Full access may have been gained through the login on the way.
+        bnClearDatabase->setEnabled(!gReadOnly);
+    });
 }
 
 void Form4::bnBackupFolder_Click() {

@@ -31,6 +31,8 @@ bool OptionsAccessWindows::login() {
     return options::EstablishAccess(gForm1) != dbaccess::AccessOutcome::Refused;
 }
 
+bool OptionsAccessWindows::loginForFullAccess(QWidget* owner) { return options::RaiseToFullAccess(owner); }
+
 void OptionsAccessWindows::openAbout() { options::OpenAbout(gForm1); }
 
 void OptionsDatabaseChoice::askForDatabase(bool damaged) { openForm4(false, damaged, !damaged); }

@@ -19,6 +19,8 @@ class OptionsAccessWindows final : public mainwindow::AccessWindows {
 public:
     /// options::EstablishAccess, owned by the main window once it exists.
     bool login() override;
+    /// options::RaiseToFullAccess.
+    bool loginForFullAccess(QWidget* owner) override;
     void openAbout() override;
 };
 

@@ -83,6 +83,7 @@ RunOutcome ReminderHandler::runMail(DueEntry& entry) {
 
 RunOutcome ReminderHandler::storeFailure(qint32 id, const QString& errorText) {
     AddErrorMessage(id, errorText);
+    mail_.written(keyOf(id));
     if (DueEntry* entry = model_.find(id)) {
         entry->lastError = errorText;
         entry->state = ReminderState::Pending;  // the next pass shows the failure in a popup
@@ -127,6 +128,7 @@ void ReminderHandler::TaskDeleteRecord(qint32 id) {
 void ReminderHandler::deleteDueRow(qint32 id) {
     const vb::Variant password = storedPasswordOf(id);
     gDatabase.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
+    mail_.written(keyOf(id));
     // The last row that named the task's secret is gone: so is the secret.
     storage::forgetUnreferencedPassword(gDatabase, password);
 }

@@ -8,7 +8,11 @@
 #include "tests/storage/MaintenanceStepHook.h"
 #include "tests/support/SecondFileSystem.h"
 
+#include "ui/main/CommandTable.h"
 #include "ui/main/DatabaseCommandTexts.h"
+#include "ui/main/mCommonWindows.h"
+
+#include "app/AccessConnection.h"
 
 #include "runtime/controls/DesktopPopups.h"
 #include "runtime/controls/OptionButtonArray.h"
@@ -251,6 +255,53 @@ TEST_F(OptionsDatabaseTest, EveryDatabaseCommandIsRefusedInReadOnlyAccess) {
     EXPECT_EQ(gDatabasePath, source);
     EXPECT_EQ(hashOf(source), before);
     EXPECT_FALSE(QFileInfo::exists(documents.file(QStringLiteral("new.qlby"))));
+    EXPECT_EQ(tasksInUse(), 2);
+}
+
+/// The login for full access, answered as the user would: with the full-access password
+/// (full access in force, the database open for writing) or not at all.
+class ScriptedFullAccessLogin final : public mainwindow::AccessWindows {
+public:
+    explicit ScriptedFullAccessLogin(bool grant) : grant_(grant) {}
+    bool login() override { return true; }
+    bool loginForFullAccess(QWidget*) override {
+        ++asked;
+        if (!grant_) return false;
+        gAccessReadOnly = false;
+        dbaccess::ConnectForAccess(false);
+        return true;
+    }
+    void openAbout() override {}
+    int asked = 0;
+
+private:
+    bool grant_;
+};
+
+// A user in read-only access who knows the full-access password was refused every command
+// that could lead to full access. The command now asks the login, and with full access gained
+// the main window takes it into use (its commands, its tick) before the command goes on.
+TEST_F(OptionsDatabaseTest, ACommandInReadOnlyAccessGoesOnOnceTheLoginGaveFullAccess) {
+    addTwoTasks();
+    Form4& window = open();
+    gAccessReadOnly = true;
+    dbaccess::ConnectForAccess(true);
+    gForm1->ROSwitch();
+    mCommon::RORestrictions(gForm1);
+    ASSERT_FALSE(gForm1->CommandBars1->isEnabled(mainwindow::cmd::kAddNew));
+    for (const bool grant : {false, true}) {
+        SCOPED_TRACE(grant);
+        const auto login = std::make_shared<ScriptedFullAccessLogin>(grant);
+        const registry::Scoped<mainwindow::AccessWindows> installed{login};
+        boxes->shown.clear();
+        window.bnDatabasePath_Click();  // the file dialog is then cancelled
+        EXPECT_EQ(login->asked, 1);
+        EXPECT_EQ(shownMessages().isEmpty(), grant);
+        EXPECT_EQ(dialogs->fileRequests.size(), grant ? 1 : 0) << "the command goes on only with full access";
+        EXPECT_EQ(gReadOnly, !grant);
+        EXPECT_EQ(gForm1->CommandBars1->isEnabled(mainwindow::cmd::kAddNew), grant);
+        EXPECT_EQ(gDatabase.Updatable(), grant);
+    }
     EXPECT_EQ(tasksInUse(), 2);
 }
 

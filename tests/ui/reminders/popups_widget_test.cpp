@@ -322,6 +322,45 @@ TEST_F(Popups, SearchEditAndDeleteActOnTheTaskAfterSelectingIt) {
     EXPECT_TRUE(shown(0));
 }
 
+// A filter that hides the task would hide the next task saved under it too: locating a task
+// (a popup's or the reminder window's Search, Edit, Delete) takes the filter of its list away,
+// flag and text, and leaves the other list's filter alone.
+TEST_F(Popups, LocatingATaskTakesAwayTheFilterOfItsList) {
+    const qint32 daily = addTask(TaskRow::daily(QStringLiteral("540"), 0, at(0, 0)), QStringLiteral("daily"));
+    const qint32 once = addTask(TaskRow::once(at(12, 0)), QStringLiteral("once"), at(10, 0));
+    start();
+    const struct {
+        qint16 type;
+        qint32 task;
+        int tab;
+        controls::ReportList* list;
+        bool& flag;
+        QString& text;
+        bool& otherFlag;
+    } cases[] = {
+        {1, daily, 2, gForm1->repTasksRegular, gRegularFiltered, gRegularFilterText, gOnceFiltered},
+        {5, once, 1, gForm1->repTasksOnce, gOnceFiltered, gOnceFilterText, gRegularFiltered},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        for (const int tab : {1, 2}) {  // both lists filtered by a text that hides every task
+            gForm1->TabControl1->setCurrentIndex(tab);
+            gForm1->fdSearch->setText(QStringLiteral("nothing like it"));
+            gForm1->bnFilter_Click();
+        }
+        ASSERT_EQ(c.list->rowCount(), 0);
+        gForm1->TabControl1->setCurrentIndex(0);
+        EXPECT_TRUE(handler->TaskShowSearchAndSelect(c.type, c.task));
+        EXPECT_EQ(gForm1->TabControl1->currentIndex(), c.tab);
+        ASSERT_EQ(c.list->selectedRows().size(), 1);
+        EXPECT_EQ(c.list->rowRecord(c.list->selectedRows().first()).tag(), c.task);
+        EXPECT_EQ(c.list->rowCount(), 1);
+        EXPECT_FALSE(c.flag);
+        EXPECT_EQ(c.text, QString());
+        EXPECT_TRUE(c.otherFlag) << "the other list keeps its filter";
+    }
+}
+
 TEST_F(Popups, WindowOpensTheReminderWindowMaskedAsThePopupWasAndClosesThePopup) {
     gEnablePrivateProtection = true;
     const qint32 id = addDue(DueRow().note(QStringLiteral("private")).task(8).type(2));
