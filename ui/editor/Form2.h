@@ -435,6 +435,9 @@ private:
     bool saving_ = false;
     /// The stored password of the loaded task could not be read from the secret store.
     bool passwordUnreadable_ = false;
+    /// The password the task's row holds, as far as the editor knows (nothing for a new task,
+    /// a copy, or a secret that could not be read): an unchanged one is not written again.
+    std::optional<QString> rowPassword_;
     QString summary_;
     /// The years of the year lists and of the start and end date pickers.
     editor::YearSpan years_;

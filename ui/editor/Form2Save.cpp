@@ -57,6 +57,7 @@ void Form2::bnSave_Click() {
             break;
         case kVanishedNewTask:
             pID = 0;
+            rowPassword_.reset();
             cmbType->setListIndex(scheduler::ttOnce);
             break;
         default:
@@ -67,7 +68,13 @@ void Form2::bnSave_Click() {
 }
 
 std::optional<QString> Form2::passwordToStore() const {
-    // A secret the load could not read stays as the row holds it while the box is unchanged.
+    // The mail boxes hold the preferences' settings for every new task: only a task that
+    // sends e-mail keeps the password, any other keeps none (and lets go of one it had).
+    if (!editor::SendsEmail(actionSettings())) return QString();
+    // The row keeps what it holds while the box is unchanged: the secret store is not asked
+    // to write the same password again (a keyring that refuses once would fail the save), and
+    // a secret the load could not read stays as it is.
+    if (rowPassword_ && txtPassword->text() == *rowPassword_) return std::nullopt;
     if (passwordUnreadable_ && txtPassword->text() == loadedPassword_) return std::nullopt;
     return txtPassword->text();
 }
@@ -99,6 +106,7 @@ int Form2::SaveNote(int mode) {
         pID = result.row.ID;
         LoadedType = static_cast<qint16>(mode);
         passwordUnreadable_ = passwordUnreadable_ && !request.password.has_value();
+        if (request.password) rowPassword_ = *request.password;
         updateLists(result.row, previousType, wasStored, action, schedule);
         return kStored;
     });

@@ -8,6 +8,7 @@
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/Services.h"
 #include "scheduler/TaskRecordReader.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/TaskPasswords.h"
 
 namespace editor {
@@ -20,11 +21,12 @@ using vb::Variant;
 /// stored, and the previous secret comes back when the transaction does not commit.
 class SecretUpdate {
 public:
-    SecretUpdate(qint32 taskId, const std::optional<QString>& password) : key_(storage::taskPasswordKey(taskId)) {
+    SecretUpdate(const dao::Database& database, qint32 taskId, const std::optional<QString>& password) {
         if (!password || password->isEmpty()) return;
+        key_ = storage::taskPasswordKey(storage::EnsureDatabaseIdentity(database), taskId);
         os::SecretStore& secrets = os::services().secrets();
         hadPrevious_ = secrets.read(key_, previous_) == os::SecretStore::Status::Ok;
-        reference_ = storage::storeTaskPassword(taskId, *password);
+        reference_ = storage::storeTaskPassword(database, taskId, *password);
         written_ = true;
     }
     ~SecretUpdate() {
@@ -82,7 +84,7 @@ StoreResult StoreTask(const dao::Workspace& workspace, const dao::Database& data
                 taskId = rs.get().Value("ID").toLong();
             }
             for (const RowField& field : request.fields) rs.get().Fields(field.name).setValue(field.value);
-            SecretUpdate secret(taskId, request.password);
+            SecretUpdate secret(database, taskId, request.password);
             if (request.password) {
                 storedPassword = secret.storedValue();
                 rs.get()["EmailPassword"] = storedPassword;

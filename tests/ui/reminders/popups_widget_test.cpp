@@ -6,6 +6,7 @@
 #include "ui/main/mMainWindow.h"
 #include "ui/reminders/Form3.h"
 
+#include "storage/DatabaseIdentity.h"
 #include "storage/TaskPasswords.h"
 
 #include <QCoreApplication>
@@ -277,8 +278,9 @@ TEST_F(Popups, WindowOpensTheReminderWindowMaskedAsThePopupWasAndClosesThePopup)
 }
 
 TEST_F(Popups, TheReminderWindowOfAnEmailShowsItsFieldsAndNeverItsPassword) {
-    const QString reference = storage::taskPasswordReference(4);
-    secrets->secrets.insert(storage::taskPasswordKey(4), QStringLiteral("s3cret"));
+    const QString identity = storage::EnsureDatabaseIdentity(db.database());
+    const QString reference = storage::taskPasswordReference(identity, 4);
+    secrets->secrets.insert(storage::taskPasswordKey(identity, 4), QStringLiteral("s3cret"));
     const qint32 id = addDue(DueRow()
                                  .task(4)
                                  .action(3)
