@@ -29,6 +29,7 @@ namespace {
 constexpr int kStored = 0;
 constexpr int kVanishedNewTask = 1;
 constexpr int kVanishedClose = 2;
+constexpr int kOtherDatabase = 3;
 
 }  // namespace
 
@@ -39,6 +40,7 @@ void Form2::bnSave_Click() {
         const editor::ScopedFlag saving(saving_);
         // The button is disabled in read-only mode; the command refuses all the same.
         if (gReadOnly && !gNotConnected) return;
+        if (refusedForOtherDatabase()) return;
         const editor::ScheduleSettings schedule = scheduleSettings();
         if (const std::optional<QString> failure =
                 editor::FirstFailure(schedule, actionSettings(), vb::Now())) {
@@ -59,6 +61,8 @@ void Form2::bnSave_Click() {
             pID = 0;
             rowPassword_.reset();
             cmbType->setListIndex(scheduler::ttOnce);
+            break;
+        case kOtherDatabase:
             break;
         default:
             close();
@@ -98,6 +102,8 @@ int Form2::SaveNote(int mode) {
         request.taskId = pID;
         request.fields = editor::RowFieldsOf(schedule, action, context);
         request.password = passwordToStore();
+        // The questions above let other events run: the database may have changed meanwhile.
+        if (refusedForOtherDatabase()) return kOtherDatabase;
         const editor::StoreResult result = editor::StoreTask(gWorkspace, gDatabase, request);
         if (!result.stored) return vanished();
         // From here on the task is stored: a later Save changes this row, whatever happens next.

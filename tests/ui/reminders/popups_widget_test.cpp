@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 
 namespace remindertest {
@@ -334,6 +335,24 @@ TEST_F(Popups, EveryReminderWindowCanBeUnloadedAtOnceAndItsReminderStaysDue) {
     EXPECT_TRUE(dueInDatabase(first) && dueInDatabase(second)) << "unloading acknowledges nothing";
     EXPECT_TRUE(dueInList(first) && dueInList(second));
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+}
+
+TEST_F(Popups, AReminderWindowLeftOverFromAnotherDatabaseClosesWithoutActing) {
+    gDatabasePath = db.path();
+    storage::NoteConnected();
+    const qint32 id = addDue(DueRow().note(QStringLiteral("of this database")));
+    start();
+    click(placeOf(id), mPopup::id::kWindow);
+    const QPointer<Form3> window = gForm3.data();
+    ASSERT_TRUE(window);
+    // Another file at this path is connected now, with a due reminder of the same ID.
+    db.database().Execute(QStringLiteral("UPDATE DatabaseIdentity SET Identity = 'another file'"));
+    storage::NoteConnected();
+    window->bnOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(dueInDatabase(id)) << "nothing acknowledged in the other database";
+    EXPECT_TRUE(questions->shown.isEmpty());
 }
 
 }  // namespace
