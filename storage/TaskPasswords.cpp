@@ -120,13 +120,12 @@ StoredPassword readStoredPassword(const vb::Variant& stored) {
     return result;
 }
 
-QString storeTaskPassword(const dao::Database& database, qint32 taskId, const QString& password) {
+std::optional<QString> storeTaskPassword(const dao::Database& database, qint32 taskId, const QString& password) {
     return ErrTrap::passOn("storage.storeTaskPassword(database,taskId,password)",
-                           ErrTrap::args(taskId, ErrTrap::secret(password)), [&] {
+                           ErrTrap::args(taskId, ErrTrap::secret(password)), [&]() -> std::optional<QString> {
         const QString identity = EnsureDatabaseIdentity(database);
         if (os::services().secrets().write(taskPasswordKey(identity, taskId), password) != os::SecretStore::Status::Ok)
-            vb::Raise(vb::err::kPathFileAccessError,
-                      QStringLiteral("The e-mail password could not be kept in the secret store."));
+            return std::nullopt;
         return taskPasswordReference(identity, taskId);
     });
 }
@@ -165,7 +164,10 @@ void MoveTaskPasswordsToSecretStore() {
 void ScheduleTaskPasswordMove() {
     const quint64 connection = connectedDatabase().connection;
     RunSecretWork([connection] {
+        // By then the login may have reopened the file read-only (the read-only access mode):
+        // nothing is written then.
         if (!gDatabaseOpen || gDatabaseReadOnly || connectedDatabase().connection != connection) return;
+        if (!gDatabase.Updatable()) return;
         ErrTrap::topLevel("storage.MoveTaskPasswordsToSecretStore", {}, [] { MoveTaskPasswordsToSecretStore(); });
     });
 }

@@ -19,6 +19,7 @@
 #include "runtime/vb/Variant.h"
 
 #include <QString>
+#include <optional>
 
 namespace storage {
 
@@ -42,9 +43,9 @@ struct StoredPassword {
 StoredPassword readStoredPassword(const vb::Variant& stored);
 
 /// Keeps `password` as the secret of task `taskId` of `database` (giving the database its
-/// identity if it has none yet) and returns the reference the row stores. Raises run-time error
-/// 75 when the secret store refuses it: the password is never stored in clear.
-QString storeTaskPassword(const dao::Database& database, qint32 taskId, const QString& password);
+/// identity if it has none yet) and returns the reference the row stores; nothing when the
+/// secret store refuses it (the password is never stored in clear).
+std::optional<QString> storeTaskPassword(const dao::Database& database, qint32 taskId, const QString& password);
 
 /// Removes the secret that `reference` names once no row of Tasks or TasksShow of `database`
 /// holds that reference any more (the caller has just deleted or changed the row that held
@@ -63,7 +64,8 @@ void MoveTaskPasswordsToSecretStore();
 
 /// MoveTaskPasswordsToSecretStore for the connection just made, run as deferred secret-store
 /// work (storage/DeferredSecretWork.h): skipped when, by then, another connection is in use or
-/// the program is read-only. Its failures are reported, never passed on.
+/// the database is open read-only (also for the read-only access mode). Its failures are
+/// reported, never passed on.
 void ScheduleTaskPasswordMove();
 
 }  // namespace storage

@@ -218,6 +218,15 @@ TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreN
     storage::ReleaseSecretWork();
     QCoreApplication::processEvents();
     EXPECT_EQ(secrets->secrets.value(storage::taskPasswordKey(identity, 7)), "hunter2") << "neither connection is open any more";
+
+    // The login reopened the file read-only (the read-only access mode) before the work ran.
+    storage::HoldSecretWork();
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    gDatabase.Close();
+    gDatabase = gWorkspace.OpenDatabase(gDatabasePath, false, true);
+    storage::ReleaseSecretWork();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "again");
 }
 
 }  // namespace

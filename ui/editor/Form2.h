@@ -314,8 +314,8 @@ public:
     // Loading and saving
     void LoadNode();
     /// Writes the task: 0 stored, 1 the edited row has gone and the user chose a new task,
-    /// 2 it has gone and the user chose to close, 3 nothing written: the database in use is not
-    /// the editor's (the user has been told).
+    /// 2 it has gone and the user chose to close, 3 nothing written and the user told why (the
+    /// database in use is not the editor's, or the secret store refused the password).
     int SaveNote(int mode);
 
     // Action page

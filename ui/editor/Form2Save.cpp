@@ -29,7 +29,7 @@ namespace {
 constexpr int kStored = 0;
 constexpr int kVanishedNewTask = 1;
 constexpr int kVanishedClose = 2;
-constexpr int kOtherDatabase = 3;
+constexpr int kNotSaved = 3;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void Form2::bnSave_Click() {
             rowPassword_.reset();
             cmbType->setListIndex(scheduler::ttOnce);
             break;
-        case kOtherDatabase:
+        case kNotSaved:
             break;
         default:
             close();
@@ -103,8 +103,12 @@ int Form2::SaveNote(int mode) {
         request.fields = editor::RowFieldsOf(schedule, action, context);
         request.password = passwordToStore();
         // The questions above let other events run: the database may have changed meanwhile.
-        if (refusedForOtherDatabase()) return kOtherDatabase;
+        if (refusedForOtherDatabase()) return kNotSaved;
         const editor::StoreResult result = editor::StoreTask(gWorkspace, gDatabase, request);
+        if (result.passwordRefused) {
+            os::MsgBox(lggTaskPasswordNotStored, os::msgbox::vbExclamation, {}, this);
+            return kNotSaved;
+        }
         if (!result.stored) return vanished();
         // From here on the task is stored: a later Save changes this row, whatever happens next.
         const bool wasStored = pID != 0;

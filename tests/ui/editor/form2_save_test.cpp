@@ -247,7 +247,7 @@ TEST_F(EditorTest, OnlyATaskThatSendsEmailKeepsAPassword) {
     EXPECT_TRUE(secrets->secrets.isEmpty());
 }
 
-TEST_F(EditorTest, AnUnchangedPasswordIsNotWrittenAgain) {
+TEST_F(EditorTest, AnUnchangedPasswordIsNotWrittenAgainARefusedOneIsToldAndSavesNothing) {
     asNewEmailTask(open(), QStringLiteral("hunter2"))->bnSave->click();
     const qint32 id = lastTaskId();
     const QString reference = taskValue(id, "EmailPassword").toString();
@@ -257,6 +257,19 @@ TEST_F(EditorTest, AnUnchangedPasswordIsNotWrittenAgain) {
     editor->txtSubject->setText(QStringLiteral("Changed subject"));
     editor->bnSave->click();
     EXPECT_EQ(reports->windowsShown, 0);
+    EXPECT_EQ(taskValue(id, "EmailSubject").toString(), QStringLiteral("Changed subject"));
+    EXPECT_EQ(taskValue(id, "EmailPassword").toString(), reference);
+    EXPECT_EQ(secrets->secrets.value(reference.mid(QStringLiteral("secret-store:").size())), QStringLiteral("hunter2"));
+
+    // A new password the keyring refuses: the user is told, and nothing is written.
+    Form2* changed = open(id);
+    changed->txtPassword->setText(QStringLiteral("new secret"));
+    changed->txtSubject->setText(QStringLiteral("Subject with the new password"));
+    changed->bnSave->click();
+    EXPECT_EQ(reports->windowsShown, 0);
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_EQ(boxes->shown[0].prompt, lggTaskPasswordNotStored);
+    EXPECT_TRUE(changed->isVisible());
     EXPECT_EQ(taskValue(id, "EmailSubject").toString(), QStringLiteral("Changed subject"));
     EXPECT_EQ(taskValue(id, "EmailPassword").toString(), reference);
     EXPECT_EQ(secrets->secrets.value(reference.mid(QStringLiteral("secret-store:").size())), QStringLiteral("hunter2"));

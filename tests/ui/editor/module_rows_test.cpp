@@ -259,8 +259,11 @@ TEST_F(StoreTest, AStoreThatFailsLeavesTheRowAndTheSecretAsTheyWere) {
     EXPECT_EQ(db->workspace().TransactionDepth(), 0);
     // A secret store that refuses: nothing is stored, and never the password in clear.
     secrets->available = false;
-    EXPECT_THROW(store(0, QStringLiteral("third")), vb::VbError);
+    const editor::StoreResult refused = store(0, QStringLiteral("third"));
+    EXPECT_FALSE(refused.stored);
+    EXPECT_TRUE(refused.passwordRefused);
     EXPECT_EQ(db->count(QStringLiteral("Tasks")), 1);
+    EXPECT_EQ(db->workspace().TransactionDepth(), 0);
     // Keeping the stored password leaves the reference alone, even without a secret store.
     ASSERT_TRUE(store(id, std::nullopt).stored);
     EXPECT_EQ(db->taskValue(id, QStringLiteral("EmailPassword")).toString(), storage::taskPasswordReference(identity, id));
