@@ -11,6 +11,7 @@
 #include "platform/mOSVersion.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/os/SingleInstance.h"
+#include "storage/DeferredSecretWork.h"
 #include "storage/StorageState.h"
 #include "storage/mMainPreferencesReminder.h"
 #include "texts/InterfaceTexts.h"
@@ -83,6 +84,9 @@ void startWindows(os::SingleInstance& instance, bool usable) {
 
 StartOutcome Main(const QStringList& arguments, os::SingleInstance& instance) {
     bool ended = false;
+    // A keyring may keep a request waiting for the user: nothing asks it before the start has
+    // caught up and shown its first reminders.
+    storage::HoldSecretWork();
     ErrTrap::topLevel("mMain.Main", {}, [&] {
         bool usable = false;
         if (!startBeforeWindows(arguments, instance, usable)) {
@@ -91,6 +95,7 @@ StartOutcome Main(const QStringList& arguments, os::SingleInstance& instance) {
         }
         startWindows(instance, usable);
     });
+    storage::ReleaseSecretWork();
     if (ended || ClosingDone()) return StartOutcome::Ended;
     return gForm1 != nullptr ? StartOutcome::Running : StartOutcome::Failed;
 }

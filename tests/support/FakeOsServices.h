@@ -181,14 +181,17 @@ private:
     QString windowName_;
 };
 
-/// A secret store in memory; `available` false makes it answer like a missing keyring.
+/// A secret store in memory; `available` false makes it answer like a missing keyring,
+/// `refuseWrites` like a keyring whose user dismissed the prompt of a write.
 class FakeSecretStore : public os::SecretStore {
 public:
     QMap<QString, QString> secrets;
     bool available = true;
+    bool refuseWrites = false;
 
     Status write(const QString& key, const QString& secret) override {
         if (!available) return Status::Unavailable;
+        if (refuseWrites) return Status::Failed;
         secrets[key] = secret;
         return Status::Ok;
     }

@@ -26,6 +26,10 @@ public:
     /// the main window as owner. `reactivate`: `taskId` is a TasksLog row to be saved as a new
     /// task; `copy`: the task is saved as a new task.
     virtual void openTaskEditor(qint32 taskId, bool reactivate, bool copy) = 0;
+    /// The task database in use is about to be let go (another one is taken into use, or this
+    /// one is cleared): every editor closes, each asking first when it holds unsaved edits
+    /// (one the user keeps open saves only into its own database). Nothing without editors.
+    virtual void closeEditorsForDatabaseChange() {}
 };
 TaskEditorWindows& taskEditorWindows();
 

@@ -238,11 +238,13 @@ void Form4::ShowDatabase() {
 
 void Form4::showPasswordStore(bool passwordKept) {
     const bool inFile = os::services().secrets().keepsSecretsInFile();
-    const QString note = !passwordKept ? options::kPasswordNotStoredText
+    const QString note = !passwordKept ? lggPasswordNotStored
                          : inFile      ? options::kPasswordInFileText
                                        : QString();
     lblPasswordStore->setText(note);
     lblPasswordStore->setVisible(!note.isEmpty());
+    // OK closes the window with its note: a password that was not stored is told in words.
+    if (!passwordKept) os::MsgBox(lggPasswordNotStored, os::msgbox::vbExclamation, {}, this);
 }
 
 void Form4::LoadLanguageList() {

@@ -57,6 +57,8 @@ void ClearCommandWindows::unloadReminderWindows() {
         if (window) window->close();
 }
 
+void ClearCommandWindows::closeTaskEditors() { mainwindow::taskEditorWindows().closeEditorsForDatabaseChange(); }
+
 void ClearCommandWindows::updateSelectedTab() {
     if (gForm1 != nullptr) gForm1->UpdateTabs(gForm1->TabControl1->currentIndex());
 }

@@ -14,9 +14,6 @@ inline const QString kNumberOutOfRangeText = QStringLiteral(
 inline const QString kPasswordInFileText = QStringLiteral(
     "No keyring answered: the password is kept in a file that only you can read, in the "
     "program's settings folder.");
-/// Neither the keyring nor the file took the password.
-inline const QString kPasswordNotStoredText = QStringLiteral(
-    "The password could not be stored: it is used only until the program ends.");
 /// The page about adding a language.
 inline const QString kTranslationPage = QStringLiteral("https://quillaby.example/translation.html");
 

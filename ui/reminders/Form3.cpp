@@ -341,6 +341,7 @@ void Form3::bnPrivateProtection_Click() {
 
 void Form3::bnOK_Click() {
     ErrTrap::topLevel("Form3.bnOK_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         if (pIsTask) {
             if (reminders::ReminderHandler* handler = reminders::ReminderHandler::installed())
                 handler->RunOnRequest(pTag);
@@ -353,6 +354,7 @@ void Form3::bnOK_Click() {
 
 void Form3::bnCancel_Click() {
     ErrTrap::topLevel("Form3.bnCancel_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         mainwindow::reminderHandling().TaskShowOK(pTag);
         Unload();
     });
@@ -360,6 +362,7 @@ void Form3::bnCancel_Click() {
 
 void Form3::bnRemindLater_Click() {
     ErrTrap::topLevel("Form3.bnRemindLater_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         reminders::ReminderHandler* handler = reminders::ReminderHandler::installed();
         if (handler == nullptr) return;
         gCurrentReminderID = pTag;
@@ -376,22 +379,33 @@ bool Form3::findTask() {
 }
 
 void Form3::bnSearch_Click() {
-    ErrTrap::topLevel("Form3.bnSearch_Click", {}, [&] { findTask(); });
+    ErrTrap::topLevel("Form3.bnSearch_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
+        findTask();
+    });
 }
 
 void Form3::bnEdit_Click() {
     ErrTrap::topLevel("Form3.bnEdit_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         if (findTask()) mainwindow::reminderHandling().EditTask(isOneTime(pMode));
     });
 }
 
 void Form3::bnDelete_Click() {
     ErrTrap::topLevel("Form3.bnDelete_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         if (findTask()) mainwindow::reminderHandling().DeleteTask(isOneTime(pMode));
     });
 }
 
 void Form3::Unload() { close(); }
+
+bool Form3::closedForOtherDatabase() {
+    if (database_.holdsDatabaseInUse()) return false;
+    Unload();
+    return true;
+}
 
 void Form3::closeEvent(QCloseEvent* event) {
     Form_Unload();

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
 
 namespace optionstest {
 namespace {
@@ -99,6 +100,30 @@ TEST_F(OptionsDatabaseTest, CreateReplacesAnExistingFileOnlyWithACompleteDatabas
     EXPECT_EQ(tasksInUse(), 0);
     EXPECT_EQ(window.fdDatabasePath->toPlainText(), target);
     EXPECT_TRUE(window.bnMoveDatabase->isEnabled());
+}
+
+TEST_F(OptionsDatabaseTest, AnotherDatabaseTakenIntoUseClosesTheEditorsAMoveKeepsThem) {
+    const QString other = documents.file(QStringLiteral("other.qlby"));
+    copyDatabaseTo(other);
+    const QString folder = newFolder(QStringLiteral("moved"));
+    Form4& window = open();
+    const struct {
+        const char* command;
+        std::function<void()> run;
+        bool closesEditors;
+    } commands[] = {
+        {"Open", [&] { chooseFile(other); window.bnDatabasePath_Click(); }, true},
+        {"Create", [&] { chooseFile(documents.file(QStringLiteral("new.qlby"))); window.Command1_Click(); }, true},
+        {"Move", [&] { dialogs->folderAnswer = folder; window.bnMoveDatabase_Click(); }, false},
+        {"Clear", [&] { boxes->answers.push_back(os::msgbox::vbYes); window.bnClearDatabase_Click(); }, true},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        log.calls.clear();
+        c.run();
+        EXPECT_FALSE(gNotConnected);
+        EXPECT_EQ(log.calls.count(QStringLiteral("closeEditorsForDatabaseChange")), c.closesEditors ? 1 : 0);
+    }
 }
 
 TEST_F(OptionsDatabaseTest, CreateAddsTheExtensionAndNeverReplacesAFolder) {

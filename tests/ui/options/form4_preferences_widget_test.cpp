@@ -7,6 +7,7 @@
 
 #include "app/mStartUp.h"
 #include "runtime/os/ProgramFolder.h"
+#include "core/PreferenceState.h"
 #include "core/ProgramState.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
@@ -313,8 +314,25 @@ TEST_F(OptionsPreferencesTest, ThePageSaysWhereThePasswordIsKeptWithoutAKeyring)
     secrets->available = false;
     window.txtPassword->setText(QStringLiteral("pw2"));
     window.bnApply_Click();
-    EXPECT_EQ(window.lblPasswordStore->text(), options::kPasswordNotStoredText);
-    EXPECT_EQ(storedPreference(QStringLiteral("EmailPassword")), QString()) << "never in clear";
+    EXPECT_EQ(window.lblPasswordStore->text(), lggPasswordNotStored);
+    EXPECT_EQ(shownMessages(), QStringList{lggPasswordNotStored}) << "told in words, also when OK closes the page";
+    // The refused password is never written in clear, and the one stored before stays.
+    EXPECT_EQ(storedPreference(QStringLiteral("EmailPassword")), mRegSettings::kEmailPasswordReference);
+    EXPECT_EQ(secrets->secrets.value(mRegSettings::kEmailPasswordSecretKey), QStringLiteral("pw"));
+    EXPECT_EQ(gEmailPassword, QStringLiteral("pw2")) << "used for this run";
+}
+
+TEST_F(OptionsPreferencesTest, OkAndApplyLeaveAnUnchangedPasswordAsStored) {
+    ASSERT_TRUE(mRegSettings::SaveEmailPassword(QStringLiteral("kept")));
+    Form4& window = reopenAfterReading();
+    EXPECT_EQ(window.txtPassword->text(), QStringLiteral("kept"));
+    // A keyring that refuses writes now (an unlock prompt dismissed) is not asked to write.
+    secrets->refuseWrites = true;
+    window.bnApply_Click();
+    window.bnOK_Click();
+    EXPECT_TRUE(shownMessages().isEmpty());
+    EXPECT_EQ(storedPreference(QStringLiteral("EmailPassword")), mRegSettings::kEmailPasswordReference);
+    EXPECT_EQ(secrets->secrets.value(mRegSettings::kEmailPasswordSecretKey), QStringLiteral("kept"));
 }
 
 TEST_F(OptionsPreferencesTest, SetCaptionsKeepsEveryValueAndTheChosenEntries) {

@@ -6,6 +6,7 @@
 #include "ui/main/mMainWindow.h"
 #include "ui/reminders/Form3.h"
 
+#include "storage/DatabaseIdentity.h"
 #include "storage/TaskPasswords.h"
 
 #include <QAccessible>
@@ -381,8 +382,9 @@ TEST_F(Popups, WindowOpensTheReminderWindowMaskedAsThePopupWasAndClosesThePopup)
 }
 
 TEST_F(Popups, TheReminderWindowOfAnEmailShowsItsFieldsAndNeverItsPassword) {
-    const QString reference = storage::taskPasswordReference(4);
-    secrets->secrets.insert(storage::taskPasswordKey(4), QStringLiteral("s3cret"));
+    const QString identity = storage::EnsureDatabaseIdentity(db.database());
+    const QString reference = storage::taskPasswordReference(identity, 4);
+    secrets->secrets.insert(storage::taskPasswordKey(identity, 4), QStringLiteral("s3cret"));
     const qint32 id = addDue(DueRow()
                                  .task(4)
                                  .action(3)
@@ -436,6 +438,24 @@ TEST_F(Popups, EveryReminderWindowCanBeUnloadedAtOnceAndItsReminderStaysDue) {
     EXPECT_TRUE(dueInDatabase(first) && dueInDatabase(second)) << "unloading acknowledges nothing";
     EXPECT_TRUE(dueInList(first) && dueInList(second));
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+}
+
+TEST_F(Popups, AReminderWindowLeftOverFromAnotherDatabaseClosesWithoutActing) {
+    gDatabasePath = db.path();
+    storage::NoteConnected();
+    const qint32 id = addDue(DueRow().note(QStringLiteral("of this database")));
+    start();
+    click(placeOf(id), mPopup::id::kWindow);
+    const QPointer<Form3> window = gForm3.data();
+    ASSERT_TRUE(window);
+    // Another file at this path is connected now, with a due reminder of the same ID.
+    db.database().Execute(QStringLiteral("UPDATE DatabaseIdentity SET Identity = 'another file'"));
+    storage::NoteConnected();
+    window->bnOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(dueInDatabase(id)) << "nothing acknowledged in the other database";
+    EXPECT_TRUE(questions->shown.isEmpty());
 }
 
 }  // namespace
