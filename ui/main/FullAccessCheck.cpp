@@ -1,6 +1,6 @@
 #include "ui/main/FullAccessCheck.h"
 
-#include "ui/main/DatabaseCommandTexts.h"
+#include "texts/InterfaceTexts.h"
 #include "ui/main/Form1.h"
 #include "ui/main/WindowOpeners.h"
 
@@ -15,7 +15,7 @@ bool refusedWithoutFullAccess(QWidget* owner) {
         if (gForm1 != nullptr) gForm1->showConnectedDatabase();
         return false;
     }
-    os::MsgBox(kFullAccessNeededText, os::msgbox::vbExclamation, {}, owner);
+    os::MsgBox(lggFullAccessNeeded, os::msgbox::vbExclamation, {}, owner);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/options/AccessWindows.h"
 
-#include "ui/options/AccessMessages.h"
+#include "texts/InterfaceTexts.h"
 #include "ui/options/AccessOptionsEdit.h"
 #include "ui/options/Form10.h"
 #include "ui/options/Form24.h"
@@ -50,7 +50,7 @@ bool RaiseToFullAccess(QWidget* owner) {
 bool OpenAccessOptions(QWidget* owner) {
     if (mainwindow::refusedWithoutFullAccess(owner)) return false;
     if (!AccessOptionsAllowed()) {
-        os::MsgBox(kAccessOptionsReadOnlyText, os::msgbox::vbExclamation | os::msgbox::vbOKOnly, {}, owner);
+        os::MsgBox(lggAccessOptionsReadOnly, os::msgbox::vbExclamation | os::msgbox::vbOKOnly, {}, owner);
         return false;
     }
     Form25 window(owner);

@@ -7,7 +7,6 @@
 #include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
-#include "ui/options/AccessMessages.h"
 #include "ui/options/AccessWindowParts.h"
 
 #include <QComboBox>
@@ -108,7 +107,7 @@ void Form24::cmbMode_Click() {
     fdPW->setEnabled(!locked);
     bnOK->setEnabled(!locked);
     if (!locked) Label3->setText(pModeFromMenu && pFullMode ? lggLoginForFullAccess : lggLogin);
-    else Label3->setText(settingsRead_ ? options::kModeLockedText : options::kSettingsUnreadableText);
+    else Label3->setText(settingsRead_ ? lggModeLocked : lggSettingsUnreadable);
 }
 
 void Form24::bnOK_Click() {
@@ -126,7 +125,7 @@ void Form24::bnOK_Click() {
             os::MsgBox(lggMsgF22, os::msgbox::vbCritical | os::msgbox::vbOKOnly, {}, this);
             break;
         case dbaccess::LoginAnswer::ModeLocked:
-            os::MsgBox(settingsRead_ ? options::kModeLockedText : options::kSettingsUnreadableText,
+            os::MsgBox(settingsRead_ ? lggModeLocked : lggSettingsUnreadable,
                        os::msgbox::vbCritical | os::msgbox::vbOKOnly, {}, this);
             break;
         }

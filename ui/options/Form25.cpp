@@ -5,7 +5,6 @@
 #include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
-#include "ui/options/AccessMessages.h"
 #include "ui/options/AccessOptionsEdit.h"
 #include "ui/options/AccessWindowParts.h"
 
@@ -102,8 +101,8 @@ void Form25::Form_Load() {
     const bool canSave = loaded_ && options::AccessOptionsAllowed();
     bnOK->setEnabled(canSave);
     Frame1->setEnabled(canSave);
-    if (!loaded_) Label2->setText(options::kAccessOptionsUnreadableText);
-    else if (!canSave) Label2->setText(options::kAccessOptionsReadOnlyText);
+    if (!loaded_) Label2->setText(lggAccessOptionsUnreadable);
+    else if (!canSave) Label2->setText(lggAccessOptionsReadOnly);
 }
 
 void Form25::showStored(PasswordField& shown, const dbaccess::StoredPassword& stored) {

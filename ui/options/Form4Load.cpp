@@ -194,7 +194,7 @@ void Form4::showNumberProblem(const options::NumberProblem& problem) {
         where = kBackupPage;
     }
     TabControl1->setCurrentIndex(where);
-    os::MsgBox(options::kNumberOutOfRangeText.arg(fieldName(label)).arg(problem.lowest).arg(problem.highest),
+    os::MsgBox(lggNumberOutOfRange.arg(fieldName(label)).arg(problem.lowest).arg(problem.highest),
                os::msgbox::vbExclamation, {}, this);
     field->setFocus();
 }
@@ -239,7 +239,7 @@ void Form4::ShowDatabase() {
 void Form4::showPasswordStore(bool passwordKept) {
     const bool inFile = os::services().secrets().keepsSecretsInFile();
     const QString note = !passwordKept ? lggPasswordNotStored
-                         : inFile      ? options::kPasswordInFileText
+                         : inFile      ? lggPasswordInFile
                                        : QString();
     lblPasswordStore->setText(note);
     lblPasswordStore->setVisible(!note.isEmpty());

@@ -4,7 +4,7 @@
 
 #include "ui/reminders/ListRows.h"
 #include "ui/reminders/PassPlan.h"
-#include "ui/reminders/ReminderTexts.h"
+#include "texts/InterfaceTexts.h"
 
 #include "ui/editor/ClosingRecordset.h"
 #include "ui/main/Form1.h"
@@ -97,7 +97,7 @@ void ReminderHandler::RunOnRequest(qint32 id) {
         TaskDeleteRecord(id);
     } else if (outcome == RunOutcome::SenderBusy) {
         if (DueEntry* entry = model_.find(id)) entry->state = ReminderState::Pending;
-        os::MsgBox(kSenderBusyText, os::msgbox::vbExclamation);
+        os::MsgBox(lggSenderBusy, os::msgbox::vbExclamation);
     }
 }
 

@@ -6,8 +6,6 @@
 #include "storage/mLogin.h"
 #include "tests/support/access/AccessFixture.h"
 #include "texts/InterfaceTexts.h"
-#include "ui/options/AccessMessages.h"
-#include "ui/main/DatabaseCommandTexts.h"
 #include "ui/options/AccessWindows.h"
 #include "ui/options/Form24.h"
 #include "ui/options/Form25.h"
@@ -166,12 +164,12 @@ TEST_F(Form24Test, AnUnreadableRowLeavesOnlyCancel) {
         window.cmbMode->userChoose(mode);
         EXPECT_FALSE(window.bnOK->isEnabled());
         EXPECT_FALSE(window.fdPW->isEnabled());
-        EXPECT_EQ(window.Label3->text(), options::kSettingsUnreadableText);
+        EXPECT_EQ(window.Label3->text(), lggSettingsUnreadable);
         // Even a confirmation that reached the handler accepts nothing, empty entry included.
         window.bnOK_Click();
         EXPECT_FALSE(gLoginAccepted);
         ASSERT_FALSE(boxes->shown.isEmpty());
-        EXPECT_EQ(boxes->shown.last().prompt, options::kSettingsUnreadableText);
+        EXPECT_EQ(boxes->shown.last().prompt, lggSettingsUnreadable);
     }
     EXPECT_TRUE(window.bnCancel->isEnabled());
     window.bnCancel->click();
@@ -188,11 +186,11 @@ TEST_F(Form24Test, AMalformedStoredValueLocksItsModeOnly) {
     EXPECT_EQ(window.cmbMode->listIndex(), kFull);
     EXPECT_FALSE(window.bnOK->isEnabled());
     EXPECT_FALSE(window.fdPW->isEnabled());
-    EXPECT_EQ(window.Label3->text(), options::kModeLockedText);
+    EXPECT_EQ(window.Label3->text(), lggModeLocked);
     window.bnOK_Click();
     EXPECT_FALSE(gLoginAccepted);
     ASSERT_EQ(boxes->shown.size(), 1);
-    EXPECT_EQ(boxes->shown[0].prompt, options::kModeLockedText);
+    EXPECT_EQ(boxes->shown[0].prompt, lggModeLocked);
 
     window.cmbMode->userChoose(kReadOnly);
     EXPECT_TRUE(window.bnOK->isEnabled());
@@ -273,7 +271,7 @@ TEST_F(Form24Test, ReadOnlyAccessGetsFullAccessThroughTheLoginOfACommand) {
     EXPECT_TRUE(gAccessReadOnly);
     EXPECT_FALSE(gDatabase.Updatable());
     ASSERT_EQ(boxes->shown.size(), 2);
-    EXPECT_EQ(boxes->shown[1].prompt, mainwindow::kFullAccessNeededText);
+    EXPECT_EQ(boxes->shown[1].prompt, lggFullAccessNeeded);
 
     // The full-access password: the access options open on a database that can be written.
     whenLoginShows([](Form24& login) {

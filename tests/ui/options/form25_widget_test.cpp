@@ -6,8 +6,6 @@
 #include "core/PasswordVerifier.h"
 #include "tests/support/access/AccessFixture.h"
 #include "texts/InterfaceTexts.h"
-#include "ui/main/DatabaseCommandTexts.h"
-#include "ui/options/AccessMessages.h"
 #include "ui/options/AccessOptionsEdit.h"
 #include "ui/options/AccessWindows.h"
 #include "ui/options/Form25.h"
@@ -223,8 +221,8 @@ TEST_F(Form25Test, ReadOnlyAccessCannotOpenTheWindow) {
         ASSERT_EQ(boxes->shown.size(), 1);
         // Read-only access would ask the login for full access: without a login window here,
         // the command says that it needs full access.
-        EXPECT_EQ(boxes->shown[0].prompt, gAccessReadOnly ? mainwindow::kFullAccessNeededText
-                                                          : options::kAccessOptionsReadOnlyText);
+        EXPECT_EQ(boxes->shown[0].prompt, gAccessReadOnly ? lggFullAccessNeeded
+                                                          : lggAccessOptionsReadOnly);
 
         // Made directly, the window still shows only the mask and saves nothing.
         Form25 window;
@@ -241,7 +239,7 @@ TEST_F(Form25Test, SettingsThatCannotBeReadDisableOk) {
     Form25 window;
     EXPECT_EQ(reports->windowsShown, 1);
     EXPECT_FALSE(window.bnOK->isEnabled());
-    EXPECT_EQ(window.Label2->text(), options::kAccessOptionsUnreadableText);
+    EXPECT_EQ(window.Label2->text(), lggAccessOptionsUnreadable);
     EXPECT_FALSE(window.Option1[0]->isChecked() || window.Option1[1]->isChecked());
     // Even a save that reached the handler would drop the protection: it writes nothing.
     window.bnOK_Click();

@@ -9,7 +9,7 @@
 #include "tests/support/SecondFileSystem.h"
 
 #include "ui/main/CommandTable.h"
-#include "ui/main/DatabaseCommandTexts.h"
+#include "texts/InterfaceTexts.h"
 #include "ui/main/mCommonWindows.h"
 
 #include "app/AccessConnection.h"
@@ -19,7 +19,6 @@
 #include "runtime/dao/DaoErrors.h"
 #include "storage/DatabaseReplacement.h"
 #include "storage/StorageState.h"
-#include "texts/InterfaceTexts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -131,14 +130,14 @@ TEST_F(OptionsDatabaseTest, CreateAddsTheExtensionAndNeverReplacesAFolder) {
     const QString folder = newFolder(QStringLiteral("taken.qlby"));
     chooseFile(documents.file(QStringLiteral("taken")));  // becomes taken.qlby, the folder
     window.Command1_Click();
-    EXPECT_EQ(shownMessages(), QStringList{mainwindow::kUnconfirmedReplaceText.arg(folder)});
+    EXPECT_EQ(shownMessages(), QStringList{lggUnconfirmedReplace.arg(folder)});
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(gDatabasePath, db.path()) << "nothing changed";
 
     boxes->shown.clear();
     chooseFile(folder);
     window.Command1_Click();
-    EXPECT_EQ(shownMessages(), QStringList{mainwindow::kNotAFileText.arg(folder)});
+    EXPECT_EQ(shownMessages(), QStringList{lggNotAFile.arg(folder)});
     EXPECT_TRUE(QFileInfo(folder).isDir());
 
     boxes->shown.clear();
@@ -273,7 +272,7 @@ TEST_F(OptionsDatabaseTest, EveryDatabaseCommandIsRefusedInReadOnlyAccess) {
         SCOPED_TRACE(c.name);
         boxes->shown.clear();
         (window.*c.command)();
-        EXPECT_EQ(shownMessages(), QStringList{mainwindow::kFullAccessNeededText});
+        EXPECT_EQ(shownMessages(), QStringList{lggFullAccessNeeded});
     }
     EXPECT_TRUE(dialogs->fileRequests.isEmpty()) << "no dialog was offered";
     EXPECT_TRUE(dialogs->folderRequests.isEmpty());

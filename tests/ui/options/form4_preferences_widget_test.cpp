@@ -310,7 +310,7 @@ TEST_F(OptionsPreferencesTest, ThePageSaysWhereThePasswordIsKeptWithoutAKeyring)
     window.txtPassword->setText(QStringLiteral("pw"));
     window.bnApply_Click();
     EXPECT_FALSE(window.lblPasswordStore->isHidden());
-    EXPECT_EQ(window.lblPasswordStore->text(), options::kPasswordInFileText);
+    EXPECT_EQ(window.lblPasswordStore->text(), lggPasswordInFile);
     secrets->available = false;
     window.txtPassword->setText(QStringLiteral("pw2"));
     window.bnApply_Click();
