@@ -1,12 +1,13 @@
 #include "runtime/os/AutostartEntry.h"
 
+#include "runtime/vb/PrivateFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace os {
 namespace {
@@ -14,20 +15,6 @@ namespace {
 QString autostartFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/autostart");
-}
-
-/// Makes `path` and each missing folder above it, each with mode 0700 from the moment it
-/// exists: the folders that decide what runs at log-in are never open to others, not even
-/// for an instant between making and restricting them, whatever the umask. Returns 0, or
-/// the system's error number of the level that could not be made.
-int makePrivateFolders(const QString& path) {
-    QString level;
-    for (const QString& name : QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        level += QLatin1Char('/') + name;
-        if (QFileInfo(level).isDir()) continue;
-        if (::mkdir(QFile::encodeName(level).constData(), S_IRWXU) != 0) return errno;
-    }
-    return 0;
 }
 
 /// The escapes of a desktop entry's string values.
@@ -78,7 +65,7 @@ QString autostartDesktopEntry(const QString& displayName, const QString& program
 
 AutostartWriteResult writeAutostartEntry(const QString& name, const QString& displayName,
                                          const QString& program) {
-    if (const int error = makePrivateFolders(autostartFolder()))
+    if (const int error = vb::makePrivateFolders(autostartFolder()))
         return {AutostartWriteResult::Failure::OpeningFolder, error};
     QSaveFile file(autostartFilePath(name));
     errno = 0;
