@@ -142,7 +142,9 @@ const SavedError& saved();
 void reset();
 
 // --- Report file and window -----------------------------------------------------------------
-/// Appends the report to "ErrorReport.txt" and shows the program-error window.
+/// Appends the report to "ErrorReport.txt" and asks for the program-error window, without
+/// waiting for it: the caller goes on at once. While a window is open, the same report again
+/// is only counted, and no second window opens.
 void ShowErrorReport();
 void WriteErrorReport(const QString& fileName);
 bool OpenFileRetry(const QString& path);

@@ -3,6 +3,7 @@
 #include "core/ErrTrap.h"
 #include "core/ErrorReportHost.h"
 #include "runtime/vb/Clock.h"
+#include "runtime/vb/PrivateFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,9 @@ constexpr qint64 kOpenGiveUpMs = 2000;
 
 const QString kReportFileName = QStringLiteral("ErrorReport.txt");
 
-/// A burst of identical errors (a failing timer) is counted, not written again.
+/// A burst of identical errors (a failing timer) is counted, not written again, for as long as
+/// the window that reported the first of them is open; once it is closed, the same error is
+/// news again and is written and shown.
 struct RepeatFilter {
     QString lastSignature;
     int repeats = 0;
@@ -83,9 +86,7 @@ void WriteErrorReport(const QString& fileName) {
     ErrorReportHost& host = reportHost();
     const QString folder = host.dataFolder();
     if (!QFileInfo(folder).isDir()) {
-        // The folders above belong to the user; only the data folder itself is private.
-        QDir().mkpath(QFileInfo(folder).absolutePath());
-        if (!QDir().mkdir(folder, kPrivateFolder)) return;
+        if (vb::makePrivateFolders(folder) != 0) return;
     } else if (QFile::permissions(folder) & kAnyoneElse) {
         QFile::setPermissions(folder, kPrivateFolder);
     }
@@ -121,15 +122,15 @@ void WriteErrorReport(const QString& fileName) {
 void ShowErrorReport() {
     if (isSilent(saved().number)) return;
     RepeatFilter& repeats = repeatFilter();
+    ErrorReportHost& host = reportHost();
     const QString signature = signatureOf(GetErrorText());
-    if (!signature.isEmpty() && signature == repeats.lastSignature) {
+    if (!signature.isEmpty() && signature == repeats.lastSignature && host.errorWindowOpen()) {
         ++repeats.repeats;
-        return;  // counted; the window for this failure has been shown already
+        return;  // counted; the window that tells of this failure is still open
     }
     WriteErrorReport(kReportFileName);
     repeats.lastSignature = signature;
     repeats.repeats = 0;
-    ErrorReportHost& host = reportHost();
     if (host.errorWindowOpen()) return;  // at most one program-error window at a time
     host.showErrorWindow(host.mainWindowLoaded());
 }

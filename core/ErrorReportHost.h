@@ -35,11 +35,13 @@ public:
     /// Writes the fact lines that follow every report (paths, free space, sizes, listing, OS);
     /// none by default.
     virtual void writeFacts(const LineWriter& writeLine) const;
-    /// The main window is loaded: the program-error window is then shown modal.
+    /// The main window is loaded: the program-error window is then modal to it.
     virtual bool mainWindowLoaded() const { return false; }
-    /// Shows the program-error window; `modal` waits until the user closes it.
+    /// Asks for the program-error window, modal to the main window with `modal`. It never
+    /// waits for the user: the window is shown once the reporting handler has returned, and
+    /// timers, reminders and mail go on while it is open.
     virtual void showErrorWindow(bool modal) { (void)modal; }
-    /// A program-error window is open now.
+    /// A program-error window has been asked for and not closed yet.
     virtual bool errorWindowOpen() const { return false; }
 };
 

@@ -63,6 +63,14 @@ bool IsValidDomain(const QString& text) {
     return isTopLevelLabel(labels.last());
 }
 
+bool FitsEnvelope(const QString& address) {
+    for (QChar c : address) {
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7F) return false;
+        if (c == QLatin1Char('<') || c == QLatin1Char('>')) return false;
+    }
+    return true;
+}
+
 bool IsValidEmailAddress(const QString& address) {
     if (HasLineBreak(address)) return false;
     const QStringList parts = address.split(QLatin1Char('@'));

@@ -18,6 +18,11 @@ bool IsIPAddress(const QString& text);
 /// label is alphabetic and at least two letters long. Blanks at either end are ignored.
 bool IsValidDomain(const QString& text);
 
+/// True when the address can be written between the angle brackets of MAIL FROM or RCPT TO:
+/// only printable ASCII characters (the envelope carries nothing else without SMTPUTF8), and
+/// no blank, "<" or ">", which would end the address and add parameters of their own.
+bool FitsEnvelope(const QString& address);
+
 /// Splits at "@" into exactly two parts whose second part is a valid domain; the part before
 /// "@" is not examined. An address holding a line break is never valid.
 bool IsValidEmailAddress(const QString& address);

@@ -17,7 +17,7 @@ extern QString gErrAttachmentMissing;
 extern QString gErrRecipientCount;
 extern QString gErrHtmlNeedsMime;
 
-// Texts of this program's own checks (fixed English, like most of the texts above).
+// Texts of this program's own checks.
 /// A subject holding a line break (it would start a header line of its own).
 extern QString gErrInvalidSubject;
 /// The SMTP password could not be read from the secret store.
@@ -26,6 +26,20 @@ extern QString gErrPasswordUnavailable;
 extern QString gErrSecureConnection;
 /// The server closed the connection before the dialogue ended.
 extern QString gErrConnectionClosed;
+
+// Texts of the transport's safeguards (interface texts of the language in use).
+/// The SMTP server asks for a login but offers no encryption: the credentials stay here.
+extern QString gErrNoSecureConnection;
+/// The same for the POP3 login before SMTP.
+extern QString gErrPop3NoSecureConnection;
+/// A reply line or a whole reply went beyond its bound.
+extern QString gErrReplyTooLong;
+/// A reply arrived before the command it would answer was sent.
+extern QString gErrUnexpectedReply;
+/// The send as a whole went beyond its time bound.
+extern QString gErrSendTookTooLong;
+/// A sender that cannot be written in the envelope (MAIL FROM).
+extern QString gErrSenderNotInEnvelope;
 
 namespace mail {
 /// Gives the mail error texts their values: fixed English texts and the interface texts of the

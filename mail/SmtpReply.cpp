@@ -27,26 +27,46 @@ bool SmtpReply::namesExtension(const QString& keyword, const QString& parameter)
 
 QList<SmtpReply> SmtpReplyReader::feed(const QByteArray& bytes) {
     QList<SmtpReply> replies;
+    if (overflowed_) return replies;
     pending_ += bytes;
     qsizetype lineEnd;
-    while ((lineEnd = pending_.indexOf('\n')) >= 0) {
+    while (!overflowed_ && (lineEnd = pending_.indexOf('\n')) >= 0) {
+        if (lineEnd + 1 > kMaxLineBytes) {
+            overflowed_ = true;
+            break;
+        }
         QByteArray raw = pending_.left(lineEnd);
         pending_.remove(0, lineEnd + 1);
-        if (raw.endsWith('\r')) raw.chop(1);
-        const QString line = QString::fromLatin1(raw);
-        if (current_.lines.isEmpty()) current_.code = line.left(3);
-        current_.lines << line;
-        if (!isContinuationLine(line)) {
-            replies << current_;
-            current_ = SmtpReply();
-        }
+        takeLine(std::move(raw), replies);
+    }
+    if (pending_.size() >= kMaxLineBytes) overflowed_ = true;  // a line end can no longer come in time
+    if (overflowed_) {
+        pending_.clear();
+        current_ = SmtpReply();
     }
     return replies;
+}
+
+void SmtpReplyReader::takeLine(QByteArray raw, QList<SmtpReply>& replies) {
+    currentBytes_ += raw.size() + 1;
+    if (currentBytes_ > kMaxReplyBytes) {
+        overflowed_ = true;
+        return;
+    }
+    if (raw.endsWith('\r')) raw.chop(1);
+    const QString line = QString::fromLatin1(raw);
+    current_.lines << line;
+    if (isContinuationLine(line)) return;
+    current_.code = line.left(3);
+    replies << std::exchange(current_, SmtpReply());
+    currentBytes_ = 0;
 }
 
 void SmtpReplyReader::clear() {
     pending_.clear();
     current_ = SmtpReply();
+    currentBytes_ = 0;
+    overflowed_ = false;
 }
 
 }  // namespace mail

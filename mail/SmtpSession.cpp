@@ -7,11 +7,17 @@
 
 #include <QSslConfiguration>
 #include <QSslError>
+#include <chrono>
 
 namespace mail {
 namespace {
 
 constexpr qint64 kWriteAhead = 4096;  // bytes queued on the socket before more are read
+/// What the socket keeps of received data before the dialogue takes it: a server that floods
+/// the connection fills this, not the program's memory.
+constexpr qint64 kReadBuffer = 64 * 1024;
+/// The login prompts answered (user name, password); one more is cancelled.
+constexpr int kAnsweredPrompts = 2;
 
 bool isPositive(const SmtpReply& reply, std::initializer_list<const char*> codes) {
     for (const char* code : codes)
@@ -22,11 +28,16 @@ bool isPositive(const SmtpReply& reply, std::initializer_list<const char*> codes
 /// Replies that answer no command (help and system status) are passed over.
 bool isInformational(const SmtpReply& reply) { return isPositive(reply, {"211", "214"}); }
 
+/// A permanent refusal (5yz), as a server that knows no EHLO answers it.
+bool isPermanentRefusal(const SmtpReply& reply) { return reply.code.startsWith(QLatin1Char('5')); }
+
 }  // namespace
 
 SmtpSession::SmtpSession(QObject* parent) : QObject(parent) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &SmtpSession::onTimeout);
+    sendClock_.setSingleShot(true);
+    connect(&sendClock_, &QTimer::timeout, this, [this] { fail(gErrSendTookTooLong); });
     connect(&exchangerLookup_, &MxLookup::finished, this, [this](const QString& host) {
         if (host.trimmed().isEmpty()) return fail(gErrInvalidSmtpHost);
         settings_.host = host;
@@ -44,6 +55,7 @@ QSslSocket& SmtpSession::socket() {
     // sends mail need not keep in memory.
     if (socket_ != nullptr) return *socket_;
     socket_ = new QSslSocket(this);
+    socket_->setReadBufferSize(kReadBuffer);
     connect(socket_, &QSslSocket::connected, this, &SmtpSession::onConnected);
     connect(socket_, &QSslSocket::readyRead, this, &SmtpSession::onReadyRead);
     connect(socket_, &QSslSocket::errorOccurred, this, &SmtpSession::onSocketError);
@@ -88,6 +100,7 @@ void SmtpSession::run(const SmtpSettings& settings, const SmtpJob& job) {
     payloadWritten_ = 0;
     lastPercent_ = -1;
     if (phase_ == Phase::Ready && isConnected()) {
+        startSendClock();
         job_.message ? beginTransaction() : succeed();
         return;
     }
@@ -101,13 +114,19 @@ void SmtpSession::run(const SmtpSettings& settings, const SmtpJob& job) {
 }
 
 void SmtpSession::startConnection() {
+    startSendClock();
     if (!settings_.usePop3) return connectSmtp();
     emit status(QStringLiteral("Connecting to POP3 Server (") + settings_.pop3Host + QStringLiteral(")..."));
     if (settings_.pop3Host.isEmpty()) return fail(gErrInvalidPop3Host);
-    pop3Step_ = 0;
     phase_ = Phase::Pop3Connecting;
     attempt_ = 0;
     connectAttempt();
+}
+
+void SmtpSession::startSendClock() {
+    // The lookup of the exchanger has bounds of its own; the clock runs from the connection on.
+    const qint64 bound = budgets_.sendMs > 0 ? budgets_.sendMs : SendTimeBoundMs(settings_, budgets_, job_);
+    sendClock_.start(std::chrono::milliseconds(bound));
 }
 
 void SmtpSession::connectSmtp() {
@@ -124,26 +143,44 @@ void SmtpSession::connectSmtp() {
 void SmtpSession::connectAttempt() {
     ++attempt_;
     socket().abort();
+    tlsErrors_.clear();
     const bool pop3 = phase_ == Phase::Pop3Connecting;
+    const QString& host = pop3 ? settings_.pop3Host : settings_.host;
+    const quint16 port = pop3 ? settings_.pop3Port : settings_.port;
     // The peer name for the certificate check is the host name given here.
-    socket().connectToHost(pop3 ? settings_.pop3Host : settings_.host, pop3 ? settings_.pop3Port : settings_.port);
+    if (!pop3 && port == settings_.implicitTlsPort) {
+        socket().setSslConfiguration(QSslConfiguration::defaultConfiguration());  // the trust in force now
+        socket().connectToHostEncrypted(host, port);
+    } else {
+        socket().connectToHost(host, port);
+    }
     timer_.start(settings_.connectTimeoutS * 1000);
 }
 
 void SmtpSession::onConnected() {
     if (phase_ == Phase::Pop3Connecting) {
-        expect(Phase::Pop3, settings_.connectTimeoutS * 1000);
-        return;
+        pop3Step_ = Pop3Step::Greeting;
+        return expect(Phase::Pop3, settings_.connectTimeoutS * 1000);  // one bound for the whole exchange
     }
     if (phase_ == Phase::Connecting) expect(Phase::Greeting, settings_.connectTimeoutS * 1000);
 }
 
 void SmtpSession::onReadyRead() {
-    const QList<SmtpReply> replies = reader_.feed(socket().readAll());
-    for (const SmtpReply& reply : replies) {
-        if (phase_ == Phase::Idle || phase_ == Phase::Ready) continue;
+    const QByteArray bytes = socket().readAll();
+    if (phase_ == Phase::Idle) return;
+    const int stepAtRead = steps_;
+    // Without pipelining a reply belongs to the step that was under way when it was read: what
+    // came with it was sent by the server before it saw the next command. A kept connection
+    // expects nothing at all.
+    const auto outOfStep = [&] { return steps_ != stepAtRead || phase_ == Phase::Ready; };
+    for (const SmtpReply& reply : reader_.feed(bytes)) {
+        if (phase_ == Phase::Idle) return;
+        if (outOfStep()) return failOutOfStep(gErrUnexpectedReply);
         handleReply(reply);
     }
+    if (phase_ == Phase::Idle) return;
+    if (reader_.overflowed()) return failOutOfStep(gErrReplyTooLong);
+    if (outOfStep() && reader_.hasPartialReply()) failOutOfStep(gErrUnexpectedReply);
 }
 
 void SmtpSession::handleReply(const SmtpReply& reply) {
@@ -154,19 +191,21 @@ void SmtpSession::handleReply(const SmtpReply& reply) {
     case Phase::Greeting:
         if (!isPositive(reply, {"220"})) return fail(reply.text());
         emit status(lggMInitializingCommunications);
-        sendLine((settings_.useAuthentication ? QStringLiteral("EHLO ") : QStringLiteral("HELO ")) + settings_.heloDomain);
+        sendLine(QStringLiteral("EHLO ") + settings_.heloDomain);
         return expect(Phase::Hello, settings_.connectTimeoutS * 1000);
     case Phase::Hello:
+        if (isPermanentRefusal(reply)) {  // a server of the time before EHLO
+            sendLine(QStringLiteral("HELO ") + settings_.heloDomain);
+            return expect(Phase::HelloFallback, settings_.connectTimeoutS * 1000);
+        }
+        return handleHello(reply);
+    case Phase::HelloFallback:
     case Phase::HelloAgain:
         return handleHello(reply);
     case Phase::StartTls:
         if (!isPositive(reply, {"220"})) return fail(reply.text());
-        reader_.clear();
-        tlsErrors_.clear();
         expect(Phase::Handshake, settings_.connectTimeoutS * 1000);
-        socket().setSslConfiguration(QSslConfiguration::defaultConfiguration());  // the trust in force now
-        socket().startClientEncryption();
-        return;
+        return startEncryption();
     case Phase::Login:
         return handleLogin(reply);
     case Phase::MailFrom:
@@ -191,39 +230,67 @@ void SmtpSession::handleReply(const SmtpReply& reply) {
 }
 
 void SmtpSession::handlePop3Reply(const SmtpReply& reply) {
-    if (reply.code.startsWith(QLatin1String("-ER"), Qt::CaseInsensitive)) return fail(reply.text());
-    if (!reply.code.startsWith(QLatin1String("+OK"), Qt::CaseInsensitive)) return fail(reply.text());
-    switch (pop3Step_++) {
-    case 0: return sendLine(QStringLiteral("USER ") + settings_.pop3UserName);
-    case 1: return sendLine(QStringLiteral("PASS ") + settings_.pop3Password);
-    case 2: return sendLine(QStringLiteral("QUIT"));
-    default:
+    const bool positive = reply.code.startsWith(QLatin1String("+OK"), Qt::CaseInsensitive);
+    // A server that refuses STLS offers no encryption: the password is not sent in clear.
+    if (!positive && pop3Step_ == Pop3Step::StartTls) return fail(gErrPop3NoSecureConnection);
+    if (!positive) return fail(reply.text());
+    switch (pop3Step_) {
+    case Pop3Step::Greeting:
+        return sendPop3(Pop3Step::StartTls, QStringLiteral("STLS"));
+    case Pop3Step::StartTls:
+        advanceTo(Phase::Pop3Handshake);
+        return startEncryption();
+    case Pop3Step::UserName:
+        return sendPop3(Pop3Step::Password, QStringLiteral("PASS ") + settings_.pop3Password);
+    case Pop3Step::Password:
+        return sendPop3(Pop3Step::Quit, QStringLiteral("QUIT"));
+    case Pop3Step::Quit:
         timer_.stop();
         emit status(QStringLiteral("POP3 Authentication Successful..."));
         return connectSmtp();
     }
 }
 
+void SmtpSession::sendPop3(Pop3Step awaited, const QString& line) {
+    pop3Step_ = awaited;
+    sendLine(line);
+    advanceTo(Phase::Pop3);  // the exchange's one bound keeps running
+}
+
 void SmtpSession::handleHello(const SmtpReply& reply) {
     if (!isPositive(reply, {"250"})) return fail(reply.text());
-    loginOffered_ = reply.namesExtension(QStringLiteral("AUTH"), QStringLiteral("LOGIN"));
-    // Only an EHLO reply names extensions; credentials never go in clear to a server that
-    // offers a secure connection.
-    if (phase_ == Phase::Hello && settings_.useAuthentication && reply.namesExtension(QStringLiteral("STARTTLS"))) {
+    // Only an EHLO reply names extensions.
+    const bool extended = phase_ != Phase::HelloFallback;
+    loginOffered_ = extended && reply.namesExtension(QStringLiteral("AUTH"), QStringLiteral("LOGIN"));
+    if (extended && !socket().isEncrypted() && reply.namesExtension(QStringLiteral("STARTTLS"))) {
         sendLine(QStringLiteral("STARTTLS"));
         return expect(Phase::StartTls, settings_.connectTimeoutS * 1000);
     }
     afterHello();
 }
 
+void SmtpSession::startEncryption() {
+    tlsErrors_.clear();
+    socket().setSslConfiguration(QSslConfiguration::defaultConfiguration());  // the trust in force now
+    socket().startClientEncryption();
+}
+
+bool SmtpSession::isHandshaking() const {
+    return socket_ != nullptr && socket_->mode() != QSslSocket::UnencryptedMode && !socket_->isEncrypted();
+}
+
 void SmtpSession::onEncrypted() {
-    if (phase_ != Phase::Handshake) return;
-    sendLine(QStringLiteral("EHLO ") + settings_.heloDomain);
-    expect(Phase::HelloAgain, settings_.connectTimeoutS * 1000);
+    if (phase_ == Phase::Handshake) {
+        sendLine(QStringLiteral("EHLO ") + settings_.heloDomain);
+        return expect(Phase::HelloAgain, settings_.connectTimeoutS * 1000);
+    }
+    if (phase_ == Phase::Pop3Handshake) sendPop3(Pop3Step::UserName, QStringLiteral("USER ") + settings_.pop3UserName);
 }
 
 void SmtpSession::afterHello() {
     if (settings_.useAuthentication && loginOffered_) {
+        // Whoever the server is, loopback included: a login goes only over an encrypted connection.
+        if (!socket().isEncrypted()) return fail(gErrNoSecureConnection);
         emit status(lggMSendingLoginAuthentication);
         loginPrompts_ = 0;
         sendLine(QStringLiteral("AUTH LOGIN"));  // mechanism names are upper case (RFC 4422)
@@ -234,16 +301,19 @@ void SmtpSession::afterHello() {
 }
 
 void SmtpSession::handleLogin(const SmtpReply& reply) {
-    if (isPositive(reply, {"235"})) {
+    const bool cancelled = loginPrompts_ > kAnsweredPrompts;
+    const bool accepted = isPositive(reply, {"235"});
+    if (!accepted && !isPositive(reply, {"334"})) return fail(reply.text());
+    if (cancelled) return fail(lggMHostLoginFailed);  // prompts after the cancel are not answered
+    if (accepted) {
         emit status(lggMHostLoginOK);
         return job_.message ? beginTransaction() : succeed();
     }
-    if (!isPositive(reply, {"334"})) return fail(reply.text());
     // The prompts are answered by their order, whatever their text says.
     ++loginPrompts_;
     if (loginPrompts_ == 1) sendRaw(EncodeBase64Line(settings_.userName.toUtf8()) + "\r\n");
     else if (loginPrompts_ == 2) sendRaw(EncodeBase64Line(settings_.password.toUtf8()) + "\r\n");
-    else sendRaw("\r\n*\r\n");  // a prompt too many: the exchange is cancelled
+    else sendRaw("*\r\n");  // a prompt too many: the exchange is cancelled (RFC 4954), in one line
     expect(Phase::Login, budgets_.loginMs);
 }
 
@@ -287,7 +357,7 @@ void SmtpSession::onTimeout() {
         if (phase_ == Phase::Pop3Connecting) return connectSmtp();
         return fail(gErrTimeout);
     case Phase::Pop3:  // the POP3 login's outcome is not waited for longer
-        socket().abort();
+    case Phase::Pop3Handshake:
         return connectSmtp();
     case Phase::Login:
         emit status(lggMHostLoginFailed);
@@ -302,8 +372,8 @@ void SmtpSession::onTimeout() {
 void SmtpSession::onSocketError(QAbstractSocket::SocketError error) {
     if (phase_ == Phase::Quit) return endClosing();
     if (phase_ == Phase::Idle || phase_ == Phase::Ready) return;
-    if (phase_ == Phase::Pop3 && error == QAbstractSocket::RemoteHostClosedError && pop3Step_ > 3) return;
-    if (phase_ == Phase::Handshake) {
+    if (phase_ == Phase::Pop3 && error == QAbstractSocket::RemoteHostClosedError && pop3Step_ == Pop3Step::Quit) return;
+    if (isHandshaking()) {
         const QString reason = tlsErrors_.isEmpty() ? socket().errorString() : tlsErrors_.join(QStringLiteral("; "));
         return fail(gErrSecureConnection + QLatin1Char(' ') + reason);
     }
@@ -318,7 +388,8 @@ void SmtpSession::onDisconnected() {
         return;
     }
     if (phase_ == Phase::Idle || phase_ == Phase::Connecting || phase_ == Phase::Pop3Connecting) return;
-    if (phase_ == Phase::Pop3) return;  // the POP3 server ends its connection after QUIT
+    // The POP3 server ends its connection after QUIT; the exchange's bound decides otherwise.
+    if (phase_ == Phase::Pop3 || phase_ == Phase::Pop3Handshake) return;
     fail(gErrConnectionClosed);
 }
 
@@ -326,6 +397,7 @@ void SmtpSession::succeed() {
     if (outcomeGiven_) return;
     outcomeGiven_ = true;
     timer_.stop();
+    sendClock_.stop();
     if (!job_.message) {  // only connected: the connection stays for the jobs to come
         phase_ = Phase::Ready;
         emit succeeded();
@@ -348,9 +420,16 @@ void SmtpSession::fail(const QString& text) {
     if (outcomeGiven_) return;
     outcomeGiven_ = true;
     timer_.stop();
+    sendClock_.stop();
     exchangerLookup_.cancel();
     emit failed(text);
     closeThen([this] { endJob(); });
+}
+
+void SmtpSession::failOutOfStep(const QString& text) {
+    fail(text);  // nothing when the send has its outcome already
+    // No later reply can be matched to its command: the connection ends without waiting for QUIT.
+    endClosing();
 }
 
 void SmtpSession::close() {
@@ -391,6 +470,7 @@ void SmtpSession::endJob() {
 
 void SmtpSession::abort() {
     timer_.stop();
+    sendClock_.stop();
     exchangerLookup_.cancel();
     afterClose_ = {};
     phase_ = Phase::Idle;
@@ -403,8 +483,13 @@ void SmtpSession::sendLine(const QString& line) { sendRaw(line.toLatin1() + "\r\
 void SmtpSession::sendRaw(const QByteArray& bytes) { socket().write(bytes); }
 
 void SmtpSession::expect(Phase phase, int milliseconds) {
-    phase_ = phase;
+    advanceTo(phase);
     timer_.start(std::max(milliseconds, 1));
+}
+
+void SmtpSession::advanceTo(Phase phase) {
+    phase_ = phase;
+    ++steps_;
 }
 
 }  // namespace mail

@@ -1,51 +1,27 @@
 #pragma once
 // The SMTP dialogue of one client, event-driven on a socket of the user-interface thread: the
-// optional POP3 login, the connection with its attempts, the greeting, HELO or EHLO, STARTTLS
-// when the server offers it (EHLO only), AUTH LOGIN, the mail transaction and QUIT. Each step
-// expects its own reply codes within its own time; nothing waits in a nested event loop.
+// optional POP3 login, the connection with its attempts, the greeting, EHLO (HELO only where
+// EHLO is refused), STARTTLS whenever the server offers it, AUTH LOGIN, the mail transaction and
+// QUIT. On the implicit-TLS port the connection is encrypted from its first byte. Credentials
+// never travel over an unencrypted connection. Each step expects its own reply codes within its
+// own time, and the whole send has a bound of its own; nothing waits in a nested event loop.
+//
+// The dialogue is in strict lock-step: each command waits for its own reply before the next is
+// sent, so a reply that came before its command was sent (one read holding the replies to
+// commands not yet written) ends the send as a protocol error. Replies are bounded in size.
 //
 // A job ends with exactly one of succeeded() or failed(), then, once the connection is closed
 // (or kept, when persistent), finished().
 
-#include "mail/MessageSource.h"
 #include "mail/MxLookup.h"
 #include "mail/SmtpReply.h"
+#include "mail/SmtpSettings.h"
 
 #include <QSslSocket>
 #include <QTimer>
 #include <functional>
-#include <memory>
 
 namespace mail {
-
-struct SmtpSettings {
-    QString host;  // empty: the mail exchanger of the computer's own domain
-    quint16 port = 25;
-    QString heloDomain;
-    bool useAuthentication = false;  // greet with EHLO, log in with AUTH LOGIN
-    QString userName;
-    QString password;
-    int connectTimeoutS = 40;
-    int messageTimeoutS = 60;
-    int connectRetry = 4;
-    bool usePop3 = false;
-    QString pop3Host;
-    quint16 pop3Port = 110;
-    QString pop3UserName;
-    QString pop3Password;
-};
-
-/// Fixed budgets of the dialogue (shorter in tests).
-struct SmtpBudgets {
-    int loginMs = 5000;  // each answer of the login exchange
-    int quitMs = 2000;   // the reply to QUIT
-};
-
-struct SmtpJob {
-    QString from;
-    QStringList recipients;                // To, then Cc, then Bcc
-    std::shared_ptr<MessageSource> message;  // null: only connect (and stay connected)
-};
 
 class SmtpSession : public QObject {
     Q_OBJECT
@@ -77,11 +53,14 @@ signals:
 
 private:
     enum class Phase {
-        Idle, Exchanger, Pop3Connecting, Pop3, Connecting, Greeting, Hello, StartTls, Handshake,
-        HelloAgain, Login, Ready, MailFrom, RcptTo, Data, Payload, FinalDot, Quit
+        Idle, Exchanger, Pop3Connecting, Pop3, Pop3Handshake, Connecting, Greeting, Hello, HelloFallback,
+        StartTls, Handshake, HelloAgain, Login, Ready, MailFrom, RcptTo, Data, Payload, FinalDot, Quit
     };
+    /// The POP3 reply awaited: to the greeting, or to the command named.
+    enum class Pop3Step { Greeting, StartTls, UserName, Password, Quit };
 
     void startConnection();
+    void startSendClock();
     void connectSmtp();
     void connectAttempt();
     void onConnected();
@@ -94,37 +73,44 @@ private:
     void handlePop3Reply(const SmtpReply& reply);
     void handleHello(const SmtpReply& reply);
     void handleLogin(const SmtpReply& reply);
+    void sendPop3(Pop3Step awaited, const QString& line);
+    void startEncryption();
+    bool isHandshaking() const;
     void afterHello();
     void beginTransaction();
     void sendNextRecipient();
     void writePayload();
     void succeed();
     void fail(const QString& text);
+    void failOutOfStep(const QString& text);
     void closeThen(std::function<void()> then);
     void endClosing();
     void endJob();
     void sendLine(const QString& line);
     void sendRaw(const QByteArray& bytes);
     void expect(Phase phase, int milliseconds);
+    void advanceTo(Phase phase);
 
     /// The connection's socket, made on first use (socket()).
     QSslSocket& socket();
     QAbstractSocket::SocketState socketState() const;
     QSslSocket* socket_ = nullptr;
     SmtpReplyReader reader_;
-    QTimer timer_;
+    QTimer timer_;      // the bound of the step under way
+    QTimer sendClock_;  // the bound of the whole send
     MxLookup exchangerLookup_;
     SmtpSettings settings_;
     SmtpJob job_;
     SmtpBudgets budgets_;
     Phase phase_ = Phase::Idle;
+    int steps_ = 0;  // counts the steps begun: a reply belongs to the step under way when it was read
     bool persistent_ = false;
     bool jobRunning_ = false;
     bool outcomeGiven_ = false;
     bool loginOffered_ = false;
     int attempt_ = 0;
     int loginPrompts_ = 0;
-    int pop3Step_ = 0;
+    Pop3Step pop3Step_ = Pop3Step::Greeting;
     qsizetype nextRecipient_ = 0;
     qint64 payloadWritten_ = 0;
     int lastPercent_ = -1;

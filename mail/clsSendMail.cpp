@@ -111,10 +111,15 @@ QStringList clsSendMail::splitList(const QString& value) const {
     return entries;
 }
 
-void clsSendMail::checkAddresses(const QString& value, const QString& errorText) {
+void clsSendMail::checkAddresses(const QString& value, const QStringList& addresses, const QString& errorText,
+                                 const QString& envelopeErrorText) {
     removeError(errorText);
-    // A line break is refused whatever the validation: it would start a command of its own.
+    removeError(envelopeErrorText);
+    // A line break is refused whatever the validation: it would start a command of its own. So
+    // is an address the envelope cannot carry: it would add parameters to MAIL FROM or RCPT TO.
     if (mail::HasLineBreak(value)) return addError(errorText);
+    for (const QString& address : addresses)
+        if (!mail::FitsEnvelope(address)) return addError(envelopeErrorText);
     if (addressValidation_ != 1 || value.isEmpty()) return;  // an empty list has no part to reject
     for (const QString& part : value.split(delimiter_)) {
         if (!mail::IsValidEmailAddress(part)) return addError(errorText);
@@ -123,17 +128,17 @@ void clsSendMail::checkAddresses(const QString& value, const QString& errorText)
 
 void clsSendMail::setRecipient(const QString& value) {
     to_ = splitList(value);
-    checkAddresses(value, gErrInvalidRecipient);
+    checkAddresses(value, to_, gErrInvalidRecipient, gErrInvalidRecipient);
 }
 
 void clsSendMail::setCcRecipient(const QString& value) {
     cc_ = splitList(value);
-    checkAddresses(value, gErrInvalidCc);
+    checkAddresses(value, cc_, gErrInvalidCc, gErrInvalidCc);
 }
 
 void clsSendMail::setBccRecipient(const QString& value) {
     bcc_ = splitList(value);
-    checkAddresses(value, gErrInvalidBcc);
+    checkAddresses(value, bcc_, gErrInvalidBcc, gErrInvalidBcc);
 }
 
 void clsSendMail::setRecipientDisplayName(const QString& value) { toNames_ = splitList(value); }
@@ -142,7 +147,7 @@ void clsSendMail::setCcDisplayName(const QString& value) { ccNames_ = splitList(
 void clsSendMail::setFrom(const QString& value) {
     from_ = value.trimmed();
     writeSetting(QStringLiteral("From"), from_);
-    checkAddresses(value, gErrInvalidSender);
+    checkAddresses(value, {from_}, gErrInvalidSender, gErrSenderNotInEnvelope);
 }
 
 void clsSendMail::setFromDisplayName(const QString& value) {

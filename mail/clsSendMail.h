@@ -108,6 +108,8 @@ public:
     void setBudgets(const mail::SmtpBudgets& budgets) { session_.setBudgets(budgets); }
     /// The POP3 port (110; tests use another).
     void setPop3Port(quint16 port) { pop3Port_ = port; }
+    /// The SMTP port on which TLS starts with the first byte (465; tests use another).
+    void setImplicitTlsPort(quint16 port) { implicitTlsPort_ = port; }
     /// The error collection as it stands (tests).
     const QStringList& errorCollection() const { return errors_; }
 
@@ -127,7 +129,9 @@ private:
     void addError(const QString& text);
     void removeError(const QString& text);
     QStringList splitList(const QString& value) const;
-    void checkAddresses(const QString& value, const QString& errorText);
+    /// Checks an address property: its text `value` and the `addresses` it gives the envelope.
+    void checkAddresses(const QString& value, const QStringList& addresses, const QString& errorText,
+                        const QString& envelopeErrorText);
     bool isValidHost(const QString& host) const;
     void setHost(QString value, QString& field, const QString& errorText, const char* settingsKey);
     void collectSendErrors();
@@ -165,6 +169,7 @@ private:
     qint32 hostValidation_ = 3;
     qint32 smtpPort_ = 25;
     quint16 pop3Port_ = 110;
+    quint16 implicitTlsPort_ = 465;
     QString subject_;
     bool useAuthentication_ = false;
     bool usePopAuthentication_ = false;

@@ -69,6 +69,9 @@ public:
     /// Rows marked Done may be in Tasks (as the schedules were read); an active task exists.
     bool doneRowsMayExist() const { return doneRows_; }
     bool anyActiveTask() const { return anyActive_; }
+    /// The database's version (SQLite's data_version) as tasksToTest found it, before it or the
+    /// pass read anything: another connection's commit since then changes it.
+    qint64 dataVersionSeen() const { return dataVersion_; }
     qsizetype keptCount() const { return kept_.size(); }
 
 private:

@@ -48,7 +48,6 @@ QSet<qint32>& reportedMalformedTasks() {
 }
 
 bool isOneTime(const Variant& type) { return !type.isNull() && scheduler::IsOneTimeType(type.toInteger()); }
-bool isRepeating(const Variant& type) { return !type.isNull() && scheduler::IsRepeatingType(type.toInteger()); }
 
 /// The rows of the tasks `ids` that are still there and active, by ID.
 QHash<qint32, TaskRecord> readTasks(const dao::Database& database, const QString& sql, const QList<qint32>& ids) {
@@ -92,15 +91,40 @@ void markScheduleEnded(const dao::Database& database, TaskRecord& task, schedule
     lists.Populate(TaskList::Regular);
 }
 
+/// What the task's own row tells of the occurrences due at the check minute, before this pass
+/// records any of them.
+enum class RecordedBefore {
+    Nothing,      ///< none of them is recorded
+    AskHistory,   ///< some may be: the history tells which
+    Everything,   ///< all of them are
+};
+
+/// A minute may be checked again: the clock set back (daylight saving's autumn hour replays one
+/// every year), the pass after an editor save, another program's pass of the same minute. What
+/// was recorded then must not be recorded twice, and what was not must be recorded now, so the
+/// decision rests on the task's row as this pass holds it:
+///   - a one-time task is marked Done when its occurrence is recorded;
+///   - a repeating task's LastTime is the minute it last fired (or the editor last saved it, or
+///     a catch-up passed over its older occurrences). A check minute before that minute was
+///     dealt with already; in that very minute the history tells which occurrences are
+///     recorded (a minute may hold several, and an edit may add one); after it, none can be.
+RecordedBefore recordedBefore(const TaskRecord& task) {
+    if (isOneTime(task.Type)) return !task.Done.isNull() && task.Done.toBool() ? RecordedBefore::Everything
+                                                                                : RecordedBefore::Nothing;
+    if (task.LastTime.isNull()) return RecordedBefore::Nothing;
+    const VbDate lastMinute = task.LastTime.toDate().toMinute();
+    if (lastMinute < gCheckTime) return RecordedBefore::Nothing;
+    return lastMinute == gCheckTime ? RecordedBefore::AskHistory : RecordedBefore::Everything;
+}
+
 /// Records what the due test found for the task.
 void recordDueResult(RecordingTarget& target, TaskRecord& task, const DueResult& due) {
     scheduler::TaskLists& lists = *target.lists;
+    const RecordedBefore recorded = recordedBefore(task);
     if (due.scheduleEnded) markScheduleEnded(target.database, task, lists);
-    // The pass that follows an editor save checks the same minute again: what this task
-    // recorded since the minute began is not recorded twice.
-    const bool firedThisMinute = !task.LastTime.isNull() && task.LastTime.toDate() >= gCheckTime;
     for (const Occurrence& occurrence : due.occurrences) {
-        if (firedThisMinute && isRepeating(task.Type) &&
+        if (recorded == RecordedBefore::Everything) break;
+        if (recorded == RecordedBefore::AskHistory &&
             OccurrenceAlreadyRecorded(target.database, task.ID, occurrence.eventTime))
             continue;
         AddShow(target, task, occurrence.eventTime, gCheckTime, occurrence.plannedTime, false, true);
@@ -195,26 +219,48 @@ std::vector<bool> recordOneByOne(const dao::Workspace& workspace, RecordingTarge
     return finished;
 }
 
+/// What the pass has to do in this minute, as the rows read tell it.
+struct PassWork {
+    std::vector<Found> found;
+    /// Done rows are deleted by a pass that finds an active task, even when nothing is due.
+    bool deleteDone = false;
+    bool isEmpty() const { return found.empty() && !deleteDone; }
+};
+
+PassWork findWork(const dao::Database& database) {
+    scheduler::DatabaseSchedules& schedules = scheduler::passSchedules();
+    PassWork work;
+    work.found = testTasks(database, schedules.tasksToTest(database, gCheckTime));
+    work.deleteDone = schedules.doneRowsMayExist() && schedules.anyActiveTask();
+    return work;
+}
+
 void runPass(const dao::Workspace& workspace, const dao::Database& database, scheduler::TaskLists* lists) {
     scheduler::DatabaseSchedules& schedules = scheduler::passSchedules();
-    const std::vector<Found> found = testTasks(database, schedules.tasksToTest(database, gCheckTime));
-    // Done rows are deleted by a pass that finds an active task, even when nothing is due.
-    const bool deleteDone = schedules.doneRowsMayExist() && schedules.anyActiveTask();
-    if (found.empty() && !deleteDone) return;
-    const qint64 versionRead = database.DataVersion();
+    PassWork work = findWork(database);
+    if (work.isEmpty()) return;
+    // As noted before anything was read: a commit of another program since then shows once
+    // the pass holds the write lock.
+    const qint64 versionRead = schedules.dataVersionSeen();
 
     scheduler::DeferredTaskLists deferred(lists);
     RecordingTarget target{database, &deferred, true};
     try {
         dao::TransactionGuard pass(workspace);
-        // The rows are read again now that the pass holds the write lock when another
-        // connection has committed since they were read (another program's pass of the same
-        // minute may have recorded or deleted a task), or when the lists need whole rows.
+        if (database.DataVersion() != versionRead) {
+            // Another program wrote meanwhile (its pass of this minute may have recorded these
+            // very occurrences, or deleted the tasks): what is recorded is decided again from
+            // the rows as they are now that this pass holds the write lock.
+            schedules.forget();
+            work = findWork(database);
+        }
+        const std::vector<Found>& found = work.found;
+        // The lists show whole rows: those of the tasks to record are read under the lock.
         std::optional<QHash<qint32, TaskRecord>> rows;
-        if (lists != nullptr || database.DataVersion() != versionRead) {
+        if (lists != nullptr) {
             QList<qint32> ids;
             for (const Found& task : found) ids.append(task.schedule.ID);
-            rows = readTasks(database, lists != nullptr ? kTaskRowsSql : kSchedulesSql, ids);
+            rows = readTasks(database, kTaskRowsSql, ids);
         }
         std::optional<std::vector<bool>> finished = recordTogether(workspace, target, deferred, found, rows);
         if (!finished) finished = recordOneByOne(workspace, target, deferred, found, rows);
@@ -225,7 +271,7 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
             else
                 schedules.keepAfterTest(found[i].schedule, gCheckTime);
         }
-        if (anyFinished || deleteDone) database.Execute(scheduler::kDeleteDoneTasksSql);
+        if (anyFinished || work.deleteDone) database.Execute(scheduler::kDeleteDoneTasksSql);
         pass.commit();
     } catch (...) {
         schedules.forget();  // what was kept during the pass may have been undone

@@ -30,8 +30,8 @@ struct RecordingTarget {
 /// reminder of an at-each-start task is still waiting) and a TasksLog row, which `pRunShow`
 /// also hands to the lists. The rows are copied from the task's row by the database, as stored;
 /// a zero `pPlannedTime` leaves PlannedTime Null. The due reminder's EmailPassword is the
-/// reference to the task's secret (storage/TaskPasswords.h), the history row's is Null. Runs
-/// inside the caller's transaction.
+/// task's (the reference to its secret, storage/TaskPasswords.h), the history row's is Null.
+/// Runs inside the caller's transaction.
 void AddShow(RecordingTarget& target, scheduler::TaskRecord& task, vb::VbDate pEventTime, vb::VbDate pExecutedTime,
              vb::VbDate pPlannedTime, bool missed, bool pRunShow);
 
@@ -47,6 +47,13 @@ bool OccurrenceAlreadyRecorded(const dao::Database& database, qint32 taskId, vb:
 /// passed and deletes every task marked Done, all in one transaction of `workspace`, begun only
 /// when there is something to write. The lists are told only after the commit. `pFromSave`
 /// (the task editor's save) changes nothing in the pass.
+///
+/// A minute may be checked more than once (the clock set back, the pass after an editor save,
+/// another program on the same database): an occurrence is recorded unless the task's own row
+/// shows it recorded already (a one-time task marked Done; a repeating task whose LastTime lies
+/// in a later minute, or in this one with the occurrence in the history). What is recorded is
+/// decided from rows read before another program could write: when one has committed since the
+/// pass read the tasks, the pass reads and tests them again once it holds the write lock.
 ///
 /// A task that cannot be read, tested or recorded because of its values (a malformed row) is
 /// left out of the pass, its error reported once, and the others go on; a task another

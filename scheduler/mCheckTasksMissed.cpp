@@ -165,6 +165,15 @@ void catchUpTaskByTask(const dao::Workspace& workspace, dao::Recordset& rstWork,
     }
 }
 
+bool anyActiveTask(const dao::Database& database) {
+    dao::Recordset any = database.OpenRecordset(
+        QStringLiteral("SELECT ID FROM Tasks WHERE ") + scheduler::kActiveTasksCondition + QStringLiteral(" LIMIT 1"),
+        dao::dbOpenForwardOnly);
+    const bool found = !any.Eof();
+    any.Close();
+    return found;
+}
+
 /// Moves to the row `index` rows after the first.
 void moveToRow(dao::Recordset& rs, qint64 index) {
     rs.MoveFirst();
@@ -261,11 +270,15 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
     if (scheduler::DeferredReports::passRunning()) return;
     scheduler::DeferredReports reports;  // delivered when this returns or fails
     ErrTrap::passOn("mCheckTasks.CheckMissedTasks", {}, [&] {
+        // Without an active task nothing is begun (another program may hold the write lock).
+        if (!anyActiveTask(database)) return;
+        dao::TransactionGuard pass(workspace);
+        // The tasks are read while the pass holds the write lock: another program's catch-up of
+        // the same minute has then recorded what it found (and set LastTime, or deleted the
+        // one-time tasks), and this one finds nothing of it again.
         dao::Recordset rstWork = database.OpenRecordset(
             QStringLiteral("SELECT * FROM Tasks WHERE ") + scheduler::kActiveTasksCondition, dao::dbOpenSnapshot);
         RecordingTarget target{database, nullptr, settings.checkSingleReminders};
-        if (rstWork.Eof()) return;
-        dao::TransactionGuard pass(workspace);
         const scheduler::TaskRecordReader reader(rstWork);
         std::vector<TaskRecord> visited;
         for (qint64 stretchStart = 0; !rstWork.Eof(); stretchStart += kTasksPerStretch) {

@@ -9,7 +9,8 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"
-#include "storage/TaskPasswords.h"
+
+#include <algorithm>
 
 namespace mCheckTasks {
 
@@ -40,8 +41,8 @@ bool isBoolean(const char* field) {
 }
 
 /// INSERT INTO <table> (...) SELECT ... FROM Tasks WHERE ID = ?, its parameters: EventTime,
-/// ExecutedTime, PlannedTime, Missed, the password reference (or Null), the task's ID. The
-/// password field takes the reference only where the task has a password.
+/// ExecutedTime, PlannedTime, Missed, the password field's value (or Null), the task's ID. The
+/// password field takes that value only where the task has a password.
 QString copySql(const char* table) {
     QStringList into{QStringLiteral("TaskID")};
     QStringList from{QStringLiteral("ID")};
@@ -111,10 +112,13 @@ scheduler::OccurrenceRow appendOccurrence(const dao::Database& database, const Q
 }
 
 /// Marks the task's row as fired: LastTime now, and Done for a one-time task that does not
-/// remind at each start (a Null PlannedOptions counts as reminding at the event).
-void markFired(const dao::Database& database, TaskRecord& task) {
+/// remind at each start (a Null PlannedOptions counts as reminding at the event). A recording
+/// that runs on past the minute it records (a long catch-up at start) stamps that minute's last
+/// second: the minute after it is still to be checked, and the check judges by LastTime what
+/// a task recorded already.
+void markFired(const dao::Database& database, TaskRecord& task, VbDate executedMinute) {
     const bool done = isOneTime(task.Type) && !remindsAtEachStart(task.PlannedOptions);
-    const VbDate now = vb::Now();
+    const VbDate now = std::min(vb::Now(), VbDate::fromSerialSeconds(executedMinute.toMinute().serialSeconds() + 59));
     database.Execute(kMarkFiredSql, {Variant(now), Variant(done), Variant(task.ID)});
     task.LastTime = Variant(now);
     if (done) task.Done = Variant(true);
@@ -159,17 +163,19 @@ void AddShow(RecordingTarget& target, TaskRecord& task, VbDate pEventTime, VbDat
     ErrTrap::passOn("mCheckTasks.AddShow(rstWork,rstShow,pEventTime,pExecutedTime,pPlannedTime,missed,pRunShow)",
                     ErrTrap::args(targetValue(), targetValue(), pEventTime, pExecutedTime, pPlannedTime, missed,
                                   pRunShow), [&] {
-        markFired(target.database, task);
+        markFired(target.database, task, pExecutedTime);
         if (missed && !target.checkSingleReminders) return;
         if (!missed && isRepeating(task.Type) && target.lists != nullptr) refreshNextOccurrence(*target.lists, task);
         const bool reminderWaiting =
             remindsAtEachStart(task.PlannedOptions) && EachStartupAlreadyShow(target.database, task.ID);
         const bool show = pRunShow && target.lists != nullptr;
         if (!reminderWaiting) {
-            // The due reminder names the task's secret; the history holds no password.
+            // The due reminder names the secret its task names (a row not moved into the
+            // secret store yet holds the password, and its due reminder moves with it); the
+            // history holds no password.
             const scheduler::OccurrenceRow row =
                 appendOccurrence(target.database, showCopySql(), task, pEventTime, pExecutedTime, pPlannedTime, missed,
-                                 Variant(storage::taskPasswordReference(task.ID)));
+                                 task.EmailPassword);
             if (show) {
                 target.lists->RunShowAndLog(row, false);
                 target.lists->Populate(TaskList::Show);

@@ -44,21 +44,58 @@ UnitTexts unitTextsOf(qint16 type) {
     }
 }
 
-/// "Every hour", "Every 3 hours": only the plural unit is lower-cased.
-QString intervalPhrase(const TaskRecord& task, qint16 type) {
-    const UnitTexts words = unitTextsOf(type);
-    const qint32 interval = task.Interval.toLong();
-    if (interval == 1) return words.every + kBlank + words.singular;
-    return words.every + kBlank + QString::number(interval) + kBlank + words.plural.toLower();
-}
-
 /// A stored value as the sentence shows it unconverted; Null shows as nothing.
 QString asStored(const Variant& value) { return value.isNull() ? QString() : value.toString(); }
 
+/// How the sentence is built from its parts. Strictly, a part that the row's values cannot
+/// give fails the sentence (the error says which value). Saying what it can, such a part is
+/// written as its value is stored, or left out, and the sentence goes on: the lists show every
+/// row, however odd, and report it.
+class SentenceParts {
+public:
+    explicit SentenceParts(bool saysWhatItCan) : saysWhatItCan_(saysWhatItCan) {}
+
+    /// `make()`, or `instead()` when it fails on the row's values and the sentence says what
+    /// it can.
+    template <class Make, class Instead>
+    auto operator()(Make&& make, Instead&& instead) const -> decltype(make()) {
+        if (!saysWhatItCan_) return make();
+        try {
+            return make();
+        } catch (const vb::VbError&) {
+            return instead();
+        }
+    }
+    /// The same with the value as stored in place of the part.
+    template <class Make>
+    QString orStored(Make&& make, const Variant& stored) const {
+        return (*this)(std::forward<Make>(make), [&] { return asStored(stored); });
+    }
+
+private:
+    bool saysWhatItCan_;
+};
+
+/// "Every hour", "Every 3 hours": only the plural unit is lower-cased.
+QString intervalPhrase(const TaskRecord& task, qint16 type, const SentenceParts& part) {
+    const UnitTexts words = unitTextsOf(type);
+    return part(
+        [&] {
+            const qint32 interval = task.Interval.toLong();
+            if (interval == 1) return words.every + kBlank + words.singular;
+            return words.every + kBlank + QString::number(interval) + kBlank + words.plural.toLower();
+        },
+        [&] { return words.every + kBlank + asStored(task.Interval) + kBlank + words.plural.toLower(); });
+}
+
 /// The task's time of day in the locale's format.
-QString timeOfTask(const TaskRecord& task) {
-    const VbDate time = task.Time.toDate();
-    return LocaleTimeText(vb::Hour(time), vb::Minute(time));
+QString timeOfTask(const TaskRecord& task, const SentenceParts& part) {
+    return part.orStored(
+        [&] {
+            const VbDate time = task.Time.toDate();
+            return LocaleTimeText(vb::Hour(time), vb::Minute(time));
+        },
+        task.Time);
 }
 
 /// The time of a daily hour at the task's minute of the hour.
@@ -80,12 +117,20 @@ const QString* ordinalWord(qint32 occurrence) {
 }
 
 /// "last Friday": an occurrence or weekday out of range leaves its word out.
-QString nthWeekdayPhrase(const TaskRecord& task) {
-    QString phrase;
-    if (const QString* ordinal = ordinalWord(task.Day.toLong())) phrase = ordinal->toLower() + kBlank;
+QString nthWeekdayPhrase(const TaskRecord& task, const SentenceParts& part) {
+    QString phrase = part(
+        [&] {
+            const QString* ordinal = ordinalWord(task.Day.toLong());
+            return ordinal != nullptr ? ordinal->toLower() + kBlank : QString();
+        },
+        [] { return QString(); });
     if (!task.Line.isNull()) {
-        const qint32 weekday = task.Line.toLong();
-        if (weekday >= 1 && weekday <= 7) phrase += WeekdayName(weekday, gFirstDayOfWeek);
+        phrase += part(
+            [&] {
+                const qint32 weekday = task.Line.toLong();
+                return weekday >= 1 && weekday <= 7 ? WeekdayName(weekday, gFirstDayOfWeek) : QString();
+            },
+            [] { return QString(); });
     }
     return phrase;
 }
@@ -106,31 +151,40 @@ QString postponedReminderText(const TaskRecord& task) {
     return mCommon::ReportDateTimeFormat(reminder, -1);
 }
 
-QString singleForm(const TaskRecord& task, bool IsPostponedTime) {
-    if (task.Type.isNull()) return {};
-    const qint16 type = task.Type.toInteger();
+/// The task's Type, -1 for Null (and, saying what it can, for a Type that is no number).
+qint16 kindOf(const TaskRecord& task, const SentenceParts& part) {
+    if (task.Type.isNull()) return -1;
+    return part([&] { return task.Type.toInteger(); }, [] { return qint16(-1); });
+}
+
+QString singleForm(const TaskRecord& task, qint16 type, bool IsPostponedTime, const SentenceParts& part) {
     switch (type) {
     case scheduler::ttHourly:
-        return intervalPhrase(task, type) + kBlank + lggAt + kBlank + asStored(task.Line) + kBlank +
+        return intervalPhrase(task, type, part) + kBlank + lggAt + kBlank + asStored(task.Line) + kBlank +
                lggMinutess.toLower();
     case scheduler::ttDaily:
-        return intervalPhrase(task, type) + kBlank + lggAt + kBlank + dailyTime(task.Line.toLong(), task);
+        return intervalPhrase(task, type, part) + kBlank + lggAt + kBlank +
+               part.orStored([&] { return dailyTime(task.Line.toLong(), task); }, task.Line);
     case scheduler::ttWeekly:
-        return intervalPhrase(task, type) + kBlank + lggOn + kBlank +
-               WeekdayName(task.Line.toLong(), gFirstDayOfWeek) + kBlank + lggAt + kBlank + timeOfTask(task);
+        return intervalPhrase(task, type, part) + kBlank + lggOn + kBlank +
+               part.orStored([&] { return WeekdayName(task.Line.toLong(), gFirstDayOfWeek); }, task.Line) + kBlank +
+               lggAt + kBlank + timeOfTask(task, part);
     case scheduler::ttMonthly:
         if (task.Day.isNull())
-            return intervalPhrase(task, type) + kBlank + lggOnDay + kBlank + asStored(task.Line) + kBlank +
-                   lggAt + kBlank + timeOfTask(task);
-        return intervalPhrase(task, type) + kBlank + lggOnThe + kBlank + nthWeekdayPhrase(task) + kBlank +
-               lggAt + kBlank + timeOfTask(task);
+            return intervalPhrase(task, type, part) + kBlank + lggOnDay + kBlank + asStored(task.Line) + kBlank +
+                   lggAt + kBlank + timeOfTask(task, part);
+        return intervalPhrase(task, type, part) + kBlank + lggOnThe + kBlank + nthWeekdayPhrase(task, part) +
+               kBlank + lggAt + kBlank + timeOfTask(task, part);
     case scheduler::ttYearly:
-        return intervalPhrase(task, type) + kBlank + lggIn + kBlank + MonthName(task.Line.toLong()) + kBlank +
-               lggOnDay + kBlank + task.Day.toString() + kBlank + lggAt + kBlank + timeOfTask(task);
+        return intervalPhrase(task, type, part) + kBlank + lggIn + kBlank +
+               part.orStored([&] { return MonthName(task.Line.toLong()); }, task.Line) + kBlank + lggOnDay + kBlank +
+               part.orStored([&] { return task.Day.toString(); }, task.Day) + kBlank + lggAt + kBlank +
+               timeOfTask(task, part);
     case scheduler::ttOnce:
-        return dateText(task.Time);
+        return part.orStored([&] { return dateText(task.Time); }, task.Time);
     case scheduler::ttPostponed:
-        return IsPostponedTime ? postponedReminderText(task) : dateText(task.Time);
+        if (IsPostponedTime) return part([&] { return postponedReminderText(task); }, [] { return QString(); });
+        return part.orStored([&] { return dateText(task.Time); }, task.Time);
     default:
         return {};
     }
@@ -147,41 +201,50 @@ QString listItem(qint16 type, qint32 n, const TaskRecord& task) {
     }
 }
 
-QString listPrefix(qint16 type, const TaskRecord& task) {
+QString listPrefix(qint16 type, const TaskRecord& task, const SentenceParts& part) {
     switch (type) {
     case scheduler::ttHourly:
-    case scheduler::ttDaily: return intervalPhrase(task, type) + kBlank + lggAt + kBlank;
-    case scheduler::ttWeekly: return intervalPhrase(task, type) + kBlank + lggOn + kBlank;
-    case scheduler::ttMonthly: return intervalPhrase(task, type) + kBlank + lggOnDays + kBlank;
-    default: return intervalPhrase(task, type) + kBlank + lggIn + kBlank;
+    case scheduler::ttDaily: return intervalPhrase(task, type, part) + kBlank + lggAt + kBlank;
+    case scheduler::ttWeekly: return intervalPhrase(task, type, part) + kBlank + lggOn + kBlank;
+    case scheduler::ttMonthly: return intervalPhrase(task, type, part) + kBlank + lggOnDays + kBlank;
+    default: return intervalPhrase(task, type, part) + kBlank + lggIn + kBlank;
     }
 }
 
-QString listSuffix(qint16 type, const TaskRecord& task) {
+QString listSuffix(qint16 type, const TaskRecord& task, const SentenceParts& part) {
     switch (type) {
     case scheduler::ttHourly: return kBlank + lggMinutess.toLower();
     case scheduler::ttDaily: return {};
     case scheduler::ttWeekly:
-    case scheduler::ttMonthly: return kBlank + lggAt + kBlank + timeOfTask(task);
+    case scheduler::ttMonthly: return kBlank + lggAt + kBlank + timeOfTask(task, part);
     default:
-        return kBlank + lggOnDay + kBlank + task.Day.toString() + kBlank + lggAt + kBlank + timeOfTask(task);
+        return kBlank + lggOnDay + kBlank + part.orStored([&] { return task.Day.toString(); }, task.Day) + kBlank +
+               lggAt + kBlank + timeOfTask(task, part);
     }
 }
 
-QString listForm(const TaskRecord& task) {
-    const qint16 type = task.Type.isNull() ? qint16(-1) : task.Type.toInteger();
-    const bool repeating = scheduler::IsRepeatingType(type);
+/// The list form of a repeating kind (`type` 0 to 4).
+QString listForm(const TaskRecord& task, qint16 type, const SentenceParts& part) {
     QString items;
-    for (const QString& piece : task.Line.toString().split(QLatin1Char('|'))) {
-        const qint32 n = Variant(piece).toLong();
-        if (repeating) items += listItem(type, n, task) + kSeparator;
-    }
-    // A Line with several values on a kind without a list form has no sentence.
-    if (items.isEmpty()) vb::Raise(vb::err::kInvalidProcedureCall);
+    for (const QString& piece : task.Line.toString().split(QLatin1Char('|')))
+        items += part([&] { return listItem(type, Variant(piece).toLong(), task); }, [&] { return piece; }) +
+                 kSeparator;
     items.chop(kSeparator.size());
     const qsizetype lastSeparator = items.lastIndexOf(kSeparator);
     if (lastSeparator >= 0) items.replace(lastSeparator, kSeparator.size(), kBlank + lggAnd + kBlank);
-    return listPrefix(type, task) + items + listSuffix(type, task);
+    return listPrefix(type, task, part) + items + listSuffix(type, task, part);
+}
+
+/// Only the repeating kinds have a list form: the one-time kinds take their moment from Time
+/// alone, whatever Line holds (earlier files store a list of hours with them).
+bool hasListForm(const TaskRecord& task, qint16 type) {
+    return scheduler::IsRepeatingType(type) && !task.Line.isNull() && task.Line.toString().contains(QLatin1Char('|'));
+}
+
+/// Folds the blanks that parts left out leave behind.
+QString withSingleBlanks(QString text) {
+    while (text.contains(QStringLiteral("  "))) text.replace(QStringLiteral("  "), kBlank);
+    return text.trimmed();
 }
 
 ErrTrap::ReportValue recordsetValue() { return ErrTrap::ReportValue::object(QStringLiteral("Recordset")); }
@@ -220,18 +283,36 @@ QString LocaleTimeText(int hours, int minutes) {
 
 QString ShowResumeInList(const TaskRecord& task) {
     const ErrTrap::ReportValue rstWork = recordsetValue();
-    return ErrTrap::passOn("mDateTime.ShowResumeInList(rstWork)", ErrTrap::args(rstWork),
-                           [&] { return listForm(task); });
+    return ErrTrap::passOn("mDateTime.ShowResumeInList(rstWork)", ErrTrap::args(rstWork), [&] {
+        const SentenceParts strictly(false);
+        const qint16 type = kindOf(task, strictly);
+        // A kind without a list form has no sentence for a list of values.
+        if (!scheduler::IsRepeatingType(type)) vb::Raise(vb::err::kInvalidProcedureCall);
+        return listForm(task, type, strictly);
+    });
 }
 
 QString ScheduledText(const TaskRecord& task, bool IsPostponedTime) {
     const ErrTrap::ReportValue rstWork = recordsetValue();
     return ErrTrap::passOn("mCheckTasks.ScheduledText(rstWork,IsPostponedTime)",
                            ErrTrap::args(rstWork, IsPostponedTime), [&] {
-        if (!task.Line.isNull() && task.Line.toString().contains(QLatin1Char('|')))
-            return ShowResumeInList(task);
-        return singleForm(task, IsPostponedTime);
+        const SentenceParts strictly(false);
+        const qint16 type = kindOf(task, strictly);
+        if (hasListForm(task, type)) return ShowResumeInList(task);
+        return singleForm(task, type, IsPostponedTime, strictly);
     });
+}
+
+ScheduleDescription DescribeSchedule(const TaskRecord& task, bool IsPostponedTime) {
+    try {
+        return {ScheduledText(task, IsPostponedTime), nullptr};
+    } catch (const vb::VbError&) {
+        const SentenceParts whatItCan(true);
+        const qint16 type = kindOf(task, whatItCan);
+        const QString text = hasListForm(task, type) ? listForm(task, type, whatItCan)
+                                                     : singleForm(task, type, IsPostponedTime, whatItCan);
+        return {withSingleBlanks(text), std::current_exception()};
+    }
 }
 
 QString ScheduledText(const dao::Recordset& rstWork, bool IsPostponedTime) {

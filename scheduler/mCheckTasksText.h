@@ -6,6 +6,7 @@
 #include "scheduler/TaskRecord.h"
 
 #include <QString>
+#include <exception>
 
 namespace dao {
 class Recordset;
@@ -16,12 +17,23 @@ namespace mCheckTasks {
 /// The sentence for `task`. With `IsPostponedTime` a postponed task (Type 6) tells when its
 /// postponed reminder comes instead of its event time. The empty text for a Type that names no
 /// kind. A weekday or month number out of range, or a list piece that is no number, raises.
+/// Only the repeating kinds have a list form; the one-time kinds say their date whatever Line
+/// holds.
 QString ScheduledText(const scheduler::TaskRecord& task, bool IsPostponedTime);
+
+/// What can be said of a task's schedule: the sentence of ScheduledText, or for a row that it
+/// cannot describe, the sentence with each value that cannot be named shown as stored (or left
+/// out) and the error ScheduledText raises for the row, for the caller to report.
+struct ScheduleDescription {
+    QString text;
+    std::exception_ptr fault;  ///< null when the sentence is whole
+};
+ScheduleDescription DescribeSchedule(const scheduler::TaskRecord& task, bool IsPostponedTime);
 /// The same for the task on the current row of a recordset on Tasks.
 QString ScheduledText(const dao::Recordset& rstWork, bool IsPostponedTime);
 
-/// The sentence of a task whose Line lists several values ("Every hour at 0, 15 and 30
-/// minute(s)"); ScheduledText chooses it when Line contains "|".
+/// The sentence of a repeating task whose Line lists several values ("Every hour at 0, 15 and
+/// 30 minute(s)"); ScheduledText chooses it when Line contains "|". Error 5 for another kind.
 QString ShowResumeInList(const scheduler::TaskRecord& task);
 
 /// The user locale's full name of weekday `n` of a week that begins on `firstDayOfWeek`

@@ -22,8 +22,13 @@ public:
     QString requestLine() const override { return QStringLiteral("Please send this file."); }
     void writeFacts(const LineWriter& writeLine) const override { writeLine(QStringLiteral("OS: test")); }
     bool mainWindowLoaded() const override { return mainLoaded; }
-    void showErrorWindow(bool modal) override { shown.push_back(modal); }
+    /// As the program's window: open from the moment it is asked for until the user closes it.
+    void showErrorWindow(bool modal) override {
+        shown.push_back(modal);
+        windowOpen = true;
+    }
     bool errorWindowOpen() const override { return windowOpen; }
+    void closeWindow() { windowOpen = false; }
 
     bool mainLoaded = false;
     bool windowOpen = false;
@@ -107,6 +112,7 @@ TEST_F(ErrorReportTest, SilentErrorsWriteNothingAndShowNothing) {
 
 TEST_F(ErrorReportTest, WindowIsModalOnlyWhileTheMainWindowIsLoaded) {
     fail("M.Before", 5, "one");
+    host_->closeWindow();
     host_->mainLoaded = true;
     fail("M.After", 5, "two");
     EXPECT_EQ(host_->shown, (std::vector<bool>{false, true}));
@@ -121,13 +127,30 @@ TEST_F(ErrorReportTest, UnopenableFileSkipsTheEntryButShowsTheWindow) {
     EXPECT_EQ(host_->shown.size(), 1u);
 }
 
-TEST_F(ErrorReportTest, IdenticalReportsInARowAreCountedNotRepeated) {
+TEST_F(ErrorReportTest, IdenticalReportsWhileTheWindowIsOpenAreCountedNotRepeated) {
     for (int i = 0; i < 5; ++i) fail("Form1.tmrCheck_Timer");
+    host_->closeWindow();
     fail("M.Other", 6, "Overflow");
     const QString text = contents();
     EXPECT_EQ(text.count(QStringLiteral("Form1.tmrCheck_Timer()")), 1);
     EXPECT_TRUE(text.contains(QStringLiteral("(The previous report was repeated 4 more times.)")));
     EXPECT_EQ(host_->shown.size(), 2u);
+}
+
+// The same failure once more after its window was closed (Help pressed twice without a help
+// page) is news again: written and shown, the repetitions counted meanwhile said first.
+TEST_F(ErrorReportTest, TheSameReportIsShownAgainOnceItsWindowIsClosed) {
+    fail("Form1.mnuHelp_Click");
+    fail("Form1.mnuHelp_Click");
+    EXPECT_EQ(host_->shown.size(), 1u) << "counted while its window is open";
+    host_->closeWindow();
+    fail("Form1.mnuHelp_Click");
+    EXPECT_EQ(host_->shown.size(), 2u);
+    const QString text = contents();
+    EXPECT_EQ(text.count(QStringLiteral("Form1.mnuHelp_Click()")), 2);
+    const qsizetype repeated = text.indexOf(QStringLiteral("(The previous report was repeated 1 more times.)"));
+    EXPECT_GT(repeated, text.indexOf(QStringLiteral("Form1.mnuHelp_Click()")));
+    EXPECT_LT(repeated, text.lastIndexOf(QStringLiteral("Form1.mnuHelp_Click()")));
 }
 
 TEST_F(ErrorReportTest, NoSecondWindowWhileOneIsOpen) {

@@ -42,3 +42,20 @@ TEST(MailAddress, EmailAddresses) {
     EXPECT_FALSE(IsValidEmailAddress(QStringLiteral("x\nRSET@example.com")));
     EXPECT_FALSE(IsValidEmailAddress(QString()));
 }
+
+TEST(MailAddress, WhatTheEnvelopeCanCarry) {
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("me@example.com"), true},
+        {QStringLiteral("first.last+tag@example.com"), true},
+        {QStringLiteral("o'hara!#$%&*/=?^_`{|}~-@example.com"), true},
+        {QString(), true},  // nothing to write (the checks of the send decide on it)
+        {QStringLiteral("me @example.com"), false},
+        {QStringLiteral("me\t@example.com"), false},
+        {QStringLiteral("<me@example.com>"), false},
+        {QStringLiteral("x> SIZE=1 <me@example.com"), false},
+        {QStringLiteral("m\u00e9@example.com"), false},       // Latin-1, not ASCII
+        {QStringLiteral("me@\u4f8b\u3048.jp"), false},         // a domain not in its ASCII form
+        {QStringLiteral("me@example.com\x7f"), false},
+    };
+    for (const auto& [address, fits] : cases) EXPECT_EQ(FitsEnvelope(address), fits) << address.toStdString();
+}

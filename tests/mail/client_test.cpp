@@ -29,6 +29,9 @@ TEST_F(MailClientChecks, FailBeforeConnectingWithTheirTexts) {
         {"html with uuencode", [](clsSendMail& c) { c.setAsHTML(true); c.setEncodeType(1); }, &gErrHtmlNeedsMime},
         {"line break in the subject", [](clsSendMail& c) { c.setSubject(QStringLiteral("Hi\r\nBcc: x@example.com")); }, &gErrInvalidSubject},
         {"line break in a recipient", [](clsSendMail& c) { c.setEmailAddressValidation(0); c.setRecipient(QStringLiteral("a@example.com\nRSET")); }, &gErrInvalidRecipient},
+        {"blank in the sender", [](clsSendMail& c) { c.setFrom(QStringLiteral("my name@example.com")); }, &gErrSenderNotInEnvelope},
+        {"sender outside ASCII", [](clsSendMail& c) { c.setEmailAddressValidation(0); c.setFrom(QStringLiteral("j\u00fcrgen@example.com")); }, &gErrSenderNotInEnvelope},
+        {"angle brackets in a recipient", [](clsSendMail& c) { c.setEmailAddressValidation(0); c.setRecipient(QStringLiteral("a@example.com> NOTIFY=NEVER <b@example.com")); }, &gErrInvalidRecipient},
         {"line break in the server", [](clsSendMail& c) { c.setSMTPHost(QStringLiteral("127.0.0.1\r\nQUIT")); }, &gErrInvalidSmtpHost},
         {"missing attachment", [](clsSendMail& c) { c.setAttachment(QStringLiteral("/nonexistent/file.txt")); }, &gErrAttachmentMissing},
     };

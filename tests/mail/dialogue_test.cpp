@@ -32,7 +32,7 @@ TEST_F(MailDialogue, SendsTheCommandsOfTheDialogueInOrder) {
     client.setMessage(QStringLiteral("line one\n.\nline three"));
     send();
     EXPECT_EQ(events.successes, 1);
-    EXPECT_EQ(server.received, (QList<QByteArray>{"HELO example.com", "MAIL FROM: <me@example.com>",
+    EXPECT_EQ(server.received, (QList<QByteArray>{"EHLO example.com", "MAIL FROM: <me@example.com>",
                                                   "RCPT TO: <you@example.com>", "RCPT TO: <other@example.org>",
                                                   "DATA", "QUIT"}));
     ASSERT_GE(server.messageLines.size(), 3);
@@ -49,7 +49,7 @@ TEST_F(MailDialogue, RepliesSplitMidLineAreReadLineByLine) {
     server.greeting = "220-first line of a long gre|eting\r\n220 ready\r\n";
     server.answer = [](const QByteArray& line) -> QByteArray {
         const QByteArray command = line.left(4);
-        if (command == "HELO") return "250 hel|lo\r\n";
+        if (command == "EHLO") return "250-hel|lo\r\n250 HE|LP\r\n";
         if (command == "MAIL") return "25|0 sender ok\r\n";
         if (command == "DATA") return "354 go|\r\n";
         return ScriptedSmtpServer::standardAnswer(line);
@@ -57,7 +57,17 @@ TEST_F(MailDialogue, RepliesSplitMidLineAreReadLineByLine) {
     send();
     EXPECT_EQ(events.failures, QStringList());
     EXPECT_EQ(events.successes, 1);
-    EXPECT_EQ(server.received.first(), QByteArray("HELO example.com"));
+    EXPECT_EQ(server.received.first(), QByteArray("EHLO example.com"));
+}
+
+TEST_F(MailDialogue, AServerThatRefusesEhloIsGreetedWithHelo) {
+    server.answer = [](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("EHLO")) return "502 5.5.1 Command not implemented\r\n";
+        return ScriptedSmtpServer::standardAnswer(line);
+    };
+    send();
+    EXPECT_EQ(events.successes, 1);
+    EXPECT_EQ(server.received.mid(0, 3), (QList<QByteArray>{"EHLO example.com", "HELO example.com", "MAIL FROM: <me@example.com>"}));
 }
 
 TEST_F(MailDialogue, ARefusingGreetingGivesOneFailureWithTheServersText) {
@@ -110,15 +120,15 @@ TEST_F(MailDialogue, LogsInByThePromptsOrderWithoutBreakingLongCredentials) {
     const QString user = QStringLiteral("a.very.long.user.name.for.the.login@mail.example.com");
     const QString password = QStringLiteral("a password longer than fifty-seven bytes, so no line break!");
     QList<QByteArray> answers;
-    server.answer = [&](const QByteArray& line) -> QByteArray {
-        if (line.startsWith("EHLO")) return "250-test.example.com\r\n250 AUTH LOGIN PLAIN\r\n";
+    serveTls(server);
+    server.answer = ScriptedSmtpServer::offeringTls([&](const QByteArray& line) -> QByteArray {
         if (line == "AUTH LOGIN") return "334 V2hvIGFyZSB5b3U/\r\n";  // "Who are you?"
         if (answers.size() < 2 && !line.contains(' ')) {
             answers << line;
             return answers.size() == 1 ? "334 U2VjcmV0\r\n" : "235 2.7.0 Accepted\r\n";  // "Secret"
         }
         return ScriptedSmtpServer::standardAnswer(line);
-    };
+    });
     client.setUseAuthentication(true);
     client.setUsername(user);
     client.setPassword(password);
@@ -128,17 +138,18 @@ TEST_F(MailDialogue, LogsInByThePromptsOrderWithoutBreakingLongCredentials) {
     EXPECT_EQ(mail::DecodeBase64(answers[0]), user.toUtf8());
     EXPECT_EQ(mail::DecodeBase64(answers[1]), password.toUtf8());
     EXPECT_TRUE(events.statuses.contains(lggMHostLoginOK));
-    EXPECT_EQ(server.received.first(), QByteArray("EHLO example.com"));
+    EXPECT_EQ(server.received.mid(0, 3), (QList<QByteArray>{"EHLO example.com", "STARTTLS", "EHLO example.com"}));
+    EXPECT_EQ(server.receivedEncrypted.mid(0, 2), (QList<QByteArray>{"EHLO example.com", "AUTH LOGIN"}));
     for (const QString& status : events.statuses) EXPECT_FALSE(status.contains(password));
 }
 
 TEST_F(MailDialogue, ALoginNotAnsweredInTimeIsOneFailure) {
-    server.answer = [](const QByteArray& line) -> QByteArray {
-        if (line.startsWith("EHLO")) return "250-test.example.com\r\n250 AUTH LOGIN\r\n";
+    serveTls(server);
+    server.answer = ScriptedSmtpServer::offeringTls([](const QByteArray& line) -> QByteArray {
         if (line == "AUTH LOGIN") return "334 VXNlcm5hbWU6\r\n";
         if (line.startsWith("QUIT")) return "221 Bye\r\n";
         return {};  // the server never answers the user name
-    };
+    });
     client.setUseAuthentication(true);
     client.setUsername(QStringLiteral("user"));
     send();
@@ -195,34 +206,44 @@ TEST_F(MailDialogue, AKeptConnectionServesTheNextSend) {
     ASSERT_TRUE(spinUntil([&] { return server.received.contains("QUIT"); }));
 }
 
-TEST_F(MailDialogue, LogsInToPop3FirstWhenAsked) {
+TEST_F(MailDialogue, LogsInToPop3FirstOverTlsOnly) {
     ScriptedSmtpServer pop3;
+    serveTls(pop3);
     pop3.greeting = "+OK POP3 ready\r\n";
     pop3.answer = [](const QByteArray& line) -> QByteArray {
         if (line == "PASS wrong") return "-ERR invalid password\r\n";
         return "+OK\r\n";
     };
-    client.setUsePopAuthentication(true);
-    client.setPOP3Host(QStringLiteral("127.0.0.1"));
-    client.setPop3Port(pop3.port());
-    client.setUsername(QStringLiteral("user"));
-    client.setPassword(QStringLiteral("right"));
-    send();
-    EXPECT_EQ(events.successes, 1);
-    EXPECT_EQ(pop3.received, (QList<QByteArray>{"USER user", "PASS right", "QUIT"}));
-    EXPECT_TRUE(events.statuses.contains(QStringLiteral("POP3 Authentication Successful...")));
+    // Each client logs in to POP3 with its password, then sends over SMTP.
+    const auto sendAfterPop3 = [&](const QString& password) {
+        clsSendMail sender;
+        ClientEvents senderEvents(sender);
+        setUpForLoopback(sender, server.port());
+        sender.setUsePopAuthentication(true);
+        sender.setPOP3Host(QStringLiteral("127.0.0.1"));
+        sender.setPop3Port(pop3.port());
+        sender.setUsername(QStringLiteral("user"));
+        sender.setPassword(password);
+        sender.Send();
+        EXPECT_TRUE(senderEvents.waitForEnd());
+        return senderEvents;
+    };
+    const ClientEvents loggedIn = sendAfterPop3(QStringLiteral("right"));
+    EXPECT_EQ(loggedIn.failures, QStringList());
+    EXPECT_TRUE(loggedIn.statuses.contains(QStringLiteral("POP3 Authentication Successful...")));
+    EXPECT_EQ(pop3.received, (QList<QByteArray>{"STLS", "USER user", "PASS right", "QUIT"}));
+    EXPECT_EQ(pop3.receivedEncrypted, (QList<QByteArray>{"USER user", "PASS right", "QUIT"}));
     EXPECT_EQ(server.connections, 1);
 
-    clsSendMail refused;
-    ClientEvents refusedEvents(refused);
-    setUpForLoopback(refused, server.port());
-    refused.setUsePopAuthentication(true);
-    refused.setPOP3Host(QStringLiteral("127.0.0.1"));
-    refused.setPop3Port(pop3.port());
-    refused.setUsername(QStringLiteral("user"));
-    refused.setPassword(QStringLiteral("wrong"));
-    refused.Send();
-    ASSERT_TRUE(refusedEvents.waitForEnd());
-    EXPECT_EQ(refusedEvents.failures, QStringList{QStringLiteral("-ERR invalid password\r\n")});
+    EXPECT_EQ(sendAfterPop3(QStringLiteral("wrong")).failures, QStringList{QStringLiteral("-ERR invalid password\r\n")});
     EXPECT_EQ(server.connections, 1);  // no SMTP connection after a refused POP3 login
+
+    // A server that knows no STLS never receives the user name or the password.
+    pop3.received.clear();
+    pop3.answer = [](const QByteArray& line) -> QByteArray {
+        return line == "STLS" ? "-ERR Unknown command\r\n" : "+OK\r\n";
+    };
+    EXPECT_EQ(sendAfterPop3(QStringLiteral("right")).failures, QStringList{gErrPop3NoSecureConnection + QStringLiteral("\r\n")});
+    EXPECT_EQ(pop3.received, (QList<QByteArray>{"STLS", "QUIT"}));
+    EXPECT_EQ(server.connections, 1);
 }

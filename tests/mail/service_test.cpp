@@ -117,15 +117,15 @@ TEST_F(MailServiceTest, ATestShowsTheWindowAndWaitsForItsClose) {
 
 TEST_F(MailServiceTest, ThePasswordComesFromTheSecretStoreWhenTheSendStarts) {
     QList<QByteArray> answers;
-    server.answer = [&](const QByteArray& line) -> QByteArray {
-        if (line.startsWith("EHLO")) return "250-test.example.com\r\n250 AUTH LOGIN\r\n";
+    serveTls(server);
+    server.answer = ScriptedSmtpServer::offeringTls([&](const QByteArray& line) -> QByteArray {
         if (line == "AUTH LOGIN") return "334 VXNlciBOYW1lAA==\r\n";
         if (answers.size() < 2 && !line.contains(' ')) {
             answers << line;
             return answers.size() == 1 ? "334 UGFzc3dvcmQA\r\n" : "235 Ok\r\n";
         }
         return ScriptedSmtpServer::standardAnswer(line);
-    };
+    });
     mail::MailRequest r = request();
     r.authentication = true;
     r.userName = QStringLiteral("user");

@@ -11,6 +11,9 @@
                    due reminder
   missed_at_start  a task whose time fell while the program was not running is recorded as
                    missed at start
+  clock_set_back   an hourly task fires at 09:30, then the clock is set back to 09:29:51 and a
+                   one-time task for 09:30 is saved: it fires at 09:30, its own minute, and the
+                   hourly task's 09:30 is not recorded again
   second_start     a second start leaves one running copy, whose window it shows
   quit_key         on a desktop without a notification area (plain Xvfb), Ctrl+Q in the main
                    window ends the program with exit code 0
@@ -62,17 +65,23 @@ def has_window(name):
     return name in window_names()
 
 
-def start(fake_start=None):
-    """Starts the program; `fake_start` ("2025-01-15 09:59:55") fakes its clock from then on."""
+def start(fake_start=None, clock_file=None):
+    """Starts the program; `fake_start` ("2025-01-15 09:59:55") fakes its clock from then on;
+    `clock_file` instead names a file that holds such a start ("@2025-01-15 09:59:55") and
+    that the case may rewrite while the program runs (set_clock): its clock jumps there."""
     env = dict(os.environ)
     env.pop("QT_QPA_PLATFORM", None)  # the program takes the X display (xcb)
     command = [PROGRAM]
-    if fake_start:
+    if fake_start or clock_file:
         # The faketime library preloaded into the program itself (not its wrapper program), so
         # that the program is the process that the desktop's SIGTERM reaches.
         env["LD_PRELOAD"] = FAKETIME_LIBRARY
-        env["FAKETIME"] = "@" + fake_start
         env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"  # timers keep real time
+    if fake_start:
+        env["FAKETIME"] = "@" + fake_start
+    elif clock_file:
+        env["FAKETIME_TIMESTAMP_FILE"] = clock_file
+        env["FAKETIME_NO_CACHE"] = "1"  # read at every look at the clock
     log = open(os.path.join(SCRATCH, "program-%d.log" % len(started)), "w")
     process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
     started.append((process, log.name))
@@ -104,14 +113,20 @@ def make_database():
     assert stop(process) == 0
 
 
-def add_one_time_task(event, note, last_time):
+def add_message_task(note, last_time, **schedule):
+    """A message task created at `last_time` (and last fired or saved then), with the schedule's
+    fields (Type, Time, Line ...) as given."""
+    fields = dict(Note=note, Done=0, Active=1, Created=last_time.strftime(STORED), PlannedOptions=0, AcionType=1,
+                  SoundType=0, Interval=1, LastTime=last_time.strftime(STORED), **schedule)
     connection = sqlite3.connect(DATABASE, timeout=5)
     with connection:
-        connection.execute(
-            "INSERT INTO Tasks (Type, Time, Note, Done, Active, Created, PlannedOptions, AcionType, SoundType,"
-            " Interval, LastTime) VALUES (5, ?, ?, 0, 1, ?, 0, 1, 0, 1, ?)",
-            (event.strftime(STORED), note, last_time.strftime(STORED), last_time.strftime(STORED)))
+        connection.execute("INSERT INTO Tasks (%s) VALUES (%s)" % (", ".join(fields), ", ".join("?" * len(fields))),
+                           tuple(fields.values()))
     connection.close()
+
+
+def add_one_time_task(event, note, last_time):
+    add_message_task(note, last_time, Type=5, Time=event.strftime(STORED))
 
 
 def fresh_start():
@@ -212,6 +227,41 @@ def missed_at_start():
     assert stop(process) == 0
 
 
+def set_clock(clock_file, moment):
+    """Moves the clock of a program started with `clock_file` to `moment`; it runs on from there."""
+    written = clock_file + ".new"
+    with open(written, "w") as spec:
+        spec.write("@" + moment.strftime(STORED) + "\n")
+    os.replace(written, clock_file)  # the program never reads a half-written file
+
+
+def clock_set_back():
+    make_database()
+    half_past = datetime.datetime(2025, 1, 15, 9, 30)
+    add_message_task("Every half past", half_past - datetime.timedelta(minutes=20), Type=0, Line="30",
+                     StartTime="2025-01-01 00:00:00")
+    clock_file = os.path.join(SCRATCH, "clock")
+    set_clock(clock_file, half_past - datetime.timedelta(seconds=8))
+    process = start(clock_file=clock_file)
+    history = lambda: query("SELECT Note, EventTime, ExecutedTime, Missed FROM TasksLog ORDER BY ID")  # noqa: E731
+    wait_until(lambda: len(history()) == 1, 60, "the hourly reminder of 09:30")
+
+    # Back to 09:29:51; a one-time task for 09:30 is saved then (LastTime the minute of the
+    # save, as the editor stores it).
+    set_clock(clock_file, half_past - datetime.timedelta(seconds=9))
+    moved = time.monotonic()
+    add_one_time_task(half_past, "Added after the clock went back", half_past - datetime.timedelta(minutes=1))
+    wait_until(lambda: len(history()) == 2, 40, "the new task's reminder")
+    # While the clock runs on to 09:30:06, nothing more is recorded.
+    while time.monotonic() - moved < 15:
+        assert len(history()) == 2, history()
+        time.sleep(0.2)
+    at_half_past = half_past.strftime(STORED)
+    assert history() == [("Every half past", at_half_past, at_half_past, 0),
+                         ("Added after the clock went back", at_half_past, at_half_past, 0)], history()
+    assert stop(process) == 0
+
+
 def second_start():
     first = start()
     wait_until(lambda: os.path.exists(LOCK) and has_window("Quillaby"), 30, "the first copy")
@@ -237,8 +287,10 @@ def main_windows(process):
     return found.split()
 
 
-def main():
-    case = globals()[sys.argv[1]]
+def main(cases=None):
+    """Runs the case the command line names, from `cases` (this file's by default); on a
+    failure the logs of the programs it started follow."""
+    case = (cases or globals())[sys.argv[1]]
     try:
         case()
     except BaseException:

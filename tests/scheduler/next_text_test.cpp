@@ -149,9 +149,62 @@ TEST_F(ScheduleTextRules, ValuesOutOfRangeOrNoNumberRaise) {
         TaskBuilder(scheduler::ttYearly).line("13").day(1).time(9, 0),
         TaskBuilder(scheduler::ttHourly).line("5||10"),              // an empty piece
         TaskBuilder(scheduler::ttWeekly).time(9, 0),                 // Null Line in the single form
-        TaskBuilder(9).line("1|2"),                                  // a list on a kind without one
     };
     for (const TaskRecord& task : bad) EXPECT_THROW(mCheckTasks::ScheduledText(task, false), vb::VbError);
+}
+
+struct OddRowCase {
+    const char* what;
+    TaskRecord task;
+    const char* described;
+    bool reported;
+};
+
+// What the lists show of a row the sentence cannot say whole: each value that cannot be named as
+// stored; the error comes along, for the list to report the row. Rows that only look odd (a list
+// of hours on a one-time task, as earlier files store them) say their date and are no error.
+TEST_F(ScheduleTextRules, OddRowsSayWhatCanBeSaid) {
+    TaskRecord textInterval = TaskBuilder(scheduler::ttWeekly).line("2").time(9, 0);
+    textInterval.Interval = QStringLiteral("abc");
+    const VbDate event = at(2024, 3, 16, 9, 0);
+    const std::string eventText = mCommon::ReportDateTimeFormat(event, -1).toStdString();
+    const OddRowCase cases[] = {
+        {"one-time task with a list of hours", TaskBuilder(scheduler::ttOnce).line("8|12|17").time(event),
+         eventText.c_str(), false},
+        {"postponed task with a list of hours", TaskBuilder(scheduler::ttPostponed).line("8|12|17").time(event),
+         eventText.c_str(), false},
+        {"list on a kind that names none", TaskBuilder(9).line("1|2"), "", false},
+        {"weekday out of range in a list", TaskBuilder(scheduler::ttWeekly).line("2|9").time(9, 0),
+         "Every week on Monday and 9 at 9:00 AM", true},
+        {"weekday out of range alone", TaskBuilder(scheduler::ttWeekly).line("8").time(9, 0),
+         "Every week on 8 at 9:00 AM", true},
+        {"month out of range", TaskBuilder(scheduler::ttYearly).line("13").day(1).time(9, 0),
+         "Every year in 13 on day 1 at 9:00 AM", true},
+        {"hour that is no number", TaskBuilder(scheduler::ttDaily).line("8|x").minutes(30),
+         "Every day at 8:30 AM and x", true},
+        {"empty piece", TaskBuilder(scheduler::ttHourly).line("5||10"), "Every hour at 5, and 10 minute(s)", true},
+        {"Null weekday", TaskBuilder(scheduler::ttWeekly).time(9, 0), "Every week on at 9:00 AM", true},
+        {"interval that is no number", textInterval, "Every abc weeks on Monday at 9:00 AM", true},
+        {"Null time", TaskBuilder(scheduler::ttMonthly).line("1|15"), "Every month on days 1 and 15 at", true},
+    };
+    for (const OddRowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const mCheckTasks::ScheduleDescription description = mCheckTasks::DescribeSchedule(c.task, false);
+        EXPECT_EQ(description.text.toStdString(), c.described);
+        EXPECT_EQ(description.fault != nullptr, c.reported);
+        if (!c.reported) {
+            EXPECT_EQ(mCheckTasks::ScheduledText(c.task, false), description.text);
+        }
+    }
+    // The error is the one the sentence raises, with the procedures it passed through.
+    const TaskRecord odd = TaskBuilder(scheduler::ttWeekly).line("2|9").time(9, 0);
+    try {
+        std::rethrow_exception(mCheckTasks::DescribeSchedule(odd, false).fault);
+    } catch (const vb::VbError& error) {
+        EXPECT_EQ(error.number(), vb::err::kInvalidProcedureCall);
+        EXPECT_TRUE(error.description().contains(QStringLiteral("mCheckTasks.ScheduledText")));
+        EXPECT_TRUE(error.description().contains(QStringLiteral("mDateTime.ShowResumeInList")));
+    }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ public:
     QString am = QStringLiteral("AM");
     QString pm = QStringLiteral("PM");
     QString timeFormat = QStringLiteral("h:mm AP");
+    QString secondsFormat = QStringLiteral("h:mm:ss AP");
 
     Qt::DayOfWeek firstDayOfWeek() const override { return firstDay; }
     bool uses24HourClock() const override { return is24Hour; }
@@ -42,8 +43,12 @@ public:
     QString dayName(int day, QLocale::FormatType type) const override {
         return QLocale::c().dayName(day, type);
     }
-    QString formatTimeWithoutSeconds(QTime time) const override {
-        QString text = QLocale::c().toString(time, timeFormat);
+    QString formatTimeWithoutSeconds(QTime time) const override { return format(time, timeFormat); }
+    QString formatTimeWithSeconds(QTime time) const override { return format(time, secondsFormat); }
+
+private:
+    QString format(QTime time, const QString& form) const {
+        QString text = QLocale::c().toString(time, form);
         return text.replace(QStringLiteral("AM"), am).replace(QStringLiteral("PM"), pm);
     }
 };
@@ -94,7 +99,9 @@ public:
 class FakeSpecialFolders : public os::SpecialFolders {
 public:
     QString documentsFolder = QStringLiteral("/home/user/Documents");
+    QString homeFolder = QStringLiteral("/home/user");
     QString documents() const override { return documentsFolder; }
+    QString home() const override { return homeFolder; }
 };
 
 class FakeScreens : public os::Screens {
@@ -187,14 +194,17 @@ private:
     QString windowName_;
 };
 
-/// A secret store in memory; `available` false makes it answer like a missing keyring.
+/// A secret store in memory; `available` false makes it answer like a missing keyring,
+/// `refuseWrites` like a keyring whose user dismissed the prompt of a write.
 class FakeSecretStore : public os::SecretStore {
 public:
     QMap<QString, QString> secrets;
     bool available = true;
+    bool refuseWrites = false;
 
     Status write(const QString& key, const QString& secret) override {
         if (!available) return Status::Unavailable;
+        if (refuseWrites) return Status::Failed;
         secrets[key] = secret;
         return Status::Ok;
     }

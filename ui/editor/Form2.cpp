@@ -79,6 +79,8 @@ void Form2::Show() {
 void Form2::Form_Load() {
     ErrTrap::topLevel("Form2.Form_Load", {}, [&] {
         runLoad();
+        loadedSchedule_ = scheduleSettings();
+        loadedAction_ = actionSettings();
         // The placement and the marks come after the load; until then the window is not usable.
         FormLoaded = true;
         mRegSettings::GetWindowConfig(this);

@@ -180,6 +180,10 @@ public:
     /// Asks for an existing database file and makes it the one in use, after its login;
     /// needs full access. Reports its own errors.
     void OpenReminderDatabase();
+    /// The steps after another database was connected, or after full access was gained: its
+    /// preferences, the access mode's restrictions, the lists and the tick, and the read-only
+    /// notice.
+    void showConnectedDatabase();
     /// Toggles Active of the selected task of the one-time or the repeating list.
     void ToggleActive(bool isOnce);
     /// Unloads the window, which ends the program (the Exit command, log-off).
@@ -279,6 +283,8 @@ protected:
 private:
     void buildControls();
     void buildSearchBar();
+    /// The search bar's captions, in the language of the interface texts.
+    void setSearchBarCaptions();
     void connectListEvents();
     void taskItemCheck(bool isOnce, int row);
     void taskRowMenu(bool isOnce, int row);
@@ -312,9 +318,6 @@ private:
     void runFillSteps();
     void runListFills();
     void releaseIdleMemory();
-    /// The steps after another database was connected: its preferences, the access mode's
-    /// restrictions, the lists and the tick, and the read-only notice.
-    void showConnectedDatabase();
 
     bool loaded_ = false;
     bool unloading_ = false;

@@ -34,6 +34,7 @@ void Form1::Relabel() {
             if (button.translated) CommandBars1->setCaption(button.id, *button.caption);
         const QList<const QString*> tabs = mainwindow::TabCaptions();
         for (int tab = 0; tab < tabs.size(); ++tab) TabControl1->setTabText(tab, *tabs[tab]);
+        setSearchBarCaptions();
         controls::assignMnemonics(*this);
         Timer1_Timer();  // the status bar's "Today:" at once, not at the next second
         FillAll2();

@@ -19,10 +19,12 @@ TickPlan PlanTick(const TickInputs& in) {
         return plan;
     }
     const vb::VbDate minute = in.now.toMinute();
-    if (minute <= in.checkTime) return plan;  // the same minute, or the clock went back
+    if (minute == in.checkTime) return plan;
     plan.advance = true;
     plan.check = true;
     plan.checkMinute = minute;
+    // Only minutes skipped forward can have been missed; a minute the clock went back to is
+    // simply checked.
     if (minute.serialSeconds() - in.checkTime.serialSeconds() > kMinute) {
         plan.catchUp = true;
         plan.catchUpAfter = in.checkTime;

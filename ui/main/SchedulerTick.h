@@ -7,8 +7,10 @@
 // - a later tick in a new minute checks that minute; when minutes were skipped (a suspend, a
 //   stalled event loop, the clock set forward), the catch-up covers them first, each task's
 //   latest missed occurrence once, as at start-up;
-// - while the clock stands at or before the last checked minute (the clock set back, the
-//   fall-back hour of daylight saving) nothing is checked: no minute is ever checked twice.
+// - after the clock went back (set back by hand, the autumn hour of daylight saving) each
+//   minute is checked again as it comes, without a catch-up: a task created or changed
+//   meanwhile fires at its minute, and the check records nothing that a task's own row shows
+//   as recorded already (scheduler/mCheckTasksFire.h).
 //
 // The pass over the due reminders runs on every tick that is not idle.
 

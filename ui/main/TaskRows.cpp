@@ -127,7 +127,10 @@ editor::TaskListEntry TaskListEntryOf(const scheduler::TaskRecord& task, ListDat
     if (task.AcionType.isNull()) odd.noteNull(task.ID, kTasks, "AcionType");
     else odd.attempt(task.ID, [&] { entry.icon = editor::ListIcon(task); });
     odd.attempt(task.ID, [&] { entry.active = !task.Active.isNull() && task.Active.toBool(); });
-    odd.attempt(task.ID, [&] { entry.scheduleText = mCheckTasks::ScheduledText(task, false); });
+    // A schedule the sentence cannot say whole still shows what can be said of it.
+    const mCheckTasks::ScheduleDescription schedule = mCheckTasks::DescribeSchedule(task, false);
+    entry.scheduleText = schedule.text;
+    if (schedule.fault) odd.note(task.ID, schedule.fault);
     const char* nullField = nullptr;
     odd.attempt(task.ID, [&] { entry.entryText = EntryTextOf(task, &nullField); });
     if (nullField != nullptr) odd.noteNull(task.ID, kTasks, nullField);

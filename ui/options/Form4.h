@@ -263,6 +263,8 @@ private:
     void showNumberProblem(const options::NumberProblem& problem);
     void refillCombo(controls::VbComboBox* combo, std::initializer_list<const QString*> entries);
     void refillLaterMenuLists();
+    /// The captions of the popup and language pages.
+    void setPopupAndLanguageCaptions();
     /// The move's steps after the connection was closed; the status of the failure classes.
     int moveClosedDatabase(const QString& target);
     void finishMove(int status, const QString& target);

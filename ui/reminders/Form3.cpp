@@ -4,6 +4,7 @@
 
 #include "ui/main/Form1.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/ThemeIcons.h"
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
@@ -81,6 +82,12 @@ QPlainTextEdit* readOnlyText(QWidget* parent, const char* name) {
 
 QIcon image(const char* key) {
     return gForm1 != nullptr ? gForm1->ImageSysSmall.icon(QString::fromLatin1(key)) : QIcon();
+}
+
+/// An icon-only button: its image, and its tooltip and accessible name that say what it does.
+void setImageButton(QPushButton* button, const char* key) {
+    static const controls::ImageList none;
+    mainwindow::SetImageButton(*button, gForm1 != nullptr ? gForm1->ImageSysSmall : none, QString::fromLatin1(key));
 }
 
 /// The kind icon's image key: the failure form after a failed action.
@@ -194,9 +201,9 @@ void Form3::buildControls() {
     placeTwips(bnEdit, kToolLeft, kEditTop, kToolSize, kToolSize);
     placeTwips(bnDelete, kToolLeft, kDeleteTop, kToolSize, kToolSize);
     placeTwips(bnPrivateProtection, kLockLeft, kLockTop, kToolSize, kToolSize);
-    bnSearch->setIcon(image("Search"));
-    bnEdit->setIcon(image("Edit"));
-    bnDelete->setIcon(image("Delete2"));
+    setImageButton(bnSearch, "Search");
+    setImageButton(bnEdit, "Edit");
+    setImageButton(bnDelete, "Delete2");
     placeTwips(bnRemindLater, kLaterLeft, kButtonTop, kLaterWidth, kButtonHeight);
     placeTwips(bnOK, kOkLeft, kButtonTop, kOkWidth, kButtonHeight);
     placeTwips(bnCancel, kCancelLeft, kButtonTop, kOkWidth, kButtonHeight);
@@ -219,7 +226,7 @@ void Form3::buildMailView() {
     cmbPriority->setEnabled(false);
     cmbMailFormat->setEnabled(false);
     chAuthentication->setEnabled(false);
-    chAuthentication->setToolTip(QStringLiteral("Use Login Authorization When Connecting to a Host"));
+    chAuthentication->setToolTip(lggUseLoginAuthorization);
 
     auto* grid = new QGridLayout(framMail);
     grid->addWidget(Label11, 0, 0);
@@ -293,7 +300,7 @@ void Form3::Form_Load() {
             bnEdit->setVisible(false);
             bnDelete->setVisible(false);
         }
-        bnPrivateProtection->setIcon(image(pLocked ? "Lock" : "Unlock"));
+        setImageButton(bnPrivateProtection, pLocked ? "Lock" : "Unlock");
         const QString kind = kindImage(pIcon, pError);
         if (!kind.isEmpty()) Image1->setPixmap(image(kind.toLatin1().constData()).pixmap(kIconPixels, kIconPixels));
         controls::assignMnemonics(*this);
@@ -343,7 +350,7 @@ void Form3::showMailTexts(bool masked) {
 void Form3::bnPrivateProtection_Click() {
     ErrTrap::topLevel("Form3.bnPrivateProtection_Click", {}, [&] {
         const bool mask = !pLocked;
-        bnPrivateProtection->setIcon(image(mask ? "Lock" : "Unlock"));
+        setImageButton(bnPrivateProtection, mask ? "Lock" : "Unlock");
         if (pIcon == 4) showMailTexts(mask);
         else fdMessage->setPlainText(mask ? kMasked : pLockedMessage);
         pLocked = mask;
@@ -352,6 +359,7 @@ void Form3::bnPrivateProtection_Click() {
 
 void Form3::bnOK_Click() {
     ErrTrap::topLevel("Form3.bnOK_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         if (pIsTask) {
             if (reminders::ReminderHandler* handler = reminders::ReminderHandler::installed())
                 handler->RunOnRequest(pTag);
@@ -364,6 +372,7 @@ void Form3::bnOK_Click() {
 
 void Form3::bnCancel_Click() {
     ErrTrap::topLevel("Form3.bnCancel_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         mainwindow::reminderHandling().TaskShowOK(pTag);
         Unload();
     });
@@ -371,6 +380,7 @@ void Form3::bnCancel_Click() {
 
 void Form3::bnRemindLater_Click() {
     ErrTrap::topLevel("Form3.bnRemindLater_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         reminders::ReminderHandler* handler = reminders::ReminderHandler::installed();
         if (handler == nullptr) return;
         gCurrentReminderID = pTag;
@@ -387,22 +397,33 @@ bool Form3::findTask() {
 }
 
 void Form3::bnSearch_Click() {
-    ErrTrap::topLevel("Form3.bnSearch_Click", {}, [&] { findTask(); });
+    ErrTrap::topLevel("Form3.bnSearch_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
+        findTask();
+    });
 }
 
 void Form3::bnEdit_Click() {
     ErrTrap::topLevel("Form3.bnEdit_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         if (findTask()) mainwindow::reminderHandling().EditTask(isOneTime(pMode));
     });
 }
 
 void Form3::bnDelete_Click() {
     ErrTrap::topLevel("Form3.bnDelete_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         if (findTask()) mainwindow::reminderHandling().DeleteTask(isOneTime(pMode));
     });
 }
 
 void Form3::Unload() { close(); }
+
+bool Form3::closedForOtherDatabase() {
+    if (database_.holdsDatabaseInUse()) return false;
+    Unload();
+    return true;
+}
 
 void Form3::closeEvent(QCloseEvent* event) {
     Form_Unload();

@@ -8,8 +8,7 @@
 #include "texts/InterfaceTexts.h"
 
 #include <QJsonArray>
-#include <QSslCertificate>
-#include <QSslConfiguration>
+#include <QElapsedTimer>
 
 using namespace mailtest;
 
@@ -23,20 +22,6 @@ QString header(const QJsonObject& message, const char* name) {
     return message[QStringLiteral("parsed")].toObject()[QStringLiteral("headers")].toObject()[QString::fromLatin1(name)].toString();
 }
 
-/// Trusts the test CA (in place of the system's) while alive.
-class TrustedCa {
-public:
-    explicit TrustedCa(const QString& caFile) : previous_(QSslConfiguration::defaultConfiguration()) {
-        QSslConfiguration config = previous_;
-        config.setCaCertificates(QSslCertificate::fromPath(caFile));
-        QSslConfiguration::setDefaultConfiguration(config);
-    }
-    ~TrustedCa() { QSslConfiguration::setDefaultConfiguration(previous_); }
-
-private:
-    QSslConfiguration previous_;
-};
-
 }  // namespace
 
 class SmtpPeerTest : public MailTest {
@@ -45,6 +30,18 @@ protected:
     ClientEvents events{client};
 
     void SetUp() override { setUpForLoopback(client, 25); }
+    /// The options with TLS: STARTTLS, or from the first byte on a port of its own.
+    SmtpPeer::Options secured(SmtpPeer::Options options, bool implicitTls = false) {
+        options.cert = certificates().certFile();
+        options.key = certificates().keyFile();
+        options.implicitTls = implicitTls;
+        return options;
+    }
+    void logInAs(const QString& user, const QString& password) {
+        client.setUseAuthentication(true);
+        client.setUsername(user);
+        client.setPassword(password);
+    }
     void sendTo(const SmtpPeer& peer) {
         ASSERT_TRUE(peer.ready()) << peer.problem().toStdString();
         client.setSMTPPort(peer.port());
@@ -93,10 +90,8 @@ TEST_F(SmtpPeerTest, SendsTextsOutsideLatin1AsUtf8) {
 }
 
 TEST_F(SmtpPeerTest, LogsInWithAuthLoginAnsweringTheUserNamePrompt) {
-    SmtpPeer peer(SmtpPeer::Options::login(QStringLiteral("mailer"), QStringLiteral("pa ss:w\u00f6rd")));
-    client.setUseAuthentication(true);
-    client.setUsername(QStringLiteral("mailer"));
-    client.setPassword(QStringLiteral("pa ss:w\u00f6rd"));
+    SmtpPeer peer(secured(SmtpPeer::Options::login(QStringLiteral("mailer"), QStringLiteral("pa ss:w\u00f6rd"))));
+    logInAs(QStringLiteral("mailer"), QStringLiteral("pa ss:w\u00f6rd"));
     ASSERT_NO_FATAL_FAILURE(sendTo(peer));
     EXPECT_EQ(events.successes, 1) << events.failures.join(QString()).toStdString();
     ASSERT_EQ(peer.messages().size(), 1);
@@ -105,14 +100,33 @@ TEST_F(SmtpPeerTest, LogsInWithAuthLoginAnsweringTheUserNamePrompt) {
 }
 
 TEST_F(SmtpPeerTest, ARefusedLoginIsOneFailureWithTheServersReply) {
-    SmtpPeer peer(SmtpPeer::Options::login(QStringLiteral("mailer"), QStringLiteral("right")));
-    client.setUseAuthentication(true);
-    client.setUsername(QStringLiteral("mailer"));
-    client.setPassword(QStringLiteral("wrong"));
+    SmtpPeer peer(secured(SmtpPeer::Options::login(QStringLiteral("mailer"), QStringLiteral("right"))));
+    logInAs(QStringLiteral("mailer"), QStringLiteral("wrong"));
     ASSERT_NO_FATAL_FAILURE(sendTo(peer));
     ASSERT_EQ(events.failures.size(), 1);
     EXPECT_TRUE(events.failures[0].startsWith(QStringLiteral("535"))) << events.failures[0].toStdString();
     EXPECT_TRUE(peer.messages().isEmpty());
+}
+
+TEST_F(SmtpPeerTest, AServerWithoutEncryptionNeverReceivesTheCredentials) {
+    SmtpPeer peer(SmtpPeer::Options::login(QStringLiteral("mailer"), QStringLiteral("secret")));  // offers AUTH in clear
+    logInAs(QStringLiteral("mailer"), QStringLiteral("secret"));
+    ASSERT_NO_FATAL_FAILURE(sendTo(peer));
+    EXPECT_EQ(events.failures, QStringList{gErrNoSecureConnection + QStringLiteral("\r\n")});
+    EXPECT_EQ(peer.commandNames(), (QStringList{QStringLiteral("EHLO"), QStringLiteral("QUIT")}));
+    EXPECT_TRUE(peer.messages().isEmpty());
+}
+
+TEST_F(SmtpPeerTest, StartsTlsWithoutALoginBeforeTheMailTransaction) {
+    SmtpPeer peer(secured({}));
+    ASSERT_NO_FATAL_FAILURE(sendTo(peer));
+    EXPECT_EQ(events.successes, 1) << events.failures.join(QString()).toStdString();
+    EXPECT_EQ(peer.commandNames(), (QStringList{QStringLiteral("EHLO"), QStringLiteral("STARTTLS"),
+                                                QStringLiteral("EHLO (TLS)"), QStringLiteral("MAIL (TLS)"),
+                                                QStringLiteral("RCPT (TLS)"), QStringLiteral("DATA (TLS)"),
+                                                QStringLiteral("QUIT (TLS)")}));
+    ASSERT_EQ(peer.messages().size(), 1);
+    EXPECT_TRUE(peer.messages()[0][QStringLiteral("tls")].toBool());
 }
 
 TEST_F(SmtpPeerTest, WithoutAnOfferedLoginTheMessageGoesOutWithoutOne) {
@@ -137,41 +151,85 @@ TEST_F(SmtpPeerTest, ARefusingServerGivesOneFailure) {
     EXPECT_EQ(events.failures, QStringList{QStringLiteral("550 5.1.1 Recipient refused by the test peer\r\n")});
 }
 
-TEST_F(SmtpPeerTest, StartsTlsBeforeTheLoginAndChecksTheCertificate) {
-    TestCertificates certificates;
-    ASSERT_TRUE(certificates.ready()) << certificates.problem().toStdString();
-    SmtpPeer::Options options = SmtpPeer::Options::login(QStringLiteral("mailer"), QStringLiteral("secret"));
-    options.cert = certificates.certFile();
-    options.key = certificates.keyFile();
-    {
+TEST_F(SmtpPeerTest, EncryptsBeforeTheLoginAndChecksTheCertificate) {
+    // STARTTLS on the usual port, and TLS from the first byte on the implicit-TLS port (465 for
+    // the user; a port of the peer's own here).
+    const struct {
+        const char* name;
+        bool implicitTls;
+        QStringList commands;           // with the trusted certificate
+        QStringList commandsUntrusted;  // with a certificate of another CA
+    } cases[] = {
+        {"STARTTLS", false,
+         {"EHLO", "STARTTLS", "EHLO (TLS)", "AUTH (TLS)", "MAIL (TLS)", "RCPT (TLS)", "DATA (TLS)", "QUIT (TLS)"},
+         {"EHLO", "STARTTLS"}},
+        {"implicit TLS", true, {"EHLO (TLS)", "AUTH (TLS)", "MAIL (TLS)", "RCPT (TLS)", "DATA (TLS)", "QUIT (TLS)"}, {}},
+    };
+    TestCertificates otherCa;  // a CA the client does not trust
+    ASSERT_TRUE(otherCa.ready()) << otherCa.problem().toStdString();
+    // A client of its own logs in and sends; its successes and failures once the send ended.
+    const auto sendLoggingIn = [&](const SmtpPeer& target, bool implicitTls) {
+        clsSendMail sender;
+        ClientEvents senderEvents(sender);
+        setUpForLoopback(sender, target.port());
+        if (implicitTls) sender.setImplicitTlsPort(target.port());
+        sender.setUseAuthentication(true);
+        sender.setUsername(QStringLiteral("mailer"));
+        sender.setPassword(QStringLiteral("secret"));
+        sender.Send();
+        EXPECT_TRUE(senderEvents.waitForEnd());
+        return std::pair{senderEvents.successes, senderEvents.failures};
+    };
+    for (const auto& c : cases) {
+        const SmtpPeer::Options options =
+            secured(SmtpPeer::Options::login(QStringLiteral("mailer"), QStringLiteral("secret")), c.implicitTls);
         SmtpPeer peer(options);
-        TrustedCa trust(certificates.caFile());
-        client.setUseAuthentication(true);
-        client.setUsername(QStringLiteral("mailer"));
-        client.setPassword(QStringLiteral("secret"));
-        ASSERT_NO_FATAL_FAILURE(sendTo(peer));
-        EXPECT_EQ(events.successes, 1) << events.failures.join(QString()).toStdString();
-        ASSERT_EQ(peer.messages().size(), 1);
-        EXPECT_TRUE(peer.messages()[0][QStringLiteral("tls")].toBool());
-        EXPECT_EQ(peer.messages()[0][QStringLiteral("login")].toString(), QStringLiteral("mailer"));
+        const auto [successes, failures] = sendLoggingIn(peer, c.implicitTls);
+        EXPECT_EQ(successes, 1) << c.name << failures.join(QString()).toStdString();
+        EXPECT_EQ(peer.commandNames(), c.commands) << c.name;
+        ASSERT_EQ(peer.messages().size(), 1) << c.name;
+        EXPECT_TRUE(peer.messages()[0][QStringLiteral("tls")].toBool()) << c.name;
+        EXPECT_EQ(peer.messages()[0][QStringLiteral("login")].toString(), QStringLiteral("mailer")) << c.name;
+
+        // A certificate of a CA the client does not trust: the send fails, and nothing goes in clear.
+        SmtpPeer::Options foreign = options;
+        foreign.cert = otherCa.certFile();
+        foreign.key = otherCa.keyFile();
+        SmtpPeer untrusted(foreign);
+        const auto [refusedSuccesses, refusals] = sendLoggingIn(untrusted, c.implicitTls);
+        EXPECT_EQ(refusedSuccesses, 0) << c.name;
+        ASSERT_EQ(refusals.size(), 1) << c.name;
+        EXPECT_TRUE(refusals[0].startsWith(gErrSecureConnection)) << refusals[0].toStdString();
+        EXPECT_EQ(untrusted.commandNames(), c.commandsUntrusted) << c.name;
+        EXPECT_TRUE(untrusted.messages().isEmpty()) << c.name;
     }
-    // The test CA not trusted: the send fails, and nothing goes in clear.
-    SmtpPeer untrusted(options);
-    clsSendMail other;
-    ClientEvents otherEvents(other);
-    setUpForLoopback(other, untrusted.port());
-    other.setUseAuthentication(true);
-    other.setUsername(QStringLiteral("mailer"));
-    other.setPassword(QStringLiteral("secret"));
-    other.Send();
-    ASSERT_TRUE(otherEvents.waitForEnd());
-    ASSERT_EQ(otherEvents.failures.size(), 1);
-    EXPECT_TRUE(otherEvents.failures[0].startsWith(gErrSecureConnection)) << otherEvents.failures[0].toStdString();
-    EXPECT_TRUE(untrusted.messages().isEmpty());
+}
+
+TEST_F(SmtpPeerTest, AMalformedSenderIsRefusedBeforeAnyConnection) {
+    const struct {
+        const char* from;
+        qint32 validation;
+    } cases[] = {
+        {"x> SIZE=1 <me@example.com", 1}, {"x> SIZE=1 <me@example.com", 0}, {"me @example.com", 1},
+        {"<me@example.com>", 1},         {"m\u00e9@example.com", 1},       {"me@ex\u00e4mple.com", 0},
+    };
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.ready()) << peer.problem().toStdString();
+    for (const auto& c : cases) {
+        clsSendMail sender;
+        ClientEvents senderEvents(sender);
+        setUpForLoopback(sender, peer.port());
+        sender.setEmailAddressValidation(c.validation);
+        sender.setFrom(QString::fromUtf8(c.from));
+        sender.Send();
+        ASSERT_TRUE(senderEvents.waitForEnd()) << c.from;
+        EXPECT_EQ(senderEvents.failures, QStringList{gErrSenderNotInEnvelope + QStringLiteral("\r\n")}) << c.from;
+    }
+    EXPECT_TRUE(peer.commands().isEmpty());
 }
 
 TEST_F(SmtpPeerTest, TheServiceSendsAReminderWithThePasswordFromTheSecretStore) {
-    SmtpPeer peer(SmtpPeer::Options::login(QStringLiteral("mailer"), QStringLiteral("from the store")));
+    SmtpPeer peer(secured(SmtpPeer::Options::login(QStringLiteral("mailer"), QStringLiteral("from the store"))));
     ASSERT_TRUE(peer.ready()) << peer.problem().toStdString();
     secrets->secrets[QStringLiteral("Preferences/EmailPassword")] = QStringLiteral("from the store");
     mail::MailService service;

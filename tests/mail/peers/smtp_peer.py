@@ -2,7 +2,9 @@
 
 Prints "READY <port>" once it listens. Every accepted message is written to the output folder
 as <n>.json: the envelope, the login used, the raw message, and what Python's email package
-reads from it (decoded headers, parts, charsets). Ends when its standard input closes.
+reads from it (decoded headers, parts, charsets). Every command the server receives is added to
+commands.jsonl with whether the connection was encrypted then. Ends when its standard input
+closes.
 """
 import argparse
 import asyncio
@@ -17,7 +19,7 @@ import ssl
 import sys
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult
+from aiosmtpd.smtp import SMTP, AuthResult
 
 
 def free_port():
@@ -58,6 +60,33 @@ def describe(raw):
     }
 
 
+class LoggingSMTP(SMTP):
+    """Writes each command it handles, with the connection's encryption, before handling it."""
+
+    def __init__(self, handler, log_path, **kwargs):
+        super().__init__(handler, **kwargs)
+        for name, method in list(self._smtp_methods.items()):
+            self._smtp_methods[name] = self._logged(name, method)
+        self.log_path = log_path
+
+    def _logged(self, name, method):
+        async def logged(arg):
+            encrypted = self._tls_protocol is not None or self.transport.get_extra_info("ssl_object") is not None
+            with open(self.log_path, "a") as f:
+                f.write(json.dumps({"command": name, "tls": encrypted}) + "\n")
+            return await method(arg)
+        return logged
+
+
+class LoggingController(Controller):
+    def __init__(self, handler, log_path, **kwargs):
+        self.log_path = log_path
+        super().__init__(handler, **kwargs)
+
+    def factory(self):
+        return LoggingSMTP(self.handler, self.log_path, **self.SMTP_kwargs)
+
+
 class Recorder:
     def __init__(self, folder, refuse_rcpt, refuse_data, hide_auth):
         self.folder, self.count = folder, 0
@@ -86,7 +115,7 @@ class Recorder:
             "mail_from": envelope.mail_from,
             "rcpt_tos": envelope.rcpt_tos,
             "login": login,
-            "tls": session.ssl is not None,
+            "tls": session.ssl is not None or server.transport.get_extra_info("ssl_object") is not None,
             "raw_base64": base64.b64encode(envelope.original_content).decode(),
             "parsed": describe(envelope.original_content),
         }
@@ -107,6 +136,7 @@ def main():
     p.add_argument("--refuse-rcpt", action="store_true")
     p.add_argument("--refuse-data", action="store_true")
     p.add_argument("--hide-auth", action="store_true")
+    p.add_argument("--implicit-tls", action="store_true", help="TLS from the first byte (with --cert)")
     a = p.parse_args()
 
     def authenticator(server, session, envelope, mechanism, auth_data):
@@ -117,16 +147,18 @@ def main():
     kwargs = {}
     if a.user is not None:
         kwargs["authenticator"] = authenticator
+    # Without encryption the server still offers its login, as a careless server would: the
+    # client must be the one that refuses.
+    kwargs["auth_require_tls"] = False
     if a.cert:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(a.cert, a.key)
-        kwargs["tls_context"] = context
-        kwargs["auth_require_tls"] = True
-    else:
-        kwargs["auth_require_tls"] = False
+        kwargs["ssl_context" if a.implicit_tls else "tls_context"] = context
+        kwargs["auth_require_tls"] = not a.implicit_tls
     port = free_port()
-    controller = Controller(Recorder(a.out, a.refuse_rcpt, a.refuse_data, a.hide_auth),
-                            hostname="127.0.0.1", port=port, **kwargs)
+    controller = LoggingController(Recorder(a.out, a.refuse_rcpt, a.refuse_data, a.hide_auth),
+                                   os.path.join(a.out, "commands.jsonl"),
+                                   hostname="127.0.0.1", port=port, **kwargs)
     controller.start()
     print(f"READY {port}", flush=True)
     sys.stdin.read()

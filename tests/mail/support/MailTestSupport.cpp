@@ -1,6 +1,7 @@
 #include "tests/mail/support/MailTestSupport.h"
 
 #include "mail/MailErrorTexts.h"
+#include "tests/mail/support/ScriptedSmtpServer.h"
 #include "texts/mLanguageEng.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,20 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
 MailTest::MailTest() {
     mLanguageEng::lngEng();
     mail::FillMailErrorTexts();
+}
+
+const TestCertificates& MailTest::certificates() {
+    if (!certificates_) {
+        certificates_ = std::make_unique<TestCertificates>();
+        EXPECT_TRUE(certificates_->ready()) << certificates_->problem().toStdString();
+        trust_ = std::make_unique<TrustedCa>(certificates_->caFile());
+    }
+    return *certificates_;
+}
+
+void MailTest::serveTls(ScriptedSmtpServer& server) {
+    server.certificateFile = certificates().certFile();
+    server.keyFile = certificates().keyFile();
 }
 
 ClientEvents::ClientEvents(clsSendMail& client) {

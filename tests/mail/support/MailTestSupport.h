@@ -4,6 +4,7 @@
 
 #include "mail/clsSendMail.h"
 #include "runtime/os/Services.h"
+#include "tests/mail/support/Peers.h"
 #include "tests/support/FakeOsServices.h"
 
 #include <QStringList>
@@ -16,6 +17,8 @@ namespace mailtest {
 /// Runs the event loop until `done` answers true or `timeoutMs` passed; answers `done()`.
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
+class ScriptedSmtpServer;
+
 /// English interface texts, the mail error texts, an in-memory secret store and a resolver
 /// configuration that names nothing (the machine's own is never read).
 class MailTest : public ::testing::Test {
@@ -24,7 +27,15 @@ protected:
     std::shared_ptr<testsupport::FakeSecretStore> secrets = std::make_shared<testsupport::FakeSecretStore>();
     std::shared_ptr<testsupport::FakeDnsConfiguration> dns = std::make_shared<testsupport::FakeDnsConfiguration>();
 
+    /// A test CA and a server certificate for 127.0.0.1 and localhost, made on first use; from
+    /// then on the clients trust that CA (and no other) for the rest of the test.
+    const TestCertificates& certificates();
+    /// Lets the scripted server agree to STARTTLS (or STLS) with the test certificate.
+    void serveTls(ScriptedSmtpServer& server);
+
 private:
+    std::unique_ptr<TestCertificates> certificates_;
+    std::unique_ptr<TrustedCa> trust_;
     os::ScopedService<os::SecretStore, &os::Services::setSecrets> secretsScope_{secrets};
     os::ScopedService<os::DnsConfiguration, &os::Services::setDnsConfiguration> dnsScope_{dns};
 };

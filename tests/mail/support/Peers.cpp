@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
+#include <QSslCertificate>
 #include <QThread>
 #include <QUdpSocket>
 #include <algorithm>
@@ -25,6 +26,7 @@ SmtpPeer::SmtpPeer(const Options& options) {
                           QStringLiteral("--out"), out_.path()};
     if (!options.user.isNull()) arguments << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
     if (!options.cert.isEmpty()) arguments << QStringLiteral("--cert") << options.cert << QStringLiteral("--key") << options.key;
+    if (options.implicitTls) arguments << QStringLiteral("--implicit-tls");
     if (options.refuseRecipients) arguments << QStringLiteral("--refuse-rcpt");
     if (options.refuseData) arguments << QStringLiteral("--refuse-data");
     if (options.hideAuth) arguments << QStringLiteral("--hide-auth");
@@ -60,6 +62,31 @@ QList<QJsonObject> SmtpPeer::messages() const {
     }
     return records;
 }
+
+QList<SmtpPeer::Command> SmtpPeer::commands() const {
+    QList<Command> commands;
+    QFile file(out_.file(QStringLiteral("commands.jsonl")));
+    if (!file.open(QIODevice::ReadOnly)) return commands;
+    while (!file.atEnd()) {
+        const QJsonObject entry = QJsonDocument::fromJson(file.readLine()).object();
+        commands << Command{entry[QStringLiteral("command")].toString(), entry[QStringLiteral("tls")].toBool()};
+    }
+    return commands;
+}
+
+QStringList SmtpPeer::commandNames() const {
+    QStringList names;
+    for (const Command& command : commands()) names << command.name + (command.encrypted ? QStringLiteral(" (TLS)") : QString());
+    return names;
+}
+
+TrustedCa::TrustedCa(const QString& caFile) : previous_(QSslConfiguration::defaultConfiguration()) {
+    QSslConfiguration config = previous_;
+    config.setCaCertificates(QSslCertificate::fromPath(caFile));
+    QSslConfiguration::setDefaultConfiguration(config);
+}
+
+TrustedCa::~TrustedCa() { QSslConfiguration::setDefaultConfiguration(previous_); }
 
 DnsmasqPeer::DnsmasqPeer(const QStringList& extraArguments) {
     port_ = freeUdpPort();
@@ -104,9 +131,11 @@ TestCertificates::TestCertificates() {
     extensions.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
                      "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n");
     extensions.close();
-    ready_ = run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Quillaby Test CA",
-                  "-keyout", ca, "-out", caFile()}) &&
-             run({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout", keyFile(), "-out", csr}) &&
+    // Elliptic-curve keys: made in milliseconds, where RSA keys take a good part of a second.
+    const QStringList newKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    ready_ = run(QStringList{"req", "-x509"} + newKey +
+                 QStringList{"-days", "2", "-subj", "/CN=Quillaby Test CA", "-keyout", ca, "-out", caFile()}) &&
+             run(QStringList{"req"} + newKey + QStringList{"-subj", "/CN=localhost", "-keyout", keyFile(), "-out", csr}) &&
              run({"x509", "-req", "-in", csr, "-CA", caFile(), "-CAkey", ca, "-CAcreateserial", "-days", "2",
                   "-extfile", ext, "-out", certFile()});
 }

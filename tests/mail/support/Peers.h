@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include <QProcess>
+#include <QSslConfiguration>
 #include <QStringList>
 
 namespace mailtest {
@@ -17,6 +18,7 @@ public:
     struct Options {
         QString user, password;    // set: AUTH LOGIN with these credentials
         QString cert, key;         // set: STARTTLS with this certificate (login only after it)
+        bool implicitTls = false;  // with cert: TLS from the first byte instead of STARTTLS
         bool refuseRecipients = false;
         bool refuseData = false;
         bool hideAuth = false;     // no AUTH in the EHLO reply
@@ -38,6 +40,15 @@ public:
     quint16 port() const { return port_; }
     /// The records of the messages accepted so far, in order.
     QList<QJsonObject> messages() const;
+    /// A command the server received, and whether the connection was encrypted then.
+    struct Command {
+        QString name;
+        bool encrypted = false;
+    };
+    /// The commands received so far, in order.
+    QList<Command> commands() const;
+    /// The names of commands(), each with " (TLS)" after it when it came encrypted.
+    QStringList commandNames() const;
 
 private:
     testsupport::TempDir out_;
@@ -80,6 +91,18 @@ private:
     testsupport::TempDir dir_;
     bool ready_ = false;
     QString problem_;
+};
+
+/// Trusts a test CA (in place of the system's) while alive.
+class TrustedCa {
+public:
+    explicit TrustedCa(const QString& caFile);
+    ~TrustedCa();
+    TrustedCa(const TrustedCa&) = delete;
+    TrustedCa& operator=(const TrustedCa&) = delete;
+
+private:
+    QSslConfiguration previous_;
 };
 
 /// A free port of 127.0.0.1 for UDP (the peer binds it right after).

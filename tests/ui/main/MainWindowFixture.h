@@ -66,6 +66,7 @@ public:
     void openTaskEditor(qint32 id, bool reactivate, bool copy) override {
         log_.add(QStringLiteral("openTaskEditor(%1,%2,%3)").arg(id).arg(reactivate).arg(copy));
     }
+    void closeEditorsForDatabaseChange() override { log_.add(QStringLiteral("closeEditorsForDatabaseChange")); }
     bool login() override { return true; }
     void openAbout() override { log_.add(QStringLiteral("openAbout")); }
     bool isOptionsWindowLoaded() const override { return false; }

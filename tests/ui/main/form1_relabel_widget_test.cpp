@@ -7,6 +7,7 @@
 #include "ui/main/Form5.h"
 #include "ui/main/MainWindowCaptions.h"
 
+#include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/StatusBar.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 
 namespace maintest {
@@ -65,11 +67,12 @@ protected:
             << "the hidden data columns keep their names";
         for (const mainwindow::ToolbarButton& button : mainwindow::ToolbarButtons())
             EXPECT_EQ(toolbarCaption(window, button.id), *button.caption) << language << " command " << button.id;
-        EXPECT_EQ(toolbarCaption(window, 1010), QStringLiteral("Search"));
         const QList<const QString*> tabs = mainwindow::TabCaptions();
         for (int tab = 0; tab < tabs.size(); ++tab)
             EXPECT_EQ(controls::withoutMnemonic(window.TabControl1->tabText(tab)), *tabs[tab]) << language;
         EXPECT_EQ(window.StatusBar->findPane(1)->text(), lggToday + QLatin1Char(' ')) << language;
+        EXPECT_EQ(window.opSearch->button(0)->text(), lggSearch) << language;
+        EXPECT_EQ(window.bnFilter->text(), lggApplyFilter) << language;
     }
 };
 
@@ -87,6 +90,7 @@ TEST_F(Relabelling, TheMainWindowShowsTheNewLanguageAndEnglishAgain) {
     window.Relabel();
     expectCurrentCaptions(window, "German");
     EXPECT_EQ(window.repTasksRegular->column(1).caption(), QStringLiteral("Erinnerungsart"));
+    EXPECT_EQ(toolbarCaption(window, 1010), QStringLiteral("Suchen")) << "the toolbar's Search has its German";
     EXPECT_EQ(recordOf(*window.repTasksRegular, task)->item(1).caption(), lggDaily) << "the rows are filled anew";
     EXPECT_NE(lggDaily, QStringLiteral("Daily"));
 

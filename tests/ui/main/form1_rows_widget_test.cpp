@@ -7,6 +7,7 @@
 #include "ui/main/MainWindowState.h"
 
 #include "runtime/vb/Settings.h"
+#include "scheduler/mCheckTasksText.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QApplication>
@@ -190,6 +191,12 @@ TEST_P(ListRows, EachScheduleKindShowsItsTextsAndNextOccurrence) {
          QStringLiteral(" | Postponed | Thu, 16-Jan-25, 7:00 AM | 2 hours before the event |   | Thu, 16-Jan-25, 5:00 AM"),
          QStringLiteral(" | Postponed | Do., 16-Jan.-25, 07:00 | 2 hours before the event |   | Do., 16-Jan.-25, 05:00"), 1,
          QStringLiteral("Flight")},
+        {"once with a list of hours, as earlier files store it",
+         message(TaskRow::once(schedtest::at(2025, 1, 21, 8, 0)).set(QStringLiteral("Line"), QStringLiteral("8|12|17")),
+                 "Dentist"),
+         QStringLiteral(" | Once | Tue, 21-Jan-25, 8:00 AM | At exact event time |   | Tue, 21-Jan-25, 8:00 AM"),
+         QStringLiteral(" | Once | Di., 21-Jan.-25, 08:00 | At exact event time |   | Di., 21-Jan.-25, 08:00"), 1,
+         QStringLiteral("Dentist")},
     };
     QList<qint32> ids;
     for (const TaskCase& c : cases) ids.append(db.add(TaskRow(c.row).set(QStringLiteral("LastTime"), at(10, 0))));
@@ -257,7 +264,8 @@ TEST_F(OddListRows, ARowWithMissingValuesIsShownAmongTheGoodOnesAndReportedOnce)
     EXPECT_EQ(window.repTasksOnce->records().count(), 1);
     EXPECT_EQ(recordOf(*window.repTasksOnce, goodTask)->previewText(), QStringLiteral("good task"));
     const controls::ReportRecord& oddRow = *recordOf(*window.repTasksRegular, oddTask);
-    EXPECT_EQ(oddRow.item(2).caption(), QString()) << "a schedule that cannot be read";
+    EXPECT_EQ(oddRow.item(2).caption(), QStringLiteral("Every day at %1 and x").arg(mCheckTasks::LocaleTimeText(8, 0)))
+        << "what can be said";
     EXPECT_EQ(oddRow.item(6).caption(), QString());
     EXPECT_EQ(oddRow.previewText(), QString());
     EXPECT_EQ(recordOf(*window.repTasksRegular, lastTask)->previewText(), QStringLiteral("last task"));

@@ -1,5 +1,5 @@
 // The scheduler tick of the loaded main window on a real database: a minute change, a gap of
-// hours, the clock set back, and a load whose catch-up fails.
+// hours, the clock set back with tasks added meanwhile, and a load whose catch-up fails.
 
 #include "MainWindowFixture.h"
 
@@ -63,15 +63,30 @@ TEST_F(SchedulerTick, AGapOfThreeHoursRecordsEachMissedOccurrenceOnceThenChecksT
     EXPECT_TRUE(reports->reports.isEmpty());
 }
 
-TEST_F(SchedulerTick, AfterTheClockIsSetBackAnHourNoMinuteIsCheckedTwice) {
-    addTask(TaskRow::hourly(QStringLiteral("30"), at(0, 0)), QStringLiteral("half past"), at(9, 30));
+TEST_F(SchedulerTick, AfterTheClockIsSetBackTasksAddedMeanwhileFireAtTheirMinuteAndNothingDoubles) {
+    const qint32 halfPast =
+        addTask(TaskRow::hourly(QStringLiteral("30"), at(0, 0)), QStringLiteral("half past"), at(9, 30));
     load();
     for (int minute = 0; minute <= 31; ++minute) tickAt(vb::DateAdd(vb::Interval::Minute, minute, at(10, 0, 5)));
     ASSERT_EQ(db.history().size(), 1);
-    // Back to 09:40, then minute by minute to 10:35: 10:30 was checked already.
-    for (int minute = 0; minute <= 55; ++minute) tickAt(vb::DateAdd(vb::Interval::Minute, minute, at(9, 40, 5)));
-    EXPECT_EQ(db.history().size(), 1);
+    // Back to 09:40; at 09:41 a one-time task for 09:52 and a daily one at 10:10 are saved
+    // (the editor stores the minute of the save as LastTime), then the clock runs to 10:35.
+    tickAt(at(9, 40, 5));
+    const qint32 once = addTask(TaskRow::once(at(9, 52)), QStringLiteral("new once"), at(9, 41));
+    const qint32 daily =
+        addTask(TaskRow::daily(QStringLiteral("10"), 10, at(0, 0)), QStringLiteral("new daily"), at(9, 41));
+    for (int minute = 1; minute <= 55; ++minute) tickAt(vb::DateAdd(vb::Interval::Minute, minute, at(9, 40, 5)));
+
+    const auto history = db.history();
+    ASSERT_EQ(history.size(), 3) << "10:30 was recorded before the clock went back";
+    EXPECT_EQ(history[0].taskId, halfPast);
+    EXPECT_EQ(history[1].taskId, once);
+    EXPECT_EQ(history[1].executedTime, at(9, 52)) << "at its minute, not once the clock passes 10:31";
+    EXPECT_FALSE(history[1].missed);
+    EXPECT_EQ(history[2].taskId, daily);
+    EXPECT_EQ(history[2].executedTime, at(10, 10));
     EXPECT_EQ(gCheckTime, at(10, 35));
+    EXPECT_TRUE(reports->reports.isEmpty());
 }
 
 TEST_F(SchedulerTick, ALoadWhoseCatchUpFailsStillTicks) {

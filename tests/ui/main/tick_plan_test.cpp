@@ -60,7 +60,8 @@ TEST(TickPlan, ComparesWholeMinutesAndCatchesUpWhatItSkipped) {
         {"two minutes on", at(10, 2, 5), true, true},
         {"same minute of the next hour", at(11, 0, 3), true, true},
         {"same minute of the next day", at(10, 0, 3, 16), true, true},
-        {"clock set back an hour", at(9, 0, 30), false, false},
+        {"clock set back an hour", at(9, 0, 30), true, false},
+        {"clock set back into the minute before", at(9, 59, 50), true, false},
         {"clock set back within the minute", at(10, 0, 0), false, false},
     };
     for (const MinuteCase& c : cases) {
@@ -78,18 +79,20 @@ TEST(TickPlan, ComparesWholeMinutesAndCatchesUpWhatItSkipped) {
     }
 }
 
-TEST(TickPlan, AfterTheClockWentBackNoMinuteIsCheckedTwice) {
-    // Minutes 10:00 to 10:02 were checked; the clock goes back to 09:30 and runs again.
+TEST(TickPlan, AfterTheClockWentBackEachMinuteIsCheckedAgainAsItComesWithoutACatchUp) {
+    // Minutes up to 10:02 were checked; the clock goes back to 09:30 and runs on. The check
+    // itself records nothing twice (the tasks' own rows tell what they recorded).
     VbDate lastChecked = at(10, 2);
     QList<VbDate> checked;
-    for (qint64 second = at(9, 30).serialSeconds(); second <= at(10, 5).serialSeconds(); second += 1) {
+    for (qint64 second = at(9, 30, 20).serialSeconds(); second <= at(10, 5).serialSeconds(); second += 1) {
         const TickPlan plan = PlanTick(running(VbDate::fromSerialSeconds(second), lastChecked));
         if (!plan.check) continue;
         EXPECT_FALSE(plan.catchUp);
         checked.append(plan.checkMinute);
         lastChecked = plan.checkMinute;
     }
-    EXPECT_EQ(checked, (QList<VbDate>{at(10, 3), at(10, 4), at(10, 5)}));
+    ASSERT_EQ(checked.size(), 36);
+    for (int i = 0; i < checked.size(); ++i) EXPECT_EQ(checked[i], vb::DateAdd(vb::Interval::Minute, i, at(9, 30)));
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// A program that does on a task database what the scheduler does at a start: the catch-up up
+// to one minute, then the check of that minute. The two-programs test starts two of them on
+// one database and lets both go at the same moment.
+//
+//   same_minute_program <database> <minute, yyyy-MM-dd HH:mm:ss> [lists]
+//
+// It connects, then waits for a line on its standard input before it runs the passes; with
+// "lists" the check tells a recording stand-in for the main window's lists (the pass then reads
+// whole rows), as the program does. Exit code 0 when both passes succeeded; 2, with the error on
+// standard error, when one failed; 64 for wrong arguments.
+
+#include "tests/scheduler/support/RecordingTaskLists.h"
+#include "tests/support/ManualClock.h"
+
+#include "core/ProgramState.h"
+#include "runtime/dao/DBEngine.h"
+#include "runtime/vb/VbError.h"
+#include "scheduler/mCheckTasksFire.h"
+#include "scheduler/mCheckTasksMissed.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kSecondsIntoTheMinute = 5;
+
+void runPasses(const dao::Workspace& workspace, const dao::Database& database, vb::VbDate minute, bool withLists) {
+    gStartupTime = minute;
+    mCheckTasks::CatchUpSettings settings;
+    settings.catchUpTime = minute;
+    mCheckTasks::CheckMissedTasks(workspace, database, settings);
+    gCheckTime = minute;
+    schedtest::RecordingTaskLists lists;
+    mCheckTasks::CheckAllTasks(workspace, database, withLists ? &lists : nullptr, false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 3) return 64;
+    const std::optional<vb::VbDate> minute = vb::VbDate::fromStorageText(QString::fromLocal8Bit(argv[2]));
+    if (!minute) return 64;
+    const bool withLists = argc > 3 && std::string(argv[3]) == "lists";
+    auto clock = std::make_shared<testsupport::ManualClock>(
+        vb::VbDate::fromSerialSeconds(minute->serialSeconds() + kSecondsIntoTheMinute));
+    registry::Scoped<vb::Clock> installedClock(clock);
+    try {
+        dao::Workspace workspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString());
+        dao::Database database = workspace.OpenDatabase(QString::fromLocal8Bit(argv[1]));
+        std::string go;
+        std::getline(std::cin, go);
+        runPasses(workspace, database, *minute, withLists);
+        database.Close();
+        workspace.Close();
+    } catch (const vb::VbError& error) {
+        std::cerr << error.number() << ' ' << error.description().toStdString() << std::endl;
+        return 2;
+    }
+    return 0;
+}
