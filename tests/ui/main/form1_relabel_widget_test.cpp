@@ -71,8 +71,8 @@ protected:
         for (int tab = 0; tab < tabs.size(); ++tab)
             EXPECT_EQ(controls::withoutMnemonic(window.TabControl1->tabText(tab)), *tabs[tab]) << language;
         EXPECT_EQ(window.StatusBar->findPane(1)->text(), lggToday + QLatin1Char(' ')) << language;
-        EXPECT_EQ(window.opSearch->button(0)->text(), lggSearch) << language;
-        EXPECT_EQ(window.bnFilter->text(), lggApplyFilter) << language;
+        EXPECT_EQ(controls::withoutMnemonic(window.opSearch->button(0)->text()), lggSearch) << language;
+        EXPECT_EQ(controls::withoutMnemonic(window.bnFilter->text()), lggApplyFilter) << language;
     }
 };
 
