@@ -89,7 +89,7 @@ void GetWindowConfig(os::WindowFrame& frm);
 /// Saves a window's placement; called from its unload handler.
 void SaveWindowConfig(QWidget* frm);
 void SaveWindowConfig(os::WindowFrame& frm);
-/// Centres a window on the primary screen.
+/// Centres a window on the shown window that owns it, else on the primary screen.
 void CenterOwner(os::WindowFrame& frm);
 /// The settings section of a window's placement; empty for a window without one.
 QString placementSection(const QString& windowName);

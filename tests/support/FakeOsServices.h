@@ -2,6 +2,7 @@
 // Recording fakes of the host services (runtime/os), for tests that link runtime_os.
 // Each records what it was asked and answers as the test told it.
 
+#include "runtime/os/DesktopNotifications.h"
 #include "runtime/os/DnsConfiguration.h"
 #include "runtime/os/FileDialogs.h"
 #include "runtime/os/Launcher.h"
@@ -164,11 +165,23 @@ public:
     State windowState = State::Normal;
     QSize minimum, maximum;
     QList<int> fades;
+    /// The size its contents ask for; layOut() gives it to the window (invalid: its size).
+    QSize hint;
+    /// The owner's frame (null: no owner shown).
+    QRect owner;
 
     QString name() const override { return windowName_; }
     QRect frameGeometry() const override { return rect; }
     void moveFrameTo(QPoint topLeft) override { rect.moveTopLeft(topLeft); }
     void resizeFrame(QSize size) override { rect.setSize(size); }
+    QSize sizeHint() const override { return hint.isValid() ? hint : rect.size(); }
+    void layOut() override {
+        if (hint.isValid()) rect.setSize(hint);
+    }
+    QRect ownerFrame() const override { return owner; }
+    QMargins decorations() const override { return frame; }
+    /// The desktop's frame around it.
+    QMargins frame;
     State state() const override { return windowState; }
     void setState(State state) override { windowState = state; }
     void setSizeLimits(QSize min, QSize max) override {
@@ -233,6 +246,8 @@ public:
     };
     bool available = true;
     bool shown = false;
+    /// Where the desktop shows the icon.
+    QRect iconRect;
     QString imageKey;
     QString tip;
     QStringList calls;  // "add <key>|<tip>", "modify <key>|<tip>", "remove"
@@ -259,6 +274,7 @@ public:
         shown = false;
     }
     bool isShown() const override { return shown; }
+    QRect geometry() const override { return shown ? iconRect : QRect(); }
     void showBalloon(const QString& title, const QString& text, int iconKind) override {
         if (shown) balloons.append({os::balloonTitle(title), os::balloonText(text), iconKind});
     }
@@ -266,6 +282,25 @@ public:
     void click(os::TrayClick kind) const { clicked(kind); }
     /// Fills `menu` as a right click on the icon would.
     void openMenu(QMenu& menu) const { buildMenu(menu); }
+};
+
+/// Records the messages handed to the desktop's notification service; `available` false
+/// answers like a desktop without one.
+class FakeNotifications : public os::DesktopNotifications {
+public:
+    struct Message {
+        QString title;
+        QString text;
+        int iconKind;
+    };
+    bool available = true;
+    QList<Message> messages;
+
+    bool notify(const QString& title, const QString& text, int iconKind) override {
+        if (!available) return false;
+        messages.append({os::balloonTitle(title), os::balloonText(text), iconKind});
+        return true;
+    }
 };
 
 }  // namespace testsupport

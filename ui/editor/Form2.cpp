@@ -11,6 +11,7 @@
 #include "core/ProgramState.h"
 #include "platform/mAnimateWindow.h"
 #include "runtime/controls/CheckBoxArray.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/MonthView.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
@@ -111,6 +112,8 @@ void Form2::runLoad() {
     loading_ = false;
     ShowResume();
     ShowCurrentTime();
+    controls::assignMnemonics(*this);
+    fitToContents();
 }
 
 void Form2::applyReadOnlyRestriction() {
@@ -255,5 +258,6 @@ void Form2::Relabel() {
         for (int repeating = 0; repeating <= 4; ++repeating) updateIntervalLabel(repeating);
         ShowResume();
         ShowCurrentTime();
+        controls::assignMnemonics(*this);
     });
 }

@@ -354,6 +354,8 @@ private:
     // Building (Form2Build*.cpp)
     void buildWindow();
     void compactLists();
+    /// Sizes the window to its design, or larger where its contents need more.
+    void fitToContents();
     QWidget* buildGeneralPage();
     QWidget* buildAdvancedPage();
     QWidget* buildKindPages();

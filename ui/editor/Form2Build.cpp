@@ -88,7 +88,13 @@ void Form2::buildWindow() {
     buttons->addWidget(bnCancel);
     layout->addLayout(buttons);
     compactLists();
-    setFixedSize(kClientWidth, kClientHeight);
+    fitToContents();
+}
+
+void Form2::fitToContents() {
+    // The design's size, or more where the texts, the language or the font need it.
+    layout()->activate();
+    setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(layout()->totalMinimumSize()));
 }
 
 namespace {
@@ -171,7 +177,7 @@ QWidget* Form2::buildGeneralPage() {
     auto* schedule = new QWidget(page);
     schedule->setLayout(left);
     left->setContentsMargins(0, 0, 0, 0);
-    schedule->setFixedWidth(kScheduleColumnWidth);
+    schedule->setMinimumWidth(kScheduleColumnWidth);
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(schedule);

@@ -29,6 +29,7 @@
 //   Form1Search.cpp       the search bar: finding, filtering and showing all rows again
 //   Form1Relabel.cpp      the captions again after a change of language (their tables:
 //                         MainWindowCaptions.h)
+//   Form1Keys.cpp         the keys of the window (their table: MainWindowKeys.h)
 // The rows themselves are built without widgets (OccurrenceRows.h, TaskRows.h).
 // Windows that other parts build (editor, login, About, reminder handling) are reached
 // through ui/main/WindowOpeners.h.
@@ -69,6 +70,7 @@ class MailService;
 namespace mainwindow {
 class ListDateTexts;
 class OddRows;
+struct KeyBinding;
 }
 
 class Form1 : public QMainWindow,
@@ -138,6 +140,8 @@ public:
     void Relabel();
     /// Shows the list of the tab and narrows the commands 1003-1006 to it.
     void UpdateTabs(qint32 pIndex);
+    /// Enables the commands 1003-1006 that apply to the shown list and have a row to act on.
+    void updateRowCommands();
     /// gReadOnly := gDatabaseReadOnly Or gAccessReadOnly.
     void ROSwitch();
     /// Adds a control to a bar (every toolbar button and menu item goes through here).
@@ -255,6 +259,8 @@ public:
     void repTasksRegular_RowRClick(int Row, int Item);
     void repTasksShow_RowRClick(int Row, int Item);
     void repTasksLog_RowRClick(int Row, int Item);
+    /// The selection of a list changed, or its rows were rebuilt.
+    void rowSelection_Changed();
     /// The history menu: with the row commands when `pOnRow`, always the time filters.
     void LogClicked(bool pOnRow);
     void opSearch_Click(int Index);
@@ -263,6 +269,8 @@ public:
     void bnSearchUp_Click();
     void bnFilter_Click();
     void bnShowAll_Click();
+    /// A key of the window's table was pressed.
+    void key_Press(const mainwindow::KeyBinding& binding);
 
 signals:
     /// Sound or private protection was switched from the tray (an open options window shows it).
@@ -293,6 +301,9 @@ private:
     void Form_Resize();
     void showCloseNotice();
     void LoadMenuToolbar();
+    void installKeys();
+    /// The toolbar's Exit shows where no notification area offers the tray menu's.
+    void showExitWhereNoTray();
     void loadImages();
     void buildStatusBar();
     void buildTabs();
@@ -315,6 +326,7 @@ private:
     bool startupCheckMaySkip_ = true;
     bool firstFillDone_ = false;
     bool trayWasAvailable_ = false;
+    controls::CommandBarControl* exitButton_ = nullptr;
     qint32 mTrimMinuteCount = 0;
     std::unique_ptr<mail::MailService> mailService_;
     /// The due list's rows that its last fill, or the scheduler since, found damaged.

@@ -59,6 +59,7 @@ void Form1::AddIcon() {
         tray.setMenuBuilder([this](QMenu& menu) { ignoringErrors([&] { PopupMenuTray(menu); }); });
         const QString key = trayImageKey();
         trayWasAvailable_ = tray.add(key, ImageSysSmall.icon(key), lggTrayToolTip);
+        showExitWhereNoTray();
     });
 }
 

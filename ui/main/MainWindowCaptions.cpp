@@ -27,7 +27,7 @@ QList<ToolbarButton> ToolbarButtons() {
             {cmd::kDelete, &lggDelete, false, true},         {cmd::kOK, &lggOK, true, true},
             {cmd::kRemindLater, &lggRemindLater, false, true}, {cmd::kSearch, &lggSearch, true, true},
             {cmd::kOptions, &lggOptions, false, true},       {cmd::kFeedback, &lggFeedback, false, true},
-            {cmd::kHelp, &lggHelp, false, true}};
+            {cmd::kHelp, &lggHelp, false, true},          {cmd::kExit, &lggExit, true, true}};
 }
 
 QList<const QString*> TabCaptions() {

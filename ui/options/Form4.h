@@ -40,6 +40,7 @@ class QTabWidget;
 
 namespace controls {
 class OptionButtonArray;
+class PageList;
 class VbComboBox;
 }  // namespace controls
 
@@ -78,6 +79,8 @@ public:
 
     // --- Controls --------------------------------------------------------------------------
     QTabWidget* TabControl1 = nullptr;
+    /// The pages of TabControl1 by name (its row of tabs is hidden).
+    controls::PageList* lstPages = nullptr;
     // Page 0, general
     QWidget* TabGeneral = nullptr;
     QCheckBox* chDeleteReminderWarning = nullptr;

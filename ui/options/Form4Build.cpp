@@ -5,6 +5,7 @@
 #include "ui/options/Form4.h"
 
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/PageList.h"
 #include "runtime/controls/VbComboBox.h"
 
 #include <QCheckBox>
@@ -60,6 +61,10 @@ void Form4::buildPages() {
     TabControl1->addTab(buildPopupPage(), QString());
     TabControl1->addTab(buildLanguagePage(), QString());
 
+    // Ten pages do not fit one row of tabs at a dialog's width: a list beside the pages names
+    // them all.
+    lstPages = new controls::PageList(*TabControl1, this);
+    lstPages->setObjectName(QStringLiteral("lstPages"));
     bnOK = named<QPushButton>(this, "bnOK");
     bnCancel = named<QPushButton>(this, "bnCancel");
     bnApply = named<QPushButton>(this, "bnApply");
@@ -70,7 +75,10 @@ void Form4::buildPages() {
     buttons->addWidget(bnApply);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(TabControl1);
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(lstPages);
+    pages->addWidget(TabControl1);
+    layout->addLayout(pages);
     layout->addLayout(buttons);
     // No button reacts to Enter.
     for (QPushButton* button : findChildren<QPushButton*>()) {

@@ -9,6 +9,8 @@
 #include "ui/options/LaterMenuEditor.h"
 
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/Mnemonics.h"
+#include "runtime/controls/PageList.h"
 #include "runtime/controls/VbComboBox.h"
 #include "texts/InterfaceTexts.h"
 
@@ -104,6 +106,8 @@ void Form4::SetCaptions() {
     Label8->setText(lggAllMenuItems);
     refillLaterMenuLists();
     setPopupAndLanguageCaptions();
+    lstPages->syncTexts();
+    controls::assignMnemonics(*this);
 }
 
 void Form4::setPopupAndLanguageCaptions() {

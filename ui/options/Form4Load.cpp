@@ -17,6 +17,7 @@
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "core/mMainFiles.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/Launcher.h"
@@ -78,6 +79,8 @@ void Form4::Form_Load() {
         if (pLaterMenuCall) TabControl1->setCurrentIndex(kLaterMenuPage);
     });
     step([&] { mCommon::RORestrictions(this); });
+    // Letters once every caption of the load is in place.
+    step([&] { controls::assignMnemonics(*this); });
 }
 
 void Form4::Ini() {

@@ -11,6 +11,7 @@
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "platform/mAnimateWindow.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/os/Screens.h"
 #include "runtime/os/Services.h"
 #include "texts/InterfaceTexts.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -152,6 +154,21 @@ Form3::Form3(QWidget* owner)
     connect(bnEdit, &QPushButton::clicked, this, &Form3::bnEdit_Click);
     connect(bnDelete, &QPushButton::clicked, this, &Form3::bnDelete_Click);
     connect(bnPrivateProtection, &QPushButton::clicked, this, &Form3::bnPrivateProtection_Click);
+    installKeys();
+}
+
+void Form3::installKeys() {
+    // Enter presses the button that has the focus, else OK; Esc closes the window as its close
+    // box does, leaving the reminder due.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &Form3::enter_Press);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &Form3::Unload);
+}
+
+void Form3::enter_Press() {
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QPushButton* button = focused != nullptr && focused->isVisible() ? focused : bnOK;
+    if (button->isEnabled() && button->isVisible()) button->click();
 }
 
 Form3::~Form3() = default;
@@ -286,6 +303,7 @@ void Form3::Form_Load() {
         setImageButton(bnPrivateProtection, pLocked ? "Lock" : "Unlock");
         const QString kind = kindImage(pIcon, pError);
         if (!kind.isEmpty()) Image1->setPixmap(image(kind.toLatin1().constData()).pixmap(kIconPixels, kIconPixels));
+        controls::assignMnemonics(*this);
         mRegSettings::GetWindowConfig(this);
         mCommon::SetFormFont(this);
     });

@@ -101,6 +101,8 @@ public:
     void bnPrivateProtection_Click();
     /// Closes the window (with its fade) and releases it.
     void Unload();
+    /// Enter: the focused button, else OK.
+    void enter_Press();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,6 +111,7 @@ protected:
 private:
     void buildControls();
     void buildMailView();
+    void installKeys();
     void Form_Load();
     void Form_Unload();
     void loadMailView();

@@ -138,6 +138,8 @@ protected:
     os::ScopedService<os::SpecialFolders, &os::Services::setSpecialFolders> foldersInstalled{folders};
     std::shared_ptr<testsupport::FakeTrayIcon> tray = std::make_shared<testsupport::FakeTrayIcon>();
     os::ScopedService<os::TrayIcon, &os::Services::setTrayIcon> trayInstalled{tray};
+    std::shared_ptr<testsupport::FakeNotifications> notifications = std::make_shared<testsupport::FakeNotifications>();
+    os::ScopedService<os::DesktopNotifications, &os::Services::setNotifications> notificationsInstalled{notifications};
     std::shared_ptr<testsupport::FakeSoundDevice> sound = std::make_shared<testsupport::FakeSoundDevice>();
     os::ScopedService<os::SoundDevice, &os::Services::setSound> soundInstalled{sound};
     std::shared_ptr<testsupport::FakeLauncher> launcher = std::make_shared<testsupport::FakeLauncher>();

@@ -9,6 +9,7 @@
 
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/ReportColumn.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/StatusBar.h"
 #include "runtime/vb/Settings.h"
 #include "texts/InterfaceTexts.h"
@@ -67,10 +68,11 @@ protected:
         for (const mainwindow::ToolbarButton& button : mainwindow::ToolbarButtons())
             EXPECT_EQ(toolbarCaption(window, button.id), *button.caption) << language << " command " << button.id;
         const QList<const QString*> tabs = mainwindow::TabCaptions();
-        for (int tab = 0; tab < tabs.size(); ++tab) EXPECT_EQ(window.TabControl1->tabText(tab), *tabs[tab]) << language;
+        for (int tab = 0; tab < tabs.size(); ++tab)
+            EXPECT_EQ(controls::withoutMnemonic(window.TabControl1->tabText(tab)), *tabs[tab]) << language;
         EXPECT_EQ(window.StatusBar->findPane(1)->text(), lggToday + QLatin1Char(' ')) << language;
-        EXPECT_EQ(window.opSearch->button(0)->text(), lggSearch) << language;
-        EXPECT_EQ(window.bnFilter->text(), lggApplyFilter) << language;
+        EXPECT_EQ(controls::withoutMnemonic(window.opSearch->button(0)->text()), lggSearch) << language;
+        EXPECT_EQ(controls::withoutMnemonic(window.bnFilter->text()), lggApplyFilter) << language;
     }
 };
 
@@ -107,15 +109,15 @@ TEST_F(Relabelling, TheCloseNoticeShowsTheNewLanguageAndEnglishAgain) {
         const auto expectCaptions = [&](const char* language) {
             EXPECT_EQ(notice.windowTitle(), lggQuillaby) << language;
             EXPECT_EQ(notice.Label1->text(), minimized ? lggWhenClosedMinimized : lggWhenClosed) << language;
-            EXPECT_EQ(notice.bnOK->text(), lggOK) << language;
-            EXPECT_EQ(notice.chDontShowAgain->text(), lggDontShowAgain) << language;
+            EXPECT_EQ(controls::withoutMnemonic(notice.bnOK->text()), lggOK) << language;
+            EXPECT_EQ(controls::withoutMnemonic(notice.chDontShowAgain->text()), lggDontShowAgain) << language;
         };
         expectCaptions("English at load");
         chooseLanguage(kGerman);
         ASSERT_NE(lggDontShowAgain, QStringLiteral("Don't show this message again"));
         notice.Relabel();
         expectCaptions("German");
-        EXPECT_EQ(notice.chDontShowAgain->text(), QStringLiteral("Diese Meldung nicht mehr anzeigen"));
+        EXPECT_EQ(controls::withoutMnemonic(notice.chDontShowAgain->text()), QStringLiteral("Diese Meldung nicht mehr anzeigen"));
         chooseLanguage(0);
         notice.Relabel();
         expectCaptions("English");

@@ -9,6 +9,7 @@
 #include "runtime/os/ProgramFolder.h"
 #include "core/PreferenceState.h"
 #include "core/ProgramState.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
 #include "texts/InterfaceTexts.h"
@@ -355,8 +356,8 @@ TEST_F(OptionsPreferencesTest, SetCaptionsKeepsEveryValueAndTheChosenEntries) {
     EXPECT_EQ(window.txtServer->text(), QStringLiteral("typed"));
     EXPECT_EQ(window.TabControl1->tabText(Form4::kGeneralPage), QStringLiteral("Allgemein"));
     EXPECT_EQ(window.TabControl1->tabText(Form4::kPopupPage), QStringLiteral("Meldungen"));
-    EXPECT_EQ(window.bnPopupStopTest->text(), QStringLiteral("Test beenden"));
-    EXPECT_EQ(window.opPopupPosition->button(4)->text(), QStringLiteral("Ecke oben links"));
+    EXPECT_EQ(controls::withoutMnemonic(window.bnPopupStopTest->text()), QStringLiteral("Test beenden"));
+    EXPECT_EQ(controls::withoutMnemonic(window.opPopupPosition->button(4)->text()), QStringLiteral("Ecke oben links"));
     EXPECT_EQ(window.TabControl1->currentIndex(), Form4::kTrayPage);
     EXPECT_EQ(window.lstMenuSet->count(), 76);
     EXPECT_EQ(window.lstMenuWork->count(), rows);

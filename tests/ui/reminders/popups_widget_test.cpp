@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabBar>
+#include <QTest>
 #include <QToolTip>
 
 namespace remindertest {
@@ -379,6 +380,33 @@ TEST_F(Popups, WindowOpensTheReminderWindowMaskedAsThePopupWasAndClosesThePopup)
     EXPECT_EQ(gForm3->fdMessage->toPlainText(), QStringLiteral("***"));
     EXPECT_TRUE(dueInDatabase(id));
     EXPECT_EQ(shownCount(), 0) << "its reminder is handled: no new popup";
+}
+
+TEST_F(Popups, EscClosesTheReminderWindowLeavingItDueAndEnterAcknowledgesIt) {
+    const qint32 id = addDue(DueRow().note(QStringLiteral("keys")));
+    start();
+    const auto activate = [](Form3* window) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    };
+    click(placeOf(id), mPopup::id::kWindow);
+    QPointer<Form3> window = gForm3.data();
+    ASSERT_TRUE(window);
+    activate(window);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << "Esc closes the window";
+    EXPECT_TRUE(dueInDatabase(id)) << "and acknowledges nothing";
+
+    window = new Form3(gForm1);
+    window->pTag = id;
+    window->show();
+    activate(window);
+    window->fdMessage->setFocus();
+    QTest::keyClick(window->fdMessage, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(dueInDatabase(id)) << "Enter is OK";
 }
 
 TEST_F(Popups, TheReminderWindowOfAnEmailShowsItsFieldsAndNeverItsPassword) {
