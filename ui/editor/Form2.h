@@ -36,6 +36,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 class QWidget;
@@ -354,8 +355,14 @@ private:
     // Building (Form2Build*.cpp)
     void buildWindow();
     void compactLists();
-    /// Sizes the window to its design, or larger where its contents need more.
+    /// Sizes the window to its design, or larger where its contents need more, within the
+    /// work area of its screen.
     void fitToContents();
+    /// The window's least size with every page whole, without scrolling.
+    QSize wholeContentsSize();
+    /// `size` shrunk where the work area of the owner's screen (the desktop's frame counted)
+    /// is smaller.
+    QSize withinWorkArea(QSize size);
     QWidget* buildGeneralPage();
     QWidget* buildAdvancedPage();
     QWidget* buildKindPages();
@@ -442,6 +449,8 @@ private:
     bool SelectingOwnSettings = false;
     /// Check All / Uncheck All is setting a whole list: per-box summaries are skipped.
     bool checkAllRunning_ = false;
+    /// Holds the tab pages; scrolls them where the screen is too small for the whole window.
+    QScrollArea* pagesArea_ = nullptr;
     /// The load is setting values: the summary is built once, at its end.
     bool loading_ = false;
     /// The lists of interface texts are being refilled: their selections are no user's edit.

@@ -6,12 +6,17 @@
 
 #include "OptionsWindowFixture.h"
 
+#include "ui/editor/Form2.h"
 #include "ui/mail/Form77.h"
 #include "ui/options/Form25.h"
 
 #include "runtime/vb/Settings.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace optionstest {
 namespace {
@@ -88,6 +93,31 @@ TEST_F(WindowsPlacementTest, PlacementsSavedOnALargerScreenOrAtAnotherScaleComeB
     EXPECT_LE(main.width(), kWorkArea.width());
     Form4& options = open();
     EXPECT_TRUE(kWorkArea.contains(options.frameGeometry())) << "options window";
+}
+
+// A large font or scale on a small screen: the editor's pages need more height than the work
+// area has. The window fits the work area, Save and Cancel stay within reach and the pages
+// scroll; where the screen is large enough nothing scrolls.
+TEST_F(WindowsPlacementTest, TheTaskEditorFitsASmallWorkAreaAndScrollsItsPagesThere) {
+    Form1& main = shownMainWindow();
+    struct Case {
+        const char* screen;
+        QRect workArea;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"1024 x 768", kWorkArea, false}, Case{"800 x 480", QRect(0, 0, 800, 452), true}}) {
+        screens->areas = {{QRect(QPoint(0, 0), c.workArea.size() + QSize(0, 28)), c.workArea}};
+        main.move(0, 0);
+        QPointer<Form2> editor = new Form2(&main);
+        editor->Show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.workArea.contains(editor->frameGeometry())) << c.screen;
+        EXPECT_TRUE(editor->rect().contains(editor->bnSave->geometry())) << c.screen;
+        const QScrollArea* pages = editor->findChild<QScrollArea*>();
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->verticalScrollBar()->maximum() > 0, c.scrolls) << c.screen;
+        delete editor.data();
+    }
 }
 
 }  // namespace
