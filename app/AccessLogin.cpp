@@ -3,6 +3,7 @@
 #include "app/AccessConnection.h"
 #include "app/mMainAccess.h"
 #include "core/ErrTrap.h"
+#include "runtime/vb/VbError.h"
 #include "storage/StorageState.h"
 
 namespace dbaccess {
@@ -22,6 +23,25 @@ AccessOutcome EstablishAccess(LoginPrompt& prompt) {
     }, AccessOutcome::Refused);
     if (outcome != AccessOutcome::Refused) gNotConnected = wasNotConnected;
     return outcome;
+}
+
+AccessOutcome RaiseToFullAccess(LoginPrompt& prompt) {
+    return ErrTrap::passOn("access.RaiseToFullAccess(prompt)", {}, [&] {
+        if (!gAccessReadOnly) return AccessOutcome::Full;
+        gLoginAccepted = false;
+        if (mMain::NeedPassword(true, true)) {
+            prompt.showFullAccessLogin();
+            if (!gLoginAccepted) return AccessOutcome::ReadOnly;
+        }
+        if (gAccessReadOnly) return AccessOutcome::ReadOnly;
+        try {
+            ConnectForAccess(false);
+        } catch (const vb::VbError&) {
+            gAccessReadOnly = true;  // the database was not opened for writing
+            throw;
+        }
+        return AccessOutcome::Full;
+    });
 }
 
 }  // namespace dbaccess

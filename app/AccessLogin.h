@@ -21,6 +21,8 @@ class LoginPrompt {
 public:
     virtual ~LoginPrompt() = default;
     virtual void showLogin() = 0;
+    /// The login asked for by a command that needs full access: full access preselected.
+    virtual void showFullAccessLogin() { showLogin(); }
 };
 
 /// Call right after mLogin::LoginCnn and mAccess::DatabaseIsOk succeeded. Resets
@@ -31,5 +33,14 @@ public:
 /// switch) or ends the program (start-up). A failure is reported here and answers Refused.
 /// gReadOnly is not recomputed: the caller runs its read-only switch afterwards.
 AccessOutcome EstablishAccess(LoginPrompt& prompt);
+
+/// A user in read-only access asks for full access (a command that needs it): no combination
+/// of access settings may leave the running program without a way there. Asks
+/// mMain::NeedPassword with (True, True) and shows the login for full access through `prompt`
+/// when full access has a password. Full: gAccessReadOnly is False and the database is open
+/// read-write (unless the file opens only read-only). ReadOnly: the login was cancelled or
+/// refused, or the user chose read-only access again; nothing changed. Errors pass on, with
+/// read-only access still in force.
+AccessOutcome RaiseToFullAccess(LoginPrompt& prompt);
 
 }  // namespace dbaccess

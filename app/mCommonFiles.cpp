@@ -4,6 +4,7 @@
 #include "platform/mDrive.h"
 #include "runtime/os/Launcher.h"
 #include "runtime/os/Services.h"
+#include "texts/InterfaceTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ QString failureText(const os::LaunchResult& result) {
     case os::LaunchStatus::NoAssociation: return ShellErrorMessage(kNoAssociation);
     case os::LaunchStatus::Failed: break;
     }
-    const QString text = QStringLiteral("The specified file could not be opened or run.");
+    const QString text = lggFileCouldNotBeOpened;
     return result.detail.isEmpty() ? text : text + QStringLiteral(" (") + result.detail + QLatin1Char(')');
 }
 
@@ -67,18 +68,15 @@ QString OpenInExplorerList(QObject* frm, const QString& pPath, bool pIsFile) {
 QString ShellErrorMessage(qint32 lngReturn) {
     return ErrTrap::passOn("mCommon.ShellErrorMessage(lngReturn)", ErrTrap::args(lngReturn), [&] {
         switch (lngReturn) {
-        case 0: return QStringLiteral("The operating system is out of memory or resources.");
-        case 2: return QStringLiteral("The specified file was not found.");
-        case 3: return QStringLiteral("The specified path was not found.");
-        case 5: return QStringLiteral("The operating system denied access to the specified file.");
-        case 8: return QStringLiteral("There was not enough memory to complete the operation.");
-        case 11: return QStringLiteral("The .exe file is invalid (non-Win32 .exe or error in .exe image).");
-        case 26: return QStringLiteral("A sharing violation occurred.");
-        case 27: return QStringLiteral("The file name association is incomplete or invalid.");
-        case 31:
-            return QStringLiteral("There is no application associated with the given file name extension. "
-                                  "This error will also be returned if you attempt to print a file that is "
-                                  "not printable.");
+        case 0: return lggShellOutOfResources;
+        case 2: return lggShellFileNotFound;
+        case 3: return lggShellPathNotFound;
+        case 5: return lggShellAccessDenied;
+        case 8: return lggShellOutOfMemory;
+        case 11: return lggShellBadProgram;
+        case 26: return lggShellSharingViolation;
+        case 27: return lggShellBadAssociation;
+        case 31: return lggShellNoAssociation;
         default: return QString();
         }
     });

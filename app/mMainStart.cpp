@@ -24,13 +24,14 @@ namespace {
 const QString kLocationSection = QStringLiteral("DatabaseLocation");
 const QString kPathKey = QStringLiteral("Path");
 
-/// Makes the last level of `path` when it is missing.
+/// Makes the last level of `path` when it is missing, private to the user from the moment it
+/// exists (never a moment with the umask's wider mode).
 void makeFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return;
     const QFileInfo info(path);
-    if (!QDir(info.absolutePath()).mkdir(info.fileName()))
+    if (!QDir(info.absolutePath())
+             .mkdir(info.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         vb::Raise(vb::err::kPathNotFound, QStringLiteral("Path not found: ") + path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 /// The errors of a file that has the look of a task database but lacks a table or a field.
@@ -52,6 +53,7 @@ void PrepareDataFolder() {
         const QString folder = core::dataFolder();
         makeFolder(folder);
         makeFolder(QDir(folder).filePath(QStringLiteral("Backup")));
+        core::keepDataFolder(folder);
     });
 }
 
@@ -59,16 +61,23 @@ QString CommandLineDatabasePath(const QStringList& arguments) {
     return arguments.join(QLatin1Char(' ')).remove(QLatin1Char('"'));
 }
 
-void ChooseDatabasePath(const QStringList& arguments) {
-    ErrTrap::passOn("mMain.ChooseDatabasePath(arguments)", {}, [&] {
+bool ChooseDatabasePath(const QStringList& arguments) {
+    return ErrTrap::passOn("mMain.ChooseDatabasePath(arguments)", {}, [&] {
         const QString fromCommandLine = CommandLineDatabasePath(arguments);
         if (!fromCommandLine.isEmpty()) {
-            gDatabasePath = fromCommandLine;
-            vb::SaveSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey, gDatabasePath);
-            return;
+            // A later start runs in another working folder: only the whole path finds the file.
+            gDatabasePath = QDir::cleanPath(QFileInfo(fromCommandLine).absoluteFilePath());
+            return true;
         }
         gDatabasePath = vb::GetSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey,
                                        storage::defaultDatabasePath());
+        return false;
+    });
+}
+
+void KeepDatabasePath() {
+    ErrTrap::passOn("mMain.KeepDatabasePath", {}, [] {
+        vb::SaveSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey, gDatabasePath);
     });
 }
 

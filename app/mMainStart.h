@@ -9,15 +9,20 @@
 namespace mMain {
 
 /// The data folder and its "Backup" subfolder, each made when missing (only the last level:
-/// a missing documents folder fails with error 76), private to the user.
+/// a missing documents folder fails with error 76), private to the user; the data folder is
+/// then stored, so that every later start keeps using it.
 void PrepareDataFolder();
 
 /// The database path a command line names: its arguments joined by blanks, every double
 /// quote removed; empty without arguments.
 QString CommandLineDatabasePath(const QStringList& arguments);
-/// gDatabasePath: the command line's path, stored at once as DatabaseLocation/Path; without
-/// one the stored location, by default the data folder's "reminders.qlby".
-void ChooseDatabasePath(const QStringList& arguments);
+/// gDatabasePath: the command line's path, made whole against the working folder; without
+/// one the stored location, by default the data folder's "reminders.qlby". True when the
+/// command line named it: the start then stores it (KeepDatabasePath) once it has connected,
+/// so that a path that cannot be connected never keeps later starts from their database.
+bool ChooseDatabasePath(const QStringList& arguments);
+/// Stores gDatabasePath as DatabaseLocation/Path, the database of later starts.
+void KeepDatabasePath();
 
 /// Connects to gDatabasePath (creating the default database on a first start) and tests it.
 /// True when the database is usable. A file that is not a task database, one that lacks one

@@ -63,9 +63,17 @@ void ApplyPreferences(bool pFromStart, qint16 oldToolbarTheme, qint16 oldAppThem
 /// Opens the options window (on its remind-later page when pLaterMenuCall), unless it is open.
 void Preferences(bool pLaterMenuCall);
 
+/// Takes the key EmailPassword's text as the start reads it. The secret it names is read as
+/// deferred secret-store work (storage/DeferredSecretWork.h), or by the first EmailPassword()
+/// before that; until then gEmailPassword is empty.
+void TakeStoredEmailPassword(const QString& stored);
+/// The preferences' password (gEmailPassword), read from the secret store first when that has
+/// not been done yet. A secret the store cannot give reads as no password.
+const QString& EmailPassword();
 /// Keeps `password` in the secret store and a reference to it in the key EmailPassword (an
-/// empty password clears both). Sets gEmailPassword. False when the secret store refused it:
-/// the password then stays in memory for this run only and is never written in clear.
+/// empty password clears both) and sets gEmailPassword. The password stored already is not
+/// written again. False when the secret store refused it: the key and the secret keep the
+/// password stored before, and the new one serves for this run only, never written in clear.
 bool SaveEmailPassword(const QString& password);
 
 /// The stored form of a preference value.
@@ -81,7 +89,7 @@ void GetWindowConfig(os::WindowFrame& frm);
 /// Saves a window's placement; called from its unload handler.
 void SaveWindowConfig(QWidget* frm);
 void SaveWindowConfig(os::WindowFrame& frm);
-/// Centres a window on the primary screen.
+/// Centres a window on the shown window that owns it, else on the primary screen.
 void CenterOwner(os::WindowFrame& frm);
 /// The settings section of a window's placement; empty for a window without one.
 QString placementSection(const QString& windowName);

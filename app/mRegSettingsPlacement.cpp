@@ -8,6 +8,7 @@
 #include "runtime/vb/Variant.h"
 
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 
 namespace mRegSettings {
@@ -52,6 +53,20 @@ os::WindowFrame::State stateFrom(const QString& text) {
     }
 }
 
+/// Moves (and where it is larger, shrinks) the window into the work area of its screen: a
+/// position saved on a screen that is gone, or at another scale, or a window centred on an
+/// owner near the screen's edge would otherwise leave it where nobody can reach it.
+void keepOnScreen(os::WindowFrame& frm, const Twips& twips) {
+    // The whole window counts, the desktop's title bar and borders included.
+    const QRect rect = frm.frameGeometry();
+    const QMargins frame = frm.decorations();
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect outer(rect.topLeft(), rect.size() + frameSize);
+    const QRect onScreen = os::clampOntoScreens(outer, twips.screens().screens());
+    if (onScreen.size() != outer.size()) frm.resizeFrame(onScreen.size() - frameSize);
+    if (onScreen.topLeft() != rect.topLeft()) frm.moveFrameTo(onScreen.topLeft());
+}
+
 void placeInCascade(os::WindowFrame& frm, const Twips& twips) {
     if (gReminderWindowTop != 0) {
         gReminderWindowTop += kCascadeStep;
@@ -69,20 +84,26 @@ void placeInCascade(os::WindowFrame& frm, const Twips& twips) {
         return;
     }
     CenterOwner(frm);
+    keepOnScreen(frm, twips);
     gReminderWindowTop = qint32(std::lround(twips.y(frm.frameGeometry().top())));
     gReminderWindowLeft = qint32(std::lround(twips.x(frm.frameGeometry().left())));
 }
 
-/// Restores the stored position, kept on a screen: a position saved on a screen that is gone
-/// would otherwise leave the window where nobody can reach it.
 void restorePosition(os::WindowFrame& frm, const QString& section, const QString& left, const Twips& twips) {
     const double leftTwips = number(left);
     const double topTwips = number(read(section, "MainTop"));
-    QRect rect = frm.frameGeometry();
-    rect.moveTopLeft(QPoint(twips.pixelsX(leftTwips), twips.pixelsY(topTwips)));
-    const QRect onScreen = os::clampOntoScreens(rect, twips.screens().screens());
-    if (onScreen.size() != rect.size()) frm.resizeFrame(onScreen.size());
-    frm.moveFrameTo(onScreen.topLeft());
+    frm.moveFrameTo(QPoint(twips.pixelsX(leftTwips), twips.pixelsY(topTwips)));
+}
+
+/// The main window's size: the stored one, else 12000 x 8355 twips, widened to what its lists
+/// need to show their columns whole.
+void sizeMainWindow(os::WindowFrame& frm, const QString& section, const Twips& twips) {
+    const QString storedWidth = read(section, "MainWidth");
+    int width = twips.pixelsX(number(storedWidth.isEmpty() ? QStringLiteral("12000") : storedWidth));
+    if (storedWidth.isEmpty()) width = std::max(width, frm.sizeHint().width());
+    frm.resizeFrame(QSize(width, frm.frameGeometry().height()));
+    const int height = twips.pixelsY(number(read(section, "MainHeight", QStringLiteral("8355"))));
+    frm.resizeFrame(QSize(frm.frameGeometry().width(), height));
 }
 
 }  // namespace
@@ -102,30 +123,29 @@ QString placementSection(const QString& windowName) {
 }
 
 void CenterOwner(os::WindowFrame& frm) {
-    const QRect screen = os::services().screens().primary().geometry;
+    const QRect owner = frm.ownerFrame();
+    const QRect area = owner.isValid() ? owner : os::services().screens().primary().geometry;
     const QRect window = frm.frameGeometry();
-    frm.moveFrameTo(QPoint(screen.x() + screen.width() / 2 - window.width() / 2,
-                           screen.y() + screen.height() / 2 - window.height() / 2));
+    frm.moveFrameTo(QPoint(area.x() + area.width() / 2 - window.width() / 2,
+                           area.y() + area.height() / 2 - window.height() / 2));
 }
 
 void GetWindowConfig(os::WindowFrame& frm) {
     const ErrTrap::ReportValue window = ErrTrap::ReportValue::object(frm.name());
     ErrTrap::passOn("mRegSettings.GetWindowConfig(frm)", ErrTrap::args(window), [&] {
         const Twips twips;
+        frm.layOut();
         if (frm.name() == kReminderWindow) {
             placeInCascade(frm, twips);
+            keepOnScreen(frm, twips);
             return;
         }
         const QString section = placementSection(frm.name());
-        if (frm.name() == kMainWindow) {
-            const int width = twips.pixelsX(number(read(section, "MainWidth", QStringLiteral("12000"))));
-            frm.resizeFrame(QSize(width, frm.frameGeometry().height()));
-            const int height = twips.pixelsY(number(read(section, "MainHeight", QStringLiteral("8355"))));
-            frm.resizeFrame(QSize(frm.frameGeometry().width(), height));
-        }
+        if (frm.name() == kMainWindow) sizeMainWindow(frm, section, twips);
         const QString left = read(section, "MainLeft");
         if (!left.isEmpty()) restorePosition(frm, section, left, twips);
         else if (frm.name() != kLoginWindow) CenterOwner(frm);
+        keepOnScreen(frm, twips);
         frm.setState(stateFrom(read(section, "WindowState", QStringLiteral("0"))));
     });
 }

@@ -4,8 +4,6 @@
 #include "core/DataFolder.h"
 #include "core/ErrTrap.h"
 #include "runtime/os/ProgramFolder.h"
-#include "runtime/os/SecretStore.h"
-#include "runtime/os/Services.h"
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/Settings.h"
 #include "runtime/vb/Variant.h"
@@ -109,21 +107,6 @@ bool inRange(const Variable& variable, std::pair<qint32, qint32> range) {
         variable);
 }
 
-/// The password behind the key's text: a reference is looked up in the secret store; a
-/// password stored in clear by an earlier version moves into the secret store.
-QString emailPasswordFrom(const QString& stored) {
-    if (stored.isEmpty()) return {};
-    QString secret;
-    if (stored == kEmailPasswordReference) {
-        os::services().secrets().read(kEmailPasswordSecretKey, secret);
-        return secret;
-    }
-    // Moved only once the secret store holds it: a failed move must not lose the password.
-    if (os::services().secrets().write(kEmailPasswordSecretKey, stored) == os::SecretStore::Status::Ok)
-        vb::SaveSetting(kProgramTitle, kPreferencesSection, QStringLiteral("EmailPassword"), kEmailPasswordReference);
-    return stored;
-}
-
 class PreferenceReader {
 public:
     void read(const std::vector<Preference>& keys) {
@@ -146,7 +129,7 @@ private:
         const QString fallback = preference.defaultText();
         const QString text = vb::GetSetting(kProgramTitle, kPreferencesSection, key, fallback);
         if (preference.holdsSecretReference) {
-            *std::get<QString*>(preference.variable) = emailPasswordFrom(text);
+            TakeStoredEmailPassword(text);
             return;
         }
         try {
@@ -205,24 +188,6 @@ void Preferences(bool pLaterMenuCall) {
         if (host.isOptionsWindowLoaded()) return;
         host.openOptionsWindow(pLaterMenuCall);
     });
-}
-
-bool SaveEmailPassword(const QString& password) {
-    gEmailPassword = password;
-    os::SecretStore& secrets = os::services().secrets();
-    const QString key = QStringLiteral("EmailPassword");
-    if (password.isEmpty()) {
-        secrets.remove(kEmailPasswordSecretKey);
-        vb::SaveSetting(kProgramTitle, kPreferencesSection, key, QString());
-        return true;
-    }
-    if (secrets.write(kEmailPasswordSecretKey, password) != os::SecretStore::Status::Ok) {
-        // Never in clear: the key keeps no password, the variable keeps it for this run.
-        vb::SaveSetting(kProgramTitle, kPreferencesSection, key, QString());
-        return false;
-    }
-    vb::SaveSetting(kProgramTitle, kPreferencesSection, key, kEmailPasswordReference);
-    return true;
 }
 
 }  // namespace mRegSettings

@@ -5,13 +5,13 @@
 #include "runtime/os/AutostartEntry.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/os/ProgramFolder.h"
+#include "texts/InterfaceTexts.h"
 
 namespace mStartUp {
 namespace {
 
-void showFailure(int code, const char* what) {
-    os::MsgBox(QStringLiteral("Error %1 %2\r\n").arg(code).arg(QLatin1String(what)), os::msgbox::vbOKOnly,
-               mRegSettings::kProgramTitle);
+void showFailure(const QString& text, int code) {
+    os::MsgBox(QString(text).arg(code) + QStringLiteral("\r\n"), os::msgbox::vbOKOnly, mRegSettings::kProgramTitle);
 }
 
 }  // namespace
@@ -27,9 +27,9 @@ void SetRunAtStartup(QString app_name, QString app_path, bool run_at_startup) {
         const os::AutostartWriteResult result =
             os::writeAutostartEntry(app_name, mRegSettings::kProgramTitle, program);
         if (result.failure == os::AutostartWriteResult::Failure::OpeningFolder)
-            showFailure(result.code, "opening key");
+            showFailure(lggAutostartFolderError, result.code);
         else if (result.failure == os::AutostartWriteResult::Failure::Writing)
-            showFailure(result.code, "setting key");
+            showFailure(lggAutostartWriteError, result.code);
     });
 }
 

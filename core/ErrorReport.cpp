@@ -3,6 +3,7 @@
 #include "core/ErrTrap.h"
 #include "core/ErrorReportHost.h"
 #include "runtime/vb/Clock.h"
+#include "runtime/vb/PrivateFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,9 +86,7 @@ void WriteErrorReport(const QString& fileName) {
     ErrorReportHost& host = reportHost();
     const QString folder = host.dataFolder();
     if (!QFileInfo(folder).isDir()) {
-        // The folders above belong to the user; only the data folder itself is private.
-        QDir().mkpath(QFileInfo(folder).absolutePath());
-        if (!QDir().mkdir(folder, kPrivateFolder)) return;
+        if (vb::makePrivateFolders(folder) != 0) return;
     } else if (QFile::permissions(folder) & kAnyoneElse) {
         QFile::setPermissions(folder, kPrivateFolder);
     }

@@ -66,6 +66,12 @@ QString ReportDateTimeFormat(const QString& pDate, qint16 pType) {
     });
 }
 
+QString ClockText(vb::VbDate now) {
+    const os::LocaleInfo& locale = os::services().locale();
+    return weekdayAndDate(locale, now) + QStringLiteral(", ") +
+           locale.formatTimeWithSeconds(QTime(vb::Hour(now), vb::Minute(now), vb::Second(now)));
+}
+
 vb::Variant EmptyToNull(const QString& val) {
     return ErrTrap::passOn("mCommon.EmptyToNull(val)", ErrTrap::args(val), [&] {
         return val.isEmpty() ? vb::Variant::Null() : vb::Variant(val);

@@ -14,6 +14,9 @@ namespace mCommon {
 QString ReportDateTimeFormat(const QString& pDate, qint16 pType);
 /// The same for a date that is already typed.
 QString ReportDateTimeFormat(vb::VbDate pDate, qint16 pType);
+/// The text of the windows' clocks: weekday and date as above, then the time with seconds in
+/// the locale's own format ("Mon, 14-May-07, 9:05:31 AM"; "Mo, 14-Mai-07, 09:05:31").
+QString ClockText(vb::VbDate now);
 
 /// Null for the empty text, otherwise the text itself (blanks are kept).
 vb::Variant EmptyToNull(const QString& val);

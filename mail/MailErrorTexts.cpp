@@ -28,22 +28,22 @@ QString gErrSenderNotInEnvelope;
 namespace mail {
 
 void FillMailErrorTexts() {
-    gErrInvalidSmtpHost = QStringLiteral("Invalid or Missing SMTP Host Name");
-    gErrInvalidPop3Host = QStringLiteral("Invalid or Missing POP3 Host Name");
-    gErrInvalidPort = QStringLiteral("Invalid Remote Port");
+    gErrInvalidSmtpHost = lggM_INVALID_SMTP_HOST;
+    gErrInvalidPop3Host = lggM_INVALID_POP3_HOST;
+    gErrInvalidPort = lggM_INVALID_PORT;
     gErrInvalidRecipient = lggM_INVALID_REC_EMAIL;
-    gErrNoRecipient = QStringLiteral("No Recipient E-mail Address Specified");
-    gErrInvalidCc = QStringLiteral("Invalid Cc: Recipient E-mail Address");
-    gErrInvalidBcc = QStringLiteral("Invalid Bcc: Recipient E-mail Address");
+    gErrNoRecipient = lggM_NO_RECIPIENT;
+    gErrInvalidCc = lggM_INVALID_CC;
+    gErrInvalidBcc = lggM_INVALID_BCC;
     gErrInvalidSender = lggM_INVALID_SND_EMAIL;
     gErrTimeout = lggM_TIMEOUT;
-    gErrAttachmentMissing = QStringLiteral("The file you tried to attach does not exist");
+    gErrAttachmentMissing = lggM_ATTACHMENT_MISSING;
     gErrRecipientCount = lggM_RECIPIENT_COUNT;
-    gErrHtmlNeedsMime = QStringLiteral("Sending HTML requires MIME encoding");
-    gErrInvalidSubject = QStringLiteral("Invalid Subject: line breaks are not allowed");
-    gErrPasswordUnavailable = QStringLiteral("The SMTP password could not be read from the secret store");
-    gErrSecureConnection = QStringLiteral("Secure connection to the SMTP Host failed:");
-    gErrConnectionClosed = QStringLiteral("The SMTP Host closed the connection");
+    gErrHtmlNeedsMime = lggM_HTML_NEEDS_MIME;
+    gErrInvalidSubject = lggM_INVALID_SUBJECT;
+    gErrPasswordUnavailable = lggM_PASSWORD_UNAVAILABLE;
+    gErrSecureConnection = lggM_SECURE_CONNECTION;
+    gErrConnectionClosed = lggM_CONNECTION_CLOSED;
     gErrNoSecureConnection = lggMNoSecureConnection;
     gErrPop3NoSecureConnection = lggMPop3NoSecureConnection;
     gErrReplyTooLong = lggMReplyTooLong;

@@ -17,7 +17,7 @@ extern QString gErrAttachmentMissing;
 extern QString gErrRecipientCount;
 extern QString gErrHtmlNeedsMime;
 
-// Texts of this program's own checks (fixed English, like most of the texts above).
+// Texts of this program's own checks.
 /// A subject holding a line break (it would start a header line of its own).
 extern QString gErrInvalidSubject;
 /// The SMTP password could not be read from the secret store.

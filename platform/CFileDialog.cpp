@@ -1,5 +1,6 @@
 #include "platform/CFileDialog.h"
 
+#include "platform/ChooserMasks.h"
 #include "runtime/os/FileDialogs.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/VbError.h"
@@ -8,9 +9,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-const QString kAllFilesFilter = QStringLiteral("All Files (*.*)") + QChar(0) + QStringLiteral("*.*") +
-                                QChar(0) + QChar(0);
 
 /// A description without the pattern it may already show in parentheses at its end.
 QString bareDescription(const QString& description) {
@@ -87,7 +85,7 @@ void CFileDialog::takeChoice(const QString& fullPath) {
 }
 
 bool CFileDialog::ShowDialog() {
-    const QString converted = mask_.isEmpty() ? kAllFilesFilter : MaskToFilter(mask_);
+    const QString converted = MaskToFilter(mask_.isEmpty() ? platform::anyFileMask() : mask_);
     if (!mask_.isEmpty()) mask_ = converted;
     if (flags_ == 0) flags_ = dialogMode_ == kModeOpen ? kOpenFlags : dialogMode_ == kModeSave ? kSaveFlags : 0;
     lastError_ = 0;

@@ -43,6 +43,7 @@ int Run(QApplication& app) {
     // The program lives while its main window is loaded, shown or hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(mainwindow::ProgramImage(QStringLiteral("quillaby")));
+    mainwindow::UseBundledIcons();
     InstallProgramHosts();
     {
         EndRequests endRequests;

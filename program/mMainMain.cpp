@@ -11,6 +11,7 @@
 #include "platform/mOSVersion.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/os/SingleInstance.h"
+#include "storage/DeferredSecretWork.h"
 #include "storage/StorageState.h"
 #include "storage/mMainPreferencesReminder.h"
 #include "texts/InterfaceTexts.h"
@@ -40,13 +41,14 @@ bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instan
     mLanguageEng::LoadLanguage();
     mRegSettings::IniPreferences();
     PrepareDataFolder();
-    ChooseDatabasePath(arguments);
+    const bool namedByCommandLine = ChooseDatabasePath(arguments);
     usable = ConnectDatabase();
     if (usable && !mainwindow::accessWindows().login()) {
         SetLoginRefused(true);
         Closing();
         return false;
     }
+    if (usable && namedByCommandLine) KeepDatabasePath();
     ReadLocaleValues();
     if (usable) {
         IniPreferencesReminder();
@@ -82,6 +84,9 @@ void startWindows(os::SingleInstance& instance, bool usable) {
 
 StartOutcome Main(const QStringList& arguments, os::SingleInstance& instance) {
     bool ended = false;
+    // A keyring may keep a request waiting for the user: nothing asks it before the start has
+    // caught up and shown its first reminders.
+    storage::HoldSecretWork();
     ErrTrap::topLevel("mMain.Main", {}, [&] {
         bool usable = false;
         if (!startBeforeWindows(arguments, instance, usable)) {
@@ -90,6 +95,7 @@ StartOutcome Main(const QStringList& arguments, os::SingleInstance& instance) {
         }
         startWindows(instance, usable);
     });
+    storage::ReleaseSecretWork();
     if (ended || ClosingDone()) return StartOutcome::Ended;
     return gForm1 != nullptr ? StartOutcome::Running : StartOutcome::Failed;
 }

@@ -30,8 +30,8 @@ struct RecordingTarget {
 /// reminder of an at-each-start task is still waiting) and a TasksLog row, which `pRunShow`
 /// also hands to the lists. The rows are copied from the task's row by the database, as stored;
 /// a zero `pPlannedTime` leaves PlannedTime Null. The due reminder's EmailPassword is the
-/// reference to the task's secret (storage/TaskPasswords.h), the history row's is Null. Runs
-/// inside the caller's transaction.
+/// task's (the reference to its secret, storage/TaskPasswords.h), the history row's is Null.
+/// Runs inside the caller's transaction.
 void AddShow(RecordingTarget& target, scheduler::TaskRecord& task, vb::VbDate pEventTime, vb::VbDate pExecutedTime,
              vb::VbDate pPlannedTime, bool missed, bool pRunShow);
 

@@ -9,7 +9,6 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"
-#include "storage/TaskPasswords.h"
 
 #include <algorithm>
 
@@ -42,8 +41,8 @@ bool isBoolean(const char* field) {
 }
 
 /// INSERT INTO <table> (...) SELECT ... FROM Tasks WHERE ID = ?, its parameters: EventTime,
-/// ExecutedTime, PlannedTime, Missed, the password reference (or Null), the task's ID. The
-/// password field takes the reference only where the task has a password.
+/// ExecutedTime, PlannedTime, Missed, the password field's value (or Null), the task's ID. The
+/// password field takes that value only where the task has a password.
 QString copySql(const char* table) {
     QStringList into{QStringLiteral("TaskID")};
     QStringList from{QStringLiteral("ID")};
@@ -171,10 +170,12 @@ void AddShow(RecordingTarget& target, TaskRecord& task, VbDate pEventTime, VbDat
             remindsAtEachStart(task.PlannedOptions) && EachStartupAlreadyShow(target.database, task.ID);
         const bool show = pRunShow && target.lists != nullptr;
         if (!reminderWaiting) {
-            // The due reminder names the task's secret; the history holds no password.
+            // The due reminder names the secret its task names (a row not moved into the
+            // secret store yet holds the password, and its due reminder moves with it); the
+            // history holds no password.
             const scheduler::OccurrenceRow row =
                 appendOccurrence(target.database, showCopySql(), task, pEventTime, pExecutedTime, pPlannedTime, missed,
-                                 Variant(storage::taskPasswordReference(task.ID)));
+                                 task.EmailPassword);
             if (show) {
                 target.lists->RunShowAndLog(row, false);
                 target.lists->Populate(TaskList::Show);

@@ -14,6 +14,7 @@ public:
     void emptyLists() override {}
     void closePopups() override {}
     void unloadReminderWindows() override {}
+    void closeTaskEditors() override {}
     void updateSelectedTab() override {}
     void unloadMainWindow() override {}
 };

@@ -17,6 +17,9 @@ public:
     virtual void closePopups() = 0;
     /// Unloads every open reminder window.
     virtual void unloadReminderWindows() = 0;
+    /// Closes every task editor, each asking first when it holds unsaved edits: the tasks it
+    /// could save into are about to go.
+    virtual void closeTaskEditors() = 0;
     /// Form1.UpdateTabs for the selected tab of the main window.
     virtual void updateSelectedTab() = 0;
     /// Unloads the main window, which ends the program through the shutdown procedure.

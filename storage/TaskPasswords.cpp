@@ -6,6 +6,8 @@
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/VbError.h"
+#include "storage/DatabaseIdentity.h"
+#include "storage/DeferredSecretWork.h"
 #include "storage/StorageState.h"
 #include "storage/mAccessCreate.h"
 
@@ -17,21 +19,29 @@ namespace {
 
 const QString kReferencePrefix = QStringLiteral("secret-store:");
 
-struct ClearPassword {
+/// The start of every key of the database `identity`.
+QString ownKeyPrefix(const QString& identity) { return QStringLiteral("Databases/%1/").arg(identity); }
+
+QString keyOf(const QString& reference) { return reference.mid(kReferencePrefix.size()); }
+
+/// A row whose EmailPassword is not under the database's own keys.
+struct ForeignPassword {
     qint32 rowId;
     qint32 taskId;
-    QString password;
+    QString stored;  ///< as the row holds it: the password, or a reference to another key
 };
 
-/// The rows of `table` whose EmailPassword holds a password rather than a reference.
-QList<ClearPassword> clearPasswordsIn(const QString& table, const QString& taskIdField) {
-    QList<ClearPassword> found;
+/// The rows of `table` whose EmailPassword holds a password, or a reference outside the
+/// database's own keys.
+QList<ForeignPassword> foreignPasswordsIn(const QString& table, const QString& taskIdField, const QString& identity) {
+    const QString ownReferences = kReferencePrefix + ownKeyPrefix(identity);
+    QList<ForeignPassword> found;
     dao::Recordset rows = gDatabase.OpenRecordset(
         QStringLiteral("SELECT ID, %1 AS TaskID, EmailPassword FROM %2 WHERE EmailPassword IS NOT NULL "
-                       "AND substr(EmailPassword, 1, %3) <> ?")
+                       "AND EmailPassword <> '' AND substr(EmailPassword, 1, %3) <> ?")
             .arg(taskIdField, table)
-            .arg(kReferencePrefix.size()),
-        dao::dbOpenSnapshot, {vb::Variant(kReferencePrefix)});
+            .arg(ownReferences.size()),
+        dao::dbOpenSnapshot, {vb::Variant(ownReferences)});
     for (; !rows.Eof(); rows.MoveNext()) {
         const vb::Variant taskId = rows.Value(u"TaskID");
         if (taskId.isNull()) continue;  // a due reminder of no task: nothing names its secret
@@ -41,33 +51,36 @@ QList<ClearPassword> clearPasswordsIn(const QString& table, const QString& taskI
     return found;
 }
 
-/// Puts the password into the store unless the task's secret is there already (a due
-/// reminder's copy of its task's password); true when the store holds the task's secret.
-bool storeSecret(const ClearPassword& row, bool keepStored) {
+/// Puts the row's password under its task's own key unless that key holds a secret already
+/// (a due reminder's copy of its task's password); true when the store holds it there.
+bool storeUnderOwnKey(const ForeignPassword& row, const QString& identity, bool keepStored) {
     os::SecretStore& secrets = os::services().secrets();
-    const QString key = taskPasswordKey(row.taskId);
-    if (keepStored) {
-        QString present;
-        if (secrets.read(key, present) == os::SecretStore::Status::Ok) return true;
-    }
-    return secrets.write(key, row.password) == os::SecretStore::Status::Ok;
+    const QString key = taskPasswordKey(identity, row.taskId);
+    QString secret;
+    if (keepStored && secrets.read(key, secret) == os::SecretStore::Status::Ok) return true;
+    if (!isSecretReference(row.stored)) secret = row.stored;
+    else if (secrets.read(keyOf(row.stored), secret) != os::SecretStore::Status::Ok) return false;
+    return secrets.write(key, secret) == os::SecretStore::Status::Ok;
 }
 
-/// The rows whose password the store now holds. The store is asked before any transaction
-/// begins: a keyring may wait for its answer in an event loop, in which timers run.
-QList<ClearPassword> storedInSecretStore(const QList<ClearPassword>& rows, bool keepStored) {
-    QList<ClearPassword> stored;
-    for (const ClearPassword& row : rows)
-        if (storeSecret(row, keepStored)) stored.append(row);
+/// The rows whose password the store now holds under the own key. The store is asked before
+/// any transaction begins: a keyring may wait for its answer in an event loop, in which timers
+/// run.
+QList<ForeignPassword> storedUnderOwnKeys(const QList<ForeignPassword>& rows, const QString& identity,
+                                          bool keepStored) {
+    QList<ForeignPassword> stored;
+    for (const ForeignPassword& row : rows)
+        if (storeUnderOwnKey(row, identity, keepStored)) stored.append(row);
     return stored;
 }
 
-/// The rows get the reference; the value is compared, so a row changed meanwhile keeps its own.
-void referToStore(const QString& table, const QList<ClearPassword>& rows) {
-    for (const ClearPassword& row : rows) {
+/// The rows get the new reference; the value is compared, so a row changed meanwhile keeps its
+/// own.
+void referToOwnKeys(const QString& table, const QList<ForeignPassword>& rows, const QString& identity) {
+    for (const ForeignPassword& row : rows) {
         gDatabase.Execute(QStringLiteral("UPDATE %1 SET EmailPassword = ? WHERE ID = ? AND EmailPassword = ?").arg(table),
-                          {vb::Variant(taskPasswordReference(row.taskId)), vb::Variant(row.rowId),
-                           vb::Variant(row.password)});
+                          {vb::Variant(taskPasswordReference(identity, row.taskId)), vb::Variant(row.rowId),
+                           vb::Variant(row.stored)});
     }
 }
 
@@ -80,11 +93,20 @@ bool referencedIn(const dao::Database& database, const QString& table, const QSt
     return referenced;
 }
 
+/// True when `reference` names a key of the database `identity`.
+bool isOwnReference(const QString& reference, const QString& identity) {
+    return !identity.isEmpty() && reference.startsWith(kReferencePrefix + ownKeyPrefix(identity));
+}
+
 }  // namespace
 
-QString taskPasswordKey(qint32 taskId) { return QStringLiteral("Tasks/%1/EmailPassword").arg(taskId); }
+QString taskPasswordKey(const QString& identity, qint32 taskId) {
+    return ownKeyPrefix(identity) + QStringLiteral("Tasks/%1/EmailPassword").arg(taskId);
+}
 
-QString taskPasswordReference(qint32 taskId) { return kReferencePrefix + taskPasswordKey(taskId); }
+QString taskPasswordReference(const QString& identity, qint32 taskId) {
+    return kReferencePrefix + taskPasswordKey(identity, taskId);
+}
 
 bool isSecretReference(const QString& stored) { return stored.startsWith(kReferencePrefix); }
 
@@ -93,19 +115,18 @@ StoredPassword readStoredPassword(const vb::Variant& stored) {
     const QString text = stored.toString();
     if (!isSecretReference(text)) return {text, true};
     StoredPassword result;
-    result.readable = os::services().secrets().read(text.mid(kReferencePrefix.size()), result.password) ==
-                      os::SecretStore::Status::Ok;
+    result.readable = os::services().secrets().read(keyOf(text), result.password) == os::SecretStore::Status::Ok;
     if (!result.readable) result.password.clear();
     return result;
 }
 
-QString storeTaskPassword(qint32 taskId, const QString& password) {
-    return ErrTrap::passOn("storage.storeTaskPassword(taskId,password)",
-                           ErrTrap::args(taskId, ErrTrap::secret(password)), [&] {
-        if (os::services().secrets().write(taskPasswordKey(taskId), password) != os::SecretStore::Status::Ok)
-            vb::Raise(vb::err::kPathFileAccessError,
-                      QStringLiteral("The e-mail password could not be kept in the secret store."));
-        return taskPasswordReference(taskId);
+std::optional<QString> storeTaskPassword(const dao::Database& database, qint32 taskId, const QString& password) {
+    return ErrTrap::passOn("storage.storeTaskPassword(database,taskId,password)",
+                           ErrTrap::args(taskId, ErrTrap::secret(password)), [&]() -> std::optional<QString> {
+        const QString identity = EnsureDatabaseIdentity(database);
+        if (os::services().secrets().write(taskPasswordKey(identity, taskId), password) != os::SecretStore::Status::Ok)
+            return std::nullopt;
+        return taskPasswordReference(identity, taskId);
     });
 }
 
@@ -113,9 +134,10 @@ void forgetUnreferencedPassword(const dao::Database& database, const vb::Variant
     const QString* text = reference.stringIf();
     if (text == nullptr || !isSecretReference(*text)) return;
     ErrTrap::passOn("storage.forgetUnreferencedPassword(database,reference)", ErrTrap::args(*text), [&] {
+        if (!isOwnReference(*text, ReadDatabaseIdentity(database))) return;
         if (referencedIn(database, QStringLiteral("Tasks"), *text)) return;
         if (referencedIn(database, QStringLiteral("TasksShow"), *text)) return;
-        os::services().secrets().remove(text->mid(kReferencePrefix.size()));
+        os::services().secrets().remove(keyOf(*text));
     });
 }
 
@@ -123,15 +145,30 @@ void MoveTaskPasswordsToSecretStore() {
     ErrTrap::passOn("storage.MoveTaskPasswordsToSecretStore", {}, [] {
         // A file whose upgrade failed may lack the field: its rows hold no password yet.
         if (!mAccess::CheckTableField(QStringLiteral("Tasks"), QStringLiteral("EmailPassword"))) return;
-        const QList<ClearPassword> tasks =
-            storedInSecretStore(clearPasswordsIn(QStringLiteral("Tasks"), QStringLiteral("ID")), false);
-        const QList<ClearPassword> due =
-            storedInSecretStore(clearPasswordsIn(QStringLiteral("TasksShow"), QStringLiteral("TaskID")), true);
+        QString identity = ReadDatabaseIdentity(gDatabase);
+        QList<ForeignPassword> tasks = foreignPasswordsIn(QStringLiteral("Tasks"), QStringLiteral("ID"), identity);
+        QList<ForeignPassword> due = foreignPasswordsIn(QStringLiteral("TasksShow"), QStringLiteral("TaskID"), identity);
+        // A file with nothing to move is not written, not even to give it its identity.
+        if (tasks.isEmpty() && due.isEmpty()) return;
+        if (identity.isEmpty()) identity = EnsureDatabaseIdentity(gDatabase);
+        tasks = storedUnderOwnKeys(tasks, identity, false);
+        due = storedUnderOwnKeys(due, identity, true);
         if (tasks.isEmpty() && due.isEmpty()) return;
         dao::TransactionGuard transaction(gWorkspace);
-        referToStore(QStringLiteral("Tasks"), tasks);
-        referToStore(QStringLiteral("TasksShow"), due);
+        referToOwnKeys(QStringLiteral("Tasks"), tasks, identity);
+        referToOwnKeys(QStringLiteral("TasksShow"), due, identity);
         transaction.commit();
+    });
+}
+
+void ScheduleTaskPasswordMove() {
+    const quint64 connection = connectedDatabase().connection;
+    RunSecretWork([connection] {
+        // By then the login may have reopened the file read-only (the read-only access mode):
+        // nothing is written then.
+        if (!gDatabaseOpen || gDatabaseReadOnly || connectedDatabase().connection != connection) return;
+        if (!gDatabase.Updatable()) return;
+        ErrTrap::topLevel("storage.MoveTaskPasswordsToSecretStore", {}, [] { MoveTaskPasswordsToSecretStore(); });
     });
 }
 

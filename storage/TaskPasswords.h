@@ -2,24 +2,31 @@
 // The e-mail passwords of tasks live in the secret store (the desktop keyring, or the private
 // file where no keyring answers); a task row holds only a reference to its task's secret.
 //
-//   key       "Tasks/<ID>/EmailPassword"               (the secret store's key)
-//   reference "secret-store:Tasks/<ID>/EmailPassword"  (what Tasks.EmailPassword holds)
+//   key       "Databases/<identity>/Tasks/<ID>/EmailPassword"               (the store's key)
+//   reference "secret-store:Databases/<identity>/Tasks/<ID>/EmailPassword"  (what the row holds)
+//
+// <identity> is the database's own (storage/DatabaseIdentity.h): two databases hold the same
+// task IDs, and a key without it would give both the same secret. Earlier versions keyed by the
+// task ID alone ("Tasks/<ID>/EmailPassword"); such references still resolve, and a writable
+// connection moves them under the database's own keys (MoveTaskPasswordsToSecretStore). The old
+// keys stay in the store: another database may still name them.
 //
 // A due reminder (TasksShow) copies its task's reference; a history row (TasksLog) holds no
-// password at all. Task IDs are never used twice, so a key names one task for good; the
-// secret stays while a due reminder of a deleted one-time task may still need it.
+// password at all. Task IDs are never used twice in a database, so a key names one task for
+// good; the secret stays while a due reminder of a deleted one-time task may still need it.
 
 #include "runtime/dao/Database.h"
 #include "runtime/vb/Variant.h"
 
 #include <QString>
+#include <optional>
 
 namespace storage {
 
-/// The secret store's key of the e-mail password of task `taskId`.
-QString taskPasswordKey(qint32 taskId);
+/// The secret store's key of the e-mail password of task `taskId` of the database `identity`.
+QString taskPasswordKey(const QString& identity, qint32 taskId);
 /// The reference a row holds for that password.
-QString taskPasswordReference(qint32 taskId);
+QString taskPasswordReference(const QString& identity, qint32 taskId);
 /// True when a stored password field names a secret ("secret-store:<key>") rather than
 /// holding the password itself.
 bool isSecretReference(const QString& stored);
@@ -35,19 +42,30 @@ struct StoredPassword {
 /// passwords moved to the secret store).
 StoredPassword readStoredPassword(const vb::Variant& stored);
 
-/// Keeps `password` as task `taskId`'s secret and returns the reference the row stores. Raises
-/// run-time error 75 when the secret store refuses it: the password is never stored in clear.
-QString storeTaskPassword(qint32 taskId, const QString& password);
+/// Keeps `password` as the secret of task `taskId` of `database` (giving the database its
+/// identity if it has none yet) and returns the reference the row stores; nothing when the
+/// secret store refuses it (the password is never stored in clear).
+std::optional<QString> storeTaskPassword(const dao::Database& database, qint32 taskId, const QString& password);
 
-/// Removes the secret that `reference` names once no row of Tasks or TasksShow holds that
-/// reference any more (the caller has just deleted or changed the row that held it). A value
-/// that is no reference (Null, a clear-text password of an old row) is ignored.
+/// Removes the secret that `reference` names once no row of Tasks or TasksShow of `database`
+/// holds that reference any more (the caller has just deleted or changed the row that held
+/// it). Only a secret under the database's own identity is ever removed: a value that is no
+/// reference (Null, a clear-text password of an old row) or names a key another database may
+/// share (an old key by task ID alone) is left alone.
 void forgetUnreferencedPassword(const dao::Database& database, const vb::Variant& reference);
 
-/// Moves every clear-text password found in Tasks (and in TasksShow, under the key of the
-/// row's task) into the secret store, the row then holding the reference, in one transaction
-/// of gWorkspace. A password the store refuses stays in its row. Writes nothing when no row
-/// holds one. Runs on a writable connection, as the upgrade steps do.
+/// Moves every password of Tasks (and of TasksShow, under the key of the row's task) that is
+/// not kept under the database's own keys there: a clear-text password goes into the secret
+/// store, a secret under another key (an old key by task ID) is copied; the row then holds the
+/// new reference, in one transaction of gWorkspace. A password the store refuses or cannot give
+/// stays as the row holds it. Writes nothing when no row needs it. Runs on a writable
+/// connection.
 void MoveTaskPasswordsToSecretStore();
+
+/// MoveTaskPasswordsToSecretStore for the connection just made, run as deferred secret-store
+/// work (storage/DeferredSecretWork.h): skipped when, by then, another connection is in use or
+/// the database is open read-only (also for the read-only access mode). Its failures are
+/// reported, never passed on.
+void ScheduleTaskPasswordMove();
 
 }  // namespace storage

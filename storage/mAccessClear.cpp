@@ -18,6 +18,7 @@ void ClearAndCompactDB() {
         // In read-only mode nothing writes the database, whichever way the command was reached.
         if (gAccessReadOnly || gDatabaseReadOnly) return;
         if (!messages.askYesNo(lggModClearMess1)) return;
+        host.closeTaskEditors();
         host.NotConnected(true);
         if (!ClearDB()) return;
         host.emptyLists();

@@ -4,8 +4,9 @@
 
 namespace mAccess {
 
-/// Asks first; then clears in one transaction, empties the lists, closes popups and reminder
-/// windows, compacts and reconnects (or unloads the main window when that fails).
+/// Asks first; then closes the task editors (each asking about unsaved edits), clears in one
+/// transaction, empties the lists, closes popups and reminder windows, compacts and reconnects
+/// (or unloads the main window when that fails).
 void ClearAndCompactDB();
 /// Deletes the rows of the three task tables in one transaction; True once committed.
 bool ClearDB();

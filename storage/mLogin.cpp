@@ -3,6 +3,7 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/DaoErrors.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/ErrorClass.h"
 #include "storage/StorageMessages.h"
 #include "storage/StorageState.h"
@@ -94,10 +95,11 @@ bool LoginCnn(bool FromStart) {
             } else {
                 openExistingFile();
             }
-            if (!gDatabaseReadOnly) {
-                mAccess::RunUpgradeSteps();
-                storage::MoveTaskPasswordsToSecretStore();
-            }
+            if (!gDatabaseReadOnly) mAccess::RunUpgradeSteps();
+            storage::NoteConnected();
+            // The secret store may keep the user waiting (a keyring to unlock): the passwords
+            // move when that cannot hold back the first reminders.
+            if (!gDatabaseReadOnly) storage::ScheduleTaskPasswordMove();
         } catch (const vb::VbError& error) {
             const qint32 number = error.number();
             switch (storage::classifyError(number)) {

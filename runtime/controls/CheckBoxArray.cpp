@@ -1,5 +1,7 @@
 #include "runtime/controls/CheckBoxArray.h"
 
+#include "runtime/controls/Mnemonics.h"
+
 #include "runtime/controls/ControlErrors.h"
 
 #include <QCheckBox>
@@ -12,6 +14,8 @@ CheckBoxArray::CheckBoxArray(int first, int last, QWidget* parent, const QString
     for (int index = first; index <= last; ++index) {
         auto* box = new QCheckBox(parent);
         box->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
+        // A grid of days or months is clicked, not reached by a letter each.
+        box->setProperty(kNoMnemonic, true);
         // toggled comes for the user's change and for a change made from code, never for a
         // setting that keeps the value.
         connect(box, &QCheckBox::toggled, this, [this, index] { emit click(index); });

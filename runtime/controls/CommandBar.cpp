@@ -54,7 +54,10 @@ void CommandBar::renderToolBar() {
     for (QAction* separator : separators_) delete separator;
     separators_.clear();
     for (const auto& control : controls_.controls_) {
-        if (control->beginGroup() && !toolBar_->actions().isEmpty()) separators_.push_back(toolBar_->addSeparator());
+        if (control->beginGroup() && !toolBar_->actions().isEmpty()) {
+            separators_.push_back(toolBar_->addSeparator());
+            separators_.back()->setVisible(control->isVisible());
+        }
         toolBar_->addAction(control->action());
     }
 }
@@ -62,7 +65,7 @@ void CommandBar::renderToolBar() {
 void CommandBar::renderInto(QMenu& menu) const {
     menu.clear();
     for (const auto& control : controls_.controls_) {
-        if (control->beginGroup()) menu.addSeparator();
+        if (control->beginGroup()) menu.addSeparator()->setVisible(control->isVisible());
         if (control->subBar()) {
             control->subBar()->renderInto(*control->menu());
             menu.addMenu(control->menu());

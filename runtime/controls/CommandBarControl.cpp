@@ -48,6 +48,12 @@ void CommandBarControl::setIconId(int iconId) {
     bars_.applyImage(*this);
 }
 
+void CommandBarControl::setVisible(bool visible) {
+    visible_ = visible;
+    action()->setVisible(visible);
+    parent_.controlsChanged();
+}
+
 bool CommandBarControl::isEnabled() const { return bars_.isEnabled(id_); }
 bool CommandBarControl::isChecked() const { return bars_.isChecked(id_); }
 

@@ -10,6 +10,7 @@
 //   0 set it), else the control's own ID.
 // - Enabled and checked are not the control's own: they are the shared state of its ID in
 //   CommandBars, shown by every control with that ID.
+// - A hidden control (setVisible(false)) takes no room, and neither does the separator before it.
 // - A control lives as long as its bar; a Popup control owns its sub-bar.
 
 #include <QString>
@@ -41,6 +42,8 @@ public:
     void setIconId(int iconId);
     bool isEnabled() const;
     bool isChecked() const;
+    bool isVisible() const { return visible_; }
+    void setVisible(bool visible);
     CommandBar& parentBar() const { return parent_; }
     /// The sub-menu's own bar for a Popup control, nullptr for the others.
     CommandBar* subBar() const { return subBar_.get(); }
@@ -62,6 +65,7 @@ private:
     int id_;
     QString caption_;
     bool beginGroup_ = false;
+    bool visible_ = true;
     int iconId_ = 0;
     std::unique_ptr<QAction> action_;
     std::unique_ptr<QMenu> menu_;

@@ -27,7 +27,10 @@ CommandBars::~CommandBars() {
 CommandBar& CommandBars::addToolBar(const QString& title) {
     auto* toolBar = new QToolBar(title, &window_);
     toolBar->setObjectName(title);
+    // The tips belong to the bar's buttons (and its overflow button), which the bar makes as
+    // actions are added: every child it gets is watched.
     toolBar->installEventFilter(this);
+    for (QWidget* child : toolBar->findChildren<QWidget*>()) child->installEventFilter(this);
     window_.addToolBar(Qt::TopToolBarArea, toolBar);
     toolBars_.push_back(std::unique_ptr<CommandBar>(new CommandBar(*this, CommandBar::Kind::ToolBar, title, nullptr, toolBar)));
     CommandBar& bar = *toolBars_.back();
@@ -92,6 +95,10 @@ void CommandBars::setPopupPresenter(std::shared_ptr<PopupPresenter> presenter) {
 }
 
 bool CommandBars::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) child->installEventFilter(this);
+    }
     if (event->type() == QEvent::ToolTip && !showToolTips_) return true;
     return QObject::eventFilter(watched, event);
 }

@@ -10,8 +10,45 @@
 
 namespace controls {
 
+namespace {
+
+/// A date field as wide as the widest date its format can show: Qt sizes the field by its
+/// first and last dates only, which cuts off the longer day and month names of other dates.
+class WholeDateEdit : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+    QSize sizeHint() const override { return widened(QDateEdit::sizeHint()); }
+    QSize minimumSizeHint() const override { return widened(QDateEdit::minimumSizeHint()); }
+
+private:
+    QSize widened(QSize hint) const {
+        hint.rwidth() += std::max(0, widestText() - rangeEndsText());
+        return hint;
+    }
+    int advanceOf(QDate date) const {
+        return fontMetrics().horizontalAdvance(locale().toString(date, displayFormat()) + QLatin1Char(' '));
+    }
+    int rangeEndsText() const { return std::max(advanceOf(minimumDate()), advanceOf(maximumDate())); }
+    /// Every month with every weekday (the 22nd to the 28th keep two-digit days), measured
+    /// again only when the format, the font or the language changed.
+    int widestText() const {
+        const QString key = displayFormat() + QLatin1Char('|') + font().key() + QLatin1Char('|') + locale().name();
+        if (key == measuredFor_) return widest_;
+        widest_ = 0;
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 22; day <= 28; ++day) widest_ = std::max(widest_, advanceOf(QDate(2000, month, day)));
+        measuredFor_ = key;
+        return widest_;
+    }
+    mutable QString measuredFor_;
+    mutable int widest_ = 0;
+};
+
+}  // namespace
+
 DatePicker::DatePicker(QWidget* parent)
-    : QWidget(parent), edit_(new QDateEdit(this)), first_(firstPickerDate()), last_(lastPickerDate()) {
+    : QWidget(parent), edit_(new WholeDateEdit(this)), first_(firstPickerDate()), last_(lastPickerDate()) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(edit_);

@@ -64,6 +64,9 @@ public:
     int animationDuration() const { return animationMilliseconds_; }
     const QString& tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
+    /// The close button's tooltip and accessible name.
+    const QString& closeText() const { return closeText_; }
+    void setCloseText(const QString& text) { closeText_ = text; }
 
     PopupItem& addItem(int left, int top, int right, int bottom, const QString& caption);
     int itemCount() const { return static_cast<int>(items_.size()); }
@@ -106,6 +109,7 @@ private:
     int animationMilliseconds_ = kDefaultAnimationMilliseconds;
     PopupState state_ = PopupState::Closed;
     QString tag_;
+    QString closeText_;
 };
 
 }  // namespace controls

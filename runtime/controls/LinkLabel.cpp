@@ -7,9 +7,9 @@ namespace controls {
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
-    QPalette blue = palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    setPalette(blue);
+    // The palette's link colour, which the desktop's theme picks to be readable on its own
+    // background (a fixed blue is lost on a dark one).
+    setForegroundRole(QPalette::Link);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {

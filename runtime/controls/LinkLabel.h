@@ -1,5 +1,5 @@
 #pragma once
-// A label drawn as a link (blue, pointing hand) that reports a left click released over it.
+// A label drawn as a link (in the palette's link colour, pointing hand) that reports a left click released over it.
 // Its text is plain text, never markup.
 
 #include <QLabel>

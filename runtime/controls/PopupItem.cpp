@@ -62,6 +62,11 @@ void PopupItem::setIconKey(const QString& key) {
     changed();
 }
 
+void PopupItem::setToolTip(const QString& text) {
+    toolTip_ = text;
+    changed();
+}
+
 int PopupItem::textFlags() const {
     return static_cast<int>(alignment_) | Qt::AlignTop | (wordWrap_ ? Qt::TextWordWrap : Qt::TextSingleLine);
 }

@@ -8,6 +8,8 @@
 // - Items start with ID 0, no colour (the popup's text colour), left-aligned on one line,
 //   neither bold, link nor button, without an icon.
 // - Only link and button items are clickable; a click raises the popups' itemClick event.
+// - toolTip() shows while the mouse rests on the item and is its accessible name; without one
+//   the caption names it (an icon-only button needs one).
 // - calcHeight() is the height of the caption wrapped at the item's width in the item's font.
 // - Changes show at once while the popup is on the screen.
 
@@ -47,6 +49,10 @@ public:
     /// Key of the icon in the popups' image list; empty for none.
     const QString& iconKey() const { return iconKey_; }
     void setIconKey(const QString& key);
+    const QString& toolTip() const { return toolTip_; }
+    void setToolTip(const QString& text);
+    /// What a screen reader calls the item: its tooltip, else its caption.
+    const QString& accessibleName() const { return toolTip_.isEmpty() ? caption_ : toolTip_; }
 
     bool isClickable() const { return !isHidden() && (hyperlink_ || button_); }
     int calcHeight() const;
@@ -70,6 +76,7 @@ private:
     bool hyperlink_ = false;
     bool button_ = false;
     QString iconKey_;
+    QString toolTip_;
 };
 
 /// The rectangle from left, top, right and bottom edges (right and bottom outside it), so

@@ -2,14 +2,20 @@
 
 #include "runtime/controls/DesktopPopup.h"
 #include "runtime/controls/ImageList.h"
+#include "runtime/controls/PopupAccessible.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace controls {
 namespace {
 
+// The popup keeps its own light face on every theme, so its text colours are its own as well:
+// the desktop's text colour of a dark theme would be light on light.
 const QColor kBackground(255, 255, 240);
+const QColor kText(0, 0, 0);
 const QColor kBorder(128, 128, 128);
 const QColor kLink(0, 0, 192);
 constexpr int kCloseSize = 12;
@@ -28,6 +34,9 @@ PopupWindow::PopupWindow(DesktopPopup& popup)
     setWindowTitle(QStringLiteral("Desktop popup"));
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
+    // The popup is never the active window, and tooltips of inactive windows stay hidden.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    installPopupAccessibility();
 }
 
 QRect PopupWindow::closeButtonRect() const {
@@ -41,6 +50,36 @@ int PopupWindow::clickableItemAt(QPoint point) const {
         if (item.isClickable() && item.rect().contains(point)) return position;
     }
     return -1;
+}
+
+QList<int> PopupWindow::clickablePositions() const {
+    QList<int> positions;
+    for (int position = 0; position < popup_.itemCount(); ++position)
+        if (popup_.item(position).isClickable()) positions.append(position);
+    return positions;
+}
+
+QRect PopupWindow::toScreen(const QRect& contentRect) const {
+    return QRect(mapToGlobal(contentRect.topLeft() + contentOffset()), contentRect.size());
+}
+
+bool PopupWindow::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    showToolTip(help->pos() - contentOffset(), help->globalPos());
+    return true;
+}
+
+void PopupWindow::showToolTip(QPoint point, QPoint globalPoint) {
+    if (closeButtonRect().contains(point) && !popup_.closeText().isEmpty()) {
+        QToolTip::showText(globalPoint, popup_.closeText(), this);
+        return;
+    }
+    const int position = clickableItemAt(point);
+    if (position >= 0 && !popup_.item(position).toolTip().isEmpty())
+        QToolTip::showText(globalPoint, popup_.item(position).toolTip(), this);
+    else
+        QToolTip::hideText();
 }
 
 void PopupWindow::paintEvent(QPaintEvent*) {
@@ -76,7 +115,7 @@ void PopupWindow::paintItem(QPainter& painter, int position) const {
     font.setUnderline(item.isHyperlink() && hovered);
     painter.setFont(font);
     QColor color = item.textColor();
-    if (!color.isValid()) color = item.isHyperlink() ? kLink : palette().color(QPalette::ToolTipText);
+    if (!color.isValid()) color = item.isHyperlink() ? kLink : kText;
     painter.setPen(color);
     painter.save();
     painter.setClipRect(item.rect());

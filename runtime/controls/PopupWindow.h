@@ -1,6 +1,8 @@
 #pragma once
 // The window that shows a desktop popup: draws its items and turns the user's clicks into the
-// popup's clicks. Frameless, always on top, without a taskbar entry, never focused.
+// popup's clicks. Frameless, always on top, without a taskbar entry, never focused. Its items
+// show their tooltips, and screen readers find its links and buttons by name
+// (PopupAccessible.h).
 
 #include <QWidget>
 
@@ -20,8 +22,14 @@ public:
     QRect closeButtonRect() const;
     /// The position of the clickable item under `point`, -1 for none.
     int clickableItemAt(QPoint point) const;
+    /// The positions of the clickable items, in the order they were added.
+    QList<int> clickablePositions() const;
+    /// A rectangle of the popup's content in screen coordinates.
+    QRect toScreen(const QRect& contentRect) const;
+    DesktopPopup& popup() const { return popup_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -32,6 +40,7 @@ private:
     QPoint contentOffset() const;
     void paintItem(QPainter& painter, int position) const;
     void paintCloseButton(QPainter& painter) const;
+    void showToolTip(QPoint point, QPoint globalPoint);
 
     DesktopPopup& popup_;
     int hovered_ = -1;

@@ -36,6 +36,11 @@ void ReportColumn::setVisible(bool visible) {
     if (visible) list_.applyWidth(*this);
 }
 
+void ReportColumn::setShortensValues(bool shortens) {
+    shortensValues_ = shortens;
+    list_.applyColumn(*this);
+}
+
 void ReportColumn::setHeaderIcon(int icon) {
     headerIcon_ = icon;
     list_.applyColumn(*this);

@@ -9,6 +9,9 @@
 // - A column that is not resizable keeps its width: the user cannot drag it and a layout
 //   does not change it.
 // - width() is the current width, including the user's resizing.
+// - A column whose values may be shortened (setShortensValues) keeps only its header whole when
+//   the list is too narrow for every value: its values end in "..." rather than the list
+//   scrolling sideways. It still asks for their whole width in the list's size hint.
 
 #include <QString>
 
@@ -31,6 +34,8 @@ public:
     void setResizable(bool resizable);
     bool isVisible() const { return visible_; }
     void setVisible(bool visible);
+    bool shortensValues() const { return shortensValues_; }
+    void setShortensValues(bool shortens);
     /// Index into the list's icons shown in the header; -1 for none.
     int headerIcon() const { return headerIcon_; }
     void setHeaderIcon(int icon);
@@ -49,6 +54,7 @@ private:
     int width_;
     bool resizable_;
     bool visible_ = true;
+    bool shortensValues_ = false;
     int headerIcon_ = -1;
 };
 

@@ -4,14 +4,24 @@
 #include "runtime/controls/ReportSortKey.h"
 #include "runtime/vb/VbError.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSet>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace controls {
+
+namespace {
+
+/// How many rows are measured for a column's widest value: the rows in view and some more.
+constexpr int kMeasuredRows = 200;
+
+}  // namespace
 
 ReportList::ReportList(QWidget* parent)
     : QWidget(parent), view_(new QTreeView(this)), model_(new ReportListModel(*this)), records_(*this) {
@@ -36,8 +46,12 @@ ReportList::ReportList(QWidget* parent)
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(0);  // the icon column is narrower than the style's minimum
     header->setSortIndicatorShown(false);
+    header->setResizeContentsPrecision(kMeasuredRows);
+    view_->installEventFilter(this);
+    view_->viewport()->installEventFilter(this);
 
     connect(header, &QHeaderView::sectionClicked, this, &ReportList::onHeaderClicked);
+    connect(header, &QHeaderView::sectionResized, this, &ReportList::onSectionResized);
     connect(view_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         userDoubleClick(index.row(), column(index.column()).itemIndex());
     });
@@ -89,10 +103,116 @@ void ReportList::applyColumn(const ReportColumn& column) {
     header->setSectionResizeMode(column.position(),
                                  column.isResizable() ? QHeaderView::Interactive : QHeaderView::Fixed);
     model_->headerChanged(column.position());
+    fitColumnsToView();  // a caption of another length, a column more or less
+    sizeHintChanged();
 }
 
 void ReportList::applyWidth(const ReportColumn& column) {
-    if (column.isVisible()) view_->header()->resizeSection(column.position(), column.width_);
+    if (!column.isVisible()) return;
+    if (view_->isVisible()) {
+        fitColumnsToView();
+        return;
+    }
+    const QScopedValueRollback<bool> fitting(fitting_, true);
+    view_->header()->resizeSection(column.position(), column.width_);
+}
+
+int ReportList::minimumWidthOf(const ReportColumn& column) const {
+    if (!column.isResizable()) return column.width_;
+    const int header = view_->header()->sectionSizeHint(column.position());
+    return column.shortensValues() ? header : std::max(header, contentWidthOf(column));
+}
+
+int ReportList::wholeWidthOf(const ReportColumn& column) const {
+    if (!column.isResizable()) return column.width_;
+    return std::max(view_->header()->sectionSizeHint(column.position()), contentWidthOf(column));
+}
+
+int ReportList::contentWidthOf(const ReportColumn& column) const {
+    if (!contentsMeasured_) {
+        contentWidths_.clear();
+        const QAbstractItemView* view = view_;  // the tree view keeps its measure protected
+        for (int position = 0; position < columnCount(); ++position)
+            contentWidths_.append(columns_[static_cast<size_t>(position)]->isVisible() ? view->sizeHintForColumn(position) : 0);
+        contentsMeasured_ = true;
+    }
+    return contentWidths_.value(column.position());
+}
+
+QList<FittedColumn> ReportList::fittedColumns(QList<int>* positions) const {
+    QList<FittedColumn> fitted;
+    for (const auto& column : columns_) {
+        if (!column->isVisible()) continue;
+        fitted.append({column->width_, minimumWidthOf(*column), column->isResizable()});
+        if (positions) positions->append(column->position());
+    }
+    return fitted;
+}
+
+void ReportList::fitColumnsToView() {
+    if (fitting_ || !view_->isVisible()) return;
+    QList<int> positions;
+    const QList<int> widths = fitColumns(fittedColumns(&positions), view_->viewport()->width());
+    const QScopedValueRollback<bool> fitting(fitting_, true);
+    for (qsizetype i = 0; i < positions.size(); ++i) view_->header()->resizeSection(positions[i], widths[i]);
+}
+
+QSize ReportList::sizeHint() const {
+    const int frame = 2 * view_->frameWidth();
+    const int scrollBar = view_->verticalScrollBar()->sizeHint().width();
+    int columns = 0;
+    for (const auto& column : columns_)
+        if (column->isVisible()) columns += wholeWidthOf(*column);
+    return QSize(columns + frame + scrollBar, QWidget::sizeHint().height());
+}
+
+void ReportList::onSectionResized(int position, int oldSize, int newSize) {
+    if (fitting_ || !view_->isVisible() || position < 0 || position >= columnCount()) return;
+    takeWidthFromFollowing(position, oldSize, newSize);
+    // What the user made of the columns is their own width from now on.
+    for (const auto& column : columns_)
+        if (column->isVisible() && column->isResizable()) column->width_ = view_->header()->sectionSize(column->position());
+}
+
+void ReportList::takeWidthFromFollowing(int position, int oldSize, int newSize) {
+    const QScopedValueRollback<bool> fitting(fitting_, true);
+    QHeaderView* header = view_->header();
+    const int wanted = std::max(newSize, minimumWidthOf(column(position)));
+    int rest = wanted - oldSize;  // what the following columns give (or take, below 0)
+    for (int visual = header->visualIndex(position) + 1; visual < header->count() && rest != 0; ++visual) {
+        const int next = header->logicalIndex(visual);
+        const ReportColumn& following = column(next);
+        if (!following.isVisible() || !following.isResizable()) continue;
+        const int size = header->sectionSize(next);
+        const int given = std::min(rest, std::max(0, size - minimumWidthOf(following)));
+        header->resizeSection(next, size - given);
+        rest -= given;
+    }
+    // Nothing after it could give more: the column stops where the list ends.
+    header->resizeSection(position, std::max(minimumWidthOf(column(position)), wanted - std::max(0, rest)));
+}
+
+void ReportList::sizeHintChanged() {
+    updateGeometry();
+    // A hidden list (a page not shown) does not reach its container's layout by itself; the
+    // window still asks it how wide it wants to be.
+    if (isHidden() && parentWidget() != nullptr) parentWidget()->updateGeometry();
+}
+
+bool ReportList::eventFilter(QObject* watched, QEvent* event) {
+    const bool viewShown = watched == view_ && event->type() == QEvent::Show;
+    const bool viewportResized = watched == view_->viewport() && event->type() == QEvent::Resize;
+    if (viewShown || viewportResized) fitColumnsToView();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportList::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        contentsMeasured_ = false;
+        fitColumnsToView();
+        sizeHintChanged();
+    }
 }
 
 void ReportList::populate() {
@@ -114,6 +234,10 @@ void ReportList::populate() {
     model_->endReset();
     restoreSelection(selected, focusedRecord);
     populating_ = false;
+    contentsMeasured_ = false;
+    fitColumnsToView();
+    sizeHintChanged();
+    emit populated();
 }
 
 void ReportList::sortRows() {
@@ -162,6 +286,7 @@ void ReportList::setSortColumn(int position, bool ascending) {
     QHeaderView* header = view_->header();
     header->setSortIndicatorShown(position >= 0);
     if (position >= 0) header->setSortIndicator(position, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    fitColumnsToView();  // the sort mark takes room in the headers
 }
 
 void ReportList::onHeaderClicked(int position) {
@@ -196,6 +321,8 @@ QList<int> ReportList::selectedRows() const {
     std::sort(sorted.begin(), sorted.end());
     return sorted;
 }
+
+bool ReportList::hasSelection() const { return view_->selectionModel()->hasSelection(); }
 
 void ReportList::selectRow(int row) {
     if (row == -1) {

@@ -31,9 +31,17 @@
 //                                 screen: row and item are -1 on the empty area; on a row
 //                                 the row is focused first, and selected alone when it was
 //                                 not selected (a selected row keeps the selection);
-//     selectionChanged()          when the selection changes, except inside populate().
+//     selectionChanged()          when the selection changes, except inside populate();
+//     populated()                 after populate() rebuilt the rows (the selection may differ).
 //   The handler may change, remove and re-populate records; it must not destroy the list
 //   (a window that closes from such a handler does so after it returns, e.g. deleteLater).
+// - Column widths: the shown columns fill the list's width, sharing it in proportion to their
+//   own widths (setWidth, a layout or the user's dragging), and none is narrower than its
+//   header and the values of its rows (the list scrolls sideways when even that does not fit;
+//   a column that shortens its values keeps only its header whole, see ReportColumn.h).
+//   Dragging a column's edge takes the width from the columns after it. Until the list is
+//   shown, every column has exactly its own width. Columns that do not resize keep theirs.
+//   sizeHint() is the width at which every shown column is whole.
 // - Cell style hook: called for every cell the list draws, it may strike the text out or
 //   change bold and colour; it must not change records.
 // - The user actions (userToggleCheck, userDoubleClick, userContextMenu) are what the mouse
@@ -41,6 +49,7 @@
 // - Row or column arguments outside their range raise run-time error 9, except where a
 //   function says what it does with -1.
 
+#include "runtime/controls/ColumnFit.h"
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportLayout.h"
 #include "runtime/controls/ReportRecords.h"
@@ -102,6 +111,7 @@ public:
     int nextRow(int row) const;
     /// The selected rows from the top; the first one is the one the commands act on.
     QList<int> selectedRows() const;
+    bool hasSelection() const;
     /// Makes `row` the only selected row; -1 clears the selection.
     void selectRow(int row);
     void setRowSelected(int row, bool selected);
@@ -123,11 +133,18 @@ public:
     /// The view that draws the list (for geometry and painting; windows use the list's API).
     QTreeView* view() const { return view_; }
 
+    QSize sizeHint() const override;
+
 signals:
     void itemCheck(int row, int itemIndex);
     void rowDoubleClick(int row, int itemIndex);
     void contextMenu(int row, int itemIndex, QPoint globalPos);
     void selectionChanged();
+    void populated();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class ReportRecord;
@@ -141,6 +158,19 @@ private:
     void clearRows();
     void applyColumn(const ReportColumn& column);
     void applyWidth(const ReportColumn& column);
+    /// The shown columns' widths and minimums, in position order, and their positions.
+    QList<FittedColumn> fittedColumns(QList<int>* positions = nullptr) const;
+    /// The narrowest a column may be: its header, and its values unless it shortens them.
+    int minimumWidthOf(const ReportColumn& column) const;
+    /// The width at which its header and values are whole.
+    int wholeWidthOf(const ReportColumn& column) const;
+    int contentWidthOf(const ReportColumn& column) const;
+    /// Shares the view's width among the shown columns (nothing while the list is hidden).
+    void fitColumnsToView();
+    void onSectionResized(int position, int oldSize, int newSize);
+    void sizeHintChanged();
+    /// The user dragged a column to `newSize`: the columns after it give or take the difference.
+    void takeWidthFromFollowing(int position, int oldSize, int newSize);
     void applyLayout(const ReportLayout& layout);
     void sortRows();
     void restoreSelection(const QList<const ReportRecord*>& selected, const ReportRecord* focused);
@@ -157,6 +187,10 @@ private:
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     bool populating_ = false;
+    bool fitting_ = false;
+    /// The widest value of each column among the rows, measured when next needed.
+    mutable QList<int> contentWidths_;
+    mutable bool contentsMeasured_ = false;
 };
 
 }  // namespace controls

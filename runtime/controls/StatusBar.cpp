@@ -4,11 +4,25 @@
 
 #include <QLabel>
 #include <QStatusBar>
+#include <algorithm>
 
 namespace controls {
 
 QString StatusBarPane::text() const { return label_->text(); }
-void StatusBarPane::setText(const QString& text) { label_->setText(text); }
+void StatusBarPane::setText(const QString& text) {
+    label_->setText(text);
+    if (fitsText_) widenToText();
+}
+
+void StatusBarPane::setFitsText(bool fits) {
+    fitsText_ = fits;
+    if (fits) widenToText();
+}
+
+void StatusBarPane::widenToText() {
+    const int needed = label_->sizeHint().width();
+    if (needed > label_->minimumWidth()) label_->setFixedWidth(std::max(needed, width_));
+}
 Qt::Alignment StatusBarPane::alignment() const { return label_->alignment(); }
 void StatusBarPane::setAlignment(Qt::Alignment alignment) { label_->setAlignment(alignment); }
 
@@ -33,6 +47,7 @@ void StatusBarPane::setBold(bool bold) {
     QFont font = label_->font();
     font.setBold(bold);
     label_->setFont(font);
+    if (fitsText_) widenToText();
 }
 
 bool StatusBarPane::hasBorders() const { return label_->frameShape() != QFrame::NoFrame; }

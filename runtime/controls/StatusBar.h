@@ -2,7 +2,9 @@
 // The status bar of a main window with panes in the order added, each a plain-text label.
 //
 // Contract: a pane keeps its ID, text and look; a fixed width (setWidth above 0) or stretching
-// (setStretch) decides its size; setVisible hides one pane, StatusBar::setVisible the bar.
+// (setStretch) decides its size; a pane that fits its text (setFitsText) is at least that wide
+// and widens to any longer text, but never narrows, so that a ticking clock keeps its place;
+// setVisible hides one pane, StatusBar::setVisible the bar.
 
 #include <QString>
 #include <Qt>
@@ -25,6 +27,8 @@ public:
     void setAlignment(Qt::Alignment alignment);
     int width() const { return width_; }
     void setWidth(int pixels);
+    bool fitsText() const { return fitsText_; }
+    void setFitsText(bool fits);
     bool stretches() const { return stretch_; }
     void setStretch(bool stretch);
     bool isBold() const;
@@ -41,7 +45,9 @@ private:
     StatusBar& bar_;
     int id_;
     QLabel* label_;
+    void widenToText();
     int width_ = 0;
+    bool fitsText_ = false;
     bool stretch_ = false;
     bool visible_ = true;
 };

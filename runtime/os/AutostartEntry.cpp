@@ -1,11 +1,13 @@
 #include "runtime/os/AutostartEntry.h"
 
+#include "runtime/vb/PrivateFolders.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 namespace os {
 namespace {
@@ -63,9 +65,8 @@ QString autostartDesktopEntry(const QString& displayName, const QString& program
 
 AutostartWriteResult writeAutostartEntry(const QString& name, const QString& displayName,
                                          const QString& program) {
-    std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(autostartFolder()).toStdString(), error);
-    if (error) return {AutostartWriteResult::Failure::OpeningFolder, error.value()};
+    if (const int error = vb::makePrivateFolders(autostartFolder()))
+        return {AutostartWriteResult::Failure::OpeningFolder, error};
     QSaveFile file(autostartFilePath(name));
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))

@@ -22,7 +22,8 @@ QString desktopExecArgument(const QString& argument);
 /// The whole desktop entry for `program`, named `displayName`.
 QString autostartDesktopEntry(const QString& displayName, const QString& program);
 
-/// Writes (or replaces) the entry; the folder is created when missing.
+/// Writes (or replaces) the entry; the folder (and any folder above it) is created when
+/// missing, private to the user.
 AutostartWriteResult writeAutostartEntry(const QString& name, const QString& displayName,
                                          const QString& program);
 /// Removes the entry; a missing entry is no failure.

@@ -1,4 +1,5 @@
 #include "runtime/os/SecretStore.h"
+#include "runtime/vb/PrivateFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@ namespace os {
 namespace {
 
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kPrivateFolder = kPrivateFile | QFileDevice::ExeOwner;
 const QString kGroup = QStringLiteral("Secrets/");
 
 /// Keys may hold "/" and other characters with a meaning in the file's syntax.
@@ -25,10 +25,7 @@ FileSecretStore::FileSecretStore(QString path) : path_(std::move(path)) {}
 bool FileSecretStore::preparePrivateFile() const {
     const QFileInfo info(path_);
     const QString folder = info.absolutePath();
-    if (!QDir(folder).exists()) {
-        QDir().mkpath(QFileInfo(folder).absolutePath());
-        if (!QDir().mkdir(folder, kPrivateFolder)) return false;
-    }
+    if (vb::makePrivateFolders(folder) != 0) return false;
     if (!info.exists()) {
         QFile file(path_);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPrivateFile)) return false;

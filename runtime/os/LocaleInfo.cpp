@@ -23,6 +23,27 @@ QString withoutSeconds(const QString& format) {
     return QString(format).remove(seconds).trimmed();
 }
 
+QString withoutTimeZone(const QString& format) {
+    // Outside quoted text only: "'t'" is a literal letter, not the zone.
+    QString result;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted || c != QLatin1Char('t')) {
+            result += c;
+            continue;
+        }
+        while (i + 1 < format.size() && format.at(i + 1) == QLatin1Char('t')) ++i;
+        if (result.endsWith(QLatin1Char('(')) && i + 1 < format.size() && format.at(i + 1) == QLatin1Char(')')) {
+            result.chop(1);
+            ++i;
+        }
+    }
+    static const QRegularExpression doubleBlanks(QStringLiteral("\\s{2,}"));
+    return result.replace(doubleBlanks, QStringLiteral(" ")).trimmed();
+}
+
 namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
@@ -30,7 +51,9 @@ constexpr int kMinutesPerDay = 24 * 60;
 }  // namespace
 
 QtLocaleInfo::QtLocaleInfo(QLocale locale)
-    : locale_(std::move(locale)), timeFormat_(withoutSeconds(locale_.timeFormat(QLocale::ShortFormat))) {}
+    : locale_(std::move(locale)),
+      secondsFormat_(withoutTimeZone(locale_.timeFormat(QLocale::LongFormat))),
+      timeFormat_(withoutSeconds(locale_.timeFormat(QLocale::ShortFormat))) {}
 
 Qt::DayOfWeek QtLocaleInfo::firstDayOfWeek() const { return locale_.firstDayOfWeek(); }
 
@@ -60,5 +83,7 @@ QString QtLocaleInfo::formatTimeWithoutSeconds(QTime time) const {
     if (text.isNull()) text = locale_.toString(time, timeFormat_);
     return text;
 }
+
+QString QtLocaleInfo::formatTimeWithSeconds(QTime time) const { return locale_.toString(time, secondsFormat_); }
 
 }  // namespace os

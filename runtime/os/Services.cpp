@@ -1,5 +1,6 @@
 #include "runtime/os/Services.h"
 
+#include "runtime/os/DesktopNotifications.h"
 #include "runtime/os/DnsConfiguration.h"
 #include "runtime/os/FileDialogs.h"
 #include "runtime/os/Launcher.h"
@@ -45,6 +46,7 @@ SecretStore& Services::secrets() {
         [] { return makeDefaultSecretStore(QCoreApplication::applicationName()); });
 }
 TrayIcon& Services::trayIcon() { return ensure<TrayIcon, QtTrayIcon>(); }
+DesktopNotifications& Services::notifications() { return ensure<DesktopNotifications, DBusNotifications>(); }
 
 DnsConfiguration& Services::dnsConfiguration() {
     return ensure<DnsConfiguration, ResolvConfDnsConfiguration>();
@@ -65,6 +67,9 @@ std::shared_ptr<FileDialogs> Services::setFileDialogs(std::shared_ptr<FileDialog
 }
 std::shared_ptr<SecretStore> Services::setSecrets(std::shared_ptr<SecretStore> s) { return replace(std::move(s)); }
 std::shared_ptr<TrayIcon> Services::setTrayIcon(std::shared_ptr<TrayIcon> s) { return replace(std::move(s)); }
+std::shared_ptr<DesktopNotifications> Services::setNotifications(std::shared_ptr<DesktopNotifications> s) {
+    return replace(std::move(s));
+}
 std::shared_ptr<DnsConfiguration> Services::setDnsConfiguration(std::shared_ptr<DnsConfiguration> s) {
     return replace(std::move(s));
 }

@@ -22,6 +22,7 @@ class FileDialogs;
 class SecretStore;
 class DnsConfiguration;
 class TrayIcon;
+class DesktopNotifications;
 
 class Services {
 public:
@@ -36,6 +37,7 @@ public:
     SecretStore& secrets();
     DnsConfiguration& dnsConfiguration();
     TrayIcon& trayIcon();
+    DesktopNotifications& notifications();
 
     // Each setter installs a service (nullptr: the real one again) and returns the previous.
     std::shared_ptr<LocaleInfo> setLocale(std::shared_ptr<LocaleInfo> service);
@@ -48,6 +50,7 @@ public:
     std::shared_ptr<SecretStore> setSecrets(std::shared_ptr<SecretStore> service);
     std::shared_ptr<DnsConfiguration> setDnsConfiguration(std::shared_ptr<DnsConfiguration> service);
     std::shared_ptr<TrayIcon> setTrayIcon(std::shared_ptr<TrayIcon> service);
+    std::shared_ptr<DesktopNotifications> setNotifications(std::shared_ptr<DesktopNotifications> service);
 
     /// Drops every service of the registry (the real ones are made again on next use): before
     /// the process ends, so that the sound output closes while SDL is still there, and between

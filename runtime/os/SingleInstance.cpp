@@ -1,10 +1,16 @@
 #include "runtime/os/SingleInstance.h"
 
+#include "runtime/os/FileDescriptor.h"
+
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 
 namespace os {
 
@@ -12,6 +18,33 @@ namespace {
 
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 const QByteArray kShowAnswer = QByteArrayLiteral("shown\n");
+
+/// How often the running copy checks that it still listens: the socket stops listening for
+/// good when it could not take a connection (too many open files).
+constexpr int kListenCheckMs = 2000;
+
+/// A lock file that names no owner (empty, cut short, garbage, unreadable) belongs to nobody:
+/// a copy died between creating and writing it, or the file was damaged since. It is removed,
+/// unless a live copy holds it: the lock's owner keeps an exclusive flock on the file from the
+/// moment it creates it, also in the instant before it has written its name into it.
+/// A lock that names its owner is left to QLockFile, which takes it over when that process
+/// is gone.
+void removeOwnerlessLock(const QString& path) {
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (!QFile::exists(path) || QLockFile(path).getLockInfo(&pid, &host, &program)) return;
+    const QByteArray name = QFile::encodeName(path);
+    const FileDescriptor file(::open(name.constData(), O_WRONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        // Our own copy always writes a lock file it can read back: one we may not even open
+        // was not made by a copy that runs.
+        if (errno == EACCES) ::unlink(name.constData());
+        return;
+    }
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;  // a live copy holds it
+    ::unlink(name.constData());
+}
 
 QString runtimeFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -31,20 +64,34 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::claim() {
-    lock_ = std::make_unique<QLockFile>(QDir(folder_).filePath(name_ + QStringLiteral(".lock")));
+    const QString lockPath = QDir(folder_).filePath(name_ + QStringLiteral(".lock"));
+    removeOwnerlessLock(lockPath);
+    lock_ = std::make_unique<QLockFile>(lockPath);
     // A lock is stale only when its process is gone, never by its age.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {
         lock_.reset();
         return false;
     }
-    const QString socket = QDir(folder_).filePath(name_ + QStringLiteral(".socket"));
-    QLocalServer::removeServer(socket);  // ours now: a socket left by a dead copy goes
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::onConnection);
-    server_->listen(socket);
+    listen();
+    // A failed accept closes the server for good; it listens again once it can.
+    listenCheck_.setInterval(kListenCheckMs);
+    connect(&listenCheck_, &QTimer::timeout, this, [this] {
+        if (!server_->isListening()) listen();
+    });
+    listenCheck_.start();
     return true;
+}
+
+bool SingleInstance::isListening() const { return server_ && server_->isListening(); }
+
+void SingleInstance::listen() {
+    const QString socket = QDir(folder_).filePath(name_ + QStringLiteral(".socket"));
+    QLocalServer::removeServer(socket);  // ours: a socket left by a dead copy goes
+    server_->listen(socket);
 }
 
 bool SingleInstance::askRunningCopyToShow(int timeoutMs) {

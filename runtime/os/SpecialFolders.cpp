@@ -10,7 +10,9 @@ QString XdgSpecialFolders::documents() const {
     // keeps the program's folder in the home folder instead of failing to make it.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
-    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    return home();
 }
+
+QString XdgSpecialFolders::home() const { return QStandardPaths::writableLocation(QStandardPaths::HomeLocation); }
 
 }  // namespace os

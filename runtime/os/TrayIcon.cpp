@@ -63,6 +63,8 @@ void QtTrayIcon::remove() { icon_->hide(); }
 
 bool QtTrayIcon::isShown() const { return icon_->isVisible(); }
 
+QRect QtTrayIcon::geometry() const { return icon_->isVisible() ? icon_->geometry() : QRect(); }
+
 void QtTrayIcon::showBalloon(const QString& title, const QString& text, int iconKind) {
     if (!icon_->isVisible()) return;
     icon_->showMessage(balloonTitle(title), balloonText(text), messageIconOf(iconKind), kBalloonMilliseconds);

@@ -19,8 +19,11 @@
 //   the actions it put there, after the builder returned (not inside it). The real icon also
 //   fills the menu once when the builder is set, for desktops that read it before the click.
 // - isAvailable() says whether the desktop has a notification area now (for the watchdog).
+// - geometry() is where the shown icon stands on the screen; a null rectangle without a shown
+//   icon or where the desktop does not say.
 
 #include <QIcon>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -48,6 +51,7 @@ public:
     virtual bool modify(const QString& imageKey, const QIcon& image, const QString& tip) = 0;
     virtual void remove() = 0;
     virtual bool isShown() const = 0;
+    virtual QRect geometry() const = 0;
     virtual void showBalloon(const QString& title, const QString& text, int iconKind) = 0;
 
     void setClickHandler(ClickHandler handler) { clickHandler_ = std::move(handler); }
@@ -80,6 +84,7 @@ public:
     bool modify(const QString& imageKey, const QIcon& image, const QString& tip) override;
     void remove() override;
     bool isShown() const override;
+    QRect geometry() const override;
     void showBalloon(const QString& title, const QString& text, int iconKind) override;
     void setMenuBuilder(MenuBuilder builder) override;
 

@@ -1,5 +1,6 @@
 #include "runtime/os/WindowFrame.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPropertyAnimation>
 #include <QWidget>
@@ -18,6 +19,19 @@ public:
     void moveFrameTo(QPoint topLeft) override { widget_->move(topLeft); }  // move() places the frame
 
     void resizeFrame(QSize size) override { widget_->resize(size); }
+
+    QSize sizeHint() const override { return widget_->sizeHint(); }
+
+    void layOut() override {
+        if (widget_->testAttribute(Qt::WA_Resized) || widget_->isVisible()) return;
+        widget_->adjustSize();
+    }
+
+    QRect ownerFrame() const override {
+        const QWidget* owner = widget_->parentWidget() != nullptr ? widget_->parentWidget()->window() : nullptr;
+        if (owner == nullptr || !owner->isVisible() || owner->isMinimized()) return {};
+        return QRect(owner->frameGeometry().topLeft(), owner->size());
+    }
 
     State state() const override {
         const Qt::WindowStates states = widget_->windowState();
@@ -53,7 +67,22 @@ public:
         widget_->setWindowOpacity(1.0);
     }
 
+    QMargins decorations() const override {
+        if (widget_->isVisible()) return marginsOf(*widget_);
+        for (const QWidget* other : QApplication::topLevelWidgets())
+            if (other != widget_ && other->isVisible() && !other->isMinimized() && other->windowType() == Qt::Window)
+                return marginsOf(*other);
+        return {};
+    }
+
 private:
+    static QMargins marginsOf(const QWidget& window) {
+        const QRect outer = window.frameGeometry();
+        const QRect inner = window.geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    }
+
     QWidget* widget_;
 };
 

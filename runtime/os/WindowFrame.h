@@ -3,6 +3,7 @@
 // rectangle in pixels of the desktop, its state. Program code reaches windows through this
 // interface so that it builds and tests without widgets.
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <memory>
@@ -23,6 +24,18 @@ public:
     virtual QRect frameGeometry() const = 0;
     virtual void moveFrameTo(QPoint topLeft) = 0;
     virtual void resizeFrame(QSize size) = 0;
+    /// The size the window's contents ask for: its layout's size hint.
+    virtual QSize sizeHint() const = 0;
+    /// Lays the window out before it is first placed: a window that was never sized takes its
+    /// size hint now, as it would when shown, so that it is placed with the size it shows with.
+    virtual void layOut() = 0;
+    /// The frame of the shown window that owns this one (its parent's window); a null rectangle
+    /// when it has none or that one is hidden.
+    virtual QRect ownerFrame() const = 0;
+    /// The desktop's frame around the contents (title bar, borders): the window's own once it
+    /// was shown; before that, that of another shown window of the program (the desktop gives
+    /// them all the same), else none.
+    virtual QMargins decorations() const = 0;
     virtual State state() const = 0;
     virtual void setState(State state) = 0;
     virtual void setSizeLimits(QSize minimum, QSize maximum) = 0;

@@ -1,5 +1,6 @@
 #include "runtime/vb/Settings.h"
 
+#include "runtime/vb/PrivateFolders.h"
 #include "runtime/vb/VbError.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@
 namespace vb {
 namespace {
 
-constexpr QFileDevice::Permissions kPrivateFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void requireName(const QString& name) {
@@ -28,8 +27,7 @@ QString configRoot() {
 /// never readable by others, not even for a moment. Later rewrites keep its permissions.
 void preparePrivateFile(const QString& appName) {
     const QString folder = configRoot() + QLatin1Char('/') + appName;
-    QDir().mkpath(configRoot());
-    if (!QDir(folder).exists() && !QDir().mkdir(folder, kPrivateFolder))
+    if (makePrivateFolders(folder) != 0)
         Raise(err::kPathFileAccessError, QStringLiteral("Cannot create the settings folder"));
     QFile file(settingsFilePath(appName));
     if (!file.exists()) file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPrivateFile);

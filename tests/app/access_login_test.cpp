@@ -174,6 +174,45 @@ TEST_F(AccessLoginTest, ACancelledLoginLeavesTheDatabaseClosedToWrites) {
     EXPECT_EQ(errorOfAWrite(), 3027);
 }
 
+// Read-only access at the start, without a login (its mode has no password), left the user no
+// way to full access in the running program.
+TEST_F(AccessLoginTest, FromReadOnlyAccessTheLoginForFullAccessLeadsThere) {
+    const QString secret = accesstest::verifierOf(QStringLiteral("Secret"));
+    enum Login { NotShown, Cancelled, AcceptedFull, AcceptedReadOnly };
+    const struct {
+        const char* name;
+        vb::Variant full;
+        Login login;
+        AccessOutcome outcome;
+    } cases[] = {
+        {"the full-access password given", secret, AcceptedFull, AccessOutcome::Full},
+        {"the login cancelled", secret, Cancelled, AccessOutcome::ReadOnly},
+        {"read-only access chosen again", secret, AcceptedReadOnly, AccessOutcome::ReadOnly},
+        {"full access without a password", null(), NotShown, AccessOutcome::Full},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbaccess::ConnectForAccess(false);
+        setRow(c.full, null(), false);
+        ScriptedPrompt startUp;
+        ASSERT_EQ(dbaccess::EstablishAccess(startUp), AccessOutcome::ReadOnly);
+        ASSERT_EQ(startUp.shown, 0);
+        ScriptedPrompt prompt;
+        prompt.whileWaiting = [&] {
+            if (c.login == AcceptedFull || c.login == AcceptedReadOnly) acceptAs(c.login == AcceptedReadOnly);
+        };
+        EXPECT_EQ(dbaccess::RaiseToFullAccess(prompt), c.outcome);
+        EXPECT_EQ(prompt.shown, c.login == NotShown ? 0 : 1);
+        const bool full = c.outcome == AccessOutcome::Full;
+        EXPECT_EQ(gAccessReadOnly, !full);
+        EXPECT_EQ(errorOfAWrite(), full ? 0 : 3027) << "storage follows the access mode";
+    }
+    // With full access in force nothing is asked.
+    ScriptedPrompt prompt;
+    EXPECT_EQ(dbaccess::RaiseToFullAccess(prompt), AccessOutcome::Full);
+    EXPECT_EQ(prompt.shown, 0);
+}
+
 TEST_F(AccessLoginTest, AnUnreadableRowIsReportedAndRefused) {
     deleteRow();
     ScriptedPrompt prompt;

@@ -68,6 +68,23 @@ TEST(ReportDateTimeFormatText, ReadsTheStoredTextForm) {
               QStringLiteral("Mon, 14-May-07"));
 }
 
+TEST(ClockText, TheTimeWithSecondsIsWrittenTheLocalesOwnWay) {
+    // 24-hour locales keep 24 hours, "H.mm" locales their dots, and no time zone shows.
+    const struct {
+        const char* locale;
+        const char* time;
+    } cases[] = {
+        {"en_US", "9:07:59 PM"}, {"en_GB", "21:07:59"}, {"de_DE", "21:07:59"},
+        {"fi_FI", "21.07.59"},   {"da_DK", "21.07.59"}, {"zh_CN", "21:07:59"},
+    };
+    for (const auto& c : cases) {
+        LocaleScope locale(localeOf(QLocale(QString::fromLatin1(c.locale))));
+        EXPECT_EQ(mCommon::ClockText(kJan3Evening),
+                  mCommon::ReportDateTimeFormat(kJan3Evening, 1) + QStringLiteral(", ") + QString::fromUtf8(c.time))
+            << c.locale;
+    }
+}
+
 TEST(ReportDateTimeFormatText, TextThatIsNoDateFailsAndNamesTheProcedure) {
     ErrTrap::reset();
     try {

@@ -101,6 +101,7 @@ TEST_F(CommonFilesTest, EveryLaunchFailureHasAText) {
 }
 
 TEST(ShellErrorMessage, KnownCodesHaveTheirTextsOthersNone) {
+    mLanguageEng::lngEng();
     const struct {
         qint32 code;
         const char* text;
@@ -110,7 +111,7 @@ TEST(ShellErrorMessage, KnownCodesHaveTheirTextsOthersNone) {
         {3, "The specified path was not found."},
         {5, "The operating system denied access to the specified file."},
         {8, "There was not enough memory to complete the operation."},
-        {11, "The .exe file is invalid (non-Win32 .exe or error in .exe image)."},
+        {11, "The file is not a program this system can run."},
         {26, "A sharing violation occurred."},
         {27, "The file name association is incomplete or invalid."},
         {31, "There is no application associated with the given file name extension. This error will also be "

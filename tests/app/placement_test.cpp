@@ -1,6 +1,7 @@
 // Window placement in twips: first placement, save and restore in the normal, maximised and
 // minimised states, the two preferences, off-screen positions and the reminder cascade.
-// The screen is 1920 x 1080 pixels at 15 twips per pixel.
+// The screen is 1920 x 1080 pixels at 15 twips per pixel; windows on a 1024 x 768 screen are
+// centred on their owner with their laid-out size and kept inside the work area.
 
 #include "core/ErrTrap.h"
 #include "app/mRegSettings.h"
@@ -183,6 +184,79 @@ TEST_F(PlacementTest, AReminderWindowCascadeThatWouldLeaveTheWorkAreaStartsAgain
     FakeWindowFrame third(QStringLiteral("Form3"), QRect(0, 0, 300, 150));
     mRegSettings::GetWindowConfig(third);
     EXPECT_EQ(third.rect.topLeft(), QPoint(27, 67)) << "and the cascade goes on from there";
+}
+
+// A 1024 x 768 screen with a panel of 28 pixels at its foot; windows have a title bar of 24
+// and borders of 2 pixels.
+class SmallScreenPlacement : public PlacementTest {
+protected:
+    SmallScreenPlacement() { screens_->areas = {{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 740)}}; }
+    static FakeWindowFrame unsized(const char* name, QSize hint) {
+        FakeWindowFrame window(QString::fromLatin1(name), QRect(0, 0, 100, 30));  // before its layout
+        window.hint = hint;
+        window.frame = QMargins(2, 24, 2, 2);
+        return window;
+    }
+    static QRect outer(const FakeWindowFrame& window) {
+        return QRect(window.rect.topLeft(), window.rect.size() + QSize(4, 26));
+    }
+    const QRect workArea{0, 0, 1024, 740};
+};
+
+TEST_F(SmallScreenPlacement, AWindowIsCentredOnItsOwnerWithItsLaidOutSize) {
+    FakeWindowFrame options = unsized("Form4", QSize(600, 340));
+    options.owner = QRect(100, 80, 800, 557);
+    mRegSettings::GetWindowConfig(options);
+    EXPECT_EQ(options.rect, QRect(500 - 300, 358 - 170, 600, 340));
+
+    FakeWindowFrame alone = unsized("Form77", QSize(380, 220));
+    mRegSettings::GetWindowConfig(alone);
+    EXPECT_EQ(alone.rect, QRect(512 - 190, 384 - 110, 380, 220)) << "no owner shown: the screen";
+}
+
+TEST_F(SmallScreenPlacement, WindowsStayInsideTheWorkAreaWithTheirFrame) {
+    const struct {
+        const char* what;
+        QRect owner;
+    } owners[] = {
+        {"an owner at the lower right", QRect(800, 600, 400, 300)},
+        {"an owner at the upper left, partly off the screen", QRect(-300, -200, 400, 300)},
+    };
+    for (const auto& c : owners) {
+        FakeWindowFrame access = unsized("Form25", QSize(420, 260));
+        access.owner = c.owner;
+        mRegSettings::GetWindowConfig(access);
+        EXPECT_TRUE(workArea.contains(outer(access))) << c.what;
+        EXPECT_EQ(access.rect.size(), QSize(420, 260)) << c.what;
+    }
+}
+
+TEST_F(SmallScreenPlacement, PlacementsSavedAtAnotherScaleOrOnALargerScreenComeBackInside) {
+    // Saved at 10 twips per pixel on a 2560 x 1440 screen.
+    store(QStringLiteral("Main"), "MainLeft", QStringLiteral("20000"));
+    store(QStringLiteral("Main"), "MainTop", QStringLiteral("12000"));
+    store(QStringLiteral("Main"), "MainWidth", QStringLiteral("19500"));
+    store(QStringLiteral("Main"), "MainHeight", QStringLiteral("13000"));
+    FakeWindowFrame main = unsized("Form1", QSize(300, 200));
+    mRegSettings::GetWindowConfig(main);
+    EXPECT_EQ(outer(main), workArea) << "moved and shrunk to the work area";
+    store(QStringLiteral("Preferences"), "MainLeft", QStringLiteral("24000"));
+    store(QStringLiteral("Preferences"), "MainTop", QStringLiteral("14000"));
+    FakeWindowFrame options = unsized("Form4", QSize(600, 340));
+    mRegSettings::GetWindowConfig(options);
+    EXPECT_EQ(outer(options), QRect(1024 - 604, 740 - 366, 604, 366));
+}
+
+TEST_F(SmallScreenPlacement, AFirstMainWindowIsWideEnoughForItsListsWithinTheScreen) {
+    FakeWindowFrame main = unsized("Form1", QSize(930, 300));
+    mRegSettings::GetWindowConfig(main);
+    EXPECT_EQ(main.rect.size(), QSize(930, 557));
+    FakeWindowFrame wider = unsized("Form1", QSize(1400, 300));
+    mRegSettings::GetWindowConfig(wider);
+    EXPECT_EQ(wider.rect.width(), 1024 - 4) << "no wider than the screen";
+    FakeWindowFrame narrow = unsized("Form1", QSize(500, 300));
+    mRegSettings::GetWindowConfig(narrow);
+    EXPECT_EQ(narrow.rect.size(), QSize(800, 557)) << "12000 x 8355 twips at least";
 }
 
 TEST_F(PlacementTest, StoredValuesThatAreNoNumbersStopThePlacement) {

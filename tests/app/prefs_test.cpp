@@ -12,6 +12,9 @@
 #include "runtime/vb/Settings.h"
 #include "tests/support/FakeOsServices.h"
 #include "tests/support/TempDir.h"
+#include "storage/DeferredSecretWork.h"
+
+#include <QCoreApplication>
 
 #include <QFile>
 #include <functional>
@@ -216,7 +219,28 @@ TEST_F(PreferencesTest, TheMailPasswordLivesInTheSecretStore) {
 
     EXPECT_FALSE(mRegSettings::SaveEmailPassword(QStringLiteral("s3cret")));
     EXPECT_EQ(gEmailPassword, QStringLiteral("s3cret"));
-    EXPECT_EQ(stored("EmailPassword"), QString());
+    EXPECT_EQ(stored("EmailPassword"), QStringLiteral("older clear text")) << "the key keeps what it held";
+}
+
+TEST_F(PreferencesTest, WhileTheStartHoldsSecretWorkBackThePasswordIsReadWhenFirstNeeded) {
+    store("Major", "1", "Version");
+    store("EmailPassword", "old clear text");  // an earlier version's, not moved yet
+    storage::HoldSecretWork();
+    mRegSettings::IniPreferences();
+    EXPECT_TRUE(gEmailPassword.isEmpty()) << "the start asks the secret store nothing";
+    EXPECT_EQ(stored("EmailPassword"), QStringLiteral("old clear text"));
+    storage::ReleaseSecretWork();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gEmailPassword, QStringLiteral("old clear text"));
+    EXPECT_EQ(stored("EmailPassword"), mRegSettings::kEmailPasswordReference);
+
+    // A window that needs the password before the work ran reads it at once.
+    storage::HoldSecretWork();
+    mRegSettings::IniPreferences();
+    EXPECT_EQ(mRegSettings::EmailPassword(), QStringLiteral("old clear text"));
+    storage::ReleaseSecretWork();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gEmailPassword, QStringLiteral("old clear text"));
 }
 
 class RecordingView : public mRegSettings::PreferencesView {

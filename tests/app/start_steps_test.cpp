@@ -6,6 +6,7 @@
 
 #include "app/mMainStart.h"
 #include "app/mRegSettings.h"
+#include "core/DataFolder.h"
 #include "core/ErrTrap.h"
 #include "runtime/dao/Database.h"
 #include "runtime/os/Services.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +32,10 @@ protected:
     ~StartSteps() override { storage::closeConnection(); }
 
     QString dataFolder() const { return documents.file(QStringLiteral("Quillaby")); }
+    static QString storedDataFolder() {
+        return vb::GetSetting(mRegSettings::kProgramTitle, kDataFolderSection, QStringLiteral("Path"));
+    }
+    static inline const QString kDataFolderSection = QStringLiteral("DataFolder");
     /// Runs SQL on the database file with a connection of its own.
     void execute(const QString& path, const char* sql) {
         sqlite3* db = nullptr;
@@ -53,27 +59,101 @@ protected:
     os::ScopedService<os::MessageBoxes, &os::Services::setMessageBoxes> boxesInstalled{boxes};
 };
 
-TEST_F(StartSteps, TheDataFolderAndItsBackupFolderAreMadePrivate) {
-    mMain::PrepareDataFolder();
-    EXPECT_TRUE(QFileInfo(dataFolder() + QStringLiteral("/Backup")).isDir());
-    EXPECT_EQ(QFileInfo(dataFolder()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
-    mMain::PrepareDataFolder();  // a second time changes nothing
+TEST_F(StartSteps, TheDataFolderAndItsBackupFolderAreMadePrivateUnderAnyUmask) {
     folders->documentsFolder = documents.file(QStringLiteral("missing/Documents"));
     EXPECT_THROW(mMain::PrepareDataFolder(), vb::VbError) << "only the last level is made";
+    EXPECT_EQ(storedDataFolder(), QString()) << "a folder that could not be made is not kept";
+    folders->documentsFolder = documents.path();
+    const mode_t previous = ::umask(0);
+    mMain::PrepareDataFolder();
+    ::umask(previous);
+    for (const QString& folder : {dataFolder(), dataFolder() + QStringLiteral("/Backup")})
+        EXPECT_EQ(QFileInfo(folder).permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                                   QFileDevice::WriteUser | QFileDevice::ExeUser)
+            << qPrintable(folder);
+    mMain::PrepareDataFolder();  // a second time changes nothing
 }
 
-TEST_F(StartSteps, TheCommandLineNamesTheDatabaseAndIsStoredAtOnce) {
+// A documents folder that appears later (or another desktop setting) made the next start
+// create an empty database there: the user's tasks seemed gone, backups and reports moved.
+TEST_F(StartSteps, TheDataFolderOnceUsedStaysWhereItIs) {
+    enum Place { InDocuments, InHome, Stored };
+    const struct {
+        const char* name;
+        bool documentsHasOne, homeHasOne, storedOne;
+        Place used;
+    } cases[] = {
+        {"a first start", false, false, false, InDocuments},
+        {"an earlier start used the documents folder", true, false, false, InDocuments},
+        {"an earlier start had no documents folder", false, true, false, InHome},
+        {"both hold one: the documents folder's was in use", true, true, false, InDocuments},
+        {"a stored folder wins", true, true, true, Stored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::TempDir home;
+        const QString inDocuments = dataFolder();
+        const QString inHome = home.file(QStringLiteral("Quillaby"));
+        const QString stored = home.file(QStringLiteral("Elsewhere/Quillaby"));
+        folders->homeFolder = home.path();
+        QDir(inDocuments).removeRecursively();
+        if (c.documentsHasOne) QDir().mkpath(inDocuments);
+        if (c.homeHasOne) QDir().mkpath(inHome);
+        if (c.storedOne) QDir().mkpath(stored);
+        if (c.storedOne) vb::SaveSetting(mRegSettings::kProgramTitle, kDataFolderSection, QStringLiteral("Path"), stored);
+        const QString expected = c.used == InDocuments ? inDocuments : c.used == InHome ? inHome : stored;
+
+        mMain::PrepareDataFolder();
+        EXPECT_EQ(storedDataFolder(), expected);
+        // The desktop now names another documents folder: nothing follows it.
+        const testsupport::TempDir otherDocuments;
+        folders->documentsFolder = otherDocuments.path();
+        mMain::PrepareDataFolder();
+        EXPECT_EQ(core::dataFolder(), expected);
+        EXPECT_EQ(core::defaultBackupFolder(), expected + QStringLiteral("/Backup"));
+        EXPECT_EQ(storage::defaultDatabasePath(), expected + QStringLiteral("/reminders.qlby"));
+        EXPECT_FALSE(QFileInfo::exists(otherDocuments.file(QStringLiteral("Quillaby"))));
+
+        folders->documentsFolder = documents.path();
+        vb::DeleteSetting(mRegSettings::kProgramTitle, kDataFolderSection);
+    }
+}
+
+TEST_F(StartSteps, TheCommandLineNamesTheDatabaseByItsWholePath) {
     EXPECT_EQ(mMain::CommandLineDatabasePath({QStringLiteral("\"/home/u/My"), QStringLiteral("Tasks.qlby\"")}),
               QStringLiteral("/home/u/My Tasks.qlby"));
     EXPECT_EQ(mMain::CommandLineDatabasePath({}), QString());
-    mMain::ChooseDatabasePath({});
+    EXPECT_FALSE(mMain::ChooseDatabasePath({}));
     EXPECT_EQ(gDatabasePath, dataFolder() + QStringLiteral("/reminders.qlby"));
-    mMain::ChooseDatabasePath({QStringLiteral("/nowhere/x.qlby")});
-    EXPECT_EQ(gDatabasePath, QStringLiteral("/nowhere/x.qlby"));
-    EXPECT_EQ(vb::GetSetting(mRegSettings::kProgramTitle, QStringLiteral("DatabaseLocation"), QStringLiteral("Path")),
-              QStringLiteral("/nowhere/x.qlby"));
+    // A later start runs in another working folder: a relative path is made whole now.
+    const QString working = QDir::currentPath();
+    const struct {
+        QStringList arguments;
+        QString path;
+    } cases[] = {
+        {{QStringLiteral("/nowhere/x.qlby")}, QStringLiteral("/nowhere/x.qlby")},
+        {{QStringLiteral("tasks.qlby")}, working + QStringLiteral("/tasks.qlby")},
+        {{QStringLiteral("./sub/../My"), QStringLiteral("Tasks.qlby")}, working + QStringLiteral("/My Tasks.qlby")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(mMain::ChooseDatabasePath(c.arguments));
+        EXPECT_EQ(gDatabasePath, c.path);
+    }
+}
+
+// "quillaby --version" or a mistyped path was stored, and every later start came up without
+// its database: the path is kept only once it connected.
+TEST_F(StartSteps, ACommandLinePathIsKeptForLaterStartsOnlyWhenTheStartKeepsIt) {
+    mMain::PrepareDataFolder();
+    EXPECT_TRUE(mMain::ChooseDatabasePath({QStringLiteral("/nowhere/x.qlby")}));
+    EXPECT_FALSE(mMain::ConnectDatabase());
     mMain::ChooseDatabasePath({});
-    EXPECT_EQ(gDatabasePath, QStringLiteral("/nowhere/x.qlby")) << "kept for the next starts";
+    EXPECT_EQ(gDatabasePath, dataFolder() + QStringLiteral("/reminders.qlby")) << "nothing was stored";
+    mMain::ChooseDatabasePath({QStringLiteral("/elsewhere/y.qlby")});
+    mMain::KeepDatabasePath();
+    mMain::ChooseDatabasePath({});
+    EXPECT_EQ(gDatabasePath, QStringLiteral("/elsewhere/y.qlby")) << "kept for the next starts";
 }
 
 TEST_F(StartSteps, TheFirstStartCreatesTheDefaultDatabase) {

@@ -7,6 +7,7 @@
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/os/Services.h"
 #include "tests/support/FakeOsServices.h"
+#include "texts/mLanguageEng.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -16,7 +17,10 @@ namespace {
 
 class StartUpTest : public testing::Test {
 protected:
-    void SetUp() override { ErrTrap::reset(); }
+    void SetUp() override {
+        ErrTrap::reset();
+        mLanguageEng::lngEng();
+    }
     std::shared_ptr<testsupport::FakeMessageBoxes> boxes_ = std::make_shared<testsupport::FakeMessageBoxes>();
     os::ScopedService<os::MessageBoxes, &os::Services::setMessageBoxes> installed_{boxes_};
 };
@@ -56,8 +60,8 @@ TEST_F(StartUpTest, AnEntryThatCannotBeWrittenIsShownAndTheChoiceKept) {
     ASSERT_EQ(boxes_->shown.size(), 1);
     const QString prompt = boxes_->shown[0].prompt;
     EXPECT_TRUE(prompt.startsWith(QStringLiteral("Error "))) << prompt.toStdString();
-    EXPECT_TRUE(prompt.endsWith(QStringLiteral(" opening key\r\n"))) << prompt.toStdString();
-    EXPECT_NE(prompt, QStringLiteral("Error 0 opening key\r\n"));
+    EXPECT_TRUE(prompt.endsWith(QStringLiteral(" opening the autostart folder\r\n"))) << prompt.toStdString();
+    EXPECT_NE(prompt, QStringLiteral("Error 0 opening the autostart folder\r\n"));
     EXPECT_EQ(boxes_->shown[0].style, os::msgbox::vbOKOnly);
     EXPECT_EQ(boxes_->shown[0].title, QStringLiteral("Quillaby"));
     EXPECT_TRUE(gStartUp);

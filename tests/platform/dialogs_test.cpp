@@ -7,6 +7,8 @@
 #include "runtime/os/Services.h"
 #include "runtime/vb/VbError.h"
 #include "tests/support/FakeOsServices.h"
+#include "texts/InterfaceTexts.h"
+#include "texts/mLanguageEng.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,10 @@ namespace {
 
 class DialogsTest : public testing::Test {
 protected:
-    void SetUp() override { ErrTrap::reset(); }
+    void SetUp() override {
+        ErrTrap::reset();
+        mLanguageEng::lngEng();
+    }
     std::shared_ptr<testsupport::FakeFileDialogs> dialogs_ = std::make_shared<testsupport::FakeFileDialogs>();
     os::ScopedService<os::FileDialogs, &os::Services::setFileDialogs> installed_{dialogs_};
 };
@@ -79,7 +84,8 @@ TEST_F(DialogsTest, TheRequestCarriesTheCallersSettingsAndTheModesFlags) {
     open.FileName();
     EXPECT_TRUE(dialogs_->fileRequests.last().fileMustExist);
     EXPECT_FALSE(dialogs_->fileRequests.last().multiSelect);
-    EXPECT_EQ(dialogs_->fileRequests.last().filters, QStringList{QStringLiteral("All Files (*.*)")});
+    // Without a mask every file, those without a dot in their names too.
+    EXPECT_EQ(dialogs_->fileRequests.last().filters, QStringList{lggAllFiles + QStringLiteral(" (*)")});
 }
 
 TEST_F(DialogsTest, CancelClearsTheRecordButKeepsTheMode) {

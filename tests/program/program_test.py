@@ -15,6 +15,8 @@
                    one-time task for 09:30 is saved: it fires at 09:30, its own minute, and the
                    hourly task's 09:30 is not recorded again
   second_start     a second start leaves one running copy, whose window it shows
+  quit_key         on a desktop without a notification area (plain Xvfb), Ctrl+Q in the main
+                   window ends the program with exit code 0
 
 Every wait polls with a time-out; nothing sleeps for a fixed time.
 """
@@ -270,8 +272,24 @@ def second_start():
     assert stop(first) == 0
 
 
+def quit_key():
+    process = start()
+    wait_until(lambda: os.path.exists(DATABASE) and main_windows(process), 30, "the main window")
+    window = main_windows(process)[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+q"], check=True)
+    assert process.wait(timeout=30) == 0
+
+
+def main_windows(process):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid), "--name", "^Quillaby$"],
+                           capture_output=True, text=True).stdout
+    return found.split()
+
+
 def main(cases=None):
-    """Runs the case named on the command line, from `cases` (a module's globals) or this file's."""
+    """Runs the case the command line names, from `cases` (this file's by default); on a
+    failure the logs of the programs it started follow."""
     case = (cases or globals())[sys.argv[1]]
     try:
         case()

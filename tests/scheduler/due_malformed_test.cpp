@@ -119,12 +119,14 @@ TEST(ActiveRule, ATaskStoredActiveAsMinusOneFiresAndIsCaughtUp) {
     EXPECT_EQ(historyTaskIds(db), (QList<qint32>{id, id}));
 }
 
-// The due reminder names the task's secret; the history holds no password, and neither does
-// a backup of the file made afterwards.
+// The due reminder names the secret its task names (a task not moved into the secret store
+// yet holds the password itself, and its due reminder moves with it); the history holds no
+// password, and neither does the history of a backup of the file made afterwards.
 TEST(Passwords, ThePasswordIsInNeitherTheHistoryNorABackupAfterAFiring) {
     TaskDatabase db;
+    const QString referenceText = storage::taskPasswordReference(QStringLiteral("identity"), 1);
     const qint32 reference = db.add(TaskRow::hourly("0", kStart));
-    db.update(reference, "EmailPassword", storage::taskPasswordReference(reference));
+    db.update(reference, "EmailPassword", referenceText);
     const qint32 clear = db.add(TaskRow::hourly("0", kStart).set("EmailPassword", QStringLiteral("hunter2")));
     PassRunner runner(db);
     runner.lists.regularRows = {reference, clear};
@@ -134,7 +136,7 @@ TEST(Passwords, ThePasswordIsInNeitherTheHistoryNorABackupAfterAFiring) {
         if (added.log) {
             EXPECT_TRUE(added.row.task.EmailPassword.isNull());
         } else {
-            EXPECT_EQ(added.row.task.EmailPassword.toString(), storage::taskPasswordReference(added.row.task.ID));
+            EXPECT_EQ(added.row.task.EmailPassword, db.taskValue(added.row.task.ID, "EmailPassword"));
         }
     }
     const QString copy = db.path() + QStringLiteral(".copy");
@@ -146,7 +148,8 @@ TEST(Passwords, ThePasswordIsInNeitherTheHistoryNorABackupAfterAFiring) {
     };
     EXPECT_EQ(count("SELECT count(*) FROM TasksLog"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM TasksLog WHERE EmailPassword IS NOT NULL"), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM TasksShow WHERE EmailPassword LIKE 'secret-store:Tasks/%/EmailPassword'"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM TasksShow WHERE EmailPassword LIKE 'secret-store:Databases/%'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM TasksShow WHERE EmailPassword = 'hunter2'"), 1);
     backup.Close();
 }
 

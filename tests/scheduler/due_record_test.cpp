@@ -8,7 +8,6 @@
 
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksFire.h"
-#include "storage/TaskPasswords.h"
 
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"
@@ -103,10 +102,9 @@ TEST(AddShow, CopiesEveryTaskFieldAsStoredIntoBothRows) {
                 EXPECT_EQ(written.toString(), stored.toString());
             }
         }
-        // The password is never copied: the due reminder names the task's secret, the history
-        // holds none.
+        // The due reminder names the secret its task names; the history holds no password.
         if (table == "TasksShow") {
-            EXPECT_EQ(rowValue(db, table, "EmailPassword").toString(), storage::taskPasswordReference(id));
+            EXPECT_EQ(rowValue(db, table, "EmailPassword").toString(), QStringLiteral("secret-reference"));
         } else {
             EXPECT_TRUE(rowValue(db, table, "EmailPassword").isNull());
         }

@@ -74,6 +74,7 @@ public:
     void emptyLists() override { calls << QStringLiteral("emptyLists"); }
     void closePopups() override { calls << QStringLiteral("closePopups"); }
     void unloadReminderWindows() override { calls << QStringLiteral("unloadReminderWindows"); }
+    void closeTaskEditors() override { calls << QStringLiteral("closeTaskEditors"); }
     void updateSelectedTab() override { calls << QStringLiteral("updateSelectedTab"); }
     void unloadMainWindow() override { calls << QStringLiteral("unloadMainWindow"); }
 };

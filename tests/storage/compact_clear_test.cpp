@@ -168,7 +168,7 @@ TEST_F(ClearTest, AnsweringNoChangesNothing) {
 TEST_F(ClearTest, ClearingEmptiesTheTaskTablesKeepsTheRestAndReconnects) {
     fillDatabase();
     mAccess::ClearAndCompactDB();
-    EXPECT_EQ(host.calls, (QStringList{"NotConnected(True)", "emptyLists", "closePopups",
+    EXPECT_EQ(host.calls, (QStringList{"closeTaskEditors", "NotConnected(True)", "emptyLists", "closePopups",
                                        "unloadReminderWindows", "NotConnected(False)", "updateSelectedTab"}));
     EXPECT_EQ(messages.texts(), QStringList{lggModClearMess2});
     ASSERT_TRUE(gDatabaseOpen);

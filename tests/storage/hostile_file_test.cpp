@@ -1,13 +1,17 @@
 // Files that are not this program's, or that another program holds: connecting recognises a
 // task database before it writes anything, refuses every other file without changing a byte,
-// and writes nothing to a file that needs nothing. Clear passwords found in task rows move
-// into the secret store.
+// and writes nothing to a file that needs nothing. Passwords found in task rows move under the
+// database's own keys in the secret store, never in the way of the start.
 
 #include "StorageFixture.h"
 
 #include "tests/support/FakeOsServices.h"
 #include "runtime/os/Services.h"
+#include "storage/DatabaseIdentity.h"
+#include "storage/DeferredSecretWork.h"
 #include "storage/TaskPasswords.h"
+
+#include <QCoreApplication>
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -109,26 +113,63 @@ protected:
     os::ScopedService<os::SecretStore, &os::Services::setSecrets> installed{secrets};
 };
 
-TEST_F(TaskPasswordTest, ClearPasswordsOfTaskRowsMoveIntoTheSecretStoreAtConnect) {
+TEST_F(TaskPasswordTest, PasswordsMoveUnderTheDatabasesOwnKeysAtConnect) {
     connectNew("passwords.qlby");
-    gDatabase.Execute("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (7, 5, 'hunter2')");
-    gDatabase.Execute("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (8, 5, NULL)");
-    gDatabase.Execute("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (9, 5, ?)",
-                      {storage::taskPasswordReference(9)});
+    const QString identity = storage::ReadDatabaseIdentity(gDatabase);
+    ASSERT_FALSE(identity.isEmpty()) << "a writable connection gives the file its identity";
+    const auto own = [&](qint32 task) { return storage::taskPasswordReference(identity, task); };
+    const QString oldKey = QStringLiteral("Tasks/10/EmailPassword");
+    secrets->secrets.insert(oldKey, "kept under the old key");
+    secrets->secrets.insert(storage::taskPasswordKey(identity, 9), "already own");
+    const struct {
+        qint32 id;
+        vb::Variant stored;
+    } tasks[] = {
+        {7, "hunter2"},
+        {8, vb::Variant::Null()},
+        {9, own(9)},
+        {10, QStringLiteral("secret-store:") + oldKey},
+        {11, "secret-store:Tasks/11/EmailPassword"},  // an old key whose secret is gone
+    };
+    for (const auto& task : tasks)
+        gDatabase.Execute("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (?, 5, ?)", {task.id, task.stored});
     gDatabase.Execute("INSERT INTO TasksShow (TaskID, Type, EmailPassword) VALUES (7, 5, 'hunter2')");
     gDatabase.Execute("INSERT INTO TasksShow (TaskID, Type, EmailPassword) VALUES (3, 5, 'gone task')");
+    gDatabase.Execute("INSERT INTO TasksShow (TaskID, Type, EmailPassword) VALUES (10, 5, ?)",
+                      {QStringLiteral("secret-store:") + oldKey});
     storage::closeConnection();
 
     ASSERT_TRUE(mLogin::LoginCnn(false));
-    EXPECT_EQ(secrets->secrets.value("Tasks/7/EmailPassword"), "hunter2");
-    EXPECT_EQ(secrets->secrets.value("Tasks/3/EmailPassword"), "gone task");
-    EXPECT_EQ(secrets->secrets.size(), 2);
-    EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "secret-store:Tasks/7/EmailPassword");
-    EXPECT_TRUE(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 8").isNull());
-    EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 9").toString(), storage::taskPasswordReference(9));
-    EXPECT_EQ(scalar("SELECT count(*) FROM TasksShow WHERE EmailPassword LIKE 'secret-store:%'").toLong(), 2);
+    EXPECT_EQ(storage::ReadDatabaseIdentity(gDatabase), identity) << "the identity stays with the file";
+    const struct {
+        qint32 task;
+        const char* secret;
+    } moved[] = {{7, "hunter2"}, {3, "gone task"}, {9, "already own"}, {10, "kept under the old key"}};
+    for (const auto& m : moved) {
+        SCOPED_TRACE(m.task);
+        EXPECT_EQ(secrets->secrets.value(storage::taskPasswordKey(identity, m.task)), m.secret);
+    }
+    EXPECT_EQ(secrets->secrets.value(oldKey), "kept under the old key") << "another database may still name it";
+    EXPECT_EQ(secrets->secrets.size(), 5);
+    const struct {
+        qint32 id;
+        vb::Variant expected;
+    } rows[] = {{7, own(7)}, {8, vb::Variant::Null()}, {9, own(9)}, {10, own(10)},
+                {11, "secret-store:Tasks/11/EmailPassword"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        const vb::Variant stored = scalar("SELECT EmailPassword FROM Tasks WHERE ID = ?", {row.id});
+        EXPECT_EQ(stored.isNull(), row.expected.isNull());
+        if (!row.expected.isNull()) {
+            EXPECT_EQ(stored.toString(), row.expected.toString());
+        }
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM TasksShow WHERE EmailPassword LIKE ?",
+                     {QStringLiteral("secret-store:Databases/") + identity + QStringLiteral("/%")})
+                  .toLong(),
+              3);
 
-    // Nothing left to move: the next connection writes nothing.
+    // Nothing left that can move: the next connection writes nothing.
     storage::closeConnection();
     const QByteArray before = hashOf(gDatabasePath);
     ASSERT_TRUE(mLogin::LoginCnn(false));
@@ -138,6 +179,7 @@ TEST_F(TaskPasswordTest, ClearPasswordsOfTaskRowsMoveIntoTheSecretStoreAtConnect
 
 TEST_F(TaskPasswordTest, APasswordTheStoreRefusesStaysInItsRow) {
     connectNew("refused.qlby");
+    const QString identity = storage::ReadDatabaseIdentity(gDatabase);
     gDatabase.Execute("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (7, 5, 'hunter2')");
     storage::closeConnection();
     secrets->available = false;
@@ -146,7 +188,45 @@ TEST_F(TaskPasswordTest, APasswordTheStoreRefusesStaysInItsRow) {
     secrets->available = true;
     storage::closeConnection();
     ASSERT_TRUE(mLogin::LoginCnn(false));
-    EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), storage::taskPasswordReference(7));
+    EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(),
+              storage::taskPasswordReference(identity, 7));
+}
+
+TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreNothing) {
+    connectNew("held.qlby");
+    const QString identity = storage::ReadDatabaseIdentity(gDatabase);
+    gDatabase.Execute("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (7, 5, 'hunter2')");
+    storage::closeConnection();
+    storage::HoldSecretWork();
+    ASSERT_TRUE(mLogin::LoginCnn(true));
+    EXPECT_TRUE(secrets->secrets.isEmpty());
+    EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "hunter2");
+    storage::ReleaseSecretWork();
+    EXPECT_TRUE(secrets->secrets.isEmpty()) << "it runs from the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(secrets->secrets.size(), 1);
+    EXPECT_TRUE(storage::isSecretReference(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString()));
+
+    // Work for a connection that is no longer the one in use is dropped.
+    gDatabase.Execute("UPDATE Tasks SET EmailPassword = 'again' WHERE ID = 7");
+    storage::closeConnection();
+    storage::HoldSecretWork();
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    storage::closeConnection();
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    storage::closeConnection();
+    storage::ReleaseSecretWork();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(secrets->secrets.value(storage::taskPasswordKey(identity, 7)), "hunter2") << "neither connection is open any more";
+
+    // The login reopened the file read-only (the read-only access mode) before the work ran.
+    storage::HoldSecretWork();
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    gDatabase.Close();
+    gDatabase = gWorkspace.OpenDatabase(gDatabasePath, false, true);
+    storage::ReleaseSecretWork();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "again");
 }
 
 }  // namespace

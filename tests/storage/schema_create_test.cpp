@@ -39,9 +39,12 @@ class SchemaTest : public StorageTest {};
 TEST_F(SchemaTest, NewFileHasTheSixTablesWithEveryFieldInOrder) {
     connectNew();
     const dao::TableDefs tables = gDatabase.TableDefs();
-    ASSERT_EQ(tables.Count(), 6);
-    const QStringList expectedOrder = {"Options", "WorkTime", "TasksLog", "TasksShow", "Tasks", "AccessMode"};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(tables[i].Name(), expectedOrder[i]);
+    // The six tables of the layout, then the identity the first connection gave the file.
+    ASSERT_EQ(tables.Count(), 7);
+    const QStringList expectedOrder = {"Options", "WorkTime",   "TasksLog",        "TasksShow",
+                                       "Tasks",   "AccessMode", "DatabaseIdentity"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(tables[i].Name(), expectedOrder[i]);
+    EXPECT_EQ(fieldNames(gDatabase, "DatabaseIdentity"), "Slot Identity");
 
     EXPECT_EQ(fieldNames(gDatabase, "Options"), "FirstDayOfWeek");
     EXPECT_EQ(fieldNames(gDatabase, "WorkTime"), "LastTime");

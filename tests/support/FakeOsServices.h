@@ -2,6 +2,7 @@
 // Recording fakes of the host services (runtime/os), for tests that link runtime_os.
 // Each records what it was asked and answers as the test told it.
 
+#include "runtime/os/DesktopNotifications.h"
 #include "runtime/os/DnsConfiguration.h"
 #include "runtime/os/FileDialogs.h"
 #include "runtime/os/Launcher.h"
@@ -29,6 +30,7 @@ public:
     QString am = QStringLiteral("AM");
     QString pm = QStringLiteral("PM");
     QString timeFormat = QStringLiteral("h:mm AP");
+    QString secondsFormat = QStringLiteral("h:mm:ss AP");
 
     Qt::DayOfWeek firstDayOfWeek() const override { return firstDay; }
     bool uses24HourClock() const override { return is24Hour; }
@@ -41,8 +43,12 @@ public:
     QString dayName(int day, QLocale::FormatType type) const override {
         return QLocale::c().dayName(day, type);
     }
-    QString formatTimeWithoutSeconds(QTime time) const override {
-        QString text = QLocale::c().toString(time, timeFormat);
+    QString formatTimeWithoutSeconds(QTime time) const override { return format(time, timeFormat); }
+    QString formatTimeWithSeconds(QTime time) const override { return format(time, secondsFormat); }
+
+private:
+    QString format(QTime time, const QString& form) const {
+        QString text = QLocale::c().toString(time, form);
         return text.replace(QStringLiteral("AM"), am).replace(QStringLiteral("PM"), pm);
     }
 };
@@ -93,7 +99,9 @@ public:
 class FakeSpecialFolders : public os::SpecialFolders {
 public:
     QString documentsFolder = QStringLiteral("/home/user/Documents");
+    QString homeFolder = QStringLiteral("/home/user");
     QString documents() const override { return documentsFolder; }
+    QString home() const override { return homeFolder; }
 };
 
 class FakeScreens : public os::Screens {
@@ -157,11 +165,23 @@ public:
     State windowState = State::Normal;
     QSize minimum, maximum;
     QList<int> fades;
+    /// The size its contents ask for; layOut() gives it to the window (invalid: its size).
+    QSize hint;
+    /// The owner's frame (null: no owner shown).
+    QRect owner;
 
     QString name() const override { return windowName_; }
     QRect frameGeometry() const override { return rect; }
     void moveFrameTo(QPoint topLeft) override { rect.moveTopLeft(topLeft); }
     void resizeFrame(QSize size) override { rect.setSize(size); }
+    QSize sizeHint() const override { return hint.isValid() ? hint : rect.size(); }
+    void layOut() override {
+        if (hint.isValid()) rect.setSize(hint);
+    }
+    QRect ownerFrame() const override { return owner; }
+    QMargins decorations() const override { return frame; }
+    /// The desktop's frame around it.
+    QMargins frame;
     State state() const override { return windowState; }
     void setState(State state) override { windowState = state; }
     void setSizeLimits(QSize min, QSize max) override {
@@ -174,14 +194,17 @@ private:
     QString windowName_;
 };
 
-/// A secret store in memory; `available` false makes it answer like a missing keyring.
+/// A secret store in memory; `available` false makes it answer like a missing keyring,
+/// `refuseWrites` like a keyring whose user dismissed the prompt of a write.
 class FakeSecretStore : public os::SecretStore {
 public:
     QMap<QString, QString> secrets;
     bool available = true;
+    bool refuseWrites = false;
 
     Status write(const QString& key, const QString& secret) override {
         if (!available) return Status::Unavailable;
+        if (refuseWrites) return Status::Failed;
         secrets[key] = secret;
         return Status::Ok;
     }
@@ -223,6 +246,8 @@ public:
     };
     bool available = true;
     bool shown = false;
+    /// Where the desktop shows the icon.
+    QRect iconRect;
     QString imageKey;
     QString tip;
     QStringList calls;  // "add <key>|<tip>", "modify <key>|<tip>", "remove"
@@ -249,6 +274,7 @@ public:
         shown = false;
     }
     bool isShown() const override { return shown; }
+    QRect geometry() const override { return shown ? iconRect : QRect(); }
     void showBalloon(const QString& title, const QString& text, int iconKind) override {
         if (shown) balloons.append({os::balloonTitle(title), os::balloonText(text), iconKind});
     }
@@ -256,6 +282,25 @@ public:
     void click(os::TrayClick kind) const { clicked(kind); }
     /// Fills `menu` as a right click on the icon would.
     void openMenu(QMenu& menu) const { buildMenu(menu); }
+};
+
+/// Records the messages handed to the desktop's notification service; `available` false
+/// answers like a desktop without one.
+class FakeNotifications : public os::DesktopNotifications {
+public:
+    struct Message {
+        QString title;
+        QString text;
+        int iconKind;
+    };
+    bool available = true;
+    QList<Message> messages;
+
+    bool notify(const QString& title, const QString& text, int iconKind) override {
+        if (!available) return false;
+        messages.append({os::balloonTitle(title), os::balloonText(text), iconKind});
+        return true;
+    }
 };
 
 }  // namespace testsupport

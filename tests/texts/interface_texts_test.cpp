@@ -38,9 +38,9 @@ protected:
     void SetUp() override { mLanguageEng::lngEng(); }
 };
 
-TEST_F(InterfaceTexts, TableHas371KeyedTexts65RemindLaterTextsAndOneWithoutKey) {
+TEST_F(InterfaceTexts, TableHas450KeyedTexts65RemindLaterTextsAndOneWithoutKey) {
     const QList<texts::KeyedText>& keyed = texts::keyedTexts();
-    EXPECT_EQ(keyed.size(), 377);
+    EXPECT_EQ(keyed.size(), 450);
     EXPECT_EQ(laterTexts().size(), 65);
     EXPECT_EQ(englishOnlyCount(), 1);
 
@@ -52,8 +52,8 @@ TEST_F(InterfaceTexts, TableHas371KeyedTexts65RemindLaterTextsAndOneWithoutKey) 
         keys.insert(entry.key);
         variables.insert(entry.text);
     }
-    EXPECT_EQ(keys.size(), 377) << "a key appears twice";
-    EXPECT_EQ(variables.size(), 377) << "two keys share a variable";
+    EXPECT_EQ(keys.size(), 450) << "a key appears twice";
+    EXPECT_EQ(variables.size(), 450) << "two keys share a variable";
 }
 
 TEST_F(InterfaceTexts, KeysFindTheirOwnVariableExactly) {
@@ -74,7 +74,7 @@ TEST_F(InterfaceTexts, EnglishValues) {
         {lggOK, "OK"},
         {lggKB, "KB"},
         {lggLBytes, "bytes"},
-        {lggOSNotSupported, "Quillaby supports only Windows 2000/XP/2003/Vista"},
+        {lggOSNotSupported, "Quillaby supports only Linux"},
         {lggModMainMess3, "Free space:"},
         {lggCopy, "Create Copy"},
         {lggNotificationTime, "Real Reminder"},
@@ -84,9 +84,11 @@ TEST_F(InterfaceTexts, EnglishValues) {
         {lggIntervalEveryMonth, "Every"},
         {lggBeforeSummaryWeeks, "weeks"},
         {lggOnThe, "on the"},
-        {lggStartUp, "Run at Windows startup"},
+        {lggStartUp, "Start when I log in"},
         {lggCustomizeLaterMenu, "Remind later"},
-        {lggF11Mess4, "3) Right-click on the file and choose \"Send To...\" and \"Mail Recipient\""},
+        {lggF11Mess4, "3) Attach the file to a new message in your mail program"},
+        {lggOpenInExplorer, "Show in File Manager"},
+        {lggSearch, "Search"},
         {lggF11Mess6, "OR"},
         {lggMConnectError, "Connect error:"},
         {lggM_TIMEOUT, "Timeout occurred: The SMTP Host did not respond to the request"},

@@ -9,4 +9,9 @@ int ActionType(const ActionSettings& action) {
     return 0;
 }
 
+bool SendsEmail(const ActionSettings& action) {
+    constexpr int kEmailAction = 3;
+    return ActionType(action) == kEmailAction;
+}
+
 }  // namespace editor

@@ -14,6 +14,7 @@ namespace editor {
 struct ClockTime {
     int hour = 0;
     int minute = 0;
+    bool operator==(const ClockTime&) const = default;
 };
 
 struct ScheduleSettings {
@@ -49,6 +50,8 @@ struct ScheduleSettings {
     bool active = true;
     /// 1 Sunday .. 7 Saturday: the numbering of the weekday boxes and lists.
     int firstDayOfWeek = vb::vbSunday;
+
+    bool operator==(const ScheduleSettings&) const = default;
 };
 
 struct ActionSettings {
@@ -68,9 +71,14 @@ struct ActionSettings {
     bool authentication = false;
     int soundOption = 1;   ///< opSound: 0 none, 1 default, 2 the task's own file
     QString soundPath;     ///< the text of fdDefaultSound
+
+    bool operator==(const ActionSettings&) const = default;
 };
 
 /// The task's action code (AcionType): 1 message, 2 open or run, 3 e-mail, 0 sound only.
 int ActionType(const ActionSettings& action);
+/// True when the task's action is the e-mail: the only action that uses, and so keeps, a
+/// password.
+bool SendsEmail(const ActionSettings& action);
 
 }  // namespace editor

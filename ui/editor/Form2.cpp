@@ -11,6 +11,7 @@
 #include "core/ProgramState.h"
 #include "platform/mAnimateWindow.h"
 #include "runtime/controls/CheckBoxArray.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/MonthView.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
@@ -78,6 +79,8 @@ void Form2::Show() {
 void Form2::Form_Load() {
     ErrTrap::topLevel("Form2.Form_Load", {}, [&] {
         runLoad();
+        loadedSchedule_ = scheduleSettings();
+        loadedAction_ = actionSettings();
         // The placement and the marks come after the load; until then the window is not usable.
         FormLoaded = true;
         mRegSettings::GetWindowConfig(this);
@@ -109,6 +112,8 @@ void Form2::runLoad() {
     loading_ = false;
     ShowResume();
     ShowCurrentTime();
+    controls::assignMnemonics(*this);
+    fitToContents();
 }
 
 void Form2::applyReadOnlyRestriction() {
@@ -253,5 +258,6 @@ void Form2::Relabel() {
         for (int repeating = 0; repeating <= 4; ++repeating) updateIntervalLabel(repeating);
         ShowResume();
         ShowCurrentTime();
+        controls::assignMnemonics(*this);
     });
 }

@@ -22,6 +22,7 @@
 #include "ui/editor/EditorYears.h"
 
 #include "runtime/vb/VbDate.h"
+#include "storage/DatabaseBinding.h"
 
 #include <QDialog>
 #include <QList>
@@ -35,6 +36,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 class QWidget;
@@ -74,6 +76,14 @@ public:
     /// whose items are interface texts, keeping every value, the kind list's items and the
     /// e-mail settings choice.
     void Relabel();
+
+    /// The task database in use is about to be let go (another one is opened or created, or
+    /// this one is cleared). An editor without unsaved edits closes; one with them asks whether
+    /// to discard them and closes when the user agrees. An editor left open never saves into
+    /// another database than the one it was opened on.
+    void CloseForDatabaseChange();
+    /// True when the settings differ from those the window showed once loaded.
+    bool hasUnsavedEdits() const;
 
     /// The summary as built: lines separated by CR LF.
     const QString& summaryText() const { return summary_; }
@@ -305,7 +315,8 @@ public:
     // Loading and saving
     void LoadNode();
     /// Writes the task: 0 stored, 1 the edited row has gone and the user chose a new task,
-    /// 2 it has gone and the user chose to close.
+    /// 2 it has gone and the user chose to close, 3 nothing written and the user told why (the
+    /// database in use is not the editor's, or the secret store refused the password).
     int SaveNote(int mode);
 
     // Action page
@@ -344,6 +355,14 @@ private:
     // Building (Form2Build*.cpp)
     void buildWindow();
     void compactLists();
+    /// Sizes the window to its design, or larger where its contents need more, within the
+    /// work area of its screen.
+    void fitToContents();
+    /// The window's least size with every page whole, without scrolling.
+    QSize wholeContentsSize();
+    /// `size` shrunk where the work area of the owner's screen (the desktop's frame counted)
+    /// is smaller.
+    QSize withinWorkArea(QSize size);
     QWidget* buildGeneralPage();
     QWidget* buildAdvancedPage();
     QWidget* buildKindPages();
@@ -402,6 +421,9 @@ private:
 
     // Saving (Form2Save.cpp)
     std::optional<QString> passwordToStore() const;
+    /// When the database in use is not the one the editor was opened on, tells the user so
+    /// and returns true: nothing may be saved.
+    bool refusedForOtherDatabase();
     /// Brings the task's entry in the main window's lists up to date after its row was stored;
     /// `previousType` is the kind its entry had (when `wasStored`).
     void updateLists(const scheduler::TaskRecord& stored, int previousType, bool wasStored,
@@ -427,6 +449,8 @@ private:
     bool SelectingOwnSettings = false;
     /// Check All / Uncheck All is setting a whole list: per-box summaries are skipped.
     bool checkAllRunning_ = false;
+    /// Holds the tab pages; scrolls them where the screen is too small for the whole window.
+    QScrollArea* pagesArea_ = nullptr;
     /// The load is setting values: the summary is built once, at its end.
     bool loading_ = false;
     /// The lists of interface texts are being refilled: their selections are no user's edit.
@@ -435,10 +459,18 @@ private:
     bool saving_ = false;
     /// The stored password of the loaded task could not be read from the secret store.
     bool passwordUnreadable_ = false;
+    /// The password the task's row holds, as far as the editor knows (nothing for a new task,
+    /// a copy, or a secret that could not be read): an unchanged one is not written again.
+    std::optional<QString> rowPassword_;
     QString summary_;
     /// The years of the year lists and of the start and end date pickers.
     editor::YearSpan years_;
     /// The password shown when the task was loaded (to tell an unchanged one).
     QString loadedPassword_;
+    /// The database the editor's task belongs to (the one in use when it opened).
+    storage::DatabaseBinding database_;
+    /// The settings as the load left them (to tell unsaved edits).
+    editor::ScheduleSettings loadedSchedule_;
+    editor::ActionSettings loadedAction_;
     std::vector<ClockGroup> clocks_;
 };

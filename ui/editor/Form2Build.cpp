@@ -8,6 +8,9 @@
 #include "runtime/controls/MonthView.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
+#include "runtime/os/Screens.h"
+#include "runtime/os/Services.h"
+#include "runtime/os/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,14 +85,43 @@ void Form2::buildWindow() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
-    layout->addWidget(TabControl1);
+    // The pages scroll only where the screen is too small for them (a large font or scale on
+    // a small screen), so that Save and Cancel always stay within reach.
+    pagesArea_ = new QScrollArea(this);
+    pagesArea_->setFrameShape(QFrame::NoFrame);
+    pagesArea_->setWidgetResizable(true);
+    pagesArea_->setWidget(TabControl1);
+    layout->addWidget(pagesArea_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bnSave);
     buttons->addWidget(bnCancel);
     layout->addLayout(buttons);
     compactLists();
-    setFixedSize(kClientWidth, kClientHeight);
+    fitToContents();
+}
+
+void Form2::fitToContents() {
+    // The design's size, or more where the texts, the language or the font need it; never more
+    // than the work area of the owner's screen leaves, where the pages scroll instead.
+    setFixedSize(withinWorkArea(QSize(kClientWidth, kClientHeight).expandedTo(wholeContentsSize())));
+}
+
+QSize Form2::wholeContentsSize() {
+    pagesArea_->setMinimumSize(TabControl1->minimumSizeHint());
+    layout()->activate();
+    const QSize whole = layout()->totalMinimumSize();
+    pagesArea_->setMinimumSize(0, 0);
+    return whole;
+}
+
+QSize Form2::withinWorkArea(QSize size) {
+    const std::unique_ptr<os::WindowFrame> frame = os::frameOf(this);
+    const QMargins decorations = frame->decorations();
+    const QSize frameSize(decorations.left() + decorations.right(), decorations.top() + decorations.bottom());
+    const QRect owner = frame->ownerFrame();
+    const QRect outer(owner.isNull() ? QPoint() : owner.topLeft(), size + frameSize);
+    return os::clampOntoScreens(outer, os::services().screens().screens()).size() - frameSize;
 }
 
 namespace {
@@ -171,7 +204,7 @@ QWidget* Form2::buildGeneralPage() {
     auto* schedule = new QWidget(page);
     schedule->setLayout(left);
     left->setContentsMargins(0, 0, 0, 0);
-    schedule->setFixedWidth(kScheduleColumnWidth);
+    schedule->setMinimumWidth(kScheduleColumnWidth);
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(schedule);

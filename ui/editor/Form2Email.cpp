@@ -7,6 +7,7 @@
 #include "ui/editor/PortText.h"
 #include "ui/editor/ScopedFlag.h"
 
+#include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "mail/MailHandOver.h"
@@ -79,7 +80,7 @@ void Form2::fillMailSettings(bool fromPreferences) {
     const editor::ScopedFlag filling(FillingMailSettings);
     if (fromPreferences)
         setMailSettings(gEmailSMTPServer, gEmailSenderEmail, gEmailRecipientEmail, gEmailPort, gEmailPriority,
-                        gEmailSMTPAuthentication, gEmailUsername, gEmailPassword, gEmailFormat);
+                        gEmailSMTPAuthentication, gEmailUsername, mRegSettings::EmailPassword(), gEmailFormat);
     else
         setMailSettings(TaskEmailServer, TaskEmailSender, TaskEmailRecipient, TaskEmailPort, TaskEmailPriority,
                         TaskEmailAuthentication, TaskEmailUserName, TaskEmailPassword, TaskEmailFormat);

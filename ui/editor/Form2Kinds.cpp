@@ -46,6 +46,7 @@ void Form2::cmbType_Click() {
             cmbBeforeType->setListIndex(rememberedUnit <= cmbBeforeType->listCount() - 1 ? rememberedUnit : 0);
         }
         ShowResume();
+        if (!loading_) fitToContents();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "ui/editor/ClosingRecordset.h"
 #include "ui/editor/HourConversion.h"
 
+#include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "core/ProgramState.h"
@@ -81,7 +82,7 @@ void Form2::setNewTaskDefaults() {
     opFileFolder->setValue(0);
     opRunExplorer->setValue(0);
     setMailSettings(gEmailSMTPServer, gEmailSenderEmail, gEmailRecipientEmail, gEmailPort, gEmailPriority,
-                    gEmailSMTPAuthentication, gEmailUsername, gEmailPassword, gEmailFormat);
+                    gEmailSMTPAuthentication, gEmailUsername, mRegSettings::EmailPassword(), gEmailFormat);
     opEmail->setValue(0);
     fdDefaultSound->setText(gDefaultSound);
     opSound->setValue(1);
@@ -232,6 +233,7 @@ void Form2::LoadNode() {
         const storage::StoredPassword password = storage::readStoredPassword(row["EmailPassword"]);
         TaskEmailPassword = password.password;
         passwordUnreadable_ = sameRow && !password.readable;
+        if (sameRow && password.readable) rowPassword_ = password.password;
         TaskSoundPath = textOf(row["SoundPath"]);
 
         // The object to open or run.
@@ -243,7 +245,7 @@ void Form2::LoadNode() {
         // The mail settings the row chose: the preferences' or its own.
         if (isSet(row["EmailDefaultSettings"])) {
             setMailSettings(gEmailSMTPServer, gEmailSenderEmail, gEmailRecipientEmail, gEmailPort, gEmailPriority,
-                            gEmailSMTPAuthentication, gEmailUsername, gEmailPassword, gEmailFormat);
+                            gEmailSMTPAuthentication, gEmailUsername, mRegSettings::EmailPassword(), gEmailFormat);
             opEmail->setValue(0);
         } else {
             setMailSettings(TaskEmailServer, TaskEmailSender, TaskEmailRecipient, TaskEmailPort, TaskEmailPriority,

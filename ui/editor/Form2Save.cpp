@@ -29,6 +29,7 @@ namespace {
 constexpr int kStored = 0;
 constexpr int kVanishedNewTask = 1;
 constexpr int kVanishedClose = 2;
+constexpr int kNotSaved = 3;
 
 }  // namespace
 
@@ -39,6 +40,7 @@ void Form2::bnSave_Click() {
         const editor::ScopedFlag saving(saving_);
         // The button is disabled in read-only mode; the command refuses all the same.
         if (gReadOnly && !gNotConnected) return;
+        if (refusedForOtherDatabase()) return;
         const editor::ScheduleSettings schedule = scheduleSettings();
         if (const std::optional<QString> failure =
                 editor::FirstFailure(schedule, actionSettings(), vb::Now())) {
@@ -57,7 +59,10 @@ void Form2::bnSave_Click() {
             break;
         case kVanishedNewTask:
             pID = 0;
+            rowPassword_.reset();
             cmbType->setListIndex(scheduler::ttOnce);
+            break;
+        case kNotSaved:
             break;
         default:
             close();
@@ -67,7 +72,13 @@ void Form2::bnSave_Click() {
 }
 
 std::optional<QString> Form2::passwordToStore() const {
-    // A secret the load could not read stays as the row holds it while the box is unchanged.
+    // The mail boxes hold the preferences' settings for every new task: only a task that
+    // sends e-mail keeps the password, any other keeps none (and lets go of one it had).
+    if (!editor::SendsEmail(actionSettings())) return QString();
+    // The row keeps what it holds while the box is unchanged: the secret store is not asked
+    // to write the same password again (a keyring that refuses once would fail the save), and
+    // a secret the load could not read stays as it is.
+    if (rowPassword_ && txtPassword->text() == *rowPassword_) return std::nullopt;
     if (passwordUnreadable_ && txtPassword->text() == loadedPassword_) return std::nullopt;
     return txtPassword->text();
 }
@@ -91,7 +102,13 @@ int Form2::SaveNote(int mode) {
         request.taskId = pID;
         request.fields = editor::RowFieldsOf(schedule, action, context);
         request.password = passwordToStore();
+        // The questions above let other events run: the database may have changed meanwhile.
+        if (refusedForOtherDatabase()) return kNotSaved;
         const editor::StoreResult result = editor::StoreTask(gWorkspace, gDatabase, request);
+        if (result.passwordRefused) {
+            os::MsgBox(lggTaskPasswordNotStored, os::msgbox::vbExclamation, {}, this);
+            return kNotSaved;
+        }
         if (!result.stored) return vanished();
         // From here on the task is stored: a later Save changes this row, whatever happens next.
         const bool wasStored = pID != 0;
@@ -99,6 +116,7 @@ int Form2::SaveNote(int mode) {
         pID = result.row.ID;
         LoadedType = static_cast<qint16>(mode);
         passwordUnreadable_ = passwordUnreadable_ && !request.password.has_value();
+        if (request.password) rowPassword_ = *request.password;
         updateLists(result.row, previousType, wasStored, action, schedule);
         return kStored;
     });

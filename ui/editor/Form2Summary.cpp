@@ -14,7 +14,6 @@
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/vb/Clock.h"
-#include "runtime/vb/Format.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -123,8 +122,7 @@ QString Form2::NextPoint() const { return editor::PreviewText(scheduleSettings()
 void Form2::ShowCurrentTime() {
     ErrTrap::passOn("Form2.ShowCurrentTime", {}, [&] {
         const vb::VbDate now = vb::Now();
-        CurrentDateTime->setText(mCommon::ReportDateTimeFormat(now, 1) + QStringLiteral(", ") +
-                                 vb::Format(vb::Variant(now), u"Long Time"));
+        CurrentDateTime->setText(mCommon::ClockText(now));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/Services.h"
 #include "scheduler/TaskRecordReader.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/TaskPasswords.h"
 
 namespace editor {
@@ -20,11 +21,15 @@ using vb::Variant;
 /// stored, and the previous secret comes back when the transaction does not commit.
 class SecretUpdate {
 public:
-    SecretUpdate(qint32 taskId, const std::optional<QString>& password) : key_(storage::taskPasswordKey(taskId)) {
+    SecretUpdate(const dao::Database& database, qint32 taskId, const std::optional<QString>& password) {
         if (!password || password->isEmpty()) return;
+        key_ = storage::taskPasswordKey(storage::EnsureDatabaseIdentity(database), taskId);
         os::SecretStore& secrets = os::services().secrets();
         hadPrevious_ = secrets.read(key_, previous_) == os::SecretStore::Status::Ok;
-        reference_ = storage::storeTaskPassword(taskId, *password);
+        const std::optional<QString> reference = storage::storeTaskPassword(database, taskId, *password);
+        refused_ = !reference;
+        if (refused_) return;
+        reference_ = *reference;
         written_ = true;
     }
     ~SecretUpdate() {
@@ -36,6 +41,8 @@ public:
     SecretUpdate(const SecretUpdate&) = delete;
     SecretUpdate& operator=(const SecretUpdate&) = delete;
 
+    /// The secret store did not take the password: the row must not be written.
+    bool refused() const { return refused_; }
     /// What the row's EmailPassword holds: the reference, or Null for no password.
     Variant storedValue() const { return written_ ? Variant(reference_) : Variant::Null(); }
     void commit() { committed_ = true; }
@@ -46,6 +53,7 @@ private:
     QString previous_;
     bool hadPrevious_ = false;
     bool written_ = false;
+    bool refused_ = false;
     bool committed_ = false;
 };
 
@@ -82,7 +90,11 @@ StoreResult StoreTask(const dao::Workspace& workspace, const dao::Database& data
                 taskId = rs.get().Value("ID").toLong();
             }
             for (const RowField& field : request.fields) rs.get().Fields(field.name).setValue(field.value);
-            SecretUpdate secret(taskId, request.password);
+            SecretUpdate secret(database, taskId, request.password);
+            if (secret.refused()) {
+                result.passwordRefused = true;
+                return result;  // the transaction rolls back: no row without its password
+            }
             if (request.password) {
                 storedPassword = secret.storedValue();
                 rs.get()["EmailPassword"] = storedPassword;

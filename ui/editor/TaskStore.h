@@ -23,14 +23,18 @@ struct StoreRequest {
 };
 
 struct StoreResult {
-    /// False when the row to change no longer exists: nothing was written.
+    /// False when the row to change no longer exists, or the password was refused: nothing
+    /// was written.
     bool stored = false;
+    /// The secret store refused the password (no keyring and no file took it).
+    bool passwordRefused = false;
     /// The row as stored, with its ID.
     scheduler::TaskRecord row;
 };
 
 /// Writes the row and its password in one transaction of `workspace`; on any failure the
-/// table and the secret store are left as they were and the error is passed on.
+/// table and the secret store are left as they were and the error is passed on. A password the
+/// secret store refuses is no error: nothing is written and the result says so.
 StoreResult StoreTask(const dao::Workspace& workspace, const dao::Database& database, const StoreRequest& request);
 
 /// Whether the Tasks row `taskId` exists.

@@ -29,6 +29,7 @@
 //   Form1Search.cpp       the search bar: finding, filtering and showing all rows again
 //   Form1Relabel.cpp      the captions again after a change of language (their tables:
 //                         MainWindowCaptions.h)
+//   Form1Keys.cpp         the keys of the window (their table: MainWindowKeys.h)
 // The rows themselves are built without widgets (OccurrenceRows.h, TaskRows.h).
 // Windows that other parts build (editor, login, About, reminder handling) are reached
 // through ui/main/WindowOpeners.h.
@@ -69,6 +70,7 @@ class MailService;
 namespace mainwindow {
 class ListDateTexts;
 class OddRows;
+struct KeyBinding;
 }
 
 class Form1 : public QMainWindow,
@@ -138,6 +140,8 @@ public:
     void Relabel();
     /// Shows the list of the tab and narrows the commands 1003-1006 to it.
     void UpdateTabs(qint32 pIndex);
+    /// Enables the commands 1003-1006 that apply to the shown list and have a row to act on.
+    void updateRowCommands();
     /// gReadOnly := gDatabaseReadOnly Or gAccessReadOnly.
     void ROSwitch();
     /// Adds a control to a bar (every toolbar button and menu item goes through here).
@@ -176,6 +180,10 @@ public:
     /// Asks for an existing database file and makes it the one in use, after its login;
     /// needs full access. Reports its own errors.
     void OpenReminderDatabase();
+    /// The steps after another database was connected, or after full access was gained: its
+    /// preferences, the access mode's restrictions, the lists and the tick, and the read-only
+    /// notice.
+    void showConnectedDatabase();
     /// Toggles Active of the selected task of the one-time or the repeating list.
     void ToggleActive(bool isOnce);
     /// Unloads the window, which ends the program (the Exit command, log-off).
@@ -251,6 +259,8 @@ public:
     void repTasksRegular_RowRClick(int Row, int Item);
     void repTasksShow_RowRClick(int Row, int Item);
     void repTasksLog_RowRClick(int Row, int Item);
+    /// The selection of a list changed, or its rows were rebuilt.
+    void rowSelection_Changed();
     /// The history menu: with the row commands when `pOnRow`, always the time filters.
     void LogClicked(bool pOnRow);
     void opSearch_Click(int Index);
@@ -259,6 +269,8 @@ public:
     void bnSearchUp_Click();
     void bnFilter_Click();
     void bnShowAll_Click();
+    /// A key of the window's table was pressed.
+    void key_Press(const mainwindow::KeyBinding& binding);
 
 signals:
     /// Sound or private protection was switched from the tray (an open options window shows it).
@@ -271,6 +283,8 @@ protected:
 private:
     void buildControls();
     void buildSearchBar();
+    /// The search bar's captions, in the language of the interface texts.
+    void setSearchBarCaptions();
     void connectListEvents();
     void taskItemCheck(bool isOnce, int row);
     void taskRowMenu(bool isOnce, int row);
@@ -287,6 +301,9 @@ private:
     void Form_Resize();
     void showCloseNotice();
     void LoadMenuToolbar();
+    void installKeys();
+    /// The toolbar's Exit shows where no notification area offers the tray menu's.
+    void showExitWhereNoTray();
     void loadImages();
     void buildStatusBar();
     void buildTabs();
@@ -301,9 +318,6 @@ private:
     void runFillSteps();
     void runListFills();
     void releaseIdleMemory();
-    /// The steps after another database was connected: its preferences, the access mode's
-    /// restrictions, the lists and the tick, and the read-only notice.
-    void showConnectedDatabase();
 
     bool loaded_ = false;
     bool unloading_ = false;
@@ -312,6 +326,7 @@ private:
     bool startupCheckMaySkip_ = true;
     bool firstFillDone_ = false;
     bool trayWasAvailable_ = false;
+    controls::CommandBarControl* exitButton_ = nullptr;
     qint32 mTrimMinuteCount = 0;
     std::unique_ptr<mail::MailService> mailService_;
     /// The due list's rows that its last fill, or the scheduler since, found damaged.

@@ -40,8 +40,11 @@ void Form1::LoadMenuToolbar() {
         addCommandStates();
         Toolbar = &CommandBars1->addToolBar(QStringLiteral("lggToolbarCategories"));
         controls::CommandBarControls& buttons = Toolbar->controls();
-        for (const mainwindow::ToolbarButton& button : mainwindow::ToolbarButtons())
-            AddButton(buttons, ControlType::Button, button.id, *button.caption, button.beginGroup, 0);
+        for (const mainwindow::ToolbarButton& button : mainwindow::ToolbarButtons()) {
+            controls::CommandBarControl& control =
+                AddButton(buttons, ControlType::Button, button.id, *button.caption, button.beginGroup, 0);
+            if (button.id == cmd::kExit) exitButton_ = &control;
+        }
         Toolbar->setShowCaptions(true);
         if (QToolBar* bar = Toolbar->toolBar()) bar->setMovable(false);
         CommandBars1->setImageLists(&ImageSysSmall, &ImageSysLarge);
@@ -72,6 +75,7 @@ void Form1::buildStatusBar() {
     clock.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     clock.setWidth(170);
     clock.setBold(true);
+    clock.setFitsText(true);  // the locale decides how long the date and time are
     clock.setBorders(false);
     StatusBar->setVisible(true);
 }
@@ -108,6 +112,10 @@ void Form1::PopupMenuTray(QMenu& menu) {
         CommandBars1->setEnabled(cmd::kAddNewReminder, !gNotConnected);
         CommandBars1->attachMenu(menu, std::move(bar));
     });
+}
+
+void Form1::showExitWhereNoTray() {
+    if (exitButton_ != nullptr) exitButton_->setVisible(!mMain::NotificationAreaAvailable());
 }
 
 void Form1::setCommandBarToolTipsShown(bool shown) { CommandBars1->setShowToolTips(shown); }

@@ -5,7 +5,7 @@
 
 #include "ui/main/Form1.h"
 
-#include "ui/main/DatabaseCommandTexts.h"
+#include "texts/InterfaceTexts.h"
 #include "ui/main/FullAccessCheck.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/mCommonWindows.h"
@@ -23,7 +23,6 @@
 #include "storage/StorageState.h"
 #include "storage/mLogin.h"
 #include "storage/mMainPreferencesReminder.h"
-#include "texts/InterfaceTexts.h"
 
 #include <QTabBar>
 
@@ -89,11 +88,11 @@ void Form1::CreateReminderDatabase() {
             // Only the file the dialog asked about may be replaced, and only a file.
             const bool exists = storage::files::fileOrFolderExists(path);
             if (exists && path != chosen.path) {
-                os::MsgBox(mainwindow::kUnconfirmedReplaceText.arg(path), os::msgbox::vbExclamation, {}, this);
+                os::MsgBox(lggUnconfirmedReplace.arg(path), os::msgbox::vbExclamation, {}, this);
                 return;
             }
             if (exists && !storage::files::regularFileExists(path)) {
-                os::MsgBox(mainwindow::kNotAFileText.arg(path), os::msgbox::vbExclamation, {}, this);
+                os::MsgBox(lggNotAFile.arg(path), os::msgbox::vbExclamation, {}, this);
                 return;
             }
             takeIntoUse(path);

@@ -12,6 +12,7 @@
 #include "core/PreferenceState.h"
 #include "core/mCommonPaths.h"
 #include "platform/CFileDialog.h"
+#include "platform/ChooserMasks.h"
 #include "runtime/os/Launcher.h"
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/os/Services.h"
@@ -103,8 +104,7 @@ QString Form1::SelectDefaultSound() {
                                                       : gDefaultSound;
         dialog.setPath(mCommon::SplitingParentFolder(start));
         dialog.setHwndOwner(this);
-        dialog.setMask(lggSupportedFiles + QStringLiteral("|*.wav; *.mp3|") + lggWave +
-                       QStringLiteral(" (*.wav)|*.wav|") + lggMPEGAudio + QStringLiteral(" (*.mp3)|*.mp3"));
+        dialog.setMask(platform::soundFileMask());
         dialog.setTitle(lggSelectSound);
         return dialog.FileName();
     });
@@ -117,7 +117,7 @@ QString Form1::SelectFileObject(const QString& DefPath) {
         const QString start = DefPath.isEmpty() ? os::programFolder() + QLatin1Char('/') : DefPath;
         dialog.setPath(mCommon::SplitingParentFolder(start));
         dialog.setHwndOwner(this);
-        dialog.setMask(lggAllFiles + QStringLiteral(" (*.*)|*.*"));
+        dialog.setMask(platform::anyFileMask());
         dialog.setTitle(lggSelectFile);
         return dialog.FileName();
     });

@@ -58,6 +58,15 @@ void Form1::connectListEvents() {
     connect(repTasksLog, &ReportList::contextMenu, this, [this](int row, int item) { repTasksLog_RowRClick(row, item); });
     repTasksShow->setCellStyleHook(strikeOffPlan);
     repTasksLog->setCellStyleHook(strikeOffPlan);
+    // The row commands follow what is selected in the list shown.
+    for (ReportList* list : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) {
+        connect(list, &ReportList::selectionChanged, this, &Form1::rowSelection_Changed);
+        connect(list, &ReportList::populated, this, &Form1::rowSelection_Changed);
+    }
+}
+
+void Form1::rowSelection_Changed() {
+    ErrTrap::topLevel("Form1.rowSelection_Changed", {}, [&] { updateRowCommands(); });
 }
 
 void Form1::repTasksOnce_ItemCheck(int Row, int Item) {

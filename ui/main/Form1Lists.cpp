@@ -5,6 +5,7 @@
 
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowCaptions.h"
+#include "ui/main/TabCommands.h"
 #include "ui/main/TaskRows.h"
 
 #include "core/ErrTrap.h"
@@ -40,6 +41,14 @@ void addIcons(controls::ReportList& list, const controls::ImageList& images) {
     for (const char* key : kRowIcons) list.addIcon(images.icon(QString::fromLatin1(key)));
 }
 
+/// The task lists' schedule and reminder texts can be long: in a narrow list they end in "..."
+/// rather than pushing the dates out of view.
+void shortenTexts(controls::ReportList& list, std::initializer_list<int> items) {
+    for (int position = 0; position < list.columnCount(); ++position)
+        if (std::find(items.begin(), items.end(), list.column(position).itemIndex()) != items.end())
+            list.column(position).setShortensValues(true);
+}
+
 void addColumns(controls::ReportList& list, const QList<mainwindow::ColumnSpec>& columns) {
     for (const mainwindow::ColumnSpec& c : columns) {
         const bool iconColumn = c.item == 0;
@@ -59,6 +68,8 @@ void Form1::setUpLists() {
     for (controls::ReportList* l : {repTasksOnce, repTasksRegular, repTasksShow, repTasksLog}) addIcons(*l, ImageSysSmall);
     addColumns(*repTasksOnce, mainwindow::OnceColumns());
     addColumns(*repTasksRegular, mainwindow::RegularColumns());
+    shortenTexts(*repTasksOnce, {mainwindow::taskitem::kReminder});
+    shortenTexts(*repTasksRegular, {mainwindow::taskitem::kEvent, mainwindow::taskitem::kReminder});
     addColumns(*repTasksShow, mainwindow::OccurrenceColumns());
     int item = kFirstHiddenItem;
     for (const char* name : kHiddenColumns) {
@@ -75,16 +86,21 @@ void Form1::UpdateTabs(qint32 pIndex) {
         controls::ReportList* shown = listOfTab(pIndex);
         if (shown == nullptr) return;
         Picture1->setCurrentWidget(shown);
-        if (gNotConnected || gReadOnly) return;
-        namespace cmd = mainwindow::cmd;
-        const bool dueTab = pIndex == 0;
-        const bool taskTab = pIndex == 1 || pIndex == 2;
-        const bool logTab = pIndex == 3;
-        CommandBars1->setEnabled(cmd::kEdit, taskTab);
-        CommandBars1->setEnabled(cmd::kDelete, taskTab || logTab);
-        CommandBars1->setEnabled(cmd::kOK, dueTab);
-        CommandBars1->setEnabled(cmd::kRemindLater, dueTab);
+        updateRowCommands();
     });
+}
+
+void Form1::updateRowCommands() {
+    if (gNotConnected || gReadOnly) return;
+    const int tab = TabControl1->currentIndex();
+    const controls::ReportList* shown = listOfTab(tab);
+    if (shown == nullptr) return;
+    namespace cmd = mainwindow::cmd;
+    const mainwindow::TabCommands commands = mainwindow::TabCommandsFor(tab, shown->hasSelection());
+    CommandBars1->setEnabled(cmd::kEdit, commands.edit);
+    CommandBars1->setEnabled(cmd::kDelete, commands.remove);
+    CommandBars1->setEnabled(cmd::kOK, commands.ok);
+    CommandBars1->setEnabled(cmd::kRemindLater, commands.remindLater);
 }
 
 void Form1::TabControl1_SelectedChanged(int index) {

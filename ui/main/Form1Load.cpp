@@ -9,6 +9,7 @@
 #include "core/PreferenceState.h"
 #include "core/ProgramState.h"
 #include "platform/mNoWindowResize.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/vb/Clock.h"
 #include "scheduler/mCheckTasksMissed.h"
@@ -35,6 +36,7 @@ void Form1::Load() {
 void Form1::Form_Load() {
     constexpr const char* kName = "Form1.Form_Load";
     step(kName, [&] { LoadMenuToolbar(); });
+    step(kName, [&] { installKeys(); });
     step(kName, [&] { startMailService(); });
     step(kName, [&] { AddIcon(); });
     step(kName, [&] { mNoWindowResize::Install(this); });
@@ -49,6 +51,7 @@ void Form1::Form_Load() {
     step(kName, [&] { FillAll(); });
     step(kName, [&] { mRegSettings::GetWindowConfig(this); });
     step(kName, [&] { mCommon::SetFormFont(this); });
+    step(kName, [&] { controls::assignMnemonics(*this); });
 }
 
 bool Form1::fillBlocked() const { return gNotConnected || gDatabaseReadOnly || gAccessReadOnly; }

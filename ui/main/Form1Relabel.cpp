@@ -7,6 +7,7 @@
 #include "ui/main/MainWindowCaptions.h"
 
 #include "core/ErrTrap.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
 
@@ -33,6 +34,8 @@ void Form1::Relabel() {
             if (button.translated) CommandBars1->setCaption(button.id, *button.caption);
         const QList<const QString*> tabs = mainwindow::TabCaptions();
         for (int tab = 0; tab < tabs.size(); ++tab) TabControl1->setTabText(tab, *tabs[tab]);
+        setSearchBarCaptions();
+        controls::assignMnemonics(*this);
         Timer1_Timer();  // the status bar's "Today:" at once, not at the next second
         FillAll2();
     });

@@ -16,6 +16,7 @@
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/ReportRecord.h"
 #include "runtime/vb/VbError.h"
+#include "texts/InterfaceTexts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -57,6 +58,13 @@ QPushButton* newButton(const char* name, const QString& caption, QWidget* parent
 
 }  // namespace
 
+void Form1::setSearchBarCaptions() {
+    bnFilter->setText(lggApplyFilter);
+    bnShowAll->setText(lggResetFilter);
+    opSearch->setCaption(kSearchMode, lggSearch);
+    opSearch->setCaption(kFilterMode, lggFilter);
+}
+
 void Form1::buildSearchBar() {
     auto* layout = new QHBoxLayout(SearchBar);
     layout->setContentsMargins(0, 4, 0, 4);
@@ -64,12 +72,11 @@ void Form1::buildSearchBar() {
     fdSearch->setObjectName(QStringLiteral("fdSearch"));
     // "<<" and "Apply" share a place, ">>" and "Reset" the other: the mode shows one pair.
     bnSearchUp = newButton("bnSearchUp", QStringLiteral("<<"), SearchBar);
-    bnFilter = newButton("bnFilter", QStringLiteral("Apply"), SearchBar);
+    bnFilter = newButton("bnFilter", QString(), SearchBar);
     bnSearchDown = newButton("bnSearchDown", QStringLiteral(">>"), SearchBar);
-    bnShowAll = newButton("bnShowAll", QStringLiteral("Reset"), SearchBar);
+    bnShowAll = newButton("bnShowAll", QString(), SearchBar);
     opSearch = new controls::OptionButtonArray(2, SearchBar, QStringLiteral("opSearch"));
-    opSearch->setCaption(kSearchMode, QStringLiteral("Search"));
-    opSearch->setCaption(kFilterMode, QStringLiteral("Filter"));
+    setSearchBarCaptions();
     opSearch->setValue(kFilterMode);
     bnSearchUp->setVisible(false);
     bnSearchDown->setVisible(false);
@@ -167,8 +174,12 @@ void Form1::search(const QString& sReport, bool down) {
 }
 
 void Form1::setSearchFieldNotFound(bool notFound) {
+    // The not-found colour is light on every theme: its text is dark with it, or a dark
+    // theme's light text would be unreadable on it.
+    const QPalette desktop = QApplication::palette(fdSearch);
     QPalette palette = fdSearch->palette();
-    palette.setColor(QPalette::Base, notFound ? kNotFoundColor : QApplication::palette(fdSearch).color(QPalette::Base));
+    palette.setColor(QPalette::Base, notFound ? kNotFoundColor : desktop.color(QPalette::Base));
+    palette.setColor(QPalette::Text, notFound ? QColor(Qt::black) : desktop.color(QPalette::Text));
     fdSearch->setPalette(palette);
 }
 

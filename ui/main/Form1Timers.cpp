@@ -1,15 +1,15 @@
 // The main window's four timers: the status clock, the backup and trim minutes, the tray
-// watchdog and the scheduler tick. Their decisions live in StatusClock.h, MinuteCounters.h and
-// SchedulerTick.h; the handlers carry them out.
+// watchdog and the scheduler tick. Their decisions live in mCommon::ClockText, MinuteCounters.h
+// and SchedulerTick.h; the handlers carry them out.
 
 #include "ui/main/Form1.h"
 
 #include "ui/main/MinuteCounters.h"
 #include "ui/main/SchedulerTick.h"
-#include "ui/main/StatusClock.h"
 #include "ui/main/WindowOpeners.h"
 
 #include "core/ErrTrap.h"
+#include "core/mCommonValues.h"
 #include "core/PreferenceState.h"
 #include "core/ProgramState.h"
 #include "runtime/controls/ReportList.h"
@@ -28,7 +28,7 @@ void Form1::Timer1_Timer() {
     ErrTrap::topLevel("Form1.Timer1_Timer", {}, [&] {
         if (controls::StatusBarPane* label = StatusBar->findPane(1)) label->setText(lggToday + QLatin1Char(' '));
         if (controls::StatusBarPane* clock = StatusBar->findPane(2))
-            clock->setText(mainwindow::StatusClockText(vb::Now()));
+            clock->setText(mCommon::ClockText(vb::Now()));
     });
 }
 
@@ -48,6 +48,7 @@ void Form1::Timer22_Timer() {
         const bool available = os::services().trayIcon().isAvailable();
         if (!available) {
             trayWasAvailable_ = false;
+            showExitWhereNoTray();
             return;
         }
         if (trayWasAvailable_) return;

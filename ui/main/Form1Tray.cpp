@@ -3,6 +3,7 @@
 #include "ui/main/Form1.h"
 
 #include "ui/main/MainWindowState.h"
+#include "ui/main/ThemeIcons.h"
 #include "ui/main/mMainWindow.h"
 
 #include "app/mRegSettings.h"
@@ -58,6 +59,7 @@ void Form1::AddIcon() {
         tray.setMenuBuilder([this](QMenu& menu) { ignoringErrors([&] { PopupMenuTray(menu); }); });
         const QString key = trayImageKey();
         trayWasAvailable_ = tray.add(key, ImageSysSmall.icon(key), lggTrayToolTip);
+        showExitWhereNoTray();
     });
 }
 
@@ -94,11 +96,11 @@ void Form1::EnablePrivateProtection() {
             controls::PopupItem& shown = popup.item(kShownMessage);
             if (gEnablePrivateProtection) {
                 lock.setId(kLockedId);
-                lock.setIconKey(QStringLiteral("Lock"));
+                mainwindow::SetImageButton(lock, QStringLiteral("Lock"));
                 shown.setCaption(QStringLiteral("***"));
             } else {
                 lock.setId(kUnlockedId);
-                lock.setIconKey(QStringLiteral("Unlock"));
+                mainwindow::SetImageButton(lock, QStringLiteral("Unlock"));
                 shown.setCaption(popup.item(kRealMessage).caption());
             }
         }

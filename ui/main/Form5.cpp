@@ -7,6 +7,7 @@
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "platform/mAnimateWindow.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/vb/Settings.h"
 #include "texts/InterfaceTexts.h"
 
@@ -81,6 +82,7 @@ void Form5::setCaptions() {
     Label1->setText(minimized_ ? lggWhenClosedMinimized : lggWhenClosed);
     bnOK->setText(lggOK);
     chDontShowAgain->setText(lggDontShowAgain);
+    controls::assignMnemonics(*this);
 }
 
 void Form5::Relabel() {

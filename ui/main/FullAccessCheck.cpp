@@ -1,6 +1,8 @@
 #include "ui/main/FullAccessCheck.h"
 
-#include "ui/main/DatabaseCommandTexts.h"
+#include "texts/InterfaceTexts.h"
+#include "ui/main/Form1.h"
+#include "ui/main/WindowOpeners.h"
 
 #include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
@@ -9,7 +11,11 @@ namespace mainwindow {
 
 bool refusedWithoutFullAccess(QWidget* owner) {
     if (!gAccessReadOnly) return false;
-    os::MsgBox(kFullAccessNeededText, os::msgbox::vbExclamation, {}, owner);
+    if (accessWindows().loginForFullAccess(owner)) {
+        if (gForm1 != nullptr) gForm1->showConnectedDatabase();
+        return false;
+    }
+    os::MsgBox(lggFullAccessNeeded, os::msgbox::vbExclamation, {}, owner);
     return true;
 }
 

@@ -6,12 +6,6 @@
 
 namespace mainwindow {
 
-namespace {
-
-const QString kSearchCaption = QStringLiteral("Search");
-
-}  // namespace
-
 QList<ColumnSpec> OccurrenceColumns() {
     return {{0, nullptr, 18}, {1, &lggReminderType, 90}, {2, &lggEventTime, 170}, {4, &lggPlannedTime, 150},
             {3, &lggNotificationTime, 150}};
@@ -31,9 +25,9 @@ QList<ColumnSpec> RegularColumns() {
 QList<ToolbarButton> ToolbarButtons() {
     return {{cmd::kAddNew, &lggAddNew, true, true},          {cmd::kEdit, &lggEdit, false, true},
             {cmd::kDelete, &lggDelete, false, true},         {cmd::kOK, &lggOK, true, true},
-            {cmd::kRemindLater, &lggRemindLater, false, true}, {cmd::kSearch, &kSearchCaption, true, false},
+            {cmd::kRemindLater, &lggRemindLater, false, true}, {cmd::kSearch, &lggSearch, true, true},
             {cmd::kOptions, &lggOptions, false, true},       {cmd::kFeedback, &lggFeedback, false, true},
-            {cmd::kHelp, &lggHelp, false, true}};
+            {cmd::kHelp, &lggHelp, false, true},          {cmd::kExit, &lggExit, true, true}};
 }
 
 QList<const QString*> TabCaptions() {

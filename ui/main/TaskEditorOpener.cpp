@@ -4,6 +4,8 @@
 
 #include "ui/editor/Form2.h"
 
+#include <QPointer>
+
 namespace mainwindow {
 
 void TaskEditorOpener::openTaskEditor(qint32 taskId, bool reactivate, bool copy) {
@@ -14,6 +16,14 @@ void TaskEditorOpener::openTaskEditor(qint32 taskId, bool reactivate, bool copy)
     editor->pReactivate = reactivate;
     editor->pCopy = copy;
     editor->Show();  // the window deletes itself when it closes, also when its load failed
+}
+
+void TaskEditorOpener::closeEditorsForDatabaseChange() {
+    // An editor deletes itself when it closes, and one question may let another close.
+    QList<QPointer<Form2>> editors;
+    for (Form2* editor : Form2::openEditors()) editors.append(editor);
+    for (const QPointer<Form2>& editor : editors)
+        if (editor) editor->CloseForDatabaseChange();
 }
 
 }  // namespace mainwindow

@@ -10,6 +10,7 @@ namespace mainwindow {
 class TaskEditorOpener final : public TaskEditorWindows {
 public:
     void openTaskEditor(qint32 taskId, bool reactivate, bool copy) override;
+    void closeEditorsForDatabaseChange() override;
 };
 
 }  // namespace mainwindow

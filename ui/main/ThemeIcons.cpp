@@ -1,10 +1,14 @@
 #include "ui/main/ThemeIcons.h"
 
 #include "runtime/controls/ImageList.h"
+#include "runtime/controls/PopupItem.h"
 #include "runtime/os/ProgramFolder.h"
+#include "texts/InterfaceTexts.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QHash>
+#include <QIcon>
 
 namespace mainwindow {
 
@@ -64,10 +68,24 @@ const QHash<QString, QString>& themeNames() {
     return names;
 }
 
+/// Where the program's own drawings of the names above are compiled in.
+const QString kBundledIcons = QStringLiteral(":/quillaby/fallback-icons");
+
 bool isToolbarKey(const QString& key) {
     bool number = false;
     const int id = key.toInt(&number);
     return number && id >= 1002 && id <= 1010;
+}
+
+/// The texts of the images that stand alone on buttons. The lock shows the state the message
+/// is in, so its button names what a click does.
+const QHash<QString, const QString*>& buttonTexts() {
+    static const QHash<QString, const QString*> texts = {
+        {QStringLiteral("Search"), &lggShowTaskInList}, {QStringLiteral("Edit"), &lggEdit},
+        {QStringLiteral("Delete2"), &lggDelete},        {QStringLiteral("Lock"), &lggShowMessage},
+        {QStringLiteral("Unlock"), &lggHideMessage},
+    };
+    return texts;
 }
 
 }  // namespace
@@ -81,15 +99,44 @@ QIcon ProgramImage(const QString& name) {
     return QIcon(path);
 }
 
+void UseBundledIcons() {
+    QStringList paths = QIcon::fallbackSearchPaths();
+    if (paths.contains(kBundledIcons)) return;
+    paths.append(kBundledIcons);
+    QIcon::setFallbackSearchPaths(paths);
+}
+
+QIcon ThemeIcon(const QString& name) {
+    UseBundledIcons();
+    const QIcon themed = QIcon::fromTheme(name);
+    // Qt consults the fallback paths only when some theme is set: a desktop that names none
+    // gets the program's drawing directly.
+    if (!themed.isNull()) return themed;
+    return QIcon(QStringLiteral("%1/%2.svg").arg(kBundledIcons, name));
+}
+
 void FillImageLists(controls::ImageList& small, controls::ImageList& large) {
-    for (auto it = themeNames().begin(); it != themeNames().end(); ++it) {
-        const QIcon icon = QIcon::fromTheme(it.value());
-        if (icon.isNull()) continue;  // the theme lacks it: no image
-        (isToolbarKey(it.key()) ? large : small).add(it.key(), icon);
-    }
+    for (auto it = themeNames().begin(); it != themeNames().end(); ++it)
+        (isToolbarKey(it.key()) ? large : small).add(it.key(), ThemeIcon(it.value()));
     small.add(QStringLiteral("OK"), ProgramImage(QStringLiteral("quillaby-tray")));
     small.add(QStringLiteral("Privacy"), ProgramImage(QStringLiteral("quillaby-tray-privacy")));
     small.add(QStringLiteral("Column"), ProgramImage(QStringLiteral("quillaby")));
+}
+
+QString ImageButtonText(const QString& key) {
+    const QString* text = buttonTexts().value(key);
+    return text != nullptr ? *text : QString();
+}
+
+void SetImageButton(QAbstractButton& button, const controls::ImageList& images, const QString& key) {
+    button.setIcon(images.icon(key));
+    button.setToolTip(ImageButtonText(key));
+    button.setAccessibleName(ImageButtonText(key));
+}
+
+void SetImageButton(controls::PopupItem& button, const QString& key) {
+    button.setIconKey(key);
+    button.setToolTip(ImageButtonText(key));
 }
 
 }  // namespace mainwindow

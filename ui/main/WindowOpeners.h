@@ -14,6 +14,8 @@
 
 #include <QtGlobal>
 
+class QWidget;
+
 namespace mainwindow {
 
 /// The task editor windows.
@@ -24,6 +26,10 @@ public:
     /// the main window as owner. `reactivate`: `taskId` is a TasksLog row to be saved as a new
     /// task; `copy`: the task is saved as a new task.
     virtual void openTaskEditor(qint32 taskId, bool reactivate, bool copy) = 0;
+    /// The task database in use is about to be let go (another one is taken into use, or this
+    /// one is cleared): every editor closes, each asking first when it holds unsaved edits
+    /// (one the user keeps open saves only into its own database). Nothing without editors.
+    virtual void closeEditorsForDatabaseChange() {}
 };
 TaskEditorWindows& taskEditorWindows();
 
@@ -37,6 +43,13 @@ public:
     /// cancelled or refused. The default (no login window yet) lets a mode without a password
     /// in and refuses a mode that has one, so a protected database is never opened unguarded.
     virtual bool login() = 0;
+    /// A command that needs full access was asked for in read-only access: asks the login for
+    /// full access, modal to `owner`. True when full access is now in force. Without a login
+    /// window full access cannot be asked for (false).
+    virtual bool loginForFullAccess(QWidget* owner) {
+        (void)owner;
+        return false;
+    }
     /// Opens the About window modeless with the main window as owner; nothing while it is open.
     virtual void openAbout() = 0;
 };

@@ -67,6 +67,8 @@ void RORestrictions(QWidget* frm) {
 
 void Disconnect() {
     ErrTrap::passOn("mCommon.Disconnect", {}, [] {
+        // The editors first: one may ask about unsaved edits while its lists still show.
+        mainwindow::taskEditorWindows().closeEditorsForDatabaseChange();
         if (gForm1 != nullptr) {
             for (controls::ReportList* l : {gForm1->repTasksShow, gForm1->repTasksOnce, gForm1->repTasksRegular,
                                             gForm1->repTasksLog})

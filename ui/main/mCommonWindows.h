@@ -16,8 +16,8 @@ void NotConnected(bool mode);
 /// the reminder window's bnOK and bnRemindLater and the options window's bnClearDatabase are
 /// disabled while read-only. Nothing while no database is connected.
 void RORestrictions(QWidget* frm);
-/// Empties the four lists, closes the reminders' popups and windows and closes the database
-/// and its workspace.
+/// Closes the task editors (asking about unsaved edits), empties the four lists, closes the
+/// reminders' popups and windows and closes the database and its workspace.
 void Disconnect();
 /// Gives every control of the window the main window's font, except the editor's calendar and
 /// date pickers. Errors are ignored.

@@ -4,6 +4,7 @@
 #include "ui/main/MainWindowState.h"
 
 #include "core/ErrTrap.h"
+#include "runtime/os/DesktopNotifications.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/TrayIcon.h"
 #include "storage/StorageState.h"
@@ -64,8 +65,11 @@ void MainFormHide() {
 }
 
 void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIconIndex) {
-    ErrTrap::passOn("mMain.DisplayBalloon(sTitle,sMessage,nIconIndex)", ErrTrap::args(sTitle, sMessage, nIconIndex),
-                    [&] { os::services().trayIcon().showBalloon(sTitle, sMessage, nIconIndex); });
+    ErrTrap::passOn("mMain.DisplayBalloon(sTitle,sMessage,nIconIndex)", ErrTrap::args(sTitle, sMessage, nIconIndex), [&] {
+        // Without a notification area the balloon goes to the desktop's notification service.
+        if (NotificationAreaAvailable()) os::services().trayIcon().showBalloon(sTitle, sMessage, nIconIndex);
+        else os::services().notifications().notify(sTitle, sMessage, nIconIndex);
+    });
 }
 
 QList<QWidget*> loadedWindows() {

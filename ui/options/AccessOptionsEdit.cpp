@@ -23,6 +23,10 @@ PasswordEdit passwordEditOf(bool masked, const QString& text) {
     return {PasswordEdit::Kind::Set, text};
 }
 
+bool repeatedAsTyped(const PasswordEdit& edit, const QString& repetition) {
+    return edit.kind != PasswordEdit::Kind::Set || edit.password == repetition;
+}
+
 QString typedOverMask(const QString& edited) {
     const QString& mask = kPasswordMask;
     qsizetype head = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // What the access-options window does without widgets: a stored password is never shown, its
 // field holds a fixed mask instead. Left as it is, the mask keeps the stored password; cleared,
-// it removes it; typed over, it stores a verifier of what was typed.
+// it removes it; typed over, it stores a verifier of what was typed, once it was typed the
+// same a second time (one typo would otherwise lock the user out of that mode).
 
 #include "app/AccessMode.h"
 
@@ -22,6 +23,10 @@ struct PasswordEdit {
 /// The edit that a field's content stands for: the untouched mask keeps, an empty field
 /// removes, any other text is the new password (taken as typed, nothing trimmed).
 PasswordEdit passwordEditOf(bool masked, const QString& text);
+
+/// A new password is typed twice: true when `repetition` repeats it exactly. Keeping or
+/// removing a password needs no repetition.
+bool repeatedAsTyped(const PasswordEdit& edit, const QString& repetition);
 
 /// The characters the user's first edit put into the mask: what remains of the edited text
 /// once the head and the tail it still shares with the mask are taken off. Typing over the

@@ -1,11 +1,16 @@
 #include "ui/options/AccessWindows.h"
 
-#include "runtime/os/MessageBoxes.h"
-#include "ui/options/AccessMessages.h"
+#include "texts/InterfaceTexts.h"
 #include "ui/options/AccessOptionsEdit.h"
 #include "ui/options/Form10.h"
 #include "ui/options/Form24.h"
 #include "ui/options/Form25.h"
+
+#include "ui/main/FullAccessCheck.h"
+
+#include "runtime/os/MessageBoxes.h"
+
+#include <optional>
 
 namespace options {
 
@@ -15,14 +20,18 @@ namespace {
 class LoginWindowPrompt final : public dbaccess::LoginPrompt {
 public:
     explicit LoginWindowPrompt(QWidget* owner) : owner_(owner) {}
-    void showLogin() override {
+    void showLogin() override { show(std::nullopt); }
+    void showFullAccessLogin() override { show(dbaccess::Mode::Full); }
+
+private:
+    void show(std::optional<dbaccess::Mode> asked) {
         Form24 window(owner_);
+        if (asked) window.askForMode(*asked);
         gForm24 = &window;
         window.exec();
         gForm24 = nullptr;
     }
 
-private:
     QWidget* owner_;
 };
 
@@ -33,9 +42,15 @@ dbaccess::AccessOutcome EstablishAccess(QWidget* owner) {
     return dbaccess::EstablishAccess(prompt);
 }
 
+bool RaiseToFullAccess(QWidget* owner) {
+    LoginWindowPrompt prompt(owner);
+    return dbaccess::RaiseToFullAccess(prompt) == dbaccess::AccessOutcome::Full;
+}
+
 bool OpenAccessOptions(QWidget* owner) {
+    if (mainwindow::refusedWithoutFullAccess(owner)) return false;
     if (!AccessOptionsAllowed()) {
-        os::MsgBox(kAccessOptionsReadOnlyText, os::msgbox::vbExclamation | os::msgbox::vbOKOnly, {}, owner);
+        os::MsgBox(lggAccessOptionsReadOnly, os::msgbox::vbExclamation | os::msgbox::vbOKOnly, {}, owner);
         return false;
     }
     Form25 window(owner);

@@ -30,8 +30,14 @@ namespace options {
 /// dbaccess::EstablishAccess for what it sets and how it leaves the connection.
 dbaccess::AccessOutcome EstablishAccess(QWidget* owner);
 
-/// Shows the access-options window modally, owned by `owner`. With read-only access, a
-/// database open read-only or none connected it shows why and answers False instead.
+/// A command that needs full access was asked for in read-only access: shows the login for
+/// full access (modal to `owner`) when full access has a password. True when full access is
+/// now in force (the database open read-write unless the file opens only read-only).
+bool RaiseToFullAccess(QWidget* owner);
+
+/// Shows the access-options window modally, owned by `owner`. In read-only access the login
+/// for full access is asked for first; with it refused, a database open read-only or none
+/// connected it shows why and answers False instead.
 bool OpenAccessOptions(QWidget* owner);
 
 /// Shows the About window modeless, owned by `owner`, unless one is open (then nothing).

@@ -57,10 +57,7 @@ Form10::Form10(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     options::makeFixedDialog(this);
     options::makeNoDefaultButtons({bnOK});
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    setWhiteFace();
     const QIcon icon = QApplication::windowIcon();
     if (!icon.isNull()) Picture1->setPixmap(icon.pixmap(kImageSize, kImageSize));
 
@@ -89,6 +86,18 @@ Form10::Form10(QWidget* owner)
 }
 
 Form10::~Form10() = default;
+
+void Form10::setWhiteFace() {
+    // A white window on every theme, so its text colours are fixed with it: a dark theme's
+    // light text and light links would be unreadable on white. The OK button keeps the theme's
+    // own face and text.
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Link, QColor(0, 0, 255));
+    setPalette(white);
+}
 
 void Form10::Form_Load() {
     ErrTrap::topLevel("Form10.Form_Load", {}, [&] {

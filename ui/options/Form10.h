@@ -44,6 +44,7 @@ public:
     void done(int result) override;
 
 private:
+    void setWhiteFace();
     void Form_Load();
     void Form_Unload();
     bool unloaded_ = false;

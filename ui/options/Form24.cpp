@@ -7,7 +7,6 @@
 #include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
-#include "ui/options/AccessMessages.h"
 #include "ui/options/AccessWindowParts.h"
 
 #include <QComboBox>
@@ -96,12 +95,19 @@ dbaccess::Mode Form24::chosenMode() const {
     return cmbMode->listIndex() == kFullAccessIndex ? dbaccess::Mode::Full : dbaccess::Mode::ReadOnly;
 }
 
+void Form24::askForMode(dbaccess::Mode mode) {
+    pModeFromMenu = true;
+    pFullMode = mode == dbaccess::Mode::Full;
+    if (cmbMode->listCount() == 2) cmbMode->setListIndex(pFullMode ? kFullAccessIndex : kReadOnlyAccessIndex);
+    else cmbMode_Click();
+}
+
 void Form24::cmbMode_Click() {
     const bool locked = settings_.password(chosenMode()).state == dbaccess::StoredPassword::State::Unusable;
     fdPW->setEnabled(!locked);
     bnOK->setEnabled(!locked);
-    if (!locked) Label3->setText(lggLogin);
-    else Label3->setText(settingsRead_ ? options::kModeLockedText : options::kSettingsUnreadableText);
+    if (!locked) Label3->setText(pModeFromMenu && pFullMode ? lggLoginForFullAccess : lggLogin);
+    else Label3->setText(settingsRead_ ? lggModeLocked : lggSettingsUnreadable);
 }
 
 void Form24::bnOK_Click() {
@@ -119,11 +125,13 @@ void Form24::bnOK_Click() {
             os::MsgBox(lggMsgF22, os::msgbox::vbCritical | os::msgbox::vbOKOnly, {}, this);
             break;
         case dbaccess::LoginAnswer::ModeLocked:
-            os::MsgBox(settingsRead_ ? options::kModeLockedText : options::kSettingsUnreadableText,
+            os::MsgBox(settingsRead_ ? lggModeLocked : lggSettingsUnreadable,
                        os::msgbox::vbCritical | os::msgbox::vbOKOnly, {}, this);
             break;
         }
         fdPW->setFocus();
+        // The next try replaces the wrong entry instead of adding to it.
+        if (answer == dbaccess::LoginAnswer::WrongPassword) fdPW->selectAll();
     });
 }
 

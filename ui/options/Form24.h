@@ -39,6 +39,15 @@ public:
     QPushButton* bnOK;
     QPushButton* bnCancel;
 
+    /// Set by askForMode: the login was asked for a mode (by a command), not for the start-up
+    /// mode of the database.
+    bool pModeFromMenu = false;
+    /// With pModeFromMenu: the mode asked for is full access.
+    bool pFullMode = false;
+
+    /// The login asked for by a command: `mode` preselected, the band saying why.
+    void askForMode(dbaccess::Mode mode);
+
     void bnOK_Click();
     void bnCancel_Click();
     void fdPW_KeyPress(int KeyAscii);

@@ -2,9 +2,9 @@
 
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
+#include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
-#include "ui/options/AccessMessages.h"
 #include "ui/options/AccessOptionsEdit.h"
 #include "ui/options/AccessWindowParts.h"
 
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 Form25::Form25(QWidget* owner)
     : QDialog(owner),
@@ -27,27 +28,42 @@ Form25::Form25(QWidget* owner)
       Option1{new QRadioButton(Frame1), new QRadioButton(Frame1)},
       fdFullPW(new QLineEdit(Frame1)),
       fdReadOnlyPW(new QLineEdit(Frame1)),
+      Label3(new QLabel(Frame1)),
+      fdFullPWRepeat(new QLineEdit(Frame1)),
+      fdReadOnlyPWRepeat(new QLineEdit(Frame1)),
       bnOK(new QPushButton(this)),
       bnCancel(new QPushButton(this)),
-      full_{fdFullPW},
-      readOnly_{fdReadOnlyPW} {
+      full_{fdFullPW, fdFullPWRepeat},
+      readOnly_{fdReadOnlyPW, fdReadOnlyPWRepeat} {
     setObjectName(QStringLiteral("Form25"));
     options::nameControls({{Label2, "Label2"}, {Frame1, "Frame1"}, {Label1, "Label1"},
                            {Option1[0], "Option1_0"}, {Option1[1], "Option1_1"},
-                           {fdFullPW, "fdFullPW"}, {fdReadOnlyPW, "fdReadOnlyPW"},
+                           {fdFullPW, "fdFullPW"}, {fdReadOnlyPW, "fdReadOnlyPW"}, {Label3, "Label3"},
+                           {fdFullPWRepeat, "fdFullPWRepeat"}, {fdReadOnlyPWRepeat, "fdReadOnlyPWRepeat"},
                            {bnOK, "bnOK"}, {bnCancel, "bnCancel"}});
     options::makeFixedDialog(this);
     options::fillBand(Picture1, Label2, new QLabel(Picture1));
     options::makeNoDefaultButtons({bnOK, bnCancel});
-    for (QLineEdit* field : {fdFullPW, fdReadOnlyPW}) field->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* field : {fdFullPW, fdReadOnlyPW, fdFullPWRepeat, fdReadOnlyPWRepeat})
+        field->setEchoMode(QLineEdit::Password);
 
     auto* modes = new QGridLayout(Frame1);
     modes->addWidget(Label1, 0, 1);
+    modes->addWidget(Label3, 0, 2);
     modes->addWidget(Option1[0], 1, 0);
     modes->addWidget(fdFullPW, 1, 1);
+    modes->addWidget(fdFullPWRepeat, 1, 2);
     modes->addWidget(Option1[1], 2, 0);
     modes->addWidget(fdReadOnlyPW, 2, 1);
+    modes->addWidget(fdReadOnlyPWRepeat, 2, 2);
     modes->setColumnStretch(1, 1);
+    modes->setColumnStretch(2, 1);
+    // Each mode's password is followed by its repetition.
+    QWidget* previous = Option1[0];
+    for (QWidget* next : {static_cast<QWidget*>(fdFullPW), static_cast<QWidget*>(fdFullPWRepeat),
+                          static_cast<QWidget*>(Option1[1]), static_cast<QWidget*>(fdReadOnlyPW),
+                          static_cast<QWidget*>(fdReadOnlyPWRepeat)})
+        setTabOrder(std::exchange(previous, next), next);
     auto* layout = options::bandedLayout(this, Picture1, Line1);
     layout->addWidget(Frame1);
     layout->addLayout(options::buttonRow(bnOK, bnCancel));
@@ -70,6 +86,7 @@ void Form25::Form_Load() {
         Option1[0]->setText(lggFullAccess);
         Option1[1]->setText(lggReadOnlyAccess);
         Label1->setText(lggPasswordColon);
+        Label3->setText(lggRepeatPasswordColon);
         bnOK->setText(lggOK);
         bnCancel->setText(lggCancel);
         stored_ = dbaccess::ReadAccessMode(gDatabase);
@@ -84,8 +101,8 @@ void Form25::Form_Load() {
     const bool canSave = loaded_ && options::AccessOptionsAllowed();
     bnOK->setEnabled(canSave);
     Frame1->setEnabled(canSave);
-    if (!loaded_) Label2->setText(options::kAccessOptionsUnreadableText);
-    else if (!canSave) Label2->setText(options::kAccessOptionsReadOnlyText);
+    if (!loaded_) Label2->setText(lggAccessOptionsUnreadable);
+    else if (!canSave) Label2->setText(lggAccessOptionsReadOnly);
 }
 
 void Form25::showStored(PasswordField& shown, const dbaccess::StoredPassword& stored) {
@@ -103,13 +120,24 @@ void Form25::fdPW_Change(PasswordField& edited, const QString& text) {
 void Form25::bnOK_Click() {
     ErrTrap::topLevel("Form25.bnOK_Click", {}, [&] {
         if (!loaded_ || !options::AccessOptionsAllowed()) return;
+        const std::optional<options::PasswordEdit> full = confirmedEdit(full_);
+        if (!full) return;
+        const std::optional<options::PasswordEdit> readOnly = confirmedEdit(readOnly_);
+        if (!readOnly) return;
         const options::WaitCursor busy;
-        const dbaccess::AccessSettings next = options::editedSettings(
-            stored_, options::passwordEditOf(full_.masked, fdFullPW->text()),
-            options::passwordEditOf(readOnly_.masked, fdReadOnlyPW->text()), Option1[0]->isChecked());
+        const dbaccess::AccessSettings next = options::editedSettings(stored_, *full, *readOnly, Option1[0]->isChecked());
         dbaccess::WriteAccessMode(gDatabase, next);
         QDialog::accept();
     });
+}
+
+std::optional<options::PasswordEdit> Form25::confirmedEdit(const PasswordField& shown) {
+    const options::PasswordEdit edit = options::passwordEditOf(shown.masked, shown.field->text());
+    if (options::repeatedAsTyped(edit, shown.repetition->text())) return edit;
+    os::MsgBox(lggPasswordsDiffer, os::msgbox::vbExclamation | os::msgbox::vbOKOnly, {}, this);
+    shown.repetition->setFocus();
+    shown.repetition->selectAll();
+    return std::nullopt;
 }
 
 void Form25::bnCancel_Click() { QDialog::reject(); }

@@ -9,9 +9,11 @@
 // verifier of the new password. When the settings cannot be read, OK stays disabled.
 
 #include "app/AccessMode.h"
+#include "ui/options/AccessOptionsEdit.h"
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -34,6 +36,10 @@ public:
     std::array<QRadioButton*, 2> Option1;
     QLineEdit* fdFullPW;
     QLineEdit* fdReadOnlyPW;
+    /// A new password is typed a second time here.
+    QLabel* Label3;
+    QLineEdit* fdFullPWRepeat;
+    QLineEdit* fdReadOnlyPWRepeat;
     QPushButton* bnOK;
     QPushButton* bnCancel;
 
@@ -45,9 +51,11 @@ public:
     void done(int result) override;
 
 private:
-    /// A password field and whether it still holds the mask of a stored password.
+    /// A password field, its repetition and whether it still holds the mask of a stored
+    /// password.
     struct PasswordField {
         QLineEdit* field;
+        QLineEdit* repetition;
         bool masked = false;
     };
 
@@ -55,6 +63,9 @@ private:
     void Form_Unload();
     void showStored(PasswordField& shown, const dbaccess::StoredPassword& stored);
     void fdPW_Change(PasswordField& edited, const QString& text);
+    /// The field's edit, or nothing (the user told, the repetition selected) when a new
+    /// password was not typed the same twice.
+    std::optional<options::PasswordEdit> confirmedEdit(const PasswordField& shown);
 
     PasswordField full_;
     PasswordField readOnly_;

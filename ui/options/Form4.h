@@ -40,6 +40,7 @@ class QTabWidget;
 
 namespace controls {
 class OptionButtonArray;
+class PageList;
 class VbComboBox;
 }  // namespace controls
 
@@ -78,6 +79,8 @@ public:
 
     // --- Controls --------------------------------------------------------------------------
     QTabWidget* TabControl1 = nullptr;
+    /// The pages of TabControl1 by name (its row of tabs is hidden).
+    controls::PageList* lstPages = nullptr;
     // Page 0, general
     QWidget* TabGeneral = nullptr;
     QCheckBox* chDeleteReminderWarning = nullptr;
@@ -260,6 +263,8 @@ private:
     void showNumberProblem(const options::NumberProblem& problem);
     void refillCombo(controls::VbComboBox* combo, std::initializer_list<const QString*> entries);
     void refillLaterMenuLists();
+    /// The captions of the popup and language pages.
+    void setPopupAndLanguageCaptions();
     /// The move's steps after the connection was closed; the status of the failure classes.
     int moveClosedDatabase(const QString& target);
     void finishMove(int status, const QString& target);

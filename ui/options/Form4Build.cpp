@@ -5,6 +5,7 @@
 #include "ui/options/Form4.h"
 
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/PageList.h"
 #include "runtime/controls/VbComboBox.h"
 
 #include <QCheckBox>
@@ -45,12 +46,6 @@ void makeReadOnly(QLineEdit* field) {
     field->setPalette(face);
 }
 
-QLabel* fixedLabel(QWidget* parent, const char* name, const char* caption) {
-    QLabel* label = named<QLabel>(parent, name);
-    label->setText(QString::fromUtf8(caption));
-    return label;
-}
-
 }  // namespace
 
 void Form4::buildPages() {
@@ -63,9 +58,13 @@ void Form4::buildPages() {
     TabControl1->addTab(buildEmailPage(), QString());
     TabControl1->addTab(buildTrayPage(), QString());
     TabControl1->addTab(buildLaterMenuPage(), QString());
-    TabControl1->addTab(buildPopupPage(), QStringLiteral("Messages"));
-    TabControl1->addTab(buildLanguagePage(), QStringLiteral("Language"));
+    TabControl1->addTab(buildPopupPage(), QString());
+    TabControl1->addTab(buildLanguagePage(), QString());
 
+    // Ten pages do not fit one row of tabs at a dialog's width: a list beside the pages names
+    // them all.
+    lstPages = new controls::PageList(*TabControl1, this);
+    lstPages->setObjectName(QStringLiteral("lstPages"));
     bnOK = named<QPushButton>(this, "bnOK");
     bnCancel = named<QPushButton>(this, "bnCancel");
     bnApply = named<QPushButton>(this, "bnApply");
@@ -76,7 +75,10 @@ void Form4::buildPages() {
     buttons->addWidget(bnApply);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(TabControl1);
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(lstPages);
+    pages->addWidget(TabControl1);
+    layout->addLayout(pages);
     layout->addLayout(buttons);
     // No button reacts to Enter.
     for (QPushButton* button : findChildren<QPushButton*>()) {
@@ -324,28 +326,16 @@ QWidget* Form4::buildLaterMenuPage() {
 QWidget* Form4::buildPopupPage() {
     TabControlPage3 = page(this, "TabControlPage3");
     GroupBox3 = named<QGroupBox>(TabControlPage3, "GroupBox3");
-    GroupBox3->setTitle(QStringLiteral("Position"));
     opPopupPosition = new controls::OptionButtonArray(5, GroupBox3, QStringLiteral("opPopupPosition"));
     opPopupPosition->button(0)->setVisible(false);
-    const char* corners[] = {"", "Lower right corner", "Lower left corner", "Upper right corner", "Upper left corner"};
     auto* positions = new QVBoxLayout(GroupBox3);
-    for (int i = 1; i <= 4; ++i) {
-        opPopupPosition->setCaption(i, QString::fromLatin1(corners[i]));
-        positions->addWidget(opPopupPosition->button(i));
-    }
+    for (int i = 1; i <= 4; ++i) positions->addWidget(opPopupPosition->button(i));
     GroupBox4 = named<QGroupBox>(TabControlPage3, "GroupBox4");
-    GroupBox4->setTitle(QStringLiteral("Animation"));
     opPopupAnimation = new controls::OptionButtonArray(4, GroupBox4, QStringLiteral("opPopupAnimation"));
-    const char* animations[] = {"None", "Fade", "Slide", "Unfold"};
     auto* styles = new QVBoxLayout(GroupBox4);
-    for (int i = 0; i < 4; ++i) {
-        opPopupAnimation->setCaption(i, QString::fromLatin1(animations[i]));
-        styles->addWidget(opPopupAnimation->button(i));
-    }
+    for (int i = 0; i < 4; ++i) styles->addWidget(opPopupAnimation->button(i));
     bnPopupTest = named<QPushButton>(TabControlPage3, "bnPopupTest");
-    bnPopupTest->setText(QStringLiteral("Test"));
     bnPopupStopTest = named<QPushButton>(TabControlPage3, "bnPopupStopTest");
-    bnPopupStopTest->setText(QStringLiteral("Stop test"));
     auto* groups = new QHBoxLayout;
     groups->addWidget(GroupBox3);
     groups->addWidget(GroupBox4);
@@ -362,12 +352,11 @@ QWidget* Form4::buildPopupPage() {
 
 QWidget* Form4::buildLanguagePage() {
     TabControlPage4 = page(this, "TabControlPage4");
-    Label10 = fixedLabel(TabControlPage4, "Label10", "Available languages");
+    Label10 = named<QLabel>(TabControlPage4, "Label10");
     lstLanguage = named<QListWidget>(TabControlPage4, "lstLanguage");
     lstLanguage->setSelectionMode(QAbstractItemView::SingleSelection);
     lstLanguage->setFixedWidth(kLanguageListWidth);
     bnNewLanguage = named<QPushButton>(TabControlPage4, "bnNewLanguage");
-    bnNewLanguage->setText(QStringLiteral("How to add a new language"));
     auto* layout = new QVBoxLayout(TabControlPage4);
     layout->addWidget(Label10);
     layout->addWidget(lstLanguage, 1);

@@ -1,14 +1,16 @@
 // Every caption of the options window that is an interface text, the entries of its four
 // drop-down lists and the rows of the two remind-later lists. The load uses it, and so does
 // the relabelling after a change of language: lists are refilled with their chosen entry and
-// current row kept, no value of the window changes, and the fixed captions (the popup and
-// language pages, "...", "<<") stay as they are.
+// current row kept, no value of the window changes, and the fixed captions ("...", "<<") stay
+// as they are.
 
 #include "ui/options/Form4.h"
 
 #include "ui/options/LaterMenuEditor.h"
 
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/Mnemonics.h"
+#include "runtime/controls/PageList.h"
 #include "runtime/controls/VbComboBox.h"
 #include "texts/InterfaceTexts.h"
 
@@ -103,4 +105,22 @@ void Form4::SetCaptions() {
     Label9->setText(lggSelectedMenuItems);
     Label8->setText(lggAllMenuItems);
     refillLaterMenuLists();
+    setPopupAndLanguageCaptions();
+    lstPages->syncTexts();
+    controls::assignMnemonics(*this);
+}
+
+void Form4::setPopupAndLanguageCaptions() {
+    TabControl1->setTabText(kPopupPage, lggMessagesPage);
+    GroupBox3->setTitle(lggPopupPosition);
+    const QString* corners[] = {&lggLowerRightCorner, &lggLowerLeftCorner, &lggUpperRightCorner, &lggUpperLeftCorner};
+    for (int i = 1; i <= 4; ++i) opPopupPosition->setCaption(i, *corners[i - 1]);
+    GroupBox4->setTitle(lggPopupAnimation);
+    const QString* animations[] = {&lggAnimationNone, &lggAnimationFade, &lggAnimationSlide, &lggAnimationUnfold};
+    for (int i = 0; i < 4; ++i) opPopupAnimation->setCaption(i, *animations[i]);
+    bnPopupTest->setText(lggTest);
+    bnPopupStopTest->setText(lggStopTest);
+    TabControl1->setTabText(kLanguagePage, lggLanguagePage);
+    Label10->setText(lggAvailableLanguages);
+    bnNewLanguage->setText(lggHowToAddLanguage);
 }

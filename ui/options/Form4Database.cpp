@@ -19,6 +19,7 @@
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/vb/Settings.h"
+#include "storage/DatabaseBinding.h"
 #include "storage/DatabaseMove.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageState.h"
@@ -28,6 +29,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 
 namespace {
@@ -130,7 +132,9 @@ int Form4::moveClosedDatabase(const QString& target) {
         if (status < 0) throw;  // reported by the caller
         return status;
     }
-    // The file is at its new place: the next start must look for it there, whatever follows.
+    // The file is at its new place: the next start must look for it there, whatever follows,
+    // and the windows that hold its rows still belong to it.
+    storage::NoteDatabaseMoved(gDatabasePath, target);
     gDatabasePath = target;
     vb::SaveSetting(mRegSettings::kProgramTitle, QStringLiteral("DatabaseLocation"), QStringLiteral("Path"), target);
     fdDatabasePath->setPlainText(gDatabasePath);
@@ -154,7 +158,11 @@ void Form4::bnClearDatabase_Click() {
 }
 
 void Form4::bnAccessOptions_Click() {
-    ErrTrap::topLevel("Form4.bnAccessOptions_Click", {}, [&] { options::OpenAccessOptions(this); });
+    ErrTrap::topLevel("Form4.bnAccessOptions_Click", {}, [&] {
+        options::OpenAccessOptions(this);
+        // Full access may have been gained through the login on the way.
+        bnClearDatabase->setEnabled(!gReadOnly);
+    });
 }
 
 void Form4::bnBackupFolder_Click() {

@@ -17,6 +17,7 @@
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "core/mMainFiles.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/Launcher.h"
@@ -78,6 +79,8 @@ void Form4::Form_Load() {
         if (pLaterMenuCall) TabControl1->setCurrentIndex(kLaterMenuPage);
     });
     step([&] { mCommon::RORestrictions(this); });
+    // Letters once every caption of the load is in place.
+    step([&] { controls::assignMnemonics(*this); });
 }
 
 void Form4::Ini() {
@@ -194,7 +197,7 @@ void Form4::showNumberProblem(const options::NumberProblem& problem) {
         where = kBackupPage;
     }
     TabControl1->setCurrentIndex(where);
-    os::MsgBox(options::kNumberOutOfRangeText.arg(fieldName(label)).arg(problem.lowest).arg(problem.highest),
+    os::MsgBox(lggNumberOutOfRange.arg(fieldName(label)).arg(problem.lowest).arg(problem.highest),
                os::msgbox::vbExclamation, {}, this);
     field->setFocus();
 }
@@ -238,11 +241,13 @@ void Form4::ShowDatabase() {
 
 void Form4::showPasswordStore(bool passwordKept) {
     const bool inFile = os::services().secrets().keepsSecretsInFile();
-    const QString note = !passwordKept ? options::kPasswordNotStoredText
-                         : inFile      ? options::kPasswordInFileText
+    const QString note = !passwordKept ? lggPasswordNotStored
+                         : inFile      ? lggPasswordInFile
                                        : QString();
     lblPasswordStore->setText(note);
     lblPasswordStore->setVisible(!note.isEmpty());
+    // OK closes the window with its note: a password that was not stored is told in words.
+    if (!passwordKept) os::MsgBox(lggPasswordNotStored, os::msgbox::vbExclamation, {}, this);
 }
 
 void Form4::LoadLanguageList() {

@@ -31,6 +31,8 @@ bool OptionsAccessWindows::login() {
     return options::EstablishAccess(gForm1) != dbaccess::AccessOutcome::Refused;
 }
 
+bool OptionsAccessWindows::loginForFullAccess(QWidget* owner) { return options::RaiseToFullAccess(owner); }
+
 void OptionsAccessWindows::openAbout() { options::OpenAbout(gForm1); }
 
 void OptionsDatabaseChoice::askForDatabase(bool damaged) { openForm4(false, damaged, !damaged); }
@@ -54,6 +56,8 @@ void ClearCommandWindows::unloadReminderWindows() {
     for (const QPointer<QWidget>& window : reminderWindows)
         if (window) window->close();
 }
+
+void ClearCommandWindows::closeTaskEditors() { mainwindow::taskEditorWindows().closeEditorsForDatabaseChange(); }
 
 void ClearCommandWindows::updateSelectedTab() {
     if (gForm1 != nullptr) gForm1->UpdateTabs(gForm1->TabControl1->currentIndex());

@@ -19,6 +19,8 @@ class OptionsAccessWindows final : public mainwindow::AccessWindows {
 public:
     /// options::EstablishAccess, owned by the main window once it exists.
     bool login() override;
+    /// options::RaiseToFullAccess.
+    bool loginForFullAccess(QWidget* owner) override;
     void openAbout() override;
 };
 
@@ -40,6 +42,7 @@ public:
     void emptyLists() override;
     void closePopups() override;
     void unloadReminderWindows() override;
+    void closeTaskEditors() override;
     void updateSelectedTab() override;
     void unloadMainWindow() override;
 };

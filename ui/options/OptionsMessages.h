@@ -1,22 +1,10 @@
 #pragma once
-// The texts of the options window that the interface-text table has no key for, and the
-// fixed addresses it opens. English only for now.
+// The fixed addresses the options window opens.
 
 #include <QString>
 
 namespace options {
 
-/// A number field holds a number its preference cannot take: %1 the field's label (without
-/// its colon), %2 and %3 the range. Nothing is saved.
-inline const QString kNumberOutOfRangeText = QStringLiteral(
-    "%1 must be a number from %2 to %3. No preference was changed.");
-/// No keyring answered: where the e-mail password is kept instead.
-inline const QString kPasswordInFileText = QStringLiteral(
-    "No keyring answered: the password is kept in a file that only you can read, in the "
-    "program's settings folder.");
-/// Neither the keyring nor the file took the password.
-inline const QString kPasswordNotStoredText = QStringLiteral(
-    "The password could not be stored: it is used only until the program ends.");
 /// The page about adding a language.
 inline const QString kTranslationPage = QStringLiteral("https://quillaby.example/translation.html");
 

@@ -154,7 +154,7 @@ PreferenceEntries EntriesFromPreferences() {
     e.priority = clamped(gEmailPriority, kNoListItem, kLastPriority);
     e.authentication = gEmailSMTPAuthentication;
     e.userName = gEmailUsername;
-    e.password = gEmailPassword;
+    e.password = mRegSettings::EmailPassword();
     e.mailFormat = clamped(gEmailFormat, kNoListItem, kLastMailFormat);
     e.iconClickAction = clamped(gIconClickAction, kNoListItem, kLastClickAction);
     e.iconActionType = clamped(gIconActionType, 0, kLastClickKind);

@@ -5,6 +5,7 @@
 #include "ui/reminders/ListRows.h"
 
 #include "ui/main/Form1.h"
+#include "ui/main/MainWindowState.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/controls/ReportList.h"
@@ -21,14 +22,12 @@ namespace {
 constexpr int kOnceTab = 1;
 constexpr int kRegularTab = 2;
 
-/// Shows the records the search bar's filter hides, so the task's row can be selected.
-void showHiddenRecords(controls::ReportList& list) {
-    bool hidden = false;
-    for (controls::ReportRecord& record : list.records()) {
-        hidden = hidden || !record.isVisible();
-        record.setVisible(true);
-    }
-    if (hidden) list.populate();
+/// The list's filter goes before the task is looked for: its rows all show again and its flag
+/// and text are cleared, so that a task saved next is not hidden by a filter the user no longer
+/// sees applied.
+void removeFilterOf(int tab) {
+    const bool filtered = tab == kOnceTab ? gOnceFiltered : gRegularFiltered;
+    if (filtered) gForm1->RemoveFilter(tab);
 }
 
 }  // namespace
@@ -58,7 +57,7 @@ bool ReminderHandler::TaskShowSearchAndSelect(qint16 mode, qint32 taskId) {
         const bool once = mode == 5 || mode == 6;
         controls::ReportList& list = once ? *gForm1->repTasksOnce : *gForm1->repTasksRegular;
         gForm1->TabControl1->setCurrentIndex(once ? kOnceTab : kRegularTab);
-        showHiddenRecords(list);
+        removeFilterOf(once ? kOnceTab : kRegularTab);
         if (const controls::ReportRecord* record = findRecord(list, taskId)) {
             if (list.rowOf(*record) < 0) list.populate();
             if (selectRecord(list, *record)) return true;

@@ -4,12 +4,14 @@
 
 #include "ui/main/Form1.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/ThemeIcons.h"
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "platform/mAnimateWindow.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/os/Screens.h"
 #include "runtime/os/Services.h"
 #include "texts/InterfaceTexts.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -79,6 +82,12 @@ QPlainTextEdit* readOnlyText(QWidget* parent, const char* name) {
 
 QIcon image(const char* key) {
     return gForm1 != nullptr ? gForm1->ImageSysSmall.icon(QString::fromLatin1(key)) : QIcon();
+}
+
+/// An icon-only button: its image, and its tooltip and accessible name that say what it does.
+void setImageButton(QPushButton* button, const char* key) {
+    static const controls::ImageList none;
+    mainwindow::SetImageButton(*button, gForm1 != nullptr ? gForm1->ImageSysSmall : none, QString::fromLatin1(key));
 }
 
 /// The kind icon's image key: the failure form after a failed action.
@@ -145,6 +154,21 @@ Form3::Form3(QWidget* owner)
     connect(bnEdit, &QPushButton::clicked, this, &Form3::bnEdit_Click);
     connect(bnDelete, &QPushButton::clicked, this, &Form3::bnDelete_Click);
     connect(bnPrivateProtection, &QPushButton::clicked, this, &Form3::bnPrivateProtection_Click);
+    installKeys();
+}
+
+void Form3::installKeys() {
+    // Enter presses the button that has the focus, else OK; Esc closes the window as its close
+    // box does, leaving the reminder due.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &Form3::enter_Press);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &Form3::Unload);
+}
+
+void Form3::enter_Press() {
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QPushButton* button = focused != nullptr && focused->isVisible() ? focused : bnOK;
+    if (button->isEnabled() && button->isVisible()) button->click();
 }
 
 Form3::~Form3() = default;
@@ -177,9 +201,9 @@ void Form3::buildControls() {
     placeTwips(bnEdit, kToolLeft, kEditTop, kToolSize, kToolSize);
     placeTwips(bnDelete, kToolLeft, kDeleteTop, kToolSize, kToolSize);
     placeTwips(bnPrivateProtection, kLockLeft, kLockTop, kToolSize, kToolSize);
-    bnSearch->setIcon(image("Search"));
-    bnEdit->setIcon(image("Edit"));
-    bnDelete->setIcon(image("Delete2"));
+    setImageButton(bnSearch, "Search");
+    setImageButton(bnEdit, "Edit");
+    setImageButton(bnDelete, "Delete2");
     placeTwips(bnRemindLater, kLaterLeft, kButtonTop, kLaterWidth, kButtonHeight);
     placeTwips(bnOK, kOkLeft, kButtonTop, kOkWidth, kButtonHeight);
     placeTwips(bnCancel, kCancelLeft, kButtonTop, kOkWidth, kButtonHeight);
@@ -202,7 +226,7 @@ void Form3::buildMailView() {
     cmbPriority->setEnabled(false);
     cmbMailFormat->setEnabled(false);
     chAuthentication->setEnabled(false);
-    chAuthentication->setToolTip(QStringLiteral("Use Login Authorization When Connecting to a Host"));
+    chAuthentication->setToolTip(lggUseLoginAuthorization);
 
     auto* grid = new QGridLayout(framMail);
     grid->addWidget(Label11, 0, 0);
@@ -276,9 +300,10 @@ void Form3::Form_Load() {
             bnEdit->setVisible(false);
             bnDelete->setVisible(false);
         }
-        bnPrivateProtection->setIcon(image(pLocked ? "Lock" : "Unlock"));
+        setImageButton(bnPrivateProtection, pLocked ? "Lock" : "Unlock");
         const QString kind = kindImage(pIcon, pError);
         if (!kind.isEmpty()) Image1->setPixmap(image(kind.toLatin1().constData()).pixmap(kIconPixels, kIconPixels));
+        controls::assignMnemonics(*this);
         mRegSettings::GetWindowConfig(this);
         mCommon::SetFormFont(this);
     });
@@ -325,7 +350,7 @@ void Form3::showMailTexts(bool masked) {
 void Form3::bnPrivateProtection_Click() {
     ErrTrap::topLevel("Form3.bnPrivateProtection_Click", {}, [&] {
         const bool mask = !pLocked;
-        bnPrivateProtection->setIcon(image(mask ? "Lock" : "Unlock"));
+        setImageButton(bnPrivateProtection, mask ? "Lock" : "Unlock");
         if (pIcon == 4) showMailTexts(mask);
         else fdMessage->setPlainText(mask ? kMasked : pLockedMessage);
         pLocked = mask;
@@ -334,6 +359,7 @@ void Form3::bnPrivateProtection_Click() {
 
 void Form3::bnOK_Click() {
     ErrTrap::topLevel("Form3.bnOK_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         if (pIsTask) {
             if (reminders::ReminderHandler* handler = reminders::ReminderHandler::installed())
                 handler->RunOnRequest(pTag);
@@ -346,6 +372,7 @@ void Form3::bnOK_Click() {
 
 void Form3::bnCancel_Click() {
     ErrTrap::topLevel("Form3.bnCancel_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         mainwindow::reminderHandling().TaskShowOK(pTag);
         Unload();
     });
@@ -353,6 +380,7 @@ void Form3::bnCancel_Click() {
 
 void Form3::bnRemindLater_Click() {
     ErrTrap::topLevel("Form3.bnRemindLater_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         reminders::ReminderHandler* handler = reminders::ReminderHandler::installed();
         if (handler == nullptr) return;
         gCurrentReminderID = pTag;
@@ -369,22 +397,33 @@ bool Form3::findTask() {
 }
 
 void Form3::bnSearch_Click() {
-    ErrTrap::topLevel("Form3.bnSearch_Click", {}, [&] { findTask(); });
+    ErrTrap::topLevel("Form3.bnSearch_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
+        findTask();
+    });
 }
 
 void Form3::bnEdit_Click() {
     ErrTrap::topLevel("Form3.bnEdit_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         if (findTask()) mainwindow::reminderHandling().EditTask(isOneTime(pMode));
     });
 }
 
 void Form3::bnDelete_Click() {
     ErrTrap::topLevel("Form3.bnDelete_Click", {}, [&] {
+        if (closedForOtherDatabase()) return;
         if (findTask()) mainwindow::reminderHandling().DeleteTask(isOneTime(pMode));
     });
 }
 
 void Form3::Unload() { close(); }
+
+bool Form3::closedForOtherDatabase() {
+    if (database_.holdsDatabaseInUse()) return false;
+    Unload();
+    return true;
+}
 
 void Form3::closeEvent(QCloseEvent* event) {
     Form_Unload();

@@ -13,6 +13,8 @@
 // 200 twips right of and below the last, starting again inside the work area when it would
 // leave it. Several may be open; other parts find them by the name "Form3" and pTag.
 
+#include "storage/DatabaseBinding.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -99,6 +101,8 @@ public:
     void bnPrivateProtection_Click();
     /// Closes the window (with its fade) and releases it.
     void Unload();
+    /// Enter: the focused button, else OK.
+    void enter_Press();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -107,6 +111,7 @@ protected:
 private:
     void buildControls();
     void buildMailView();
+    void installKeys();
     void Form_Load();
     void Form_Unload();
     void loadMailView();
@@ -120,6 +125,11 @@ private:
     std::array<QString, 7> mailTexts_;
     bool loaded_ = false;
     bool unloaded_ = false;
+    /// The database whose reminder the window shows: its buttons act only while it is in use.
+    storage::DatabaseBinding database_;
+    /// Closes the window and returns true when the database in use is no longer its own (the
+    /// reminder's ID would name another database's row).
+    bool closedForOtherDatabase();
 };
 
 /// The reminder window opened last; nothing once it (or any reminder window) has closed.

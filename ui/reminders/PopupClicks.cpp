@@ -9,6 +9,7 @@
 
 #include "ui/main/Form1.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/ThemeIcons.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/mMainWindow.h"
 
@@ -36,7 +37,7 @@ void closeIfStillShowing(DesktopPopup& popup, const QString& tag) {
 
 void setLock(DesktopPopup& popup, controls::PopupItem& lock, bool masked) {
     lock.setId(masked ? id::kReveal : id::kMask);
-    lock.setIconKey(masked ? QStringLiteral("Lock") : QStringLiteral("Unlock"));
+    mainwindow::SetImageButton(lock, masked ? QStringLiteral("Lock") : QStringLiteral("Unlock"));
     popup.item(item::kMessage).setCaption(masked ? kMasked : popup.item(item::kRealMessage).caption());
 }
 

@@ -1,8 +1,10 @@
 #include "ui/reminders/PopupGeometry.h"
 
-#include "platform/mResolutionAndDesktop.h"
 #include "runtime/os/Screens.h"
 #include "runtime/os/Services.h"
+#include "runtime/os/TrayIcon.h"
+
+#include <algorithm>
 
 namespace reminders {
 
@@ -11,27 +13,31 @@ namespace {
 bool isUpper(qint16 corner) { return corner == UpperRight || corner == UpperLeft; }
 bool isLeft(qint16 corner) { return corner == LowerLeft || corner == UpperLeft; }
 
+/// The base anchor's height, moved past the tray icon when the icon stands in the column the
+/// five places fill.
+int clearOfTrayIcon(int y, bool upper, int x, const QRect& icon) {
+    if (icon.isNull()) return y;
+    const int columnLeft = x - kPopupWidth;
+    if (icon.right() < columnLeft || icon.left() >= x) return y;
+    const int reach = kPopupPlaces * kPopupHeight;
+    if (upper) return icon.top() < y - kPopupHeight + reach ? std::max(y, icon.bottom() + 1 + kPopupHeight) : y;
+    return icon.bottom() >= y - reach ? std::min(y, icon.top()) : y;
+}
+
 }  // namespace
 
 QPoint PopupAnchor(const PopupScreen& s, qint16 corner, int place) {
-    using mResolutionAndDesktop::EdgeBottom;
-    using mResolutionAndDesktop::EdgeRight;
     const bool upper = isUpper(corner);
-    const bool left = isLeft(corner);
-    // Measured from the screen's own origin, which is not 0 on every screen of a desktop.
-    int y = 0;
-    if (s.taskbarEdge == EdgeBottom) y = upper ? kPopupHeight : s.workArea.height();
-    else y = upper ? s.screen.height() - s.workArea.height() + kPopupHeight : s.screen.height();
-    int x = 0;
-    if (s.taskbarEdge == EdgeRight) x = left ? kPopupWidth : s.workArea.width();
-    else x = left ? s.screen.width() - s.workArea.width() + kPopupWidth : s.screen.width();
-    y += (upper ? 1 : -1) * place * kPopupHeight;
-    return {s.screen.left() + x, s.screen.top() + y};
+    const QRect& area = s.workArea.isValid() ? s.workArea : s.screen;
+    const int x = isLeft(corner) ? area.left() + kPopupWidth : area.left() + area.width();
+    int y = upper ? area.top() + kPopupHeight : area.top() + area.height();
+    y = clearOfTrayIcon(y, upper, x, s.trayIcon);
+    return {x, y + (upper ? 1 : -1) * place * kPopupHeight};
 }
 
 PopupScreen CurrentPopupScreen() {
     const os::ScreenArea primary = os::services().screens().primary();
-    return {primary.geometry, primary.workArea, mResolutionAndDesktop::GetTaskbarEdge()};
+    return {primary.geometry, primary.workArea, os::services().trayIcon().geometry()};
 }
 
 }  // namespace reminders

@@ -1,6 +1,7 @@
 #pragma once
 // Where the desktop popups go: the anchor (lower-right corner, screen pixels) of each of the
-// five popup places for the chosen corner of the screen, keeping clear of the desktop's panel.
+// five popup places for the chosen corner of the screen's work area, so that they keep clear of
+// the desktop's panels wherever they stand, and of the tray icon where it stands in their way.
 //
 // The base anchor is place 0's; place k lies k popup heights (128 pixels) above it for the
 // lower corners and below it for the upper ones. Each place's anchor depends only on the
@@ -24,16 +25,17 @@ inline constexpr int kPopupPlaces = 5;
 /// The primary screen as the popups see it.
 struct PopupScreen {
     QRect screen;
+    /// The part of the screen the panels leave free.
     QRect workArea;
-    /// mResolutionAndDesktop::TaskbarEdge: 0 none, 1 bottom, 2 top, 3 left, 4 right.
-    qint16 taskbarEdge = 0;
+    /// Where the tray icon stands (null: not shown, or the desktop does not say).
+    QRect trayIcon;
 };
 
 /// The anchor of popup place `place` (0-4) in `corner`; a corner outside 1-4 counts as the
 /// lower right one.
 QPoint PopupAnchor(const PopupScreen& screen, qint16 corner, int place);
 
-/// The primary screen now (work area, size and panel edge).
+/// The primary screen now (its size and work area) and the tray icon's place.
 PopupScreen CurrentPopupScreen();
 
 }  // namespace reminders

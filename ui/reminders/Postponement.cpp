@@ -9,6 +9,7 @@
 #include "runtime/dao/TransactionGuard.h"
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksText.h"
+#include "texts/InterfaceTexts.h"
 
 #include <array>
 
@@ -105,7 +106,7 @@ editor::TaskListEntry PostponedListEntry(const scheduler::TaskRecord& task) {
     entry.row = task;
     entry.taskId = task.ID;
     entry.icon = editor::ListIcon(task);
-    entry.kindName = kPostponedTypeText;
+    entry.kindName = lggPostponed;
     entry.scheduleText = mCheckTasks::ScheduledText(task, false);
     entry.entryText = entryTextOf(task);
     entry.type = scheduler::ttPostponed;

@@ -15,10 +15,6 @@
 
 namespace reminders {
 
-/// The fixed English type text of a postponed task's new list entry (the list's own fill
-/// shows the translated text).
-inline const QString kPostponedTypeText = QStringLiteral("Postponed");
-
 /// Adds the postponed task and deletes the reminder `reminderId`, both or neither. `newTime`
 /// the zero date: at the next start of the program, or at each start with `eachStartup`;
 /// otherwise at `newTime` with its seconds dropped. `now` is the task's LastTime. Returns the

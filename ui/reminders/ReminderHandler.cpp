@@ -72,14 +72,16 @@ void ReminderHandler::pass() {
     for (const controls::ReportRecord& record : list.records()) ids.append(record.tag());
     for (const qint32 id : ids) handle(id);
     model_.keepOnly([&list](qint32 id) { return findRecord(list, id) != nullptr; });
-    mail_.releaseOrphan([this](const mail::ReminderKey& key) { return stillDue(key); });
+    mail_.releaseOrphan([this](const mail::ReminderKey& key) { return stillDue(key); },
+                        [this](const mail::ReminderKey& key) { return key.database == gDatabasePath && !stillDue(key); });
 }
 
 void ReminderHandler::handle(qint32 id) {
     DueEntry* entry = lookUp(id);
     if (entry == nullptr) return;
-    // A refill made the reminder pending again while the mail service still has its e-mail.
-    if (entry->reminder.action == Email && mail_.inFlight() == keyOf(id)) entry->state = ReminderState::EmailHandedOver;
+    // A refill made the reminder pending again while the mail service still has its e-mail, or
+    // while its outcome waits to be written (the database refused the write): it is collected.
+    if (entry->reminder.action == Email && mail_.holds(keyOf(id))) entry->state = ReminderState::EmailHandedOver;
     const DueReminder reminder = entry->reminder;  // the entry may go with the steps below
     switch (PlanPassStep(*entry)) {
     case PassStep::Skip: return;
@@ -96,8 +98,10 @@ void ReminderHandler::handle(qint32 id) {
         if (entry->state == ReminderState::Pending) entry->state = ReminderState::Handled;
         const RunOutcome outcome = TaskRun(id);
         if (outcome == RunOutcome::Done) {
-            playSound(reminder, false);
+            // Removed first: a removal the database refuses is tried again by a later pass,
+            // and the sound then plays once, when the reminder is done.
             TaskDeleteRecord(id);
+            playSound(reminder, false);
         } else if (outcome == RunOutcome::SenderBusy) {
             // Another e-mail is being sent: this one goes out on a later pass.
             if (DueEntry* waiting = model_.find(id)) waiting->state = ReminderState::Pending;

@@ -4,7 +4,7 @@
 
 #include "ui/reminders/ListRows.h"
 #include "ui/reminders/PassPlan.h"
-#include "ui/reminders/ReminderTexts.h"
+#include "texts/InterfaceTexts.h"
 
 #include "ui/editor/ClosingRecordset.h"
 #include "ui/main/Form1.h"
@@ -83,6 +83,7 @@ RunOutcome ReminderHandler::runMail(DueEntry& entry) {
 
 RunOutcome ReminderHandler::storeFailure(qint32 id, const QString& errorText) {
     AddErrorMessage(id, errorText);
+    mail_.written(keyOf(id));
     if (DueEntry* entry = model_.find(id)) {
         entry->lastError = errorText;
         entry->state = ReminderState::Pending;  // the next pass shows the failure in a popup
@@ -96,7 +97,7 @@ void ReminderHandler::RunOnRequest(qint32 id) {
         TaskDeleteRecord(id);
     } else if (outcome == RunOutcome::SenderBusy) {
         if (DueEntry* entry = model_.find(id)) entry->state = ReminderState::Pending;
-        os::MsgBox(kSenderBusyText, os::msgbox::vbExclamation);
+        os::MsgBox(lggSenderBusy, os::msgbox::vbExclamation);
     }
 }
 
@@ -127,6 +128,7 @@ void ReminderHandler::TaskDeleteRecord(qint32 id) {
 void ReminderHandler::deleteDueRow(qint32 id) {
     const vb::Variant password = storedPasswordOf(id);
     gDatabase.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
+    mail_.written(keyOf(id));
     // The last row that named the task's secret is gone: so is the secret.
     storage::forgetUnreferencedPassword(gDatabase, password);
 }

@@ -4,6 +4,7 @@
 #include "ui/reminders/PrivateText.h"
 
 #include "ui/main/Form1.h"
+#include "ui/main/ThemeIcons.h"
 #include "ui/main/WindowOpeners.h"
 
 #include "core/ErrTrap.h"
@@ -60,7 +61,7 @@ PopupItem& button(DesktopPopup& popup, int left, int top, int right, int bottom,
     PopupItem& item = popup.addItem(left, top, right, bottom, QString());
     item.setId(id);
     item.setButton(true);
-    item.setIconKey(icon);
+    mainwindow::SetImageButton(item, icon);
     return item;
 }
 
@@ -162,6 +163,7 @@ bool ShowPopup(const PopupRequest& r) {
         popup.setAnimation(animationOf(animation));
         popup.setAnimationDuration(kAnimationMilliseconds);
         popup.setTag(QString::number(r.tag));
+        popup.setCloseText(lggClose);
         popup.removeAllItems();
         if (test) addTestItems(popup);
         else addReminderItems(popup, r);

@@ -5,6 +5,7 @@
 #include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ImageList.h"
 #include "tests/support/ScriptedPopupPresenter.h"
+#include "tests/support/ToolTipProbe.h"
 
 #include "tests/runtime/controls/QtPrinting.h"
 
@@ -257,6 +258,25 @@ TEST_F(CommandBarsTest, TheRealMenuRunsTheItemChosenWithTheKeyboardBeforeItRetur
     EXPECT_FALSE(bars.isChecked(10111));  // the program decides, not the menu
 }
 
+TEST_F(CommandBarsTest, TheTipsOfTheToolbarsButtonsFollowTheShowTipsChoice) {
+    CommandBar& toolBar = bars.addToolBar(QStringLiteral("lggToolbarCategories"));
+    toolBar.controls().add(ControlType::Button, 1002, QStringLiteral("Add New"));
+    toolBar.controls().add(ControlType::Button, 1010, QStringLiteral("Search")).setBeginGroup(true);
+    window.show();
+    QWidget* button = toolBar.toolBar()->widgetForAction(toolBar.controls().at(0).action());
+    ASSERT_NE(button, nullptr);
+    const auto tipShown = [&] { return testsupport::showsToolTip(*button); };
+    EXPECT_TRUE(tipShown()) << "tips are shown by default";
+    bars.setShowToolTips(false);
+    EXPECT_FALSE(tipShown());
+    // A button the bar makes later (the bar is filled anew) keeps the choice.
+    toolBar.controls().add(ControlType::Button, 1008, QStringLiteral("Help"));
+    button = toolBar.toolBar()->widgetForAction(toolBar.controls().at(2).action());
+    EXPECT_FALSE(tipShown());
+    bars.setShowToolTips(true);
+    EXPECT_TRUE(tipShown());
+}
+
 TEST_F(CommandBarsTest, StatusBarPanesKeepTheirLookAndPlainText) {
     controls::StatusBar& status = bars.statusBar();
     EXPECT_EQ(window.statusBar(), &status.widget());
@@ -279,6 +299,22 @@ TEST_F(CommandBarsTest, StatusBarPanesKeepTheirLookAndPlainText) {
     EXPECT_FALSE(today.hasBorders());
     status.setVisible(false);
     EXPECT_FALSE(status.isVisible());
+}
+
+TEST_F(CommandBarsTest, APaneThatFitsItsTextWidensToALongerTextAndNeverNarrows) {
+    controls::StatusBarPane& clock = bars.statusBar().addPane(2);
+    clock.setWidth(60);
+    clock.setFitsText(true);
+    clock.setBold(true);
+    const auto textWidth = [&](const QString& text) { return clock.label()->fontMetrics().horizontalAdvance(text); };
+    clock.setText(QStringLiteral("9:05"));
+    EXPECT_EQ(clock.label()->width(), 60) << "its width while the text is shorter";
+    const QString longer = QStringLiteral("Wednesday, 24 September 2025, 23:58:58");
+    clock.setText(longer);
+    EXPECT_GE(clock.label()->width(), textWidth(longer));
+    const int widened = clock.label()->width();
+    clock.setText(QStringLiteral("9:05"));
+    EXPECT_EQ(clock.label()->width(), widened) << "the clock keeps its place";
 }
 
 }  // namespace

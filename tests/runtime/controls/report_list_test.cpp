@@ -126,10 +126,11 @@ TEST(ReportList, TheUserSortsByClickingAHeaderAndAgainReverses) {
     list.populate();
     list.show();
     QHeaderView* header = list.view()->header();
-    const QPoint eventHeader(header->sectionViewportPosition(2) + 5, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, eventHeader);
+    // The sort mark takes room in the headers: the column is found anew for each click.
+    const auto eventHeader = [header] { return QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2); };
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, eventHeader());
     EXPECT_EQ(rowTags(list), (QList<qint32>{2, 1}));
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, eventHeader);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, eventHeader());
     EXPECT_EQ(rowTags(list), (QList<qint32>{1, 2}));
     EXPECT_EQ(list.sortColumn(), 2);
     EXPECT_FALSE(list.sortAscending());

@@ -58,6 +58,22 @@ TEST(AutostartEntry, EntryIsReadableByAllAndWritableByTheUserAloneUnderAnyUmask)
     ::umask(previous);
 }
 
+// A world-writable autostart folder would let anyone put a program into the next login.
+TEST(AutostartEntry, MissingFoldersAreMadePrivateUnderAnyUmask) {
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString config = QDir::homePath() + QStringLiteral("/new/config");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const mode_t previous = ::umask(0);
+    EXPECT_TRUE(os::writeAutostartEntry(QStringLiteral("quillaby"), QStringLiteral("Quillaby"), QStringLiteral("/a")).ok());
+    ::umask(previous);
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+    for (const QString& made : {QDir::homePath() + QStringLiteral("/new"), config, config + QStringLiteral("/autostart")}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &info), 0) << qPrintable(made);
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << qPrintable(made);
+    }
+}
+
 TEST(AutostartEntry, RemoveIsHarmlessWhenMissingAndRewriteReplaces) {
     os::removeAutostartEntry(QStringLiteral("quillaby"));
     EXPECT_FALSE(os::autostartEntryExists(QStringLiteral("quillaby")));

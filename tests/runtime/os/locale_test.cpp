@@ -59,4 +59,34 @@ TEST(TimeFormats, SecondsAndTheirSeparatorAreRemoved) {
     EXPECT_EQ(os::unquotedFormatParts(QStringLiteral("HH 'Uhr' mm")), QStringLiteral("HH  mm"));
 }
 
+TEST(TimeFormats, TheTimeZoneAndItsBlankAreRemoved) {
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"h:mm:ss AP t", "h:mm:ss AP"},
+        {"t HH:mm:ss", "HH:mm:ss"},
+        {"H:mm:ss (t)", "H:mm:ss"},
+        {"H:mm:ss 'ч'. t", "H:mm:ss 'ч'."},
+        {"HH:mm:ss tttt", "HH:mm:ss"},
+        {"HH 'at' mm", "HH 'at' mm"},  // a quoted t is a letter
+        {"HH:mm:ss", "HH:mm:ss"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(os::withoutTimeZone(QString::fromUtf8(c.format)), QString::fromUtf8(c.expected)) << c.format;
+}
+
+TEST(QtLocaleInfo, TimesWithSecondsFollowTheLocalesLongFormat) {
+    const struct {
+        const char* locale;
+        const char* expected;  // 17:45:09
+    } cases[] = {
+        {"en_US", "5:45:09 PM"}, {"de_DE", "17:45:09"}, {"fi_FI", "17.45.09"}, {"ko_KR", "오후 5시 45분 9초"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(os::QtLocaleInfo{QLocale(QString::fromLatin1(c.locale))}.formatTimeWithSeconds(QTime(17, 45, 9)),
+                  QString::fromUtf8(c.expected))
+            << c.locale;
+}
+
 }  // namespace

@@ -279,6 +279,14 @@ TEST_F(EditorTest, TheSummaryFollowsTheClockOncePerNewMinuteAndTheActiveBoxAtOnc
     EXPECT_TRUE(e->CurrentDateTime->text().startsWith(QStringLiteral("Tue, 10-Mar-26, ")));
 }
 
+TEST_F(EditorTest, TheClockShowsTheTimeWithSecondsInTheLocalesForm) {
+    useRegion(usEnglish());
+    EXPECT_TRUE(open()->CurrentDateTime->text().endsWith(QStringLiteral(", 2:07:30 PM")));
+    useRegion(german());
+    const QString german24 = open()->CurrentDateTime->text();
+    EXPECT_TRUE(german24.endsWith(QStringLiteral(", 14:07:30"))) << german24.toStdString();
+}
+
 TEST_F(EditorTest, SeveralEditorsCanBeOpenAndEachClosesWithoutWriting) {
     Form2* first = open();
     Form2* second = open();

@@ -11,6 +11,7 @@
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/vb/VbError.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 #include "ui/editor/EditorValidation.h"
@@ -186,17 +187,25 @@ TEST_F(EditorTest, ReadOnlyModeDisablesSaveAndTheCommandRefusesAnyway) {
     EXPECT_TRUE(boxes->shown.isEmpty());
 }
 
-TEST_F(EditorTest, TheTasksPasswordGoesToTheSecretStoreNeverIntoTheRow) {
-    Form2* editor = open();
-    editor->fdNote->setPlainText(QStringLiteral("x"));
+/// `editor` (on a new task) made a one-time e-mail task at 20:00 with the preferences' mail
+/// settings and `password`.
+Form2* asNewEmailTask(Form2* editor, const QString& password) {
     editor->cmbOHours->userChoose(20);
-    editor->opEmail->button(1)->click();
-    editor->txtPassword->setText(QStringLiteral("hunter2"));
-    editor->bnSave->click();
+    editor->chEnableEmail->click();
+    editor->txtMessage->setPlainText(QStringLiteral("Report due"));
+    editor->txtPassword->setText(password);
+    return editor;
+}
+
+TEST_F(EditorTest, TheTasksPasswordGoesToTheSecretStoreNeverIntoTheRow) {
+    asNewEmailTask(open(), QStringLiteral("hunter2"))->bnSave->click();
     const qint32 id = lastTaskId();
+    const QString key = QStringLiteral("Databases/%1/Tasks/%2/EmailPassword")
+                            .arg(storage::ReadDatabaseIdentity(db->database()))
+                            .arg(id);
     const QString reference = taskValue(id, "EmailPassword").toString();
-    EXPECT_EQ(reference, QStringLiteral("secret-store:Tasks/%1/EmailPassword").arg(id));
-    EXPECT_EQ(secrets->secrets.value(QStringLiteral("Tasks/%1/EmailPassword").arg(id)), QStringLiteral("hunter2"));
+    EXPECT_EQ(reference, QStringLiteral("secret-store:") + key);
+    EXPECT_EQ(secrets->secrets.value(key), QStringLiteral("hunter2"));
     Form2* reopened = open(id);
     EXPECT_EQ(reopened->txtPassword->text(), QStringLiteral("hunter2"));
     EXPECT_EQ(reopened->txtPassword->echoMode(), QLineEdit::Password);
@@ -213,6 +222,57 @@ TEST_F(EditorTest, TheTasksPasswordGoesToTheSecretStoreNeverIntoTheRow) {
     clearing->bnSave->click();
     EXPECT_TRUE(taskValue(id, "EmailPassword").isNull());
     EXPECT_TRUE(secrets->secrets.isEmpty());
+}
+
+TEST_F(EditorTest, OnlyATaskThatSendsEmailKeepsAPassword) {
+    // A message task: the mail boxes hold the preferences' settings, password included.
+    Form2* message = open();
+    message->cmbOHours->userChoose(20);
+    message->fdNote->setPlainText(QStringLiteral("Call back"));
+    EXPECT_EQ(message->txtPassword->text(), QStringLiteral("preference secret"));
+    message->bnSave->click();
+    EXPECT_TRUE(taskValue(lastTaskId(), "EmailPassword").isNull());
+    EXPECT_TRUE(secrets->secrets.isEmpty());
+
+    // An e-mail task turned into a message task lets go of its password.
+    asNewEmailTask(open(), QStringLiteral("hunter2"))->bnSave->click();
+    const qint32 id = lastTaskId();
+    ASSERT_EQ(secrets->secrets.size(), 1);
+    Form2* changed = open(id);
+    changed->chEnableMessage->click();
+    changed->fdNote->setPlainText(QStringLiteral("No mail after all"));
+    changed->bnSave->click();
+    EXPECT_EQ(taskValue(id, "AcionType").toInteger(), 1);
+    EXPECT_TRUE(taskValue(id, "EmailPassword").isNull());
+    EXPECT_TRUE(secrets->secrets.isEmpty());
+}
+
+TEST_F(EditorTest, AnUnchangedPasswordIsNotWrittenAgainARefusedOneIsToldAndSavesNothing) {
+    asNewEmailTask(open(), QStringLiteral("hunter2"))->bnSave->click();
+    const qint32 id = lastTaskId();
+    const QString reference = taskValue(id, "EmailPassword").toString();
+    Form2* editor = open(id);
+    // The keyring refuses writes now (an unlock prompt dismissed); reads still answer.
+    secrets->refuseWrites = true;
+    editor->txtSubject->setText(QStringLiteral("Changed subject"));
+    editor->bnSave->click();
+    EXPECT_EQ(reports->windowsShown, 0);
+    EXPECT_EQ(taskValue(id, "EmailSubject").toString(), QStringLiteral("Changed subject"));
+    EXPECT_EQ(taskValue(id, "EmailPassword").toString(), reference);
+    EXPECT_EQ(secrets->secrets.value(reference.mid(QStringLiteral("secret-store:").size())), QStringLiteral("hunter2"));
+
+    // A new password the keyring refuses: the user is told, and nothing is written.
+    Form2* changed = open(id);
+    changed->txtPassword->setText(QStringLiteral("new secret"));
+    changed->txtSubject->setText(QStringLiteral("Subject with the new password"));
+    changed->bnSave->click();
+    EXPECT_EQ(reports->windowsShown, 0);
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_EQ(boxes->shown[0].prompt, lggTaskPasswordNotStored);
+    EXPECT_TRUE(changed->isVisible());
+    EXPECT_EQ(taskValue(id, "EmailSubject").toString(), QStringLiteral("Changed subject"));
+    EXPECT_EQ(taskValue(id, "EmailPassword").toString(), reference);
+    EXPECT_EQ(secrets->secrets.value(reference.mid(QStringLiteral("secret-store:").size())), QStringLiteral("hunter2"));
 }
 
 }  // namespace

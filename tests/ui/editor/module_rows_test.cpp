@@ -8,6 +8,7 @@
 #include "core/PreferenceState.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/VbError.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/TaskPasswords.h"
 #include "ui/editor/HourConversion.h"
 #include "ui/editor/TaskRowMapping.h"
@@ -225,9 +226,12 @@ TEST_F(StoreTest, ThePasswordGoesToTheSecretStoreAndTheRowHoldsItsReference) {
     const editor::StoreResult result = store(0, QStringLiteral("s3cret"));
     ASSERT_TRUE(result.stored);
     const qint32 id = result.row.ID;
-    const QString reference = QStringLiteral("secret-store:Tasks/%1/EmailPassword").arg(id);
+    const QString identity = storage::ReadDatabaseIdentity(db->database());
+    ASSERT_FALSE(identity.isEmpty()) << "the first secret gives the database its identity";
+    const QString key = QStringLiteral("Databases/%1/Tasks/%2/EmailPassword").arg(identity).arg(id);
+    const QString reference = QStringLiteral("secret-store:") + key;
     EXPECT_EQ(db->taskValue(id, QStringLiteral("EmailPassword")).toString(), reference);
-    EXPECT_EQ(secrets->secrets.value(QStringLiteral("Tasks/%1/EmailPassword").arg(id)), QStringLiteral("s3cret"));
+    EXPECT_EQ(secrets->secrets.value(key), QStringLiteral("s3cret"));
     EXPECT_EQ(storage::readStoredPassword(reference).password, QStringLiteral("s3cret"));
     // A row from before the secret store keeps its text as the password itself.
     EXPECT_EQ(storage::readStoredPassword(QStringLiteral("typed long ago")).password, QStringLiteral("typed long ago"));
@@ -237,11 +241,11 @@ TEST_F(StoreTest, ThePasswordGoesToTheSecretStoreAndTheRowHoldsItsReference) {
                            {Variant(id), Variant(reference)});
     ASSERT_TRUE(store(id, QString()).stored);
     EXPECT_TRUE(db->taskValue(id, QStringLiteral("EmailPassword")).isNull());
-    EXPECT_TRUE(secrets->secrets.contains(QStringLiteral("Tasks/%1/EmailPassword").arg(id)));
+    EXPECT_TRUE(secrets->secrets.contains(key));
     // Once the last row that refers to it goes, so does the secret.
     db->database().Execute(QStringLiteral("DELETE FROM TasksShow"));
     storage::forgetUnreferencedPassword(db->database(), reference);
-    EXPECT_FALSE(secrets->secrets.contains(QStringLiteral("Tasks/%1/EmailPassword").arg(id)));
+    EXPECT_FALSE(secrets->secrets.contains(key));
 }
 
 TEST_F(StoreTest, AStoreThatFailsLeavesTheRowAndTheSecretAsTheyWere) {
@@ -250,15 +254,56 @@ TEST_F(StoreTest, AStoreThatFailsLeavesTheRowAndTheSecretAsTheyWere) {
     editor::StoreRequest bad = request(id, QStringLiteral("second"));
     bad.fields.append({QStringLiteral("Type"), qint32(100000)});
     EXPECT_THROW(editor::StoreTask(db->workspace(), db->database(), bad), vb::VbError);
-    EXPECT_EQ(secrets->secrets.value(storage::taskPasswordKey(id)), QStringLiteral("first"));
+    const QString identity = storage::ReadDatabaseIdentity(db->database());
+    EXPECT_EQ(secrets->secrets.value(storage::taskPasswordKey(identity, id)), QStringLiteral("first"));
     EXPECT_EQ(db->workspace().TransactionDepth(), 0);
     // A secret store that refuses: nothing is stored, and never the password in clear.
     secrets->available = false;
-    EXPECT_THROW(store(0, QStringLiteral("third")), vb::VbError);
+    const editor::StoreResult refused = store(0, QStringLiteral("third"));
+    EXPECT_FALSE(refused.stored);
+    EXPECT_TRUE(refused.passwordRefused);
     EXPECT_EQ(db->count(QStringLiteral("Tasks")), 1);
+    EXPECT_EQ(db->workspace().TransactionDepth(), 0);
     // Keeping the stored password leaves the reference alone, even without a secret store.
     ASSERT_TRUE(store(id, std::nullopt).stored);
-    EXPECT_EQ(db->taskValue(id, QStringLiteral("EmailPassword")).toString(), storage::taskPasswordReference(id));
+    EXPECT_EQ(db->taskValue(id, QStringLiteral("EmailPassword")).toString(), storage::taskPasswordReference(identity, id));
+}
+
+TEST_F(StoreTest, TwoDatabasesWithTheSameTaskIdsKeepTheirOwnSecrets) {
+    const qint32 id = store(0, QStringLiteral("secret of A")).row.ID;
+    schedtest::TaskDatabase b;
+    const auto storeInB = [&](qint32 taskId, std::optional<QString> password) {
+        return editor::StoreTask(b.workspace(), b.database(), request(taskId, std::move(password)));
+    };
+    ASSERT_EQ(storeInB(0, QStringLiteral("secret of B")).row.ID, id) << "both databases number their tasks alike";
+    const auto passwordIn = [](const schedtest::TaskDatabase& database, qint32 taskId) {
+        return storage::readStoredPassword(database.taskValue(taskId, QStringLiteral("EmailPassword"))).password;
+    };
+    struct Case {
+        const char* whatBDoes;
+        std::optional<QString> password;
+        QString expectedInB;
+    };
+    const Case cases[] = {
+        {"saves a new password", QStringLiteral("changed in B"), QStringLiteral("changed in B")},
+        {"clears its password", QString(), QString()},
+        {"saves one again", QStringLiteral("again in B"), QStringLiteral("again in B")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.whatBDoes);
+        ASSERT_TRUE(storeInB(id, c.password).stored);
+        EXPECT_EQ(passwordIn(b, id), c.expectedInB);
+        EXPECT_EQ(passwordIn(*db, id), QStringLiteral("secret of A"));
+    }
+    // B's task goes with its secret; A's stays.
+    const Variant referenceInB = b.taskValue(id, QStringLiteral("EmailPassword"));
+    b.database().Execute(QStringLiteral("DELETE FROM Tasks"));
+    storage::forgetUnreferencedPassword(b.database(), referenceInB);
+    EXPECT_EQ(secrets->secrets.size(), 1);
+    EXPECT_EQ(passwordIn(*db, id), QStringLiteral("secret of A"));
+    // Forgetting through B a reference of A (B holds no such row) is no business of B's.
+    storage::forgetUnreferencedPassword(b.database(), db->taskValue(id, QStringLiteral("EmailPassword")));
+    EXPECT_EQ(passwordIn(*db, id), QStringLiteral("secret of A"));
 }
 
 TEST_F(StoreTest, AVanishedRowIsNotWrittenAndNotAddedAgain) {

@@ -66,6 +66,7 @@ public:
     void openTaskEditor(qint32 id, bool reactivate, bool copy) override {
         log_.add(QStringLiteral("openTaskEditor(%1,%2,%3)").arg(id).arg(reactivate).arg(copy));
     }
+    void closeEditorsForDatabaseChange() override { log_.add(QStringLiteral("closeEditorsForDatabaseChange")); }
     bool login() override { return true; }
     void openAbout() override { log_.add(QStringLiteral("openAbout")); }
     bool isOptionsWindowLoaded() const override { return false; }
@@ -137,6 +138,8 @@ protected:
     os::ScopedService<os::SpecialFolders, &os::Services::setSpecialFolders> foldersInstalled{folders};
     std::shared_ptr<testsupport::FakeTrayIcon> tray = std::make_shared<testsupport::FakeTrayIcon>();
     os::ScopedService<os::TrayIcon, &os::Services::setTrayIcon> trayInstalled{tray};
+    std::shared_ptr<testsupport::FakeNotifications> notifications = std::make_shared<testsupport::FakeNotifications>();
+    os::ScopedService<os::DesktopNotifications, &os::Services::setNotifications> notificationsInstalled{notifications};
     std::shared_ptr<testsupport::FakeSoundDevice> sound = std::make_shared<testsupport::FakeSoundDevice>();
     os::ScopedService<os::SoundDevice, &os::Services::setSound> soundInstalled{sound};
     std::shared_ptr<testsupport::FakeLauncher> launcher = std::make_shared<testsupport::FakeLauncher>();

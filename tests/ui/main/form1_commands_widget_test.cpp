@@ -1,7 +1,10 @@
-// The command dispatcher of the loaded main window, the disabled commands, and the
-// not-connected and read-only states of the commands and of the other windows' buttons.
+// The command dispatcher of the loaded main window, the disabled commands (the row commands
+// without a selected row too), and the not-connected and read-only states of the commands and
+// of the other windows' buttons.
 
-#include "MainWindowFixture.h"
+#include "ListsFixture.h"
+
+#include "tests/support/ToolTipProbe.h"
 
 #include "ui/main/CommandTable.h"
 #include "ui/main/HelpPages.h"
@@ -22,7 +25,7 @@
 namespace maintest {
 namespace {
 
-class Commands : public MainWindowTest {
+class Commands : public ListsTest {
 protected:
     QAction* toolbarAction(int id) {
         for (QAction* action : gForm1->Toolbar->toolBar()->actions())
@@ -154,6 +157,18 @@ TEST_F(Commands, TheTrayTogglesAndTheHistoryFilterSaveTheirPreferences) {
     EXPECT_EQ(soundItem->isChecked(), gEnableSound);
 }
 
+TEST_F(Commands, TheShowToolbarTipsPreferenceDecidesWhetherTheButtonsShowTheirTips) {
+    Form1& window = load();
+    window.show();
+    QWidget* addNew = window.Toolbar->toolBar()->widgetForAction(toolbarAction(mainwindow::cmd::kAddNew));
+    ASSERT_NE(addNew, nullptr);
+    for (const bool shown : {false, true, false}) {
+        gShowToolTip = shown;
+        mRegSettings::ApplyPreferences(false, -1, -1);
+        EXPECT_EQ(testsupport::showsToolTip(*addNew), shown);
+    }
+}
+
 TEST_F(Commands, DisabledCommandsNeverRun) {
     load();
     mCommon::NotConnected(true);
@@ -223,22 +238,43 @@ TEST_F(Commands, ReadOnlyDisablesTheButtonsThatChangeTheDatabaseInEveryWindow) {
     }
 }
 
-TEST_F(Commands, TheTabShowsItsListAndNarrowsTheToolbar) {
+TEST_F(Commands, TheTabShowsItsListAndTheRowCommandsNeedASelectedRowOfIt) {
+    const vb::VbDate nine = at(9, 0);
+    addDueAndHistory(occurrence(5, 1, nine, nine, nine).note(QStringLiteral("due")));
+    addTask(TaskRow::once(at(16, 0)), QStringLiteral("once"), at(10, 0));
+    addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("daily"), at(10, 0));
     Form1& window = load();
+    window.TasksShowLog(0);
     mCommon::NotConnected(false);
     const struct {
         int tab;
+        bool selected;
         bool edit, del, ok, later;
-    } cases[] = {{1, true, true, false, false}, {2, true, true, false, false}, {3, false, true, false, false},
-                 {0, false, false, true, true}};
+    } cases[] = {
+        {1, false, false, false, false, false}, {1, true, true, true, false, false},
+        {2, false, false, false, false, false}, {2, true, true, true, false, false},
+        {3, false, false, false, false, false}, {3, true, false, true, false, false},
+        {0, false, false, false, false, false}, {0, true, false, false, true, true},
+    };
     for (const auto& c : cases) {
         window.TabControl1->setCurrentIndex(c.tab);
-        EXPECT_EQ(window.CommandBars1->isEnabled(1003), c.edit) << c.tab;
-        EXPECT_EQ(window.CommandBars1->isEnabled(1004), c.del) << c.tab;
-        EXPECT_EQ(window.CommandBars1->isEnabled(1005), c.ok) << c.tab;
-        EXPECT_EQ(window.CommandBars1->isEnabled(1006), c.later) << c.tab;
+        controls::ReportList& list = *window.listOfTab(c.tab);
+        ASSERT_GT(list.rowCount(), 0) << c.tab;
+        list.selectRow(c.selected ? 0 : -1);
+        EXPECT_EQ(window.CommandBars1->isEnabled(1003), c.edit) << c.tab << (c.selected ? " selected" : "");
+        EXPECT_EQ(window.CommandBars1->isEnabled(1004), c.del) << c.tab << (c.selected ? " selected" : "");
+        EXPECT_EQ(window.CommandBars1->isEnabled(1005), c.ok) << c.tab << (c.selected ? " selected" : "");
+        EXPECT_EQ(window.CommandBars1->isEnabled(1006), c.later) << c.tab << (c.selected ? " selected" : "");
     }
+    // The selection goes with its rows: an emptied list leaves nothing to act on.
+    window.listOfTab(0)->selectRow(0);
+    ASSERT_TRUE(window.CommandBars1->isEnabled(1005));
+    window.emptyLists();
+    EXPECT_FALSE(window.CommandBars1->isEnabled(1005));
+    EXPECT_FALSE(window.CommandBars1->isEnabled(1006));
+
     gReadOnly = true;
+    window.CommandBars1->setEnabled(1005, true);
     window.TabControl1->setCurrentIndex(3);
     EXPECT_EQ(window.Picture1->currentWidget(), window.listOfTab(3)) << "the tab still switches the list";
     EXPECT_TRUE(window.CommandBars1->isEnabled(1005)) << "read-only leaves the command states to the restrictions";

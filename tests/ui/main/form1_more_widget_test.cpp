@@ -5,14 +5,18 @@
 
 #include "ui/errors/Form11.h"
 #include "runtime/controls/LinkLabel.h"
-#include "ui/main/StatusClock.h"
 
 #include "core/DataFolder.h"
+#include "core/mCommonValues.h"
 #include "core/PreferenceState.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 
 namespace maintest {
@@ -35,11 +39,52 @@ TEST_F(MoreOfTheWindow, TheChoosersStartBesideTheCurrentFileAndAnswerNothingOnCa
     ASSERT_EQ(dialogs->fileRequests.size(), 3);
     EXPECT_EQ(dialogs->fileRequests[0].initialFolder, QStringLiteral("/media/sounds"));
     EXPECT_EQ(dialogs->fileRequests[0].title, lggSelectSound);
-    EXPECT_EQ(dialogs->fileRequests[0].filters.size(), 3);
+    EXPECT_EQ(dialogs->fileRequests[0].filters.first(),
+              lggSupportedFiles + QStringLiteral(" (*.wav *.mp3 *.ogg *.oga *.flac *.opus *.aif *.aiff *.mod *.xm *.s3m *.it)"));
+    EXPECT_TRUE(dialogs->fileRequests[0].filters.contains(lggOggVorbis + QStringLiteral(" (*.ogg *.oga)")));
     EXPECT_EQ(dialogs->fileRequests[1].initialFolder, QDir(testsupport::resourceDir()).filePath(QStringLiteral("Sounds")));
     EXPECT_EQ(dialogs->fileRequests[2].initialFolder, QStringLiteral("/home/u/Docs"));
     EXPECT_EQ(dialogs->fileRequests[2].title, lggSelectFile);
     EXPECT_EQ(dialogs->fileRequests[2].owner, &window) << "the main window owns the dialog";
+}
+
+/// Makes a file; `program` makes it an executable shell script.
+void makeFile(const QString& path, bool program) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(program ? "#!/bin/sh\necho backed up\n" : "notes\n");
+    file.close();
+    if (program) file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+/// True once the dialog's list shows `path`, within a few seconds (the folder loads in the
+/// background); false when it is filtered out.
+bool dialogShows(QFileDialog& dialog, const QString& path, const QString& loadedFile) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (model == nullptr) return false;
+    QDeadlineTimer deadline(5000);
+    while (!model->index(loadedFile).isValid() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QModelIndex index = model->index(path);
+    return index.isValid() && (model->flags(index) & Qt::ItemIsEnabled);
+}
+
+TEST_F(MoreOfTheWindow, TheObjectChooserShowsProgramsWithoutADotInTheirName) {
+    Form1& window = load();
+    testsupport::TempDir folder;
+    const QString program = folder.file(QStringLiteral("backup-tasks"));
+    const QString notes = folder.file(QStringLiteral("notes.txt"));
+    makeFile(program, true);
+    makeFile(notes, false);
+    window.SelectFileObject(notes);
+    ASSERT_EQ(dialogs->fileRequests.size(), 1);
+    EXPECT_EQ(dialogs->fileRequests[0].filters, QStringList{lggAllFiles + QStringLiteral(" (*)")});
+
+    // The request in the desktop's own file dialog, as the program shows it.
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    os::configureFileDialog(dialog, dialogs->fileRequests[0]);
+    EXPECT_TRUE(dialogShows(dialog, program, notes));
+    EXPECT_TRUE(dialogShows(dialog, notes, notes));
 }
 
 TEST_F(MoreOfTheWindow, AFillLaterInTheRunChecksThePresentMinuteOnce) {
@@ -57,11 +102,11 @@ TEST_F(MoreOfTheWindow, AFillLaterInTheRunChecksThePresentMinuteOnce) {
 }
 
 TEST_F(MoreOfTheWindow, TheStatusClockShowsTheWeekdayDateAndTimeWithSeconds) {
-    EXPECT_EQ(mainwindow::StatusClockText(at(10, 0, 20)), QStringLiteral("Wed, 15-Jan-25, 10:00:20 AM"));
+    EXPECT_EQ(mCommon::ClockText(at(10, 0, 20)), QStringLiteral("Wed, 15-Jan-25, 10:00:20 AM"));
     Form1& window = load();
     window.Timer1_Timer();
     EXPECT_EQ(window.StatusBar->findPane(1)->text(), lggToday + QLatin1Char(' '));
-    EXPECT_EQ(window.StatusBar->findPane(2)->text(), mainwindow::StatusClockText(kStart));
+    EXPECT_EQ(window.StatusBar->findPane(2)->text(), mCommon::ClockText(kStart));
 }
 
 TEST_F(MoreOfTheWindow, TheErrorWindowTellsWhereTheReportIsAndItsLinksOpenFolderAndMail) {

@@ -7,7 +7,9 @@
 #include "ui/main/Form5.h"
 #include "ui/main/MainWindowCaptions.h"
 
+#include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/ReportColumn.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/StatusBar.h"
 #include "runtime/vb/Settings.h"
 #include "texts/InterfaceTexts.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 
 namespace maintest {
@@ -64,10 +67,12 @@ protected:
             << "the hidden data columns keep their names";
         for (const mainwindow::ToolbarButton& button : mainwindow::ToolbarButtons())
             EXPECT_EQ(toolbarCaption(window, button.id), *button.caption) << language << " command " << button.id;
-        EXPECT_EQ(toolbarCaption(window, 1010), QStringLiteral("Search"));
         const QList<const QString*> tabs = mainwindow::TabCaptions();
-        for (int tab = 0; tab < tabs.size(); ++tab) EXPECT_EQ(window.TabControl1->tabText(tab), *tabs[tab]) << language;
+        for (int tab = 0; tab < tabs.size(); ++tab)
+            EXPECT_EQ(controls::withoutMnemonic(window.TabControl1->tabText(tab)), *tabs[tab]) << language;
         EXPECT_EQ(window.StatusBar->findPane(1)->text(), lggToday + QLatin1Char(' ')) << language;
+        EXPECT_EQ(controls::withoutMnemonic(window.opSearch->button(0)->text()), lggSearch) << language;
+        EXPECT_EQ(controls::withoutMnemonic(window.bnFilter->text()), lggApplyFilter) << language;
     }
 };
 
@@ -85,6 +90,7 @@ TEST_F(Relabelling, TheMainWindowShowsTheNewLanguageAndEnglishAgain) {
     window.Relabel();
     expectCurrentCaptions(window, "German");
     EXPECT_EQ(window.repTasksRegular->column(1).caption(), QStringLiteral("Erinnerungsart"));
+    EXPECT_EQ(toolbarCaption(window, 1010), QStringLiteral("Suchen")) << "the toolbar's Search has its German";
     EXPECT_EQ(recordOf(*window.repTasksRegular, task)->item(1).caption(), lggDaily) << "the rows are filled anew";
     EXPECT_NE(lggDaily, QStringLiteral("Daily"));
 
@@ -103,15 +109,15 @@ TEST_F(Relabelling, TheCloseNoticeShowsTheNewLanguageAndEnglishAgain) {
         const auto expectCaptions = [&](const char* language) {
             EXPECT_EQ(notice.windowTitle(), lggQuillaby) << language;
             EXPECT_EQ(notice.Label1->text(), minimized ? lggWhenClosedMinimized : lggWhenClosed) << language;
-            EXPECT_EQ(notice.bnOK->text(), lggOK) << language;
-            EXPECT_EQ(notice.chDontShowAgain->text(), lggDontShowAgain) << language;
+            EXPECT_EQ(controls::withoutMnemonic(notice.bnOK->text()), lggOK) << language;
+            EXPECT_EQ(controls::withoutMnemonic(notice.chDontShowAgain->text()), lggDontShowAgain) << language;
         };
         expectCaptions("English at load");
         chooseLanguage(kGerman);
         ASSERT_NE(lggDontShowAgain, QStringLiteral("Don't show this message again"));
         notice.Relabel();
         expectCaptions("German");
-        EXPECT_EQ(notice.chDontShowAgain->text(), QStringLiteral("Diese Meldung nicht mehr anzeigen"));
+        EXPECT_EQ(controls::withoutMnemonic(notice.chDontShowAgain->text()), QStringLiteral("Diese Meldung nicht mehr anzeigen"));
         chooseLanguage(0);
         notice.Relabel();
         expectCaptions("English");

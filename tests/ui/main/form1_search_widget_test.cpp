@@ -7,6 +7,7 @@
 #include "ui/main/MainWindowState.h"
 
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/Mnemonics.h"
 #include "scheduler/TaskLists.h"
 
 #include <QLineEdit>
@@ -45,8 +46,8 @@ TEST_F(SearchBar, ItStartsHiddenInFilterModeAndTheToolbarCommandShowsAndHidesIt)
     EXPECT_FALSE(window.bnShowAll->isHidden());
     EXPECT_TRUE(window.bnSearchUp->isHidden());
     EXPECT_TRUE(window.bnSearchDown->isHidden());
-    EXPECT_EQ(window.bnFilter->text(), QStringLiteral("Apply"));
-    EXPECT_EQ(window.opSearch->button(0)->text(), QStringLiteral("Search"));
+    EXPECT_EQ(controls::withoutMnemonic(window.bnFilter->text()), QStringLiteral("Apply"));
+    EXPECT_EQ(controls::withoutMnemonic(window.opSearch->button(0)->text()), QStringLiteral("Search"));
     window.opSearch->button(0)->click();
     EXPECT_FALSE(window.bnSearchUp->isHidden());
     EXPECT_TRUE(window.bnFilter->isHidden());

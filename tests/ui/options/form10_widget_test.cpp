@@ -11,6 +11,7 @@
 #include "runtime/controls/LinkLabel.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -55,6 +56,28 @@ TEST_F(Form10Test, ShowsTheVersionTheRightsAndTheAddresses) {
     EXPECT_EQ(window.Label4->text(), options::kWebSiteAddress);
     EXPECT_EQ(window.Label5->text(), options::kSupportAddress);
     EXPECT_EQ(window.bnOK->text(), lggOK);
+}
+
+TEST_F(Form10Test, ItsTextStaysReadableOnItsWhiteFaceUnderADarkTheme) {
+    const QPalette desktop = QApplication::palette();
+    QPalette dark = desktop;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) dark.setColor(role, QColor(49, 54, 59));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) dark.setColor(role, QColor(239, 240, 241));
+    dark.setColor(QPalette::Link, QColor(120, 200, 255));
+    QApplication::setPalette(dark);
+    options::OpenAbout(nullptr);
+    ASSERT_TRUE(gForm10);
+    EXPECT_EQ(gForm10->palette().color(QPalette::Window), QColor(Qt::white)) << "the window keeps its white face";
+    const int face = gForm10->palette().color(QPalette::Window).lightness();
+    for (QLabel* label : gForm10->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;  // the picture
+        const int text = label->palette().color(label->foregroundRole()).lightness();
+        EXPECT_GT(face - text, 100) << label->objectName().toStdString() << " is light text on white";
+    }
+    QPushButton* ok = gForm10->bnOK;
+    EXPECT_GT(ok->palette().color(QPalette::ButtonText).lightness() - ok->palette().color(QPalette::Button).lightness(), 100)
+        << "the button keeps the theme's own face and text";
+    QApplication::setPalette(desktop);
 }
 
 TEST_F(Form10Test, TheLinksOpenTheSiteAndASupportMessage) {

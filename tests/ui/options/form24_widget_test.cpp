@@ -6,10 +6,12 @@
 #include "storage/mLogin.h"
 #include "tests/support/access/AccessFixture.h"
 #include "texts/InterfaceTexts.h"
-#include "ui/options/AccessMessages.h"
 #include "ui/options/AccessWindows.h"
 #include "ui/options/Form24.h"
+#include "ui/options/Form25.h"
+#include "ui/options/OptionsHosts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +40,16 @@ void whenLoginShows(std::function<void(Form24&)> act) {
     });
     QTimer::singleShot(10000, [] {
         if (gForm24) gForm24->reject();
+    });
+}
+
+/// Acts on the access-options window once it shows (it follows a login).
+void whenAccessOptionsShow(std::function<void(Form25&)> act, int triesLeft = 500) {
+    QTimer::singleShot(10, [act, triesLeft] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<Form25*>(widget); window && window->isVisible()) return act(*window);
+        if (triesLeft > 0) whenAccessOptionsShow(act, triesLeft - 1);
+        else ADD_FAILURE() << "no access-options window showed";
     });
 }
 
@@ -101,7 +113,8 @@ TEST_F(Form24Test, TheLoginTable) {
             EXPECT_TRUE(boxes->shown.isEmpty());
             break;
         case Expect::Refused:
-            // The message, and the window waits with the entry kept and the focus on it.
+            // The message, and the window waits with the entry kept, selected (the next try
+            // replaces it) and the focus on it.
             EXPECT_FALSE(gLoginAccepted);
             EXPECT_TRUE(gAccessReadOnly);
             EXPECT_TRUE(window.isVisible());
@@ -109,6 +122,7 @@ TEST_F(Form24Test, TheLoginTable) {
             EXPECT_EQ(boxes->shown[0].prompt, lggMsgF22);
             EXPECT_EQ(os::msgbox::icon(boxes->shown[0].style), os::msgbox::vbCritical);
             EXPECT_EQ(window.fdPW->text(), QString::fromUtf8(c.entry));
+            EXPECT_EQ(window.fdPW->selectedText(), QString::fromUtf8(c.entry));
             EXPECT_EQ(window.focusWidget(), window.fdPW);
             break;
         case Expect::Cancelled:
@@ -126,11 +140,12 @@ TEST_F(Form24Test, AWrongPasswordCanBeFollowedByTheRightOneAndEnterInTheModeList
     Form24 window;
     window.show();
     for (int attempt = 0; attempt < 3; ++attempt) {
-        window.fdPW->setText(QStringLiteral("guess"));
+        QTest::keyClicks(window.fdPW, QStringLiteral("guess"));  // typed over the last try
         window.bnOK->click();
     }
     EXPECT_EQ(boxes->shown.size(), 3);
-    window.fdPW->setText(QStringLiteral("Secret"));
+    QTest::keyClicks(window.fdPW, QStringLiteral("Secret"));
+    EXPECT_EQ(window.fdPW->text(), QStringLiteral("Secret"));
     QTest::keyClick(window.cmbMode->comboBox(), Qt::Key_Return);
     EXPECT_FALSE(gLoginAccepted);
     EXPECT_TRUE(window.isVisible());
@@ -149,12 +164,12 @@ TEST_F(Form24Test, AnUnreadableRowLeavesOnlyCancel) {
         window.cmbMode->userChoose(mode);
         EXPECT_FALSE(window.bnOK->isEnabled());
         EXPECT_FALSE(window.fdPW->isEnabled());
-        EXPECT_EQ(window.Label3->text(), options::kSettingsUnreadableText);
+        EXPECT_EQ(window.Label3->text(), lggSettingsUnreadable);
         // Even a confirmation that reached the handler accepts nothing, empty entry included.
         window.bnOK_Click();
         EXPECT_FALSE(gLoginAccepted);
         ASSERT_FALSE(boxes->shown.isEmpty());
-        EXPECT_EQ(boxes->shown.last().prompt, options::kSettingsUnreadableText);
+        EXPECT_EQ(boxes->shown.last().prompt, lggSettingsUnreadable);
     }
     EXPECT_TRUE(window.bnCancel->isEnabled());
     window.bnCancel->click();
@@ -171,11 +186,11 @@ TEST_F(Form24Test, AMalformedStoredValueLocksItsModeOnly) {
     EXPECT_EQ(window.cmbMode->listIndex(), kFull);
     EXPECT_FALSE(window.bnOK->isEnabled());
     EXPECT_FALSE(window.fdPW->isEnabled());
-    EXPECT_EQ(window.Label3->text(), options::kModeLockedText);
+    EXPECT_EQ(window.Label3->text(), lggModeLocked);
     window.bnOK_Click();
     EXPECT_FALSE(gLoginAccepted);
     ASSERT_EQ(boxes->shown.size(), 1);
-    EXPECT_EQ(boxes->shown[0].prompt, options::kModeLockedText);
+    EXPECT_EQ(boxes->shown[0].prompt, lggModeLocked);
 
     window.cmbMode->userChoose(kReadOnly);
     EXPECT_TRUE(window.bnOK->isEnabled());
@@ -232,5 +247,42 @@ TEST_F(Form24Test, ADatabaseSwitchAfterAnAcceptedLoginAsksAgain) {
     });
     EXPECT_EQ(options::EstablishAccess(nullptr), AccessOutcome::Full);
     EXPECT_TRUE(gLoginAccepted);
+    EXPECT_TRUE(gDatabase.Updatable());
+}
+
+// Full access with a password, read-only access without one and read-only as the start-up
+// mode: the program started read-only without a login, and every command that could lead to
+// full access was refused. Such a command now asks the login for full access.
+TEST_F(Form24Test, ReadOnlyAccessGetsFullAccessThroughTheLoginOfACommand) {
+    const registry::Scoped<mainwindow::AccessWindows> loginWindows{std::make_shared<options::OptionsAccessWindows>()};
+    setRow(secret(), null(), false);
+    EXPECT_EQ(options::EstablishAccess(nullptr), AccessOutcome::ReadOnly);
+    EXPECT_FALSE(gDatabase.Updatable());
+
+    // Cancelled, or a wrong password given up: still read-only, and the command says why.
+    whenLoginShows([](Form24& login) {
+        EXPECT_EQ(login.cmbMode->listIndex(), kFull);
+        EXPECT_EQ(login.Label3->text(), lggLoginForFullAccess);
+        QTest::keyClicks(login.fdPW, QStringLiteral("Guess"));
+        login.bnOK->click();
+        login.bnCancel->click();
+    });
+    EXPECT_FALSE(options::OpenAccessOptions(nullptr));
+    EXPECT_TRUE(gAccessReadOnly);
+    EXPECT_FALSE(gDatabase.Updatable());
+    ASSERT_EQ(boxes->shown.size(), 2);
+    EXPECT_EQ(boxes->shown[1].prompt, lggFullAccessNeeded);
+
+    // The full-access password: the access options open on a database that can be written.
+    whenLoginShows([](Form24& login) {
+        QTest::keyClicks(login.fdPW, QStringLiteral("Secret"));
+        login.bnOK->click();
+        whenAccessOptionsShow([](Form25& options) {
+            EXPECT_TRUE(options.bnOK->isEnabled());
+            options.bnCancel->click();
+        });
+    });
+    EXPECT_TRUE(options::OpenAccessOptions(nullptr));
+    EXPECT_FALSE(gAccessReadOnly);
     EXPECT_TRUE(gDatabase.Updatable());
 }

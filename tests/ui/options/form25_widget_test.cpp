@@ -6,7 +6,6 @@
 #include "core/PasswordVerifier.h"
 #include "tests/support/access/AccessFixture.h"
 #include "texts/InterfaceTexts.h"
-#include "ui/options/AccessMessages.h"
 #include "ui/options/AccessOptionsEdit.h"
 #include "ui/options/AccessWindows.h"
 #include "ui/options/Form25.h"
@@ -128,6 +127,8 @@ TEST_F(Form25Test, EachPasswordIsKeptRemovedOrSetAnew) {
         window.show();
         act(window.fdFullPW, c.fullAction, QString::fromUtf8(c.fullTyped));
         act(window.fdReadOnlyPW, c.readOnlyAction, QString::fromUtf8(c.readOnlyTyped));
+        QTest::keyClicks(window.fdFullPWRepeat, QString::fromUtf8(c.fullTyped));
+        QTest::keyClicks(window.fdReadOnlyPWRepeat, QString::fromUtf8(c.readOnlyTyped));
         QTest::mouseClick(window.Option1[c.chooseFull ? 0 : 1], Qt::LeftButton);
         window.bnOK->click();
         EXPECT_FALSE(window.isVisible());
@@ -136,6 +137,50 @@ TEST_F(Form25Test, EachPasswordIsKeptRemovedOrSetAnew) {
         EXPECT_EQ(field("DefaultIsFull").toBool(), c.chooseFull);
     }
     EXPECT_EQ(reports->windowsShown, 0);
+}
+
+// Without a repetition one typo locked the user out of the mode for good.
+TEST_F(Form25Test, ANewPasswordTypedDifferentlyTheSecondTimeStoresNothing) {
+    const struct {
+        const char* name;
+        bool full;  // which password is new; the other is kept
+        const char* typed;
+        const char* repeated;
+    } cases[] = {
+        {"a typo in the full-access repetition", true, "Secret2", "Secert2"},
+        {"no full-access repetition", true, "Secret2", ""},
+        {"a read-only repetition that differs in case", false, "lesen", "Lesen"},
+        {"a repetition with a trailing blank", false, "Lesen", "Lesen "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRow(secret(), other(), true);
+        boxes->shown.clear();
+        Form25 window;
+        window.show();
+        QLineEdit* typedField = c.full ? window.fdFullPW : window.fdReadOnlyPW;
+        QLineEdit* repetition = c.full ? window.fdFullPWRepeat : window.fdReadOnlyPWRepeat;
+        QLineEdit* otherRepetition = c.full ? window.fdReadOnlyPWRepeat : window.fdFullPWRepeat;
+        act(typedField, Action::Type, QString::fromUtf8(c.typed));
+        QTest::keyClicks(repetition, QString::fromUtf8(c.repeated));
+        QTest::keyClicks(otherRepetition, QStringLiteral("ignored: that password is kept"));
+        QTest::mouseClick(window.Option1[1], Qt::LeftButton);
+        window.bnOK->click();
+        ASSERT_EQ(boxes->shown.size(), 1);
+        EXPECT_EQ(boxes->shown[0].prompt, lggPasswordsDiffer);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.focusWidget(), repetition);
+        EXPECT_EQ(repetition->selectedText(), QString::fromUtf8(c.repeated));
+        EXPECT_EQ(field("FullPW").toString(), secret());
+        EXPECT_EQ(field("ReadOnlyPW").toString(), other());
+        EXPECT_TRUE(field("DefaultIsFull").toBool());
+
+        // Typed the same the second time, it is stored.
+        repetition->setText(QString::fromUtf8(c.typed));
+        window.bnOK->click();
+        EXPECT_FALSE(window.isVisible());
+        expectStored(c.full ? "FullPW" : "ReadOnlyPW", {}, {Stored::Kind::NewVerifierOf, QString::fromUtf8(c.typed)});
+    }
 }
 
 TEST_F(Form25Test, CancelEscAndTheCloseBoxWriteNothing) {
@@ -174,7 +219,10 @@ TEST_F(Form25Test, ReadOnlyAccessCannotOpenTheWindow) {
         EXPECT_FALSE(options::OpenAccessOptions(nullptr));
         EXPECT_FALSE(windowOfNameIsOpen(QStringLiteral("Form25")));
         ASSERT_EQ(boxes->shown.size(), 1);
-        EXPECT_EQ(boxes->shown[0].prompt, options::kAccessOptionsReadOnlyText);
+        // Read-only access would ask the login for full access: without a login window here,
+        // the command says that it needs full access.
+        EXPECT_EQ(boxes->shown[0].prompt, gAccessReadOnly ? lggFullAccessNeeded
+                                                          : lggAccessOptionsReadOnly);
 
         // Made directly, the window still shows only the mask and saves nothing.
         Form25 window;
@@ -191,7 +239,7 @@ TEST_F(Form25Test, SettingsThatCannotBeReadDisableOk) {
     Form25 window;
     EXPECT_EQ(reports->windowsShown, 1);
     EXPECT_FALSE(window.bnOK->isEnabled());
-    EXPECT_EQ(window.Label2->text(), options::kAccessOptionsUnreadableText);
+    EXPECT_EQ(window.Label2->text(), lggAccessOptionsUnreadable);
     EXPECT_FALSE(window.Option1[0]->isChecked() || window.Option1[1]->isChecked());
     // Even a save that reached the handler would drop the protection: it writes nothing.
     window.bnOK_Click();
@@ -236,6 +284,7 @@ TEST_F(Form25Test, OpenAccessOptionsShowsTheWindowModally) {
             if (!window || !window->isVisible()) continue;
             EXPECT_TRUE(window->isModal());
             QTest::keyClicks(window->fdFullPW, QStringLiteral("Secret"));
+            QTest::keyClicks(window->fdFullPWRepeat, QStringLiteral("Secret"));
             window->bnOK->click();
         }
     });

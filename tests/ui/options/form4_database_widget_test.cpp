@@ -8,14 +8,17 @@
 #include "tests/storage/MaintenanceStepHook.h"
 #include "tests/support/SecondFileSystem.h"
 
-#include "ui/main/DatabaseCommandTexts.h"
+#include "ui/main/CommandTable.h"
+#include "texts/InterfaceTexts.h"
+#include "ui/main/mCommonWindows.h"
+
+#include "app/AccessConnection.h"
 
 #include "runtime/controls/DesktopPopups.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/dao/DaoErrors.h"
 #include "storage/DatabaseReplacement.h"
 #include "storage/StorageState.h"
-#include "texts/InterfaceTexts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,6 +26,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
 
 namespace optionstest {
 namespace {
@@ -97,19 +101,43 @@ TEST_F(OptionsDatabaseTest, CreateReplacesAnExistingFileOnlyWithACompleteDatabas
     EXPECT_TRUE(window.bnMoveDatabase->isEnabled());
 }
 
+TEST_F(OptionsDatabaseTest, AnotherDatabaseTakenIntoUseClosesTheEditorsAMoveKeepsThem) {
+    const QString other = documents.file(QStringLiteral("other.qlby"));
+    copyDatabaseTo(other);
+    const QString folder = newFolder(QStringLiteral("moved"));
+    Form4& window = open();
+    const struct {
+        const char* command;
+        std::function<void()> run;
+        bool closesEditors;
+    } commands[] = {
+        {"Open", [&] { chooseFile(other); window.bnDatabasePath_Click(); }, true},
+        {"Create", [&] { chooseFile(documents.file(QStringLiteral("new.qlby"))); window.Command1_Click(); }, true},
+        {"Move", [&] { dialogs->folderAnswer = folder; window.bnMoveDatabase_Click(); }, false},
+        {"Clear", [&] { boxes->answers.push_back(os::msgbox::vbYes); window.bnClearDatabase_Click(); }, true},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        log.calls.clear();
+        c.run();
+        EXPECT_FALSE(gNotConnected);
+        EXPECT_EQ(log.calls.count(QStringLiteral("closeEditorsForDatabaseChange")), c.closesEditors ? 1 : 0);
+    }
+}
+
 TEST_F(OptionsDatabaseTest, CreateAddsTheExtensionAndNeverReplacesAFolder) {
     Form4& window = open();
     const QString folder = newFolder(QStringLiteral("taken.qlby"));
     chooseFile(documents.file(QStringLiteral("taken")));  // becomes taken.qlby, the folder
     window.Command1_Click();
-    EXPECT_EQ(shownMessages(), QStringList{mainwindow::kUnconfirmedReplaceText.arg(folder)});
+    EXPECT_EQ(shownMessages(), QStringList{lggUnconfirmedReplace.arg(folder)});
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(gDatabasePath, db.path()) << "nothing changed";
 
     boxes->shown.clear();
     chooseFile(folder);
     window.Command1_Click();
-    EXPECT_EQ(shownMessages(), QStringList{mainwindow::kNotAFileText.arg(folder)});
+    EXPECT_EQ(shownMessages(), QStringList{lggNotAFile.arg(folder)});
     EXPECT_TRUE(QFileInfo(folder).isDir());
 
     boxes->shown.clear();
@@ -244,13 +272,60 @@ TEST_F(OptionsDatabaseTest, EveryDatabaseCommandIsRefusedInReadOnlyAccess) {
         SCOPED_TRACE(c.name);
         boxes->shown.clear();
         (window.*c.command)();
-        EXPECT_EQ(shownMessages(), QStringList{mainwindow::kFullAccessNeededText});
+        EXPECT_EQ(shownMessages(), QStringList{lggFullAccessNeeded});
     }
     EXPECT_TRUE(dialogs->fileRequests.isEmpty()) << "no dialog was offered";
     EXPECT_TRUE(dialogs->folderRequests.isEmpty());
     EXPECT_EQ(gDatabasePath, source);
     EXPECT_EQ(hashOf(source), before);
     EXPECT_FALSE(QFileInfo::exists(documents.file(QStringLiteral("new.qlby"))));
+    EXPECT_EQ(tasksInUse(), 2);
+}
+
+/// The login for full access, answered as the user would: with the full-access password
+/// (full access in force, the database open for writing) or not at all.
+class ScriptedFullAccessLogin final : public mainwindow::AccessWindows {
+public:
+    explicit ScriptedFullAccessLogin(bool grant) : grant_(grant) {}
+    bool login() override { return true; }
+    bool loginForFullAccess(QWidget*) override {
+        ++asked;
+        if (!grant_) return false;
+        gAccessReadOnly = false;
+        dbaccess::ConnectForAccess(false);
+        return true;
+    }
+    void openAbout() override {}
+    int asked = 0;
+
+private:
+    bool grant_;
+};
+
+// A user in read-only access who knows the full-access password was refused every command
+// that could lead to full access. The command now asks the login, and with full access gained
+// the main window takes it into use (its commands, its tick) before the command goes on.
+TEST_F(OptionsDatabaseTest, ACommandInReadOnlyAccessGoesOnOnceTheLoginGaveFullAccess) {
+    addTwoTasks();
+    Form4& window = open();
+    gAccessReadOnly = true;
+    dbaccess::ConnectForAccess(true);
+    gForm1->ROSwitch();
+    mCommon::RORestrictions(gForm1);
+    ASSERT_FALSE(gForm1->CommandBars1->isEnabled(mainwindow::cmd::kAddNew));
+    for (const bool grant : {false, true}) {
+        SCOPED_TRACE(grant);
+        const auto login = std::make_shared<ScriptedFullAccessLogin>(grant);
+        const registry::Scoped<mainwindow::AccessWindows> installed{login};
+        boxes->shown.clear();
+        window.bnDatabasePath_Click();  // the file dialog is then cancelled
+        EXPECT_EQ(login->asked, 1);
+        EXPECT_EQ(shownMessages().isEmpty(), grant);
+        EXPECT_EQ(dialogs->fileRequests.size(), grant ? 1 : 0) << "the command goes on only with full access";
+        EXPECT_EQ(gReadOnly, !grant);
+        EXPECT_EQ(gForm1->CommandBars1->isEnabled(mainwindow::cmd::kAddNew), grant);
+        EXPECT_EQ(gDatabase.Updatable(), grant);
+    }
     EXPECT_EQ(tasksInUse(), 2);
 }
 

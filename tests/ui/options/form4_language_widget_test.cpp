@@ -17,6 +17,7 @@
 
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/dao/Recordset.h"
 #include "texts/InterfaceTexts.h"
@@ -184,7 +185,7 @@ TEST_F(OptionsLanguageTest, GermanEnglishGermanRelabelsEveryOpenWindowAndChanges
 
     applyLanguage(window, QStringLiteral("German"));
     EXPECT_EQ(window.TabControl1->tabText(Form4::kGeneralPage), QStringLiteral("Allgemein"));
-    EXPECT_EQ(editor->bnSave->text(), QStringLiteral("Speichern"));
+    EXPECT_EQ(controls::withoutMnemonic(editor->bnSave->text()), QStringLiteral("Speichern"));
     EXPECT_EQ(gForm77->windowTitle(), lggSendingEmailNotification);
     EXPECT_NE(lggSendingEmailNotification, QStringLiteral("Sending e-mail notification"));
     // Every text as a window loaded in German shows it.
@@ -257,13 +258,13 @@ TEST_F(OptionsLanguageTest, TheMainWindowAndTheCloseNoticeAreRelabelledAndRemind
     EXPECT_FALSE(reminderWindows[1]);
     const QStringList german = mainWindowCaptions();
     EXPECT_NE(german, english);
-    EXPECT_EQ(gForm1->TabControl1->tabText(0), lggUnclosedReminders);
+    EXPECT_EQ(controls::withoutMnemonic(gForm1->TabControl1->tabText(0)), lggUnclosedReminders);
     EXPECT_EQ(gForm1->repTasksRegular->column(5).caption(), lggStartDate);
-    EXPECT_EQ(notice->chDontShowAgain->text(), QStringLiteral("Diese Meldung nicht mehr anzeigen"));
+    EXPECT_EQ(controls::withoutMnemonic(notice->chDontShowAgain->text()), QStringLiteral("Diese Meldung nicht mehr anzeigen"));
 
     applyLanguage(window, QStringLiteral("English"));
     EXPECT_EQ(differences(mainWindowCaptions(), english), "");
-    EXPECT_EQ(notice->chDontShowAgain->text(), lggDontShowAgain);
+    EXPECT_EQ(controls::withoutMnemonic(notice->chDontShowAgain->text()), lggDontShowAgain);
     applyLanguage(window, QStringLiteral("German"));
     EXPECT_EQ(differences(mainWindowCaptions(), german), "");
 }

@@ -7,7 +7,9 @@
 
 #include "app/mStartUp.h"
 #include "runtime/os/ProgramFolder.h"
+#include "core/PreferenceState.h"
 #include "core/ProgramState.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
 #include "texts/InterfaceTexts.h"
@@ -309,12 +311,29 @@ TEST_F(OptionsPreferencesTest, ThePageSaysWhereThePasswordIsKeptWithoutAKeyring)
     window.txtPassword->setText(QStringLiteral("pw"));
     window.bnApply_Click();
     EXPECT_FALSE(window.lblPasswordStore->isHidden());
-    EXPECT_EQ(window.lblPasswordStore->text(), options::kPasswordInFileText);
+    EXPECT_EQ(window.lblPasswordStore->text(), lggPasswordInFile);
     secrets->available = false;
     window.txtPassword->setText(QStringLiteral("pw2"));
     window.bnApply_Click();
-    EXPECT_EQ(window.lblPasswordStore->text(), options::kPasswordNotStoredText);
-    EXPECT_EQ(storedPreference(QStringLiteral("EmailPassword")), QString()) << "never in clear";
+    EXPECT_EQ(window.lblPasswordStore->text(), lggPasswordNotStored);
+    EXPECT_EQ(shownMessages(), QStringList{lggPasswordNotStored}) << "told in words, also when OK closes the page";
+    // The refused password is never written in clear, and the one stored before stays.
+    EXPECT_EQ(storedPreference(QStringLiteral("EmailPassword")), mRegSettings::kEmailPasswordReference);
+    EXPECT_EQ(secrets->secrets.value(mRegSettings::kEmailPasswordSecretKey), QStringLiteral("pw"));
+    EXPECT_EQ(gEmailPassword, QStringLiteral("pw2")) << "used for this run";
+}
+
+TEST_F(OptionsPreferencesTest, OkAndApplyLeaveAnUnchangedPasswordAsStored) {
+    ASSERT_TRUE(mRegSettings::SaveEmailPassword(QStringLiteral("kept")));
+    Form4& window = reopenAfterReading();
+    EXPECT_EQ(window.txtPassword->text(), QStringLiteral("kept"));
+    // A keyring that refuses writes now (an unlock prompt dismissed) is not asked to write.
+    secrets->refuseWrites = true;
+    window.bnApply_Click();
+    window.bnOK_Click();
+    EXPECT_TRUE(shownMessages().isEmpty());
+    EXPECT_EQ(storedPreference(QStringLiteral("EmailPassword")), mRegSettings::kEmailPasswordReference);
+    EXPECT_EQ(secrets->secrets.value(mRegSettings::kEmailPasswordSecretKey), QStringLiteral("kept"));
 }
 
 TEST_F(OptionsPreferencesTest, SetCaptionsKeepsEveryValueAndTheChosenEntries) {
@@ -327,13 +346,18 @@ TEST_F(OptionsPreferencesTest, SetCaptionsKeepsEveryValueAndTheChosenEntries) {
     const int rows = window.lstMenuWork->count();
     lggHigh = QStringLiteral("Hoch");
     lggGeneral = QStringLiteral("Allgemein");
+    lggMessagesPage = QStringLiteral("Meldungen");
+    lggStopTest = QStringLiteral("Test beenden");
+    lggUpperLeftCorner = QStringLiteral("Ecke oben links");
     window.SetCaptions();
     EXPECT_EQ(window.cmbPriority->listIndex(), 2);
     EXPECT_EQ(window.cmbPriority->list(1), QStringLiteral("Hoch"));
     EXPECT_EQ(window.cmbIconClickAction->listIndex(), -1);
     EXPECT_EQ(window.txtServer->text(), QStringLiteral("typed"));
     EXPECT_EQ(window.TabControl1->tabText(Form4::kGeneralPage), QStringLiteral("Allgemein"));
-    EXPECT_EQ(window.TabControl1->tabText(Form4::kPopupPage), QStringLiteral("Messages"));
+    EXPECT_EQ(window.TabControl1->tabText(Form4::kPopupPage), QStringLiteral("Meldungen"));
+    EXPECT_EQ(controls::withoutMnemonic(window.bnPopupStopTest->text()), QStringLiteral("Test beenden"));
+    EXPECT_EQ(controls::withoutMnemonic(window.opPopupPosition->button(4)->text()), QStringLiteral("Ecke oben links"));
     EXPECT_EQ(window.TabControl1->currentIndex(), Form4::kTrayPage);
     EXPECT_EQ(window.lstMenuSet->count(), 76);
     EXPECT_EQ(window.lstMenuWork->count(), rows);

@@ -123,10 +123,12 @@ TEST_F(PreferenceEntriesTest, TheSaveWritesTheThemesBackAndThePasswordOnlyToTheS
     EXPECT_EQ(stored("EmailPassword"), mRegSettings::kEmailPasswordReference);
     EXPECT_EQ(secrets->secrets.value(mRegSettings::kEmailPasswordSecretKey), QStringLiteral("s3cret"));
 
+    // Refused: the reference and the secret stored before stay; the new one serves this run.
     secrets->available = false;
     e.password = QStringLiteral("other");
     EXPECT_FALSE(options::StorePreferences(e));
-    EXPECT_EQ(stored("EmailPassword"), QString());
+    EXPECT_EQ(stored("EmailPassword"), mRegSettings::kEmailPasswordReference);
+    EXPECT_EQ(secrets->secrets.value(mRegSettings::kEmailPasswordSecretKey), QStringLiteral("s3cret"));
     EXPECT_EQ(gEmailPassword, QStringLiteral("other"));
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QFile>
+#include <sqlite3.h>
 
 namespace remindertest {
 namespace {
@@ -267,6 +268,47 @@ TEST_F(MailPass, ARefillDuringTheSendNeitherSendsAgainNorLosesTheResult) {
     gForm1->FillAll2();
     EXPECT_FALSE(dueInDatabase(next));
     EXPECT_EQ(mail.reminderRequests.size(), 2);
+}
+
+/// Another program holds the database's write lock for as long as it lives.
+class WriteLockOfAnotherProgram {
+public:
+    explicit WriteLockOfAnotherProgram(const QString& path) {
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLockOfAnotherProgram() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    WriteLockOfAnotherProgram(const WriteLockOfAnotherProgram&) = delete;
+    WriteLockOfAnotherProgram& operator=(const WriteLockOfAnotherProgram&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The database refused to record a send that succeeded: the hand-over had forgotten it, and
+// every later pass sent the e-mail again. The outcome waits for its write, across passes and
+// refills, and only the write is tried again.
+TEST_F(MailPass, ASendWhoseRecordingFailsIsSentOnceAndRecordedLater) {
+    const qint32 id = arriveMail();
+    mail.start();
+    {
+        const WriteLockOfAnotherProgram locked(db.path());
+        mail.finish(true);  // its pass collects the outcome; the removal is refused
+        EXPECT_FALSE(reports->reports.isEmpty()) << "the refused write is reported";
+        EXPECT_TRUE(dueInDatabase(id));
+        EXPECT_TRUE(soundsPlayed().isEmpty()) << "the reminder is not done yet";
+        EXPECT_THROW(handler->UpdatePopups(), vb::VbError) << "the next pass tries the write again";
+    }
+    gForm1->FillAll2();  // a refill makes every reminder pending again; its pass writes the outcome
+    EXPECT_FALSE(dueInDatabase(id));
+    EXPECT_FALSE(dueInList(id));
+    EXPECT_EQ(soundsPlayed(), QStringList{gDefaultSound});
+    handler->UpdatePopups();
+    EXPECT_EQ(mail.reminderRequests.size(), 1) << "sent once";
+    EXPECT_FALSE(mail.isBusy());
 }
 
 TEST_F(MailPass, AfterADatabaseSwitchTheOldSendsResultIsDroppedAndTheSameIdIsSentAfresh) {

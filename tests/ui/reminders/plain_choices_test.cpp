@@ -61,46 +61,70 @@ TEST(LaterMenu, SixtyEightChoicesWithTheirCaptionsAndIcons) {
     EXPECT_EQ(reminders::LaterIconId(10021), 0);
 }
 
-TEST(PopupGeometry, EachCornerWithThePanelOnEachEdge) {
-    // A 1920 x 1080 screen with a 40-pixel panel on one edge.
+TEST(PopupGeometry, EachCornerOfTheWorkAreaWhereverThePanelsStand) {
+    // A 1920 x 1080 screen with 40-pixel panels.
     struct Case {
         const char* what;
         QRect workArea;
-        qint16 edge;
         qint16 corner;
         QPoint first;
     };
     const QRect bottom(0, 0, 1920, 1040), top(0, 40, 1920, 1040), left(40, 0, 1880, 1080), right(0, 0, 1880, 1080);
+    const QRect topAndBottom(0, 40, 1920, 1000), leftAndRight(40, 0, 1840, 1080);
     const Case cases[] = {
-        {"bottom, lower right", bottom, 1, 1, {1920, 1040}},
-        {"bottom, lower left", bottom, 1, 2, {380, 1040}},
-        {"bottom, upper right", bottom, 1, 3, {1920, 128}},
-        {"bottom, upper left", bottom, 1, 4, {380, 128}},
-        {"top, lower right", top, 2, 1, {1920, 1080}},
-        {"top, lower left", top, 2, 2, {380, 1080}},
-        {"top, upper right", top, 2, 3, {1920, 40 + 128}},
-        {"top, upper left", top, 2, 4, {380, 40 + 128}},
-        {"left, lower right", left, 3, 1, {1920, 1080}},
-        {"left, lower left", left, 3, 2, {40 + 380, 1080}},
-        {"left, upper right", left, 3, 3, {1920, 128}},
-        {"left, upper left", left, 3, 4, {40 + 380, 128}},
-        {"right, lower right", right, 4, 1, {1880, 1080}},
-        {"right, lower left", right, 4, 2, {380, 1080}},
-        {"right, upper right", right, 4, 3, {1880, 128}},
-        {"right, upper left", right, 4, 4, {380, 128}},
-        {"no panel, lower right", QRect(0, 0, 1920, 1080), 0, 1, {1920, 1080}},
-        {"a corner outside 1-4 is the lower right", bottom, 1, 7, {1920, 1040}},
+        {"bottom, lower right", bottom, 1, {1920, 1040}},
+        {"bottom, lower left", bottom, 2, {380, 1040}},
+        {"bottom, upper right", bottom, 3, {1920, 128}},
+        {"bottom, upper left", bottom, 4, {380, 128}},
+        {"top, lower right", top, 1, {1920, 1080}},
+        {"top, lower left", top, 2, {380, 1080}},
+        {"top, upper right", top, 3, {1920, 40 + 128}},
+        {"top, upper left", top, 4, {380, 40 + 128}},
+        {"left, lower right", left, 1, {1920, 1080}},
+        {"left, lower left", left, 2, {40 + 380, 1080}},
+        {"left, upper right", left, 3, {1920, 128}},
+        {"left, upper left", left, 4, {40 + 380, 128}},
+        {"right, lower right", right, 1, {1880, 1080}},
+        {"right, lower left", right, 2, {380, 1080}},
+        {"right, upper right", right, 3, {1880, 128}},
+        {"right, upper left", right, 4, {380, 128}},
+        {"top and bottom, lower right", topAndBottom, 1, {1920, 1040}},
+        {"top and bottom, upper left", topAndBottom, 4, {380, 40 + 128}},
+        {"left and right, lower right", leftAndRight, 1, {1880, 1080}},
+        {"left and right, lower left", leftAndRight, 2, {40 + 380, 1080}},
+        {"no panel, lower right", QRect(0, 0, 1920, 1080), 1, {1920, 1080}},
+        {"a corner outside 1-4 is the lower right", bottom, 7, {1920, 1040}},
     };
     for (const Case& c : cases) {
-        const reminders::PopupScreen screen{QRect(0, 0, 1920, 1080), c.workArea, c.edge};
+        const reminders::PopupScreen screen{QRect(0, 0, 1920, 1080), c.workArea, QRect()};
         EXPECT_EQ(reminders::PopupAnchor(screen, c.corner, 0), c.first) << c.what;
         // Later places stack away from the corner, one popup height apart.
         const int step = c.corner == 3 || c.corner == 4 ? 128 : -128;
         EXPECT_EQ(reminders::PopupAnchor(screen, c.corner, 4), c.first + QPoint(0, 4 * step)) << c.what;
     }
     // A primary screen that does not start at 0 (a second monitor on its left).
-    const reminders::PopupScreen shifted{QRect(1280, 0, 1920, 1080), QRect(1280, 0, 1920, 1040), 1};
+    const reminders::PopupScreen shifted{QRect(1280, 0, 1920, 1080), QRect(1280, 0, 1920, 1040), QRect()};
     EXPECT_EQ(reminders::PopupAnchor(shifted, 1, 1), QPoint(1280 + 1920, 1040 - 128));
+}
+
+TEST(PopupGeometry, ThePopupsKeepClearOfATrayIconInTheirWay) {
+    // A tray without a panel of its own (no room kept free for it) in the lower right corner.
+    const QRect screen(0, 0, 1024, 768);
+    const struct {
+        const char* what;
+        QRect icon;
+        qint16 corner;
+        QPoint first;
+    } cases[] = {
+        {"in the lower right corner", QRect(1000, 744, 24, 24), 1, {1024, 744}},
+        {"beside the column: nothing moves", QRect(600, 744, 24, 24), 1, {1024, 768}},
+        {"above the column's reach", QRect(1000, 20, 24, 24), 1, {1024, 768}},
+        {"in the upper right corner", QRect(1000, 0, 24, 24), 3, {1024, 24 + 128}},
+        {"in the lower left corner", QRect(0, 744, 24, 24), 2, {380, 744}},
+        {"unknown", QRect(), 1, {1024, 768}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reminders::PopupAnchor({screen, screen, c.icon}, c.corner, 0), c.first) << c.what;
 }
 
 reminders::DueEntry entryOf(qint16 action, reminders::ReminderState state = reminders::ReminderState::Pending) {

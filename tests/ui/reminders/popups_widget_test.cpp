@@ -6,13 +6,20 @@
 #include "ui/main/mMainWindow.h"
 #include "ui/reminders/Form3.h"
 
+#include "storage/DatabaseIdentity.h"
 #include "storage/TaskPasswords.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
 #include <QTabBar>
+#include <QTest>
+#include <QToolTip>
 
 namespace remindertest {
 namespace {
@@ -126,6 +133,66 @@ TEST_F(Popups, PrivateProtectionMasksTheMessageAndTheLockRevealsItAndMasksItAgai
     EXPECT_EQ(popup(0).item(5).id(), kReveal);
     EXPECT_EQ(popup(0).item(5).iconKey(), QStringLiteral("Lock"));
     EXPECT_TRUE(shown(0));
+}
+
+TEST_F(Popups, IconOnlyButtonsSayWhatTheyDoToTheMouseAndToScreenReaders) {
+    addDue(DueRow().note(QStringLiteral("Salary talk")).task(12).type(1));
+    start();
+    QWidget* window = popup(0).window();
+    QAccessibleInterface* shownPopup = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(shownPopup, nullptr);
+    QMap<QString, QAccessibleInterface*> buttons;
+    QStringList links;
+    for (int i = 0; i < shownPopup->childCount(); ++i) {
+        QAccessibleInterface* part = shownPopup->child(i);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->parent(), shownPopup);
+        EXPECT_EQ(shownPopup->indexOfChild(part), i);
+        if (part->role() == QAccessible::PushButton) buttons.insert(part->text(QAccessible::Name), part);
+        else links.append(part->text(QAccessible::Name));
+    }
+    EXPECT_EQ(QSet<QString>(buttons.keyBegin(), buttons.keyEnd()),
+              (QSet<QString>{lggHideMessage, lggShowTaskInList, lggEdit, lggDelete, lggClose}));
+    EXPECT_EQ(links, (QStringList{lggMore, lggRemindLater, lggOK}));
+
+    // The mouse resting on the Edit button shows its name.
+    const controls::PopupItem* edit = itemWithId(0, mPopup::id::kEdit);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toolTip(), lggEdit);
+    EXPECT_EQ(buttons[lggEdit]->rect(), QRect(window->mapToGlobal(edit->rect().topLeft()), edit->rect().size()));
+    QHelpEvent rest(QEvent::ToolTip, edit->rect().center(), window->mapToGlobal(edit->rect().center()));
+    QCoreApplication::sendEvent(window, &rest);
+    EXPECT_EQ(QToolTip::text(), lggEdit);
+
+    // A screen reader's press hides the message, and the lock then names the way back.
+    buttons[lggHideMessage]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(popup(0).item(1).caption(), QStringLiteral("***"));
+    EXPECT_EQ(popup(0).item(5).toolTip(), lggShowMessage);
+    buttons[lggClose]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(shown(0));
+}
+
+TEST_F(Popups, TheReminderWindowsIconOnlyButtonsHaveTooltipsAndNames) {
+    addDue(DueRow().note(QStringLiteral("daily")).task(12).type(1));
+    start();
+    click(0, mPopup::id::kWindow);
+    ASSERT_TRUE(gForm3);
+    const struct {
+        QPushButton* button;
+        const QString& text;
+    } cases[] = {{gForm3->bnSearch, lggShowTaskInList},
+                 {gForm3->bnEdit, lggEdit},
+                 {gForm3->bnDelete, lggDelete},
+                 {gForm3->bnPrivateProtection, lggHideMessage}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.button->text().isEmpty()) << "an icon-only button";
+        EXPECT_FALSE(c.button->icon().isNull()) << c.text.toStdString();
+        EXPECT_EQ(c.button->toolTip(), c.text);
+        EXPECT_EQ(c.button->accessibleName(), c.text);
+    }
+    gForm3->bnPrivateProtection->click();
+    EXPECT_EQ(gForm3->bnPrivateProtection->toolTip(), lggShowMessage);
+    EXPECT_EQ(gForm3->bnPrivateProtection->accessibleName(), lggShowMessage);
 }
 
 TEST_F(Popups, TestPopupsUseTheirOwnCornerAndTheirOKAcknowledgesNothing) {
@@ -257,6 +324,45 @@ TEST_F(Popups, SearchEditAndDeleteActOnTheTaskAfterSelectingIt) {
     EXPECT_TRUE(shown(0));
 }
 
+// A filter that hides the task would hide the next task saved under it too: locating a task
+// (a popup's or the reminder window's Search, Edit, Delete) takes the filter of its list away,
+// flag and text, and leaves the other list's filter alone.
+TEST_F(Popups, LocatingATaskTakesAwayTheFilterOfItsList) {
+    const qint32 daily = addTask(TaskRow::daily(QStringLiteral("540"), 0, at(0, 0)), QStringLiteral("daily"));
+    const qint32 once = addTask(TaskRow::once(at(12, 0)), QStringLiteral("once"), at(10, 0));
+    start();
+    const struct {
+        qint16 type;
+        qint32 task;
+        int tab;
+        controls::ReportList* list;
+        bool& flag;
+        QString& text;
+        bool& otherFlag;
+    } cases[] = {
+        {1, daily, 2, gForm1->repTasksRegular, gRegularFiltered, gRegularFilterText, gOnceFiltered},
+        {5, once, 1, gForm1->repTasksOnce, gOnceFiltered, gOnceFilterText, gRegularFiltered},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        for (const int tab : {1, 2}) {  // both lists filtered by a text that hides every task
+            gForm1->TabControl1->setCurrentIndex(tab);
+            gForm1->fdSearch->setText(QStringLiteral("nothing like it"));
+            gForm1->bnFilter_Click();
+        }
+        ASSERT_EQ(c.list->rowCount(), 0);
+        gForm1->TabControl1->setCurrentIndex(0);
+        EXPECT_TRUE(handler->TaskShowSearchAndSelect(c.type, c.task));
+        EXPECT_EQ(gForm1->TabControl1->currentIndex(), c.tab);
+        ASSERT_EQ(c.list->selectedRows().size(), 1);
+        EXPECT_EQ(c.list->rowRecord(c.list->selectedRows().first()).tag(), c.task);
+        EXPECT_EQ(c.list->rowCount(), 1);
+        EXPECT_FALSE(c.flag);
+        EXPECT_EQ(c.text, QString());
+        EXPECT_TRUE(c.otherFlag) << "the other list keeps its filter";
+    }
+}
+
 TEST_F(Popups, WindowOpensTheReminderWindowMaskedAsThePopupWasAndClosesThePopup) {
     gEnablePrivateProtection = true;
     const qint32 id = addDue(DueRow().note(QStringLiteral("private")).task(8).type(2));
@@ -276,9 +382,37 @@ TEST_F(Popups, WindowOpensTheReminderWindowMaskedAsThePopupWasAndClosesThePopup)
     EXPECT_EQ(shownCount(), 0) << "its reminder is handled: no new popup";
 }
 
+TEST_F(Popups, EscClosesTheReminderWindowLeavingItDueAndEnterAcknowledgesIt) {
+    const qint32 id = addDue(DueRow().note(QStringLiteral("keys")));
+    start();
+    const auto activate = [](Form3* window) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    };
+    click(placeOf(id), mPopup::id::kWindow);
+    QPointer<Form3> window = gForm3.data();
+    ASSERT_TRUE(window);
+    activate(window);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << "Esc closes the window";
+    EXPECT_TRUE(dueInDatabase(id)) << "and acknowledges nothing";
+
+    window = new Form3(gForm1);
+    window->pTag = id;
+    window->show();
+    activate(window);
+    window->fdMessage->setFocus();
+    QTest::keyClick(window->fdMessage, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(dueInDatabase(id)) << "Enter is OK";
+}
+
 TEST_F(Popups, TheReminderWindowOfAnEmailShowsItsFieldsAndNeverItsPassword) {
-    const QString reference = storage::taskPasswordReference(4);
-    secrets->secrets.insert(storage::taskPasswordKey(4), QStringLiteral("s3cret"));
+    const QString identity = storage::EnsureDatabaseIdentity(db.database());
+    const QString reference = storage::taskPasswordReference(identity, 4);
+    secrets->secrets.insert(storage::taskPasswordKey(identity, 4), QStringLiteral("s3cret"));
     const qint32 id = addDue(DueRow()
                                  .task(4)
                                  .action(3)
@@ -332,6 +466,24 @@ TEST_F(Popups, EveryReminderWindowCanBeUnloadedAtOnceAndItsReminderStaysDue) {
     EXPECT_TRUE(dueInDatabase(first) && dueInDatabase(second)) << "unloading acknowledges nothing";
     EXPECT_TRUE(dueInList(first) && dueInList(second));
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+}
+
+TEST_F(Popups, AReminderWindowLeftOverFromAnotherDatabaseClosesWithoutActing) {
+    gDatabasePath = db.path();
+    storage::NoteConnected();
+    const qint32 id = addDue(DueRow().note(QStringLiteral("of this database")));
+    start();
+    click(placeOf(id), mPopup::id::kWindow);
+    const QPointer<Form3> window = gForm3.data();
+    ASSERT_TRUE(window);
+    // Another file at this path is connected now, with a due reminder of the same ID.
+    db.database().Execute(QStringLiteral("UPDATE DatabaseIdentity SET Identity = 'another file'"));
+    storage::NoteConnected();
+    window->bnOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(dueInDatabase(id)) << "nothing acknowledged in the other database";
+    EXPECT_TRUE(questions->shown.isEmpty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ui/main/CommandTable.h"
 
+#include "storage/DatabaseIdentity.h"
 #include "storage/TaskPasswords.h"
 
 #include <QTabBar>
@@ -171,9 +172,10 @@ TEST_F(Rows, ClearingTheHistoryNeedsASelectedRowAndAlwaysAsks) {
 TEST_F(Rows, TheSecretOfAPasswordGoesWithTheLastRowThatNamesIt) {
     gDeleteReminderWarning = false;
     const qint32 task = addOnce(QStringLiteral("mail"), 1);
-    const QString reference = storage::taskPasswordReference(task);
+    const QString key = storage::taskPasswordKey(storage::EnsureDatabaseIdentity(db.database()), task);
+    const QString reference = QStringLiteral("secret-store:") + key;
     db.update(task, QStringLiteral("EmailPassword"), reference);
-    secrets->secrets.insert(storage::taskPasswordKey(task), QStringLiteral("s3cret"));
+    secrets->secrets.insert(key, QStringLiteral("s3cret"));
     const qint32 due = addDue(DueRow()
                                   .task(task)
                                   .action(3)
@@ -183,9 +185,9 @@ TEST_F(Rows, TheSecretOfAPasswordGoesWithTheLastRowThatNamesIt) {
     select(*window.repTasksOnce, {task});
     handler->DeleteTask(true);
     EXPECT_FALSE(db.taskExists(task));
-    EXPECT_TRUE(secrets->secrets.contains(storage::taskPasswordKey(task))) << "its due reminder still needs it";
+    EXPECT_TRUE(secrets->secrets.contains(key)) << "its due reminder still needs it";
     handler->TaskShowOK(due);
-    EXPECT_FALSE(secrets->secrets.contains(storage::taskPasswordKey(task))) << "no row names it any more";
+    EXPECT_FALSE(secrets->secrets.contains(key)) << "no row names it any more";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the bus is a socket in the test's own runtime folder.
 
 #include "runtime/os/SecretStore.h"
+#include "tests/support/PrivateSessionBus.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -18,19 +19,14 @@ using Status = os::SecretStore::Status;
 class PrivateKeyring {
 public:
     PrivateKeyring() {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty()) {
-            problem_ = "dbus-daemon or gnome-keyring-daemon is not installed";
+        if (!bus_.ready()) {
+            problem_ = bus_.problem();
             return;
         }
-        bus_.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!bus_.waitForReadyRead(10000)) {
-            problem_ = "the session bus did not start";
+        if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty()) {
+            problem_ = "gnome-keyring-daemon is not installed";
             return;
         }
-        const QByteArray address = bus_.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         QProcess keyring;
         keyring.start(QStringLiteral("gnome-keyring-daemon"),
                       {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
@@ -44,20 +40,12 @@ public:
         }
         ready_ = true;
     }
-    ~PrivateKeyring() {
-        // Ending the bus ends the keyring daemon, which leaves with its bus.
-        bus_.terminate();
-        if (!bus_.waitForFinished(5000)) bus_.kill();
-        bus_.waitForFinished(5000);
-    }
-    PrivateKeyring(const PrivateKeyring&) = delete;
-    PrivateKeyring& operator=(const PrivateKeyring&) = delete;
 
     bool ready() const { return ready_; }
     const char* problem() const { return problem_; }
 
 private:
-    QProcess bus_;
+    testsupport::PrivateSessionBus bus_;
     bool ready_ = false;
     const char* problem_ = "";
 };

@@ -8,13 +8,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -44,6 +47,28 @@ TEST(WidgetWindowFrame, NameGeometryStateAndLimits) {
     EXPECT_EQ(window.minimumSize(), QSize(333, 333));
     EXPECT_EQ(window.maximumSize(), QSize(1000, 800));
     EXPECT_FALSE(os::frameOf(nullptr));
+}
+
+TEST(WidgetWindowFrame, AWindowIsLaidOutBeforeItIsPlacedAndKnowsItsShownOwner) {
+    QWidget owner;
+    auto* window = new QDialog(&owner);
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(new QLabel(QStringLiteral("A caption a good deal wider than a hundred pixels")));
+    auto frame = os::frameOf(window);
+    EXPECT_EQ(frame->frameGeometry().size(), window->size()) << "before its layout";
+    frame->layOut();
+    EXPECT_EQ(frame->frameGeometry().size(), window->sizeHint());
+    EXPECT_GT(window->width(), 200);
+    frame->resizeFrame(QSize(500, 300));
+    frame->layOut();
+    EXPECT_EQ(window->size(), QSize(500, 300)) << "a window that was sized keeps its size";
+
+    EXPECT_TRUE(frame->ownerFrame().isNull()) << "the owner is hidden";
+    owner.setGeometry(40, 50, 600, 400);
+    owner.show();
+    EXPECT_EQ(frame->ownerFrame(), QRect(owner.frameGeometry().topLeft(), QSize(600, 400)));
+    EXPECT_EQ(frame->decorations(), os::frameOf(&owner)->decorations()) << "the shown window's frame, before its own";
+    EXPECT_TRUE(os::frameOf(&owner)->ownerFrame().isNull()) << "no owner";
 }
 
 TEST(WidgetWindowFrame, FadeHidesTheWindowWithinItsTimeAndZeroDoesNothing) {

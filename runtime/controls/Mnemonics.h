@@ -1,0 +1,33 @@
+#pragma once
+// Mnemonics for a window in any language: each button, check box, option button, tab and label
+// with a buddy gets a letter of its own text (Alt and the letter reach it), chosen when the
+// captions are set, so that texts of every language get them without marks in the text tables.
+//
+// Contract:
+// - A letter is taken at most once where its controls show together (case does not count): in
+//   the window itself and on each page of a tab widget or other stack, whose pages never show
+//   together and so may share letters. The window's own controls choose first, then those on
+//   pages; push buttons before tabs, check and option buttons and labels with a buddy; then by
+//   the controls' names. A control's letter is the first free one of: its first letter, the
+//   first letters of its other words, its other letters (A-Z, a-z and digits only). A control
+//   without a free letter, a text without a letter, toolbar buttons, hidden rows of tabs and
+//   controls with the property kNoMnemonic get none.
+// - Marks are "&" before the letter; "&&" stays a written "&". Every call chooses all letters
+//   anew from the texts as they stand (marks of an earlier call included), so a window whose
+//   captions were set anew in another language gets the letters it would get when loaded.
+
+#include <QString>
+
+class QWidget;
+
+namespace controls {
+
+/// A control's property that keeps it out (a grid of day or month boxes).
+inline constexpr const char* kNoMnemonic = "noMnemonic";
+
+void assignMnemonics(QWidget& window);
+
+/// The text as shown, without its mark ("&&" is one "&").
+QString withoutMnemonic(const QString& text);
+
+}  // namespace controls

@@ -1,0 +1,114 @@
+// Mnemonics chosen in code for texts of any language: one letter per control in a window,
+// buttons first, marks already there kept, texts without letters and toolbar buttons left alone.
+
+#include "runtime/controls/Mnemonics.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using controls::assignMnemonics;
+using controls::withoutMnemonic;
+
+/// The marked letters of the texts, lower-cased, in order ('-' for none).
+QString letters(const QStringList& texts) {
+    QString found;
+    for (const QString& text : texts) {
+        const int mark = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        found += mark >= 0 ? text[mark + 1].toLower() : QLatin1Char('-');
+    }
+    return found;
+}
+
+TEST(Mnemonics, EachControlGetsALetterOfItsOwnInEnglishAndGerman) {
+    const struct {
+        const char* language;
+        QStringList buttons;
+        QStringList boxes;
+        QString expected;  // the buttons' letters, then the boxes'
+    } cases[] = {
+        {"English", {"OK", "Cancel", "Apply"}, {"Open the file", "Run the program", "Ask before the action"}, "ocatrb"},
+        {"German", {"OK", "Abbrechen", "Übernehmen"}, {"Öffnen", "Ausführen", "Vorher fragen"}, "oabfuv"},
+        {"the same first letters", {"Save", "Search", "Send"}, {"Sound", "Status"}, "senot"},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        QStringList texts;
+        QList<QAbstractButton*> controls;
+        for (const QString& text : c.buttons) controls << new QPushButton(text, &window);
+        for (const QString& text : c.boxes) controls << new QCheckBox(text, &window);
+        assignMnemonics(window);
+        for (const QAbstractButton* control : controls) texts << control->text();
+        EXPECT_EQ(letters(texts), c.expected) << c.language << ": " << texts.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < controls.size(); ++i)
+            EXPECT_EQ(withoutMnemonic(controls[i]->text()), (c.buttons + c.boxes)[i]) << "the text reads the same";
+    }
+}
+
+TEST(Mnemonics, WrittenAmpersandsStayTextsWithoutLettersAndToolbarsAreLeftAloneAndLettersAreChosenAnew) {
+    QWidget window;
+    auto* marked = new QPushButton(QStringLiteral("E&xit"), &window);
+    auto* fish = new QPushButton(QStringLiteral("Fish && Chips"), &window);
+    auto* exit = new QPushButton(QStringLiteral("Exit"), &window);
+    auto* minute = new QCheckBox(QStringLiteral("15"), &window);
+    auto* toolBar = new QToolBar(&window);
+    QAction* tool = toolBar->addAction(QStringLiteral("Options"));
+    auto* tabs = new QTabWidget(&window);
+    tabs->addTab(new QWidget, QStringLiteral("General"));
+    tabs->addTab(new QWidget, QStringLiteral("Email"));
+    auto* field = new QLineEdit(&window);
+    auto* label = new QLabel(QStringLiteral("Server:"), &window);
+    label->setBuddy(field);
+    auto* plain = new QLabel(QStringLiteral("Status"), &window);
+    assignMnemonics(window);
+    EXPECT_EQ(marked->text(), QStringLiteral("&Exit")) << "an old mark is chosen anew";
+    EXPECT_EQ(fish->text(), QStringLiteral("&Fish && Chips"));
+    EXPECT_EQ(exit->text(), QStringLiteral("E&xit")) << "E is taken";
+    EXPECT_EQ(minute->text(), QStringLiteral("15"));
+    EXPECT_EQ(tool->text(), QStringLiteral("Options"));
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("&General"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("E&mail"));
+    EXPECT_EQ(label->text(), QStringLiteral("&Server:"));
+    EXPECT_EQ(plain->text(), QStringLiteral("Status")) << "a label without a buddy reaches nothing";
+    EXPECT_EQ(withoutMnemonic(fish->text()), QStringLiteral("Fish & Chips"));
+
+    marked->setText(QStringLiteral("Beenden"));  // relabelled in another language
+    assignMnemonics(window);
+    EXPECT_EQ(marked->text(), QStringLiteral("&Beenden"));
+    EXPECT_EQ(exit->text(), QStringLiteral("&Exit")) << "E is free again";
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("E&mail"));
+}
+
+TEST(Mnemonics, PagesThatNeverShowTogetherShareLettersButNotTheWindowsOwn) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget(&window);
+    layout->addWidget(tabs);
+    QList<QCheckBox*> sound;
+    for (const char* page : {"First", "Second"}) {
+        auto* content = new QWidget;
+        auto* rows = new QVBoxLayout(content);
+        rows->addWidget(sound.emplaceBack(new QCheckBox(QStringLiteral("Sound"))));
+        tabs->addTab(content, QString::fromLatin1(page));
+    }
+    auto* ok = new QPushButton(QStringLiteral("Save"), &window);
+    layout->addWidget(ok);
+    assignMnemonics(window);
+    EXPECT_EQ(ok->text(), QStringLiteral("&Save")) << "the window's own first";
+    EXPECT_EQ(sound[0]->text(), QStringLiteral("S&ound"));
+    EXPECT_EQ(sound[1]->text(), QStringLiteral("S&ound")) << "the same letter on the other page";
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("&First"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("S&econd"));
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The desktop's notification service over a real session bus: a private dbus-daemon started
+// and ended by this test (tests/support/PrivateSessionBus.h), and a notification service of the
+// test's own on it.
+
+#include "runtime/os/DesktopNotifications.h"
+#include "runtime/os/TrayIcon.h"
+#include "tests/support/PrivateSessionBus.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+/// What a notification service was sent.
+class NotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Call {
+        QString application, icon, summary, body;
+        int timeout;
+    };
+    QList<Call> calls;
+
+public slots:
+    uint Notify(const QString& application, uint, const QString& icon, const QString& summary, const QString& body,
+                const QStringList&, const QVariantMap&, int timeout) {
+        calls.append({application, icon, summary, body, timeout});
+        return uint(calls.size());
+    }
+};
+
+namespace {
+
+void waitFor(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+TEST(DBusNotifications, AMessageReachesTheServiceOnTheBusAndWithoutOneNothingIsSent) {
+    testsupport::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.ready()) << bus.problem();
+    os::DBusNotifications notifications;
+    EXPECT_FALSE(notifications.notify(QStringLiteral("Quillaby"), QStringLiteral("nobody listens"), 1))
+        << "no notification service on the bus yet";
+
+    // The service answers on a connection of its own, as a desktop's would.
+    QDBusConnection serverBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("notification-server"));
+    ASSERT_TRUE(serverBus.isConnected());
+    NotificationServer server;
+    ASSERT_TRUE(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                         QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+    const QString longText(300, QLatin1Char('x'));
+    EXPECT_TRUE(notifications.notify(QStringLiteral("Backup"), longText, 2));
+    waitFor([&] { return !server.calls.isEmpty(); });
+    ASSERT_EQ(server.calls.size(), 1);
+    EXPECT_EQ(server.calls[0].summary, QStringLiteral("Backup"));
+    EXPECT_EQ(server.calls[0].body, longText.left(os::kBalloonTextLength)) << "cut as a balloon's text";
+    EXPECT_EQ(server.calls[0].icon, QStringLiteral("dialog-warning"));
+    EXPECT_EQ(server.calls[0].timeout, os::kBalloonMilliseconds);
+    QDBusConnection::disconnectFromBus(QStringLiteral("notification-server"));
+}
+
+}  // namespace
+
+#include "notifications_peer_test.moc"

@@ -1,0 +1,109 @@
+// The main window's keys reach their commands: Ctrl+N, Enter and Delete on a list, Ctrl+F and
+// Esc for the search bar, F1, Ctrl+Tab and Ctrl+Shift+Tab, and Ctrl+Q; a key does nothing
+// while its command is disabled, and Enter in the search field searches instead of editing.
+
+#include "ListsFixture.h"
+
+#include "ui/main/HelpPages.h"
+
+#include "runtime/controls/ReportList.h"
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeView>
+
+namespace maintest {
+namespace {
+
+class Keys : public ListsTest {
+protected:
+    Form1& shown() {
+        addTask(TaskRow::once(at(16, 0)), QStringLiteral("once"), at(10, 0));
+        addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("daily"), at(10, 0));
+        Form1& window = load();
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        return window;
+    }
+    /// The key pressed where the focus is.
+    void press(Form1& window, QKeySequence keys) {
+        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
+        QTest::keySequence(target, keys);
+    }
+    void focusList(Form1& window, int tab) {
+        window.TabControl1->setCurrentIndex(tab);
+        window.listOfTab(tab)->view()->setFocus();
+    }
+};
+
+TEST_F(Keys, EachKeyReachesItsCommand) {
+    Form1& window = shown();
+    press(window, QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(log.last(), QStringLiteral("openTaskEditor(0,0,0)"));
+
+    const struct {
+        int tab;
+        Qt::Key key;
+        QString call;
+    } rowKeys[] = {
+        {1, Qt::Key_Return, QStringLiteral("EditTask(1)")},
+        {2, Qt::Key_Enter, QStringLiteral("EditTask(0)")},
+        {1, Qt::Key_Delete, QStringLiteral("DeleteTask(1)")},
+        {2, Qt::Key_Delete, QStringLiteral("DeleteTask(0)")},
+    };
+    for (const auto& c : rowKeys) {
+        focusList(window, c.tab);
+        window.listOfTab(c.tab)->selectRow(0);
+        log.calls.clear();
+        press(window, QKeySequence(c.key));
+        EXPECT_EQ(log.last(), c.call) << c.tab << " " << c.key;
+        window.listOfTab(c.tab)->selectRow(-1);
+        log.calls.clear();
+        press(window, QKeySequence(c.key));
+        EXPECT_EQ(log.last(), QString()) << "no selected row: " << c.tab << " " << c.key;
+    }
+
+    launcher->openedUrls.clear();
+    press(window, QKeySequence(Qt::Key_F1));
+    ASSERT_EQ(launcher->openedUrls.size(), 1);
+    EXPECT_EQ(launcher->openedUrls[0], QUrl::fromLocalFile(mainwindow::HelpPagePath()));
+
+    window.TabControl1->setCurrentIndex(3);
+    press(window, QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    EXPECT_EQ(window.TabControl1->currentIndex(), 0) << "after the last tab the first";
+    press(window, QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    EXPECT_EQ(window.TabControl1->currentIndex(), 1);
+    press(window, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
+    EXPECT_EQ(window.TabControl1->currentIndex(), 0);
+    press(window, QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    EXPECT_EQ(window.TabControl1->currentIndex(), 3);
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char('\n')));
+}
+
+TEST_F(Keys, CtrlFOpensTheSearchBarWhereEnterSearchesAndEscClosesIt) {
+    Form1& window = shown();
+    focusList(window, 1);
+    window.listOfTab(1)->selectRow(0);
+    press(window, QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_FALSE(window.SearchBar->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), window.fdSearch);
+    QTest::keyClicks(window.fdSearch, QStringLiteral("once"));
+    log.calls.clear();
+    press(window, QKeySequence(Qt::Key_Return));
+    press(window, QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(log.last(), QString()) << "the field's keys, not the list's";
+    press(window, QKeySequence(Qt::Key_Escape));
+    EXPECT_TRUE(window.SearchBar->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), window.listOfTab(1)->view()) << "back in the list";
+}
+
+TEST_F(Keys, CtrlQEndsTheProgram) {
+    Form1& window = shown();
+    press(window, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_TRUE(window.isUnloading());
+}
+
+}  // namespace
+}  // namespace maintest

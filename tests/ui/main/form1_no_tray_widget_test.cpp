@@ -1,0 +1,65 @@
+// A desktop without a notification area: the main window offers Exit on its toolbar (the tray
+// menu's Exit is out of reach), and balloons, the backup warning among them, go to the
+// desktop's notification service; with a notification area both are as before.
+
+#include "MainWindowFixture.h"
+
+#include "ui/main/CommandTable.h"
+#include "ui/main/ProgramMessages.h"
+#include "ui/main/mMainWindow.h"
+
+#include "texts/InterfaceTexts.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace maintest {
+namespace {
+
+class NoTray : public MainWindowTest {
+protected:
+    bool exitOnToolbar() const {
+        for (QAction* action : gForm1->Toolbar->toolBar()->actions())
+            if (action->text() == lggExit) return action->isVisible();
+        return false;
+    }
+};
+
+TEST_F(NoTray, ExitIsOnTheToolbarWhileNoNotificationAreaOffersTheTrayMenu) {
+    tray->available = false;
+    Form1& window = load();
+    EXPECT_TRUE(exitOnToolbar());
+    tray->available = true;
+    window.Timer22_Timer();  // the watchdog finds a notification area and shows the icon
+    EXPECT_TRUE(tray->shown);
+    EXPECT_FALSE(exitOnToolbar()) << "the tray menu has it";
+    tray->available = false;
+    tray->shown = false;
+    window.Timer22_Timer();
+    EXPECT_TRUE(exitOnToolbar());
+    window.executeCommand(mainwindow::cmd::kExit);
+    EXPECT_TRUE(window.isUnloading());
+}
+
+TEST_F(NoTray, BalloonsGoToTheNotificationServiceWhereNoIconShowsThem) {
+    load();
+    mainwindow::ProgramMessages messages;
+    messages.showBalloon(QStringLiteral("Quillaby"), QStringLiteral("with the icon"), 1);
+    ASSERT_EQ(tray->balloons.size(), 1);
+    EXPECT_TRUE(notifications->messages.isEmpty());
+
+    tray->available = false;
+    tray->shown = false;
+    messages.showBalloon(QStringLiteral("Quillaby"), QStringLiteral("The backup failed"), 2);
+    EXPECT_EQ(tray->balloons.size(), 1);
+    ASSERT_EQ(notifications->messages.size(), 1);
+    EXPECT_EQ(notifications->messages[0].text, QStringLiteral("The backup failed"));
+    EXPECT_EQ(notifications->messages[0].iconKind, 2);
+
+    notifications->available = false;  // no service either: nothing to show it, and no error
+    mMain::DisplayBalloon(QStringLiteral("Quillaby"), QStringLiteral("lost"), 1);
+    EXPECT_TRUE(reports->reports.isEmpty());
+}
+
+}  // namespace
+}  // namespace maintest

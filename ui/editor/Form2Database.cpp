@@ -1,0 +1,30 @@
+// The editor and the task database it belongs to: its task's ID means something only there,
+// so another database taken into use closes the editor (asking first when it holds unsaved
+// edits), and a Save refuses once the database in use is not the editor's own.
+
+#include "ui/editor/Form2.h"
+
+#include "core/ErrTrap.h"
+#include "runtime/os/MessageBoxes.h"
+#include "texts/InterfaceTexts.h"
+
+bool Form2::hasUnsavedEdits() const {
+    return FormLoaded && (scheduleSettings() != loadedSchedule_ || actionSettings() != loadedAction_);
+}
+
+void Form2::CloseForDatabaseChange() {
+    ErrTrap::topLevel("Form2.CloseForDatabaseChange", {}, [&] {
+        if (hasUnsavedEdits() &&
+            os::MsgBox(lggEditorDatabaseClosing,
+                       os::msgbox::vbYesNo | os::msgbox::vbExclamation | os::msgbox::vbDefaultButton2, {},
+                       this) != os::msgbox::vbYes)
+            return;
+        close();
+    });
+}
+
+bool Form2::refusedForOtherDatabase() {
+    if (database_.holdsDatabaseInUse()) return false;
+    os::MsgBox(lggEditorOtherDatabase.arg(database_.path()), os::msgbox::vbExclamation, {}, this);
+    return true;
+}

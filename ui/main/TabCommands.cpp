@@ -1,0 +1,13 @@
+#include "ui/main/TabCommands.h"
+
+namespace mainwindow {
+
+TabCommands TabCommandsFor(int tab, bool rowSelected) {
+    const bool dueTab = tab == 0;
+    const bool taskTab = tab == 1 || tab == 2;
+    const bool logTab = tab == 3;
+    return {taskTab && rowSelected, (taskTab || logTab) && rowSelected, dueTab && rowSelected,
+            dueTab && rowSelected};
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,18 @@
+#pragma once
+// Which of the toolbar's row commands have something to act on: the list of the tab shown
+// decides which commands apply, and a command needs a selected row to act on.
+
+namespace mainwindow {
+
+struct TabCommands {
+    bool edit = false;
+    bool remove = false;
+    bool ok = false;
+    bool remindLater = false;
+    bool operator==(const TabCommands&) const = default;
+};
+
+/// The commands for tab `tab` (0 due reminders, 1 one-time, 2 repeating, 3 history).
+TabCommands TabCommandsFor(int tab, bool rowSelected);
+
+}  // namespace mainwindow
