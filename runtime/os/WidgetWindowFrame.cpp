@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPropertyAnimation>
+#include <QStyle>
 #include <QWidget>
 
 namespace os {
@@ -68,14 +69,28 @@ public:
     }
 
     QMargins decorations() const override {
-        if (widget_->isVisible()) return marginsOf(*widget_);
+        if (widget_->isVisible() && hasKnownFrame(*widget_)) return marginsOf(*widget_);
         for (const QWidget* other : QApplication::topLevelWidgets())
-            if (other != widget_ && other->isVisible() && !other->isMinimized() && other->windowType() == Qt::Window)
+            if (other != widget_ && other->isVisible() && !other->isMinimized() && other->windowType() == Qt::Window &&
+                hasKnownFrame(*other))
                 return marginsOf(*other);
-        return {};
+        return expectedDecorations();
     }
 
 private:
+    /// The desktop draws a window's frame once it has taken the window in; until then Qt knows
+    /// no frame around it.
+    static bool hasKnownFrame(const QWidget& window) { return window.frameGeometry() != window.geometry(); }
+
+    /// Before any window of the program was framed (the first window's placement): at least a
+    /// title bar where a window manager draws frames, so that a window as high as the work area
+    /// does not lose its foot below the screen's edge. Platforms without one draw none.
+    static QMargins expectedDecorations() {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return {};
+        return QMargins(0, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    }
+
     static QMargins marginsOf(const QWidget& window) {
         const QRect outer = window.frameGeometry();
         const QRect inner = window.geometry();

@@ -44,6 +44,10 @@ public:
     virtual void fadeOut(int milliseconds) = 0;
 };
 
+/// The size `contents` of the window, shrunk where it would not fit the work area of the screen
+/// its owner stands on (of the primary screen without an owner), the desktop's frame counted.
+QSize sizeWithinWorkArea(const WindowFrame& frame, QSize contents);
+
 /// The frame of a widget's window; nullptr for a null widget.
 std::unique_ptr<WindowFrame> frameOf(QWidget* widget);
 

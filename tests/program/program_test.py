@@ -230,8 +230,8 @@ def missed_at_start():
 def set_clock(clock_file, moment):
     """Moves the clock of a program started with `clock_file` to `moment`; it runs on from there."""
     written = clock_file + ".new"
-    with open(written, "w") as spec:
-        spec.write("@" + moment.strftime(STORED) + "\n")
+    with open(written, "w") as clock:
+        clock.write("@" + moment.strftime(STORED) + "\n")
     os.replace(written, clock_file)  # the program never reads a half-written file
 
 

@@ -360,9 +360,6 @@ private:
     void fitToContents();
     /// The window's least size with every page whole, without scrolling.
     QSize wholeContentsSize();
-    /// `size` shrunk where the work area of the owner's screen (the desktop's frame counted)
-    /// is smaller.
-    QSize withinWorkArea(QSize size);
     QWidget* buildGeneralPage();
     QWidget* buildAdvancedPage();
     QWidget* buildKindPages();

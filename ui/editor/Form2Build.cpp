@@ -8,8 +8,6 @@
 #include "runtime/controls/MonthView.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
-#include "runtime/os/Screens.h"
-#include "runtime/os/Services.h"
 #include "runtime/os/WindowFrame.h"
 
 #include <QCheckBox>
@@ -104,7 +102,8 @@ void Form2::buildWindow() {
 void Form2::fitToContents() {
     // The design's size, or more where the texts, the language or the font need it; never more
     // than the work area of the owner's screen leaves, where the pages scroll instead.
-    setFixedSize(withinWorkArea(QSize(kClientWidth, kClientHeight).expandedTo(wholeContentsSize())));
+    const QSize whole = QSize(kClientWidth, kClientHeight).expandedTo(wholeContentsSize());
+    setFixedSize(os::sizeWithinWorkArea(*os::frameOf(this), whole));
 }
 
 QSize Form2::wholeContentsSize() {
@@ -113,15 +112,6 @@ QSize Form2::wholeContentsSize() {
     const QSize whole = layout()->totalMinimumSize();
     pagesArea_->setMinimumSize(0, 0);
     return whole;
-}
-
-QSize Form2::withinWorkArea(QSize size) {
-    const std::unique_ptr<os::WindowFrame> frame = os::frameOf(this);
-    const QMargins decorations = frame->decorations();
-    const QSize frameSize(decorations.left() + decorations.right(), decorations.top() + decorations.bottom());
-    const QRect owner = frame->ownerFrame();
-    const QRect outer(owner.isNull() ? QPoint() : owner.topLeft(), size + frameSize);
-    return os::clampOntoScreens(outer, os::services().screens().screens()).size() - frameSize;
 }
 
 namespace {

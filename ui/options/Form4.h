@@ -41,6 +41,7 @@ class QTabWidget;
 namespace controls {
 class OptionButtonArray;
 class PageList;
+class ScrollingPages;
 class VbComboBox;
 }  // namespace controls
 
@@ -232,6 +233,9 @@ protected:
 
 private:
     void buildPages();
+    /// Gives the pages all the room they need, less what the window would overflow the work
+    /// area of its screen by (they scroll there).
+    void fitToWorkArea();
     QWidget* buildGeneralPage();
     QWidget* buildWindowPage();
     QWidget* buildDatabasePage();
@@ -269,6 +273,8 @@ private:
     int moveClosedDatabase(const QString& target);
     void finishMove(int status, const QString& target);
 
+    /// Holds the pages; scrolls them where the screen is too small for the whole window.
+    controls::ScrollingPages* pagesArea_ = nullptr;
     bool loaded_ = false;
     bool unloaded_ = false;
 };

@@ -6,7 +6,9 @@
 
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/PageList.h"
+#include "runtime/controls/ScrollingPages.h"
 #include "runtime/controls/VbComboBox.h"
+#include "runtime/os/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -77,7 +79,8 @@ void Form4::buildPages() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* pages = new QHBoxLayout;
     pages->addWidget(lstPages);
-    pages->addWidget(TabControl1);
+    pagesArea_ = new controls::ScrollingPages(TabControl1, this);
+    pages->addWidget(pagesArea_);
     layout->addLayout(pages);
     layout->addLayout(buttons);
     // No button reacts to Enter.
@@ -85,6 +88,13 @@ void Form4::buildPages() {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+}
+
+void Form4::fitToWorkArea() {
+    pagesArea_->setLargestSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    const QSize whole = layout()->totalSizeHint();
+    const QSize fitted = os::sizeWithinWorkArea(*os::frameOf(this), whole);
+    if (fitted != whole) pagesArea_->setLargestSize(TabControl1->sizeHint() - (whole - fitted));
 }
 
 QWidget* Form4::buildGeneralPage() {

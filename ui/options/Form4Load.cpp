@@ -62,6 +62,7 @@ void Form4::Form_Load() {
     step([&] { SetCaptions(); });
     step([&] { Ini(); });
     step([&] { ShowDatabase(); });
+    step([&] { fitToWorkArea(); });
     step([&] { mRegSettings::GetWindowConfig(this); });
     step([&] { mCommon::SetFormFont(this); });
     step([&] {

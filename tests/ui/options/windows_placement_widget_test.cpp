@@ -120,5 +120,21 @@ TEST_F(WindowsPlacementTest, TheTaskEditorFitsASmallWorkAreaAndScrollsItsPagesTh
     }
 }
 
+TEST_F(WindowsPlacementTest, TheOptionsWindowFitsASmallWorkAreaAndScrollsItsPagesThere) {
+    // Smaller than the window at this font: as 1024 x 768 is at a large scale.
+    const QRect small(0, 0, 480, 332);
+    screens->areas = {{QRect(0, 0, 480, 360), small}};
+    shownMainWindow().move(0, 0);
+    Form4& options = open();
+    options.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(small.contains(options.frameGeometry())) << options.width() << " x " << options.height();
+    for (const QPushButton* button : {options.bnOK, options.bnCancel, options.bnApply})
+        EXPECT_TRUE(options.rect().contains(button->geometry())) << qPrintable(button->objectName());
+    const QScrollArea* pages = options.findChild<QScrollArea*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_GT(pages->horizontalScrollBar()->maximum() + pages->verticalScrollBar()->maximum(), 0);
+}
+
 }  // namespace
 }  // namespace optionstest
