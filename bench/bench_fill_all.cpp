@@ -6,6 +6,7 @@
 //   BM_FillAll/0: the filter "all" (100,000 history rows listed)
 //   BM_FillAll/1: the default filter, today (1,000 history rows listed)
 
+#include "bench/BenchTasks.h"
 #include "bench/WindowBenchMain.h"
 #include "tests/support/FakeOsServices.h"
 #include "tests/support/ManualClock.h"
@@ -32,15 +33,10 @@ constexpr int kDueReminders = 1000;
 constexpr int kHistoryRows = 100000;
 const vb::VbDate kNow = vb::DateTimeSerial(2024, 3, 3, 9, 5, 30);
 
-// Half one-time tasks in the future (no Line: a one-time task has no list of hours), half daily
-// tasks that last fired at the present minute, so that the catch-up searches every repeating
-// task and records nothing.
-const QString kFillTasks = QStringLiteral(
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-    "INSERT INTO Tasks (Type, Line, Minutes, Time, Note, Done, Active, Created, BeforeType, BeforeValue, "
-    "PlannedOptions, AcionType, TaskObjectIsFile, TaskActionIsRun, SoundType, LastTime, Interval, StartTime) "
-    "SELECT CASE WHEN i % 2 = 0 THEN 5 ELSE 1 END, CASE WHEN i % 2 = 0 THEN NULL ELSE '8|12|17' END, 30, '2024-06-01 09:00:00', 'Task number ' || i, "
-    "0, 1, '2024-01-01 08:00:00', 0, 0, 0, 1, 1, 1, 0, '2024-03-03 09:05:00', 1, '2024-01-01 00:00:00' FROM n");
+// Half one-time tasks in the future, half daily tasks that last fired at the present minute,
+// so that the catch-up searches every repeating task and records nothing.
+const vb::VbDate kEventTime = vb::DateTimeSerial(2024, 6, 1, 9, 0, 0);
+const vb::VbDate kLastFired = vb::DateTimeSerial(2024, 3, 3, 9, 5, 0);
 // Occurrence rows of every kind; row i was carried out (i % days) days before the present
 // morning, so each day holds rows / days of them.
 const QString kFillOccurrences = QStringLiteral(
@@ -64,7 +60,7 @@ private:
     FillFixture() : documents_(kNow) {
         {
             dao::TransactionGuard transaction(gWorkspace);
-            gDatabase.Execute(kFillTasks, {qint32(kTasks)});
+            gDatabase.Execute(benchsupport::kFillEditorTasks, {qint32(kTasks), kEventTime, kLastFired});
             const qint32 oneDay = 1, hundredDays = 100;
             gDatabase.Execute(kFillOccurrences.arg(QStringLiteral("TasksShow")),
                               {qint32(kDueReminders), oneDay, oneDay, oneDay});
@@ -97,6 +93,7 @@ void BM_FillAll(benchmark::State& state) {
         state.ResumeTiming();
         window.FillAll();
     }
+    if (benchsupport::ErrorReportWritten()) state.SkipWithError("the fill wrote an error report");
     window.tmrCheck.stop();
     state.counters["due"] = window.repTasksShow->records().count();
     state.counters["once"] = window.repTasksOnce->records().count();

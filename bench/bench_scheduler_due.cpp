@@ -7,8 +7,12 @@
 //   10 ‰ (1 %) has that share of tasks due in every minute, each recording a due reminder and a
 //   history row; a third argument 1 runs without the commit's syncs. Counters: the kept schedules' bytes per task, the resident memory the first
 //   pass added per task, minor page faults per pass.
-//   BM_ReadKeptSchedules/<tasks>: the first pass after a start or a change of the task rows.
+//   BM_ReadKeptSchedules/<tasks>: the first pass after a start, which reads every active task.
+//   BM_PassAfterEdit/<tasks>: the pass after the program changed one task row (as the task
+//   editor saves it). Goal for both: the figure at 100,000 tasks at most 10 times the one at
+//   10,000.
 
+#include "bench/BenchTasks.h"
 #include "tests/support/ManualClock.h"
 #include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
@@ -29,6 +33,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -83,18 +88,21 @@ class TaskFile {
 public:
     TaskFile(int count, int duePerMille) {
         if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
-        if (mAccess::CreateDB(dir_.filePath(QStringLiteral("bench.qlby")), false) != 1)
-            throw std::runtime_error("no task database");
-        dao::TransactionGuard transaction(gWorkspace);
-        dao::Recordset rs = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = 0"));
-        const int dueEvery = duePerMille > 0 ? 1000 / duePerMille : 0;
-        for (int i = 0; i < count; ++i) {
-            rs.AddNew();
-            writeTask(rs, i, dueEvery > 0 && i % dueEvery == 0);
-            rs.Update();
+        const QString path = dir_.filePath(QStringLiteral("bench.qlby"));
+        if (mAccess::CreateDB(path, false) != 1) throw std::runtime_error("no task database");
+        {
+            dao::TransactionGuard transaction(gWorkspace);
+            dao::Recordset rs = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = 0"));
+            const int dueEvery = duePerMille > 0 ? 1000 / duePerMille : 0;
+            for (int i = 0; i < count; ++i) {
+                rs.AddNew();
+                writeTask(rs, i, dueEvery > 0 && i % dueEvery == 0);
+                rs.Update();
+            }
+            rs.Close();
+            transaction.commit();
         }
-        rs.Close();
-        transaction.commit();
+        benchsupport::ConnectAsTheProgram(path);
     }
     ~TaskFile() { storage::closeConnection(); }
     TaskFile(const TaskFile&) = delete;
@@ -118,28 +126,45 @@ qint64 minorFaults() {
     return usage.ru_minflt;
 }
 
+/// The check passes of the program's task database from kFirstCheck on, the clock standing a
+/// few seconds into each minute as at a scheduler tick.
+class MinutePasses {
+public:
+    MinutePasses() : previous_(registry::install<vb::Clock>(clock_)) { gCheckTime = kFirstCheck; }
+    ~MinutePasses() { registry::install<vb::Clock>(previous_); }
+    MinutePasses(const MinutePasses&) = delete;
+    MinutePasses& operator=(const MinutePasses&) = delete;
+
+    /// The pass of the minute gCheckTime, which then moves on to the next minute.
+    void passAndMoveOn() {
+        pass();
+        gCheckTime = VbDate::fromSerialSeconds(gCheckTime.serialSeconds() + 60);
+    }
+    /// The pass of the minute gCheckTime again.
+    void pass() {
+        clock_->set(VbDate::fromSerialSeconds(gCheckTime.serialSeconds() + 5));
+        mCheckTasks::CheckAllTasks(gWorkspace, gDatabase, nullptr, false);
+    }
+
+private:
+    std::shared_ptr<testsupport::ManualClock> clock_ = std::make_shared<testsupport::ManualClock>(kFirstCheck);
+    std::shared_ptr<vb::Clock> previous_;
+};
+
 void BM_CheckPass(benchmark::State& state) {
     const int tasks = int(state.range(0));
     const TaskFile file(tasks, int(state.range(1)));
     // The third argument 1: without the commit's syncs, to tell the pass's own work from them.
     if (state.range(2) != 0) gDatabase.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    auto clock = std::make_shared<testsupport::ManualClock>(kFirstCheck);
-    const auto previous = registry::install<vb::Clock>(clock);
-    gCheckTime = kFirstCheck;
-    const auto pass = [&] {
-        clock->set(VbDate::fromSerialSeconds(gCheckTime.serialSeconds() + 5));
-        mCheckTasks::CheckAllTasks(gWorkspace, gDatabase, nullptr, false);
-        gCheckTime = VbDate::fromSerialSeconds(gCheckTime.serialSeconds() + 60);
-    };
+    MinutePasses passes;
     // The first pass reads every active task once, as at the program's start; the passes of
     // the following minutes are what is measured.
     mCheckTasks::ForgetKeptSchedules();
     const qint64 before = residentBytes();
-    pass();
+    passes.passAndMoveOn();
     const qint64 kept = residentBytes() - before;
     const qint64 faults = minorFaults();
-    for (auto _ : state) pass();
-    registry::install<vb::Clock>(previous);
+    for (auto _ : state) passes.passAndMoveOn();
     state.counters["kept_bytes_per_task"] = double(scheduler::passSchedules().keptCount()) * 16.0 / tasks;
     state.counters["rss_growth_per_task"] = double(kept) / tasks;
     state.counters["page_faults_per_pass"] =
@@ -155,20 +180,55 @@ BENCHMARK(BM_CheckPass)
     ->Iterations(500)
     ->Unit(benchmark::kMillisecond);
 
-/// The first pass after a start or a change of the task rows: every active task is read and
-/// its earliest due minute worked out.
+/// The first pass after a start: every active task is read and its earliest due minute worked
+/// out. A pass before the measured ones ends the tasks whose schedule has passed.
 void BM_ReadKeptSchedules(benchmark::State& state) {
     const TaskFile file(int(state.range(0)), 0);
-    auto clock = std::make_shared<testsupport::ManualClock>(kFirstCheck);
-    const auto previous = registry::install<vb::Clock>(clock);
-    gCheckTime = kFirstCheck;
+    MinutePasses passes;
+    passes.pass();
+    const qint64 faults = minorFaults();
     for (auto _ : state) {
         mCheckTasks::ForgetKeptSchedules();
-        mCheckTasks::CheckAllTasks(gWorkspace, gDatabase, nullptr, false);
+        passes.pass();
     }
-    registry::install<vb::Clock>(previous);
+    state.counters["page_faults_per_pass"] =
+        benchmark::Counter(double(minorFaults() - faults), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ReadKeptSchedules)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadKeptSchedules)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+/// Changes task `id` through the program's connection as the task editor's save does: in a
+/// transaction, through an updatable recordset, LastTime set to the minute of the save. Its
+/// schedule stays, so that nothing comes due.
+void editTask(qint32 id, VbDate now) {
+    dao::TransactionGuard transaction(gWorkspace);
+    dao::Recordset rs = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), {Variant(id)});
+    rs.Edit();
+    rs[u"Note"] = Variant(QStringLiteral("Edited reminder %1").arg(id));
+    rs[u"LastTime"] = Variant(now.toMinute());
+    rs.Update();
+    rs.Close();
+    transaction.commit();
+}
+
+void BM_PassAfterEdit(benchmark::State& state) {
+    const int tasks = int(state.range(0));
+    const TaskFile file(tasks, 0);
+    MinutePasses passes;
+    mCheckTasks::ForgetKeptSchedules();
+    passes.passAndMoveOn();  // reads the schedules, and ends (deletes) the tasks whose schedule has passed
+    std::vector<qint32> ids;
+    dao::Recordset rows = gDatabase.OpenRecordset(QStringLiteral("SELECT ID FROM Tasks"), dao::dbOpenSnapshot);
+    for (; !rows.Eof(); rows.MoveNext()) ids.push_back(rows.Fields(0).Value().toLong());
+    rows.Close();
+    size_t edited = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editTask(ids[edited++ * 7919 % ids.size()], gCheckTime);
+        state.ResumeTiming();
+        passes.passAndMoveOn();
+    }
+}
+BENCHMARK(BM_PassAfterEdit)->Arg(10000)->Arg(100000)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

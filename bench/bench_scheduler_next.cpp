@@ -1,8 +1,10 @@
 // Speed of the next-occurrence searches and of the start-up catch-up.
 //   BM_NextFive/<kind>: the next five reminders of one schedule (goal: under 50 µs).
-//   BM_CatchUp10000: the catch-up pass over 10,000 active tasks after a year offline, on a
-//   fresh task database each time (goal: under 500 ms).
+//   BM_CatchUp/<tasks>/<year offline>: the start-up catch-up over 10,000 and 100,000 active
+//   tasks, on a fresh task database each time (goal: after a year offline, 10,000 tasks under
+//   500 ms; 100,000 tasks at most 12 times 10,000).
 
+#include "bench/BenchTasks.h"
 #include "tests/support/ManualClock.h"
 #include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
@@ -53,78 +55,74 @@ void BM_NextFive(benchmark::State& state) {
 }
 BENCHMARK(BM_NextFive)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
-/// A fresh task database with 10,000 active repeating and one-time tasks that last fired a
-/// year before the start-up minute.
-class OfflineYear {
+/// A fresh task database of `count` active tasks of every kind (repeating with a lead in every
+/// unit, and one-time ones whose event falls 100 to 127 days after, beyond the longest lead)
+/// that last fired at `lastFired`.
+class TaskFile {
 public:
-    explicit OfflineYear(VbDate startup) {
+    TaskFile(int count, VbDate lastFired) {
         if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
-        if (mAccess::CreateDB(dir_.filePath(QStringLiteral("bench.qlby")), false) != 1)
-            throw std::runtime_error("the task database was not created");
-        dao::TransactionGuard fill(gWorkspace);
-        dao::Recordset rs = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = 0"));
-        const VbDate last = vb::DateAdd(vb::Interval::Day, -365, startup);
-        for (int i = 0; i < 10000; ++i) addTask(rs, i, last);
-        rs.Close();
-        fill.commit();
+        const QString path = dir_.filePath(QStringLiteral("bench.qlby"));
+        if (mAccess::CreateDB(path, false) != 1) throw std::runtime_error("the task database was not created");
+        {
+            dao::TransactionGuard fill(gWorkspace);
+            gDatabase.Execute(kFillSql, {qint32(count), lastFired});
+            fill.commit();
+        }
+        benchsupport::ConnectAsTheProgram(path);
     }
-    ~OfflineYear() { storage::closeConnection(); }
-    OfflineYear(const OfflineYear&) = delete;
-    OfflineYear& operator=(const OfflineYear&) = delete;
+    ~TaskFile() { storage::closeConnection(); }
+    TaskFile(const TaskFile&) = delete;
+    TaskFile& operator=(const TaskFile&) = delete;
 
 private:
-    static void addTask(dao::Recordset& rs, int i, VbDate last) {
-        const qint16 type = qint16(i % 6);
-        rs.AddNew();
-        rs.Fields(u"Type").setValue(type == 5 ? qint16(5) : type);
-        rs.Fields(u"Line").setValue(QString::fromLatin1(lineOf(type)));
-        rs.Fields(u"Minutes").setValue(qint16(i % 60));
-        rs.Fields(u"Time").setValue(vb::DateTimeSerial(2023, 1, 1 + i % 28, i % 24, i % 60));
-        if (type == 4) rs.Fields(u"Day").setValue(qint16(1 + i % 31));
-        rs.Fields(u"Interval").setValue(qint16(1 + i % 3));
-        rs.Fields(u"StartTime").setValue(vb::DateSerial(2020, 1, 1));
-        rs.Fields(u"PlannedOptions").setValue(qint16(i % 2));
-        rs.Fields(u"BeforeType").setValue(qint16(i % 5));
-        rs.Fields(u"BeforeValue").setValue(qint16(1 + i % 3));
-        rs.Fields(u"LastTime").setValue(last);
-        rs.Fields(u"Active").setValue(true);
-        rs.Fields(u"Note").setValue(QStringLiteral("benchmark task"));
-        rs.Update();
-    }
-    static const char* lineOf(qint16 type) {
-        switch (type) {
-        case 0: return "0|15|30|45";
-        case 1: return "8|20";
-        case 2: return "2|4|6";
-        case 3: return "1|15|31";
-        case 4: return "2|6|11";
-        default: return "";
-        }
-    }
+    // Type i % 6 (5: one-time); Line as the kind keeps it; Time, Minutes and Day spread.
+    static inline const QString kFillSql = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
+        "INSERT INTO Tasks (Type, Line, Minutes, Time, Day, Interval, StartTime, PlannedOptions, BeforeType, "
+        "BeforeValue, LastTime, Active, Note) "
+        "SELECT i % 6, CASE i % 6 WHEN 0 THEN '0|15|30|45' WHEN 1 THEN '8|20' WHEN 2 THEN '2|4|6' "
+        "WHEN 3 THEN '1|15|31' WHEN 4 THEN '2|6|11' ELSE NULL END, "
+        "CASE WHEN i % 6 = 5 THEN NULL ELSE i % 60 END, "
+        "CASE WHEN i % 6 = 5 THEN datetime(?2, '+' || (100 + i % 28) || ' days') "
+        "ELSE printf('2023-01-%02d %02d:%02d:00', 1 + i % 28, i % 24, i % 60) END, "
+        "CASE WHEN i % 6 = 4 THEN 1 + i % 31 ELSE NULL END, 1 + i % 3, "
+        "CASE WHEN i % 6 = 5 THEN NULL ELSE '2020-01-01 00:00:00' END, i % 2, i % 5, 1 + i % 3, ?2, 1, "
+        "'benchmark task' FROM n");
     QTemporaryDir dir_;
 };
 
-/// The pass; with range 0 the missed occurrences add no rows (only LastTime changes), which
-/// shows what the searches and the walk over the tasks cost apart from the appended rows.
-void BM_CatchUp10000(benchmark::State& state) {
+/// The catch-up at a start, over `tasks` active tasks: with range 1 after a year offline (an
+/// occurrence of every task missed and recorded), with range 0 right after the last check
+/// (every task searched, only the reminders due before their event in months recorded). The
+/// database is made anew for each run. Goal: the figure at 100,000 tasks at most 12 times the
+/// one at 10,000.
+void BM_CatchUp(benchmark::State& state) {
+    const int tasks = int(state.range(0));
+    const bool yearOffline = state.range(1) != 0;
     const VbDate startup = vb::DateTimeSerial(2025, 3, 1, 8, 0);
     auto clock = std::make_shared<testsupport::ManualClock>(startup);
     const auto previous = registry::install<vb::Clock>(clock);
     gStartupTime = startup;
-    mCheckTasks::CatchUpSettings settings;
-    settings.checkSingleReminders = state.range(0) != 0;
+    const VbDate lastFired = yearOffline ? vb::DateAdd(vb::Interval::Day, -365, startup) : startup;
+    const mCheckTasks::CatchUpSettings settings;
+    qint64 recorded = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<OfflineYear>(startup);
+        auto db = std::make_unique<TaskFile>(tasks, lastFired);
         state.ResumeTiming();
         mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings);
         state.PauseTiming();
+        dao::Recordset count = gDatabase.OpenRecordset(QStringLiteral("SELECT count(*) FROM TasksLog"), dao::dbOpenSnapshot);
+        recorded = count.Fields(0).Value().toLong();
+        count.Close();
         db.reset();
         state.ResumeTiming();
     }
     registry::install<vb::Clock>(previous);
+    state.counters["recorded"] = double(recorded);
 }
-BENCHMARK(BM_CatchUp10000)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatchUp)->ArgsProduct({{10000, 100000}, {0, 1}})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // Goal: under 300 ms.
 
 #include "program/mMainMain.h"
+#include "bench/BenchTasks.h"
 #include "bench/WindowBenchMain.h"
 #include "tests/support/FakeOsServices.h"
 #include "tests/support/ManualClock.h"
@@ -30,12 +31,9 @@ constexpr int kHistoryRows = 100000;
 
 // Half one-time tasks in the future, half daily tasks that last fired at the start minute, so
 // that every start searches every task and records nothing.
-const QString kFillTasks = QStringLiteral(
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-    "INSERT INTO Tasks (Type, Line, Minutes, Time, Note, Done, Active, Created, BeforeType, BeforeValue, "
-    "PlannedOptions, AcionType, TaskObjectIsFile, TaskActionIsRun, SoundType, LastTime, Interval, StartTime) "
-    "SELECT CASE WHEN i % 2 = 0 THEN 5 ELSE 1 END, '8|12|17', 30, '2024-06-01 09:00:00', 'Task number ' || i, "
-    "0, 1, '2024-01-01 08:00:00', 0, 0, 0, 1, 1, 1, 0, '2024-03-03 09:05:00', 1, '2024-01-01 00:00:00' FROM n");
+const vb::VbDate kNow = vb::DateTimeSerial(2024, 3, 3, 9, 5, 30);
+const vb::VbDate kEventTime = vb::DateTimeSerial(2024, 6, 1, 9, 0, 0);
+const vb::VbDate kLastFired = vb::DateTimeSerial(2024, 3, 3, 9, 5, 0);
 const QString kFillHistory = QStringLiteral(
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
     "INSERT INTO TasksLog (TaskID, Type, Line, Minutes, Time, Note, Missed, EventTime, ExecutedTime, PlannedTime, "
@@ -51,9 +49,9 @@ public:
     }
 
 private:
-    StartFixture() : documents_(vb::DateTimeSerial(2024, 3, 3, 9, 5, 30)) {
+    StartFixture() : documents_(kNow) {
         dao::TransactionGuard transaction(gWorkspace);
-        gDatabase.Execute(kFillTasks, {qint32(kTasks)});
+        gDatabase.Execute(benchsupport::kFillEditorTasks, {qint32(kTasks), kEventTime, kLastFired});
         gDatabase.Execute(kFillHistory, {qint32(kHistoryRows)});
         transaction.commit();
         storage::closeConnection();
@@ -81,6 +79,7 @@ void BM_StartToShownMainWindow(benchmark::State& state) {
         benchmark::DoNotOptimize(outcome);
         state.PauseTiming();
         if (outcome != mMain::StartOutcome::Running || !gForm1->isVisible()) state.SkipWithError("the start failed");
+        if (benchsupport::ErrorReportWritten()) state.SkipWithError("the start wrote an error report");
         state.counters["historyRows"] = gForm1 ? gForm1->repTasksLog->records().count() : 0;
         endRun();
         state.ResumeTiming();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Idle resident memory of the real program under Xvfb, 10 seconds after its start, with the
 # default history filter: 1,000 tasks and 10,000 history rows (goal at most 40 MB), and 10,000
-# tasks and 100,000 history rows (goal at most 80 MB). Each run has a home of its own.
+# tasks and 100,000 history rows (goal at most 80 MB). The tasks are stored as the task editor
+# stores them (half one-time, half daily). Each run has a home of its own; a run in which the
+# program wrote an error report fails.
 #
 #   bench/idle_memory.sh [path/to/quillaby]
 set -euo pipefail
@@ -33,11 +35,15 @@ import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 with db:
     db.execute("""WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
-        INSERT INTO Tasks (Type, Line, Minutes, Time, Note, Done, Active, Created, BeforeType, BeforeValue,
-        PlannedOptions, AcionType, TaskObjectIsFile, TaskActionIsRun, SoundType, LastTime, Interval, StartTime)
-        SELECT CASE WHEN i % 2 = 0 THEN 5 ELSE 1 END, '"'"'8|12|17'"'"', 30, '"'"'2099-06-01 09:00:00'"'"',
-        '"'"'Task number '"'"' || i, 0, 1, datetime('"'"'now'"'"', '"'"'localtime'"'"'), 0, 0, 0, 1, 1, 1, 0,
-        datetime('"'"'now'"'"', '"'"'localtime'"'"'), 1, '"'"'2024-01-01 00:00:00'"'"' FROM n""", (int(sys.argv[2]),))
+        INSERT INTO Tasks (Type, Line, Minutes, Time, Note, Done, Active, Created, PlannedOptions, AcionType,
+        TaskObjectIsFile, TaskActionIsRun, TaskAskBeforeAction, EmailDefaultSettings, EmailAskBeforeAction,
+        EmailPriority, EmailFormat, EmailAuthentication, SoundType, LastTime, Interval, StartTime)
+        SELECT CASE WHEN i % 2 = 0 THEN 5 ELSE 1 END, CASE WHEN i % 2 = 0 THEN NULL ELSE '"'"'8|12|17'"'"' END,
+        CASE WHEN i % 2 = 0 THEN NULL ELSE 30 END,
+        CASE WHEN i % 2 = 0 THEN '"'"'2099-06-01 09:00:00'"'"' ELSE NULL END,
+        '"'"'Task number '"'"' || i, 0, 1, datetime('"'"'now'"'"', '"'"'localtime'"'"'), 0, 1, 1, 1, 0, 1, 0, 1, 0, 0, 0,
+        datetime('"'"'now'"'"', '"'"'localtime'"'"'), 1,
+        CASE WHEN i % 2 = 0 THEN NULL ELSE '"'"'2024-01-01 00:00:00'"'"' END FROM n""", (int(sys.argv[2]),))
     db.execute("""WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
         INSERT INTO TasksLog (TaskID, Type, Note, Missed, EventTime, ExecutedTime, PlannedTime, PlannedOptions,
         AcionType, SoundType) SELECT i % 1000 + 1, i % 7, '"'"'History entry '"'"' || i, 0, '"'"'2024-02-01 09:00:00'"'"',
@@ -50,6 +56,12 @@ PY
     kill -TERM $pid; wait $pid
     echo "$rss"
   ' _ "$program" "$database" "$tasks" "$history" > "$scratch/rss"
+  # A run that reported an error measured the report, not the program at rest.
+  if [ -e "$XDG_DOCUMENTS_DIR/Quillaby/ErrorReport.txt" ]; then
+    echo "idle_memory: the program wrote an error report with $tasks tasks:" >&2
+    cat "$XDG_DOCUMENTS_DIR/Quillaby/ErrorReport.txt" >&2
+    return 1
+  fi
   local rss
   rss=$(tail -1 "$scratch/rss")
   printf 'idle memory, %6d tasks, %7d history rows: %6.1f MB resident (goal at most %d MB)\n' \

@@ -1,5 +1,6 @@
 #include "scheduler/KeptSchedules.h"
 
+#include "scheduler/TaskIdList.h"
 #include "scheduler/TaskIsolation.h"
 #include "scheduler/TaskRecordReader.h"
 
@@ -20,10 +21,25 @@ qint64 serialMinute(vb::VbDate d) { return d.serialSeconds() / kSecondsPerMinute
 constexpr auto later = [](const auto& a, const auto& b) { return a.minute > b.minute; };
 
 // What the due tests read of a task, and nothing else.
-const QString kActiveSchedulesSql = QStringLiteral(
-    "SELECT ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, BeforeValue, "
-    "SpecifiedTime, Interval, StartTime, EndTime, LastTime FROM Tasks WHERE ") + kActiveTasksCondition;
+const QString kActiveSchedulesSql =
+    QStringLiteral("SELECT ") + kScheduleColumns + QStringLiteral(" FROM Tasks WHERE ") + kActiveTasksCondition;
 const QString kAnyDoneSql = QStringLiteral("SELECT ID FROM Tasks WHERE Done <> 0 LIMIT 1");
+const QString kAnyActiveSql = QStringLiteral("SELECT ID FROM Tasks WHERE ") + kActiveTasksCondition + QStringLiteral(" LIMIT 1");
+// The changed tasks as they are now, active or not, with what the pass's end needs; Active
+// and Done judged by SQL as the whole read and the pass's deletion judge them.
+const QString kChangedSchedulesSql = QStringLiteral("SELECT ") + kScheduleColumns + QStringLiteral(", (") +
+                                     kActiveTasksCondition + QStringLiteral(") AS Active, (Done <> 0) AS Done FROM Tasks WHERE ") +
+                                     kIdInListCondition;
+const QString kTasks = QStringLiteral("Tasks");
+
+bool anyRow(const dao::Database& database, const QString& sql) {
+    dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenForwardOnly);
+    const bool found = !rs.Eof();
+    rs.Close();
+    return found;
+}
+
+bool isTrue(const vb::Variant& value) { return !value.isNull() && value.toBool(); }
 
 bool sameConnection(const std::weak_ptr<void>& kept, const std::shared_ptr<void>& current) {
     return !kept.expired() && !kept.owner_before(current) && !current.owner_before(kept);
@@ -52,20 +68,30 @@ QList<qint32> KeptSchedules::takeDueBy(vb::VbDate minute) {
     return due;
 }
 
+void KeptSchedules::drop(const std::vector<qint64>& ids) {
+    const auto dropped = [&](const Entry& entry) { return std::binary_search(ids.begin(), ids.end(), qint64(entry.id)); };
+    heap_.erase(std::remove_if(heap_.begin(), heap_.end(), dropped), heap_.end());
+    std::make_heap(heap_.begin(), heap_.end(), later);
+}
+
 bool DatabaseSchedules::isCurrent(const dao::Database& database, vb::VbDate minute) const {
     return current_ && sameConnection(connection_, database.connection()) && minute >= lastMinute_ &&
-           firstDayOfWeek_ == gFirstDayOfWeek && taskWrites_ == database.TableChanges(u"Tasks") &&
-           dataVersion_ == database.DataVersion();
+           firstDayOfWeek_ == gFirstDayOfWeek && dataVersion_ == database.DataVersion();
+}
+
+void DatabaseSchedules::noteChangesSeen(const dao::Database& database) {
+    taskWrites_ = database.TableChanges(kTasks);
+    changedTasks_ = database.RowChangesMark(kTasks);
 }
 
 void DatabaseSchedules::read(const dao::Database& database, vb::VbDate minute) {
     kept_.clear();
     // Marks first: a change while reading makes the next pass read again.
     connection_ = database.connection();
-    taskWrites_ = database.TableChanges(u"Tasks");
+    noteChangesSeen(database);
     dataVersion_ = database.DataVersion();
     firstDayOfWeek_ = gFirstDayOfWeek;
-    dao::Recordset schedules = database.OpenRecordset(kActiveSchedulesSql, dao::dbOpenSnapshot);
+    dao::Recordset schedules = database.OpenRecordset(kActiveSchedulesSql, dao::dbOpenForwardOnly);
     anyActive_ = !schedules.Eof();
     const TaskRecordReader reader(schedules);
     TaskRecord schedule;
@@ -74,15 +100,39 @@ void DatabaseSchedules::read(const dao::Database& database, vb::VbDate minute) {
         kept_.keep(schedule, minute);
     }
     schedules.Close();
-    dao::Recordset done = database.OpenRecordset(kAnyDoneSql, dao::dbOpenSnapshot);
-    doneRows_ = !done.Eof();
-    done.Close();
+    doneRows_ = anyRow(database, kAnyDoneSql);
     current_ = true;
+}
+
+bool DatabaseSchedules::readChangedTasks(const dao::Database& database, vb::VbDate minute) {
+    if (database.TableChanges(kTasks) == taskWrites_) return true;  // not a statement wrote Tasks
+    const std::optional<std::vector<qint64>> changed = database.RowsChangedSince(changedTasks_);
+    if (!changed) return false;
+    noteChangesSeen(database);
+    if (changed->empty()) return true;
+    kept_.drop(*changed);
+    dao::Recordset rows =
+        database.OpenRecordset(kChangedSchedulesSql, dao::dbOpenForwardOnly, {vb::Variant(TaskIdList(*changed))});
+    const TaskRecordReader reader(rows);
+    TaskRecord schedule;
+    bool activeFound = false;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        reader.readInto(schedule);
+        if (isTrue(schedule.Active)) {
+            activeFound = true;
+            kept_.keep(schedule, minute);
+        }
+        if (isTrue(schedule.Done)) doneRows_ = true;
+    }
+    rows.Close();
+    // A task made inactive or deleted may have been the last active one.
+    anyActive_ = activeFound || (anyActive_ && anyRow(database, kAnyActiveSql));
+    return true;
 }
 
 QList<qint32> DatabaseSchedules::tasksToTest(const dao::Database& database, vb::VbDate minute) {
     minute = minute.toMinute();
-    if (!isCurrent(database, minute)) read(database, minute);
+    if (!isCurrent(database, minute) || !readChangedTasks(database, minute)) read(database, minute);
     lastMinute_ = minute;
     return kept_.takeDueBy(minute);
 }
@@ -92,7 +142,7 @@ void DatabaseSchedules::keepAfterTest(const TaskRecord& schedule, vb::VbDate min
 }
 
 void DatabaseSchedules::ownWritesCommitted(const dao::Database& database) {
-    taskWrites_ = database.TableChanges(u"Tasks");
+    noteChangesSeen(database);
     doneRows_ = false;  // the pass deleted what it and others had marked
 }
 

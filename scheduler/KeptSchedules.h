@@ -6,13 +6,14 @@
 // due or end its schedule (scheduler/EarliestDueMinute.h), in a heap: 16 bytes per task. The
 // due test stays the judge: a task whose minute has come is read and tested as before.
 //
-// DatabaseSchedules keeps them for one task database and knows when they are stale: when the
-// Tasks table was written by this program (the connection's count of writes: an editor save,
-// a postponement, the catch-up, a renumbering, a clearing ...) or by another connection
-// (SQLite's data_version), when another database is used, when the first day of the week
-// changed, and when the check minute went back. Nobody has to remember to tell it; the
-// scheduler's own writes are taken into account by the pass itself. ForgetKeptSchedules()
-// (mCheckTasksFire.h) drops them on demand.
+// DatabaseSchedules keeps them for one task database and knows when they are stale. The rows
+// of Tasks that this program changed (an editor save, a postponement, a renumbering ...: the
+// connection names each changed row) are read again alone; everything is read again when
+// another connection wrote (SQLite's data_version), when too many rows changed to be named,
+// when another database is used, when the first day of the week changed, and when the check
+// minute went back. Nobody has to remember to tell it; the scheduler's own writes are taken
+// into account by the pass itself. ForgetKeptSchedules() (mCheckTasksFire.h) drops them on
+// demand.
 
 #include "scheduler/EarliestDueMinute.h"
 #include "scheduler/TaskRecord.h"
@@ -36,6 +37,8 @@ public:
     explicit KeptSchedules(EarliestMinute earliest = EarliestDueMinute);
 
     void clear() { heap_.clear(); }
+    /// Keeps none of the tasks `ids` (ascending) any longer.
+    void drop(const std::vector<qint64>& ids);
     /// Keeps `task` to be tested from its earliest minute at or after `from` (not at all when
     /// it has none).
     void keep(const TaskRecord& task, vb::VbDate from);
@@ -77,11 +80,17 @@ public:
 private:
     bool isCurrent(const dao::Database& database, vb::VbDate minute) const;
     void read(const dao::Database& database, vb::VbDate minute);
+    /// Reads again the tasks this program changed since the schedules were read; false when
+    /// they are no longer known, and everything must be read.
+    bool readChangedTasks(const dao::Database& database, vb::VbDate minute);
+    /// Notes where the database's changes stand: what changes after is news.
+    void noteChangesSeen(const dao::Database& database);
 
     KeptSchedules kept_;
     bool current_ = false;
     std::weak_ptr<void> connection_;  // compared by identity only
     quint64 taskWrites_ = 0;
+    dao::RowChangeMark changedTasks_;
     qint64 dataVersion_ = 0;
     int firstDayOfWeek_ = 0;
     vb::VbDate lastMinute_;

@@ -16,6 +16,11 @@ namespace scheduler {
 
 /// Which tasks the passes look at: Active True, whichever way it was stored (-1 or 1).
 inline const QString kActiveTasksCondition = QStringLiteral("Active <> 0");
+/// The columns of Tasks that the due tests, the earliest due minutes and the catch-up's
+/// searches read, for a SELECT; the whole row is read only where a list shows it.
+inline const QString kScheduleColumns = QStringLiteral(
+    "ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, BeforeValue, SpecifiedTime, Interval, "
+    "StartTime, EndTime, LastTime");
 /// Which tasks the passes delete at their end.
 inline const QString kDeleteDoneTasksSql = QStringLiteral("DELETE FROM Tasks WHERE Done <> 0");
 

@@ -72,9 +72,10 @@ const std::array<QString, TaskRecordReader::kFieldCount>& slotNames() {
 
 TaskRecordReader::TaskRecordReader(const dao::Recordset& tasks) : rows_(tasks) {
     const dao::Fields all = tasks.Fields();
-    for (int i = 0; i < kFieldCount; ++i) {
-        const QString& name = slotNames()[i];
-        columns_[i] = all.Contains(name) ? all.Item(name).OrdinalPosition() : -1;
+    for (int slot = 0; slot < kFieldCount; ++slot) {
+        const QString& name = slotNames()[slot];
+        if (all.Contains(name)) present_.emplace_back(slot, all.Item(name).OrdinalPosition());
+        else absent_.push_back(slot);
     }
 }
 
@@ -82,12 +83,18 @@ void TaskRecordReader::readInto(TaskRecord& record) const { readInto(record, val
 
 void TaskRecordReader::readInto(TaskRecord& record, std::vector<vb::Variant>& row) const {
     rows_.ReadRow(row);
-    for (int i = 0; i < kFieldCount; ++i) {
-        const vb::Variant value = columns_[i] < 0 ? vb::Variant::Null() : std::move(row[size_t(columns_[i])]);
-        if (kSlots[i].member == nullptr)
+    for (const auto& [slot, column] : present_) {
+        vb::Variant& value = row[size_t(column)];
+        if (kSlots[slot].member == nullptr)
             record.ID = value.isNull() ? 0 : value.toLong();
         else
-            record.*kSlots[i].member = value;
+            record.*kSlots[slot].member = std::move(value);
+    }
+    for (const int slot : absent_) {
+        if (kSlots[slot].member == nullptr)
+            record.ID = 0;
+        else if (vb::Variant& field = record.*kSlots[slot].member; !field.isNull())
+            field = vb::Variant::Null();
     }
 }
 

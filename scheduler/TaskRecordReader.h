@@ -6,7 +6,7 @@
 
 #include "runtime/dao/Recordset.h"
 
-#include <array>
+#include <utility>
 #include <vector>
 
 namespace scheduler {
@@ -27,8 +27,10 @@ public:
 
 private:
     dao::Recordset rows_;
-    /// Each field's column in the recordset, -1 where it lacks the field.
-    std::array<int, kFieldCount> columns_{};
+    /// The fields the recordset has, by slot, with their columns; the slots of those it lacks.
+    /// A row then costs only its own columns (a read of a few columns of a long list).
+    std::vector<std::pair<int, int>> present_;
+    std::vector<int> absent_;
     /// The current row's values, kept between rows so that reading one allocates nothing.
     mutable std::vector<vb::Variant> values_;
 };

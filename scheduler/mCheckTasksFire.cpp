@@ -6,6 +6,7 @@
 #include "scheduler/DeferredTaskLists.h"
 #include "scheduler/KeptSchedules.h"
 #include "scheduler/LeftOutTaskReporter.h"
+#include "scheduler/TaskIdList.h"
 #include "scheduler/TaskIsolation.h"
 #include "scheduler/TaskRecordReader.h"
 #include "scheduler/mCheckTasksDue.h"
@@ -33,12 +34,10 @@ namespace {
 
 // What the due tests need of the tasks named by a JSON array of IDs (one statement, whatever
 // their number); the whole rows only when the lists are told.
-const QString kSchedulesSql = QStringLiteral(
-    "SELECT ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, BeforeValue, "
-    "SpecifiedTime, Interval, StartTime, EndTime, LastTime FROM Tasks "
-    "WHERE ID IN (SELECT value FROM json_each(?)) AND ") + scheduler::kActiveTasksCondition;
-const QString kTaskRowsSql = QStringLiteral("SELECT * FROM Tasks WHERE ID IN (SELECT value FROM json_each(?)) AND ") +
-                             scheduler::kActiveTasksCondition;
+const QString kSchedulesSql = QStringLiteral("SELECT ") + scheduler::kScheduleColumns + QStringLiteral(" FROM Tasks WHERE ") +
+                              scheduler::kIdInListCondition + QStringLiteral(" AND ") + scheduler::kActiveTasksCondition;
+const QString kTaskRowsSql = QStringLiteral("SELECT * FROM Tasks WHERE ") + scheduler::kIdInListCondition +
+                             QStringLiteral(" AND ") + scheduler::kActiveTasksCondition;
 const QString kMarkDoneSql = QStringLiteral("UPDATE Tasks SET Done = 1 WHERE ID = ?");
 
 /// Tasks whose malformed rows were reported and have not been tested cleanly since.
@@ -53,10 +52,7 @@ bool isOneTime(const Variant& type) { return !type.isNull() && scheduler::IsOneT
 QHash<qint32, TaskRecord> readTasks(const dao::Database& database, const QString& sql, const QList<qint32>& ids) {
     QHash<qint32, TaskRecord> tasks;
     if (ids.isEmpty()) return tasks;
-    QString idList = QStringLiteral("[");
-    for (const qint32 id : ids) idList += QString::number(id) + QLatin1Char(',');
-    idList.back() = QLatin1Char(']');
-    dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenSnapshot, {Variant(idList)});
+    dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenSnapshot, {Variant(scheduler::TaskIdList(ids))});
     const scheduler::TaskRecordReader reader(rs);
     for (; !rs.Eof(); rs.MoveNext()) {
         TaskRecord task = reader.read();

@@ -16,6 +16,7 @@
 #include "runtime/vb/VbError.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 vb::VbDate gTaskLastTime;
@@ -77,25 +78,33 @@ std::optional<MissedRecord> oneTimeMissed(const TaskRecord& task) {
     return MissedRecord{{eventTime, OneTimePlannedTime(task, option, eventTime, target)}, true};
 }
 
-/// A task left out of the pass, to be reported once its part of the pass stands.
-struct LeftOut {
-    qint32 taskId;
-    std::exception_ptr error;
-};
-
-/// The search of one task; a task whose row cannot be searched is noted and left out.
-std::optional<MissedRecord> searchTask(const TaskRecord& task, const CatchUpSettings& settings,
-                                       QList<LeftOut>& leftOut) {
+/// The search of one task; a task whose row cannot be searched is reported (once the pass has
+/// ended) and left out.
+std::optional<MissedRecord> searchTask(const TaskRecord& task, const CatchUpSettings& settings) {
     try {
         return FindMissedOccurrence(task, settings);
     } catch (...) {
-        leftOut.append({task.ID, std::current_exception()});
+        reportLeftOutTask(task.ID, std::current_exception());
         return std::nullopt;
     }
 }
 
-void recordMissed(RecordingTarget& target, TaskRecord& task, const MissedRecord& found) {
-    AddShow(target, task, found.occurrence.eventTime, gCatchUpTime, found.occurrence.plannedTime, found.missed, false);
+/// A task the search found something to record for, with what the recording reads of its row
+/// (the rows added are copied from the task's row by the database).
+struct Found {
+    qint32 id = 0;
+    vb::Variant type;
+    vb::Variant plannedOptions;
+    MissedRecord missed;
+};
+
+void recordMissed(RecordingTarget& target, const Found& found, VbDate catchUpTime) {
+    TaskRecord task;
+    task.ID = found.id;
+    task.Type = found.type;
+    task.PlannedOptions = found.plannedOptions;
+    const Occurrence& occurrence = found.missed.occurrence;
+    AddShow(target, task, occurrence.eventTime, catchUpTime, occurrence.plannedTime, found.missed.missed, false);
 }
 
 /// The one-time tasks that remind at a start of the program.
@@ -105,63 +114,52 @@ bool remindsAtStart(const TaskRecord& task) {
     return option == scheduler::poNextStart || option == scheduler::poEachStart;
 }
 
-/// Undoes a stretch whose recording failed part-way; errors of the database itself end the
-/// pass (scheduler/TaskIsolation.h).
-void abandonStretch(dao::TransactionGuard& stretch, const vb::VbError& error) {
-    stretch.rollback();
-    if (scheduler::isDatabaseFailure(error)) throw;
+// What the searches read of the active tasks; the whole row is never needed (see Found).
+const QString kActiveSchedulesSql = QStringLiteral("SELECT ") + scheduler::kScheduleColumns +
+                                    QStringLiteral(" FROM Tasks WHERE ") + scheduler::kActiveTasksCondition;
+
+/// Searches every active task, reading each row as the read reaches it: only what is to be
+/// recorded is kept, so a start at which nothing was missed holds no more than one row.
+std::vector<Found> searchActiveTasks(const dao::Database& database, const CatchUpSettings& settings) {
+    std::vector<Found> found;
+    dao::Recordset rows = database.OpenRecordset(kActiveSchedulesSql, dao::dbOpenForwardOnly);
+    const scheduler::TaskRecordReader reader(rows);
+    TaskRecord task;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        reader.readInto(task);
+        if (std::optional<MissedRecord> missed = searchTask(task, settings))
+            found.push_back({task.ID, task.Type, task.PlannedOptions, *missed});
+    }
+    rows.Close();
+    return found;
 }
 
 /// The tasks of one stretch of the pass share a savepoint: a savepoint per task would journal
 /// every page twice. A stretch in which a recording fails is undone and done again task by
-/// task (taskByTask), so that only the failing task is left out.
-constexpr int kTasksPerStretch = 256;
+/// task, so that only the failing task is left out; errors of the database itself end the
+/// pass (scheduler/TaskIsolation.h).
+constexpr size_t kTasksPerStretch = 256;
 
-/// Searches and records up to kTasksPerStretch tasks from the current row under one savepoint.
-/// False when a recording failed: the stretch has then been undone. `visited` receives the
-/// rows as they were read, since the recordset keeps the changes that were undone.
-bool catchUpStretch(const dao::Workspace& workspace, dao::Recordset& rstWork, const scheduler::TaskRecordReader& reader,
-                    RecordingTarget& target, const CatchUpSettings& settings, std::vector<TaskRecord>& visited) {
-    dao::TransactionGuard stretch(workspace);
-    QList<LeftOut> leftOut;
-    visited.clear();
-    TaskRecord task;
-    for (int i = 0; i < kTasksPerStretch && !rstWork.Eof(); ++i, rstWork.MoveNext()) {
-        reader.readInto(task);
-        visited.push_back(task);
-        const std::optional<MissedRecord> found = searchTask(task, settings, leftOut);
-        if (!found) continue;
-        try {
-            recordMissed(target, task, *found);
-        } catch (const vb::VbError& error) {
-            abandonStretch(stretch, error);
-            return false;
-        }
+bool recordStretch(const dao::Workspace& workspace, RecordingTarget& target, std::span<const Found> stretch,
+                   VbDate catchUpTime) {
+    dao::TransactionGuard level(workspace);
+    try {
+        for (const Found& task : stretch) recordMissed(target, task, catchUpTime);
+    } catch (const vb::VbError& error) {
+        level.rollback();
+        if (scheduler::isDatabaseFailure(error)) throw;
+        return false;
     }
-    stretch.commit();
-    for (const LeftOut& task : leftOut) reportLeftOutTask(task.taskId, task.error);
+    level.commit();
     return true;
 }
 
-/// The same stretch again, each task under a savepoint of its own, the rows read before taken
-/// as they were then.
-void catchUpTaskByTask(const dao::Workspace& workspace, dao::Recordset& rstWork,
-                       const scheduler::TaskRecordReader& reader, RecordingTarget& target,
-                       const CatchUpSettings& settings, const std::vector<TaskRecord>& visited) {
-    TaskRecord task;
-    for (size_t i = 0; i < size_t(kTasksPerStretch) && !rstWork.Eof(); ++i, rstWork.MoveNext()) {
-        if (i < visited.size())
-            task = visited[i];
-        else
-            reader.readInto(task);
-        QList<LeftOut> leftOut;
-        const std::optional<MissedRecord> found = searchTask(task, settings, leftOut);
-        if (found) {
-            const std::exception_ptr failure =
-                scheduler::recordIsolated(workspace, [&] { recordMissed(target, task, *found); });
-            if (failure) leftOut.append({task.ID, failure});
-        }
-        for (const LeftOut& t : leftOut) reportLeftOutTask(t.taskId, t.error);
+void recordTaskByTask(const dao::Workspace& workspace, RecordingTarget& target, std::span<const Found> stretch,
+                      VbDate catchUpTime) {
+    for (const Found& task : stretch) {
+        const std::exception_ptr failure =
+            scheduler::recordIsolated(workspace, [&] { recordMissed(target, task, catchUpTime); });
+        if (failure) reportLeftOutTask(task.id, failure);
     }
 }
 
@@ -172,12 +170,6 @@ bool anyActiveTask(const dao::Database& database) {
     const bool found = !any.Eof();
     any.Close();
     return found;
-}
-
-/// Moves to the row `index` rows after the first.
-void moveToRow(dao::Recordset& rs, qint64 index) {
-    rs.MoveFirst();
-    for (qint64 i = 0; i < index && !rs.Eof(); ++i) rs.MoveNext();
 }
 
 }  // namespace
@@ -276,15 +268,13 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
         // The tasks are read while the pass holds the write lock: another program's catch-up of
         // the same minute has then recorded what it found (and set LastTime, or deleted the
         // one-time tasks), and this one finds nothing of it again.
-        dao::Recordset rstWork = database.OpenRecordset(
-            QStringLiteral("SELECT * FROM Tasks WHERE ") + scheduler::kActiveTasksCondition, dao::dbOpenSnapshot);
+        const std::vector<Found> found = searchActiveTasks(database, settings);
         RecordingTarget target{database, nullptr, settings.checkSingleReminders};
-        const scheduler::TaskRecordReader reader(rstWork);
-        std::vector<TaskRecord> visited;
-        for (qint64 stretchStart = 0; !rstWork.Eof(); stretchStart += kTasksPerStretch) {
-            if (catchUpStretch(workspace, rstWork, reader, target, settings, visited)) continue;
-            moveToRow(rstWork, stretchStart);
-            catchUpTaskByTask(workspace, rstWork, reader, target, settings, visited);
+        const VbDate catchUpTime = settings.catchUpTime.isZero() ? gStartupTime : settings.catchUpTime;
+        for (size_t first = 0; first < found.size(); first += kTasksPerStretch) {
+            const std::span<const Found> stretch(found.data() + first, std::min(kTasksPerStretch, found.size() - first));
+            if (!recordStretch(workspace, target, stretch, catchUpTime))
+                recordTaskByTask(workspace, target, stretch, catchUpTime);
         }
         if (!settings.readOnly) database.Execute(scheduler::kDeleteDoneTasksSql);
         pass.commit();

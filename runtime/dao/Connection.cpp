@@ -95,6 +95,7 @@ Connection::Connection(sqlite3* db, QString path, OpenOptions options)
     : db_(db), path_(std::move(path)), options_(std::move(options)),
       timer_(std::make_unique<StatementTimer>(db, qint64(kDefaultQueryTimeoutSeconds) * 1000)),
       writes_(std::make_unique<TableWrites>(db)),
+      rowChanges_(std::make_unique<RowChanges>(db)),
       statements_(std::make_unique<StatementCache>(db, timer_.get(), writes_.get())) {}
 
 void Connection::markAsOurs() {
@@ -289,6 +290,7 @@ QStringList Connection::tableNames() {
 void Connection::schemaChanged() {
     // Called after every rollback too: what was read from a table may be undone.
     writes_->everythingChanged();
+    rowChanges_->forgetAll();
     schemas_.clear();
     for (auto& layouts : layouts_)
         layouts.clear();

@@ -5,6 +5,7 @@
 
 #include "runtime/dao/Params.h"
 #include "runtime/dao/RecordsetLayout.h"
+#include "runtime/dao/RowChanges.h"
 #include "runtime/dao/StatementCache.h"
 #include "runtime/dao/StatementTimer.h"
 #include "runtime/dao/TableWrites.h"
@@ -78,6 +79,8 @@ public:
     /// A count that grows whenever a statement of this connection writes `table`, and for
     /// every table after a rollback or a schema change.
     quint64 tableChanges(QStringView table) const;
+    /// The log of the rows this connection's statements change, for the tables it follows.
+    RowChanges& rowChanges() { return *rowChanges_; }
     /// SQLite's data_version: it changes when another connection has committed a change.
     qint64 dataVersion();
     /// The rowid of the row the last INSERT of this connection added.
@@ -101,6 +104,7 @@ private:
     OpenOptions options_;
     std::unique_ptr<StatementTimer> timer_;
     std::unique_ptr<TableWrites> writes_;
+    std::unique_ptr<RowChanges> rowChanges_;
     std::unique_ptr<StatementCache> statements_;
     QHash<QString, std::shared_ptr<const TableSchema>> schemas_;
     QHash<QString, qint64> counters_;

@@ -48,6 +48,12 @@ qint64 Database::Execute(const QString& sql, const Params& params) const {
 qint64 Database::RecordsAffected() const { return connectionOf(connection_).recordsAffected(); }
 qint64 Database::LastInsertedID() const { return connectionOf(connection_).lastInsertedId(); }
 quint64 Database::TableChanges(QStringView table) const { return connectionOf(connection_).tableChanges(table); }
+RowChangeMark Database::RowChangesMark(QStringView table) const {
+    return connectionOf(connection_).rowChanges().mark(table);
+}
+std::optional<std::vector<qint64>> Database::RowsChangedSince(const RowChangeMark& mark) const {
+    return connectionOf(connection_).rowChanges().since(mark);
+}
 qint64 Database::DataVersion() const { return connectionOf(connection_).dataVersion(); }
 
 TableDef Database::CreateTableDef(const QString& name) const {

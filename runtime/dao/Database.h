@@ -8,12 +8,15 @@
 #include "runtime/dao/DaoConstants.h"
 #include "runtime/dao/Params.h"
 #include "runtime/dao/Recordset.h"
+#include "runtime/dao/RowChangeMark.h"
 #include "runtime/dao/TableDef.h"
 #include "runtime/dao/TableDefs.h"
 #include "runtime/vb/Variant.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace dao {
 
@@ -56,6 +59,15 @@ public:
     /// ignored), and for every table after a rollback or a change of the schema: what was read
     /// from the table is still current while the count is the one it was read at.
     quint64 TableChanges(QStringView table) const;
+    /// Where the rows of `table` that this connection's statements change stand now: from the
+    /// first mark on, the connection notes every row they insert, update or delete in it.
+    RowChangeMark RowChangesMark(QStringView table) const;
+    /// The IDs (rowids) of the rows of the mark's table that this connection's statements have
+    /// inserted, updated or deleted since the mark was taken, ascending, each once. Nothing when
+    /// that is no longer known (many rows changed, a rollback or a change of the schema came
+    /// between, or the mark is of another connection): what was read must be read whole again.
+    /// Other connections' commits are not among them: DataVersion tells of those.
+    std::optional<std::vector<qint64>> RowsChangedSince(const RowChangeMark& mark) const;
     /// Changes whenever another connection (another program, or another handle in this one) has
     /// committed a change to the file; this connection's own writes leave it as it is.
     qint64 DataVersion() const;

@@ -73,11 +73,25 @@ qsizetype scanDecimal(QStringView text, bool allowCommas, QString& cForm) {
     return i;
 }
 
+/// A text of a few plain digits, the most common number text by far (the values of a
+/// schedule's list): its value at once, or nothing for any other text.
+std::optional<double> plainDigits(QStringView text) {
+    constexpr qsizetype kMostDigits = 9;  // below 10^9: exact, and no overflow
+    if (text.isEmpty() || text.size() > kMostDigits) return std::nullopt;
+    qint32 value = 0;
+    for (const QChar c : text) {
+        if (!isDigit(c)) return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return static_cast<double>(value);
+}
+
 }  // namespace
 
 std::optional<double> parseWholeText(QStringView text) {
     const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty()) return std::nullopt;
+    if (const std::optional<double> digits = plainDigits(trimmed)) return digits;
     if (trimmed[0] == QLatin1Char('&')) return parseRadixNumber(trimmed, true);
     QString cForm;
     if (scanDecimal(trimmed, true, cForm) != trimmed.size()) return std::nullopt;

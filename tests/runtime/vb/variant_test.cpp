@@ -91,6 +91,28 @@ TEST(VariantTest, ConversionsFromEachKind) {
     EXPECT_EQ(Variant("2024-02-29 07:05:09").toDate(), at(2024, 2, 29, 7, 5, 9));
 }
 
+// Texts of plain digits take a short way; at its edges (leading zeros, nine digits, ten and
+// more, digits among blanks or other characters) they must read as every other number text.
+TEST(VariantTest, DigitTextsReadAsTheirNumberAtEveryLength) {
+    const struct {
+        const char* in;
+        double want;
+    } cases[] = {{"0", 0},
+                 {"007", 7},
+                 {"  42\t", 42},
+                 {"999999999", 999999999},
+                 {"1000000000", 1e9},
+                 {"2147483648", 2147483648.0},
+                 {"123456789012345678", 123456789012345678.0},
+                 {"0000000000001", 1},
+                 {"12,345", 12345},
+                 {"+12", 12},
+                 {"-12", -12}};
+    for (const auto& c : cases) EXPECT_EQ(Variant(c.in).toDouble(), c.want) << c.in;
+    for (const char* text : {"1 2", "12a", "\u0663"})  // a blank inside, a letter after, an Arabic three
+        EXPECT_EQ(errorNumberOf([&] { Variant(QString::fromUtf8(text)).toDouble(); }), vb::err::kTypeMismatch) << text;
+}
+
 TEST(VariantTest, NullAndTextThatIsNoNumberRaise) {
     const std::function<void(const Variant&)> conversions[] = {
         [](const Variant& v) { v.toBool(); },   [](const Variant& v) { v.toInteger(); },
