@@ -22,8 +22,9 @@ using vb::VbDate;
 namespace {
 
 // The fields a due-reminder and a history row take from the task, as stored, in table order
-// of the recording; between Note and PlannedOptions come the occurrence's own four, and the
-// password is never copied (see copySql). Booleans that a row must hold are False for Null.
+// of the recording; between Note and PlannedOptions come the occurrence's own four, and only
+// the due reminder takes the password field (see copySql). Booleans that a row must hold are
+// False for Null.
 const char* const kCopiedBefore[] = {"BasedID", "PreviousID", "Type", "Line", "Minutes", "Time", "Day", "Note"};
 const char* const kCopiedAfter[] = {
     "PlannedOptions", "BeforeType", "BeforeValue", "SpecifiedTime", "AcionType", "TaskObjectIsFile",
@@ -41,9 +42,10 @@ bool isBoolean(const char* field) {
 }
 
 /// INSERT INTO <table> (...) SELECT ... FROM Tasks WHERE ID = ?, its parameters: EventTime,
-/// ExecutedTime, PlannedTime, Missed, the password field's value (or Null), the task's ID. The
-/// password field takes that value only where the task has a password.
-QString copySql(const char* table) {
+/// ExecutedTime, PlannedTime, Missed, the task's ID. The password field is copied from the task's
+/// row where `withPassword`, else left Null: it is read in the database, so a task read without
+/// it (the catch-up and the pass keep only the schedule's columns) still hands it on.
+QString copySql(const char* table, bool withPassword) {
     QStringList into{QStringLiteral("TaskID")};
     QStringList from{QStringLiteral("ID")};
     for (const char* field : kCopiedBefore) {
@@ -57,7 +59,7 @@ QString copySql(const char* table) {
         const QString name = QString::fromLatin1(field);
         into << name;
         if (name == QLatin1String("EmailPassword"))
-            from << QStringLiteral("CASE WHEN EmailPassword IS NULL THEN NULL ELSE ? END");
+            from << (withPassword ? name : QStringLiteral("NULL"));
         else if (isBoolean(field))
             from << QStringLiteral("coalesce(%1, 0)").arg(name);
         else
@@ -68,12 +70,12 @@ QString copySql(const char* table) {
 }
 
 const QString& showCopySql() {
-    static const QString sql = copySql("TasksShow");
+    static const QString sql = copySql("TasksShow", true);
     return sql;
 }
 
 const QString& logCopySql() {
-    static const QString sql = copySql("TasksLog");
+    static const QString sql = copySql("TasksLog", false);
     return sql;
 }
 
@@ -92,12 +94,12 @@ bool remindsAtEachStart(const Variant& plannedOptions) {
 }
 
 /// Copies the task into `table` with the occurrence's values; the new row as the lists show
-/// it, its password field as written.
+/// it, its password field as `password` says it was written.
 scheduler::OccurrenceRow appendOccurrence(const dao::Database& database, const QString& sql, const TaskRecord& task,
                                           VbDate eventTime, VbDate executedTime, VbDate plannedTime, bool missed,
                                           const Variant& password) {
     const Variant planned = plannedTime.isZero() ? Variant::Null() : Variant(plannedTime);
-    if (database.Execute(sql, {Variant(eventTime), Variant(executedTime), planned, Variant(missed), password,
+    if (database.Execute(sql, {Variant(eventTime), Variant(executedTime), planned, Variant(missed),
                                Variant(task.ID)}) == 0)
         vb::Raise(vb::err::kInvalidProcedureCall, QStringLiteral("task %1 is no longer there").arg(task.ID));
     scheduler::OccurrenceRow row;

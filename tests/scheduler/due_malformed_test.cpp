@@ -186,4 +186,29 @@ TEST(SecondProgram, ThePassOfTheSameMinuteElsewhereRecordsNothingTwice) {
     otherWorkspace.Close();
 }
 
+
+// The catch-up keeps of each task only the columns its searches need; its due reminders still
+// name the secret their task names, and their history holds none.
+TEST(Passwords, ACaughtUpReminderNamesTheSecretItsTaskNames) {
+    TaskDatabase db;
+    const QString referenceText = storage::taskPasswordReference(QStringLiteral("identity"), 1);
+    const qint32 reference = db.add(TaskRow::hourly("0", kStart).set("LastTime", at(2024, 5, 6, 7, 0)));
+    db.update(reference, "EmailPassword", referenceText);
+    const qint32 clear =
+        db.add(TaskRow::hourly("0", kStart).set("LastTime", at(2024, 5, 6, 7, 0)).set("EmailPassword", QStringLiteral("hunter2")));
+    const VbDate previousStartup = gStartupTime;
+    gStartupTime = at(2024, 5, 6, 8, 30);
+    mCheckTasks::CheckMissedTasks(db.workspace(), db.database(), {});
+    gStartupTime = previousStartup;
+    ASSERT_EQ(historyTaskIds(db), (QList<qint32>{reference, clear}));
+    const auto passwords = [&](const char* sql) {
+        QStringList found;
+        dao::Recordset rs = db.database().OpenRecordset(QString::fromLatin1(sql), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) found << rs.Fields(0).Value().toString();
+        return found;
+    };
+    EXPECT_EQ(passwords("SELECT EmailPassword FROM TasksShow ORDER BY TaskID"), (QStringList{referenceText, QStringLiteral("hunter2")}));
+    EXPECT_EQ(passwords("SELECT count(*) FROM TasksLog WHERE EmailPassword IS NOT NULL"), QStringList{QStringLiteral("0")});
+}
+
 }  // namespace
