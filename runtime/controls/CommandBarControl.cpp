@@ -49,6 +49,9 @@ void CommandBarControl::setIconId(int iconId) {
 }
 
 void CommandBarControl::setVisible(bool visible) {
+    // Callers may repeat the state they want (the tray watchdog does every few seconds): only a
+    // change rebuilds the bar.
+    if (visible_ == visible) return;
     visible_ = visible;
     action()->setVisible(visible);
     parent_.controlsChanged();
