@@ -2,9 +2,7 @@
 
 #include "runtime/vb/PrivateFolders.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>

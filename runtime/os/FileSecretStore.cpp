@@ -1,7 +1,6 @@
 #include "runtime/os/SecretStore.h"
 #include "runtime/vb/PrivateFolders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>

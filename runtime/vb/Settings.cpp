@@ -3,7 +3,6 @@
 #include "runtime/vb/PrivateFolders.h"
 #include "runtime/vb/VbError.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>

@@ -8,7 +8,6 @@
 #include "core/ErrTrap.h"
 #include "runtime/controls/ReportList.h"
 
-#include <QLineEdit>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
