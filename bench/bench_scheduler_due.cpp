@@ -130,10 +130,7 @@ qint64 minorFaults() {
 /// few seconds into each minute as at a scheduler tick.
 class MinutePasses {
 public:
-    MinutePasses() : previous_(registry::install<vb::Clock>(clock_)) { gCheckTime = kFirstCheck; }
-    ~MinutePasses() { registry::install<vb::Clock>(previous_); }
-    MinutePasses(const MinutePasses&) = delete;
-    MinutePasses& operator=(const MinutePasses&) = delete;
+    MinutePasses() { gCheckTime = kFirstCheck; }
 
     /// The pass of the minute gCheckTime, which then moves on to the next minute.
     void passAndMoveOn() {
@@ -148,7 +145,7 @@ public:
 
 private:
     std::shared_ptr<testsupport::ManualClock> clock_ = std::make_shared<testsupport::ManualClock>(kFirstCheck);
-    std::shared_ptr<vb::Clock> previous_;
+    registry::Scoped<vb::Clock> installed_{clock_};
 };
 
 void BM_CheckPass(benchmark::State& state) {

@@ -102,7 +102,7 @@ void BM_CatchUp(benchmark::State& state) {
     const bool yearOffline = state.range(1) != 0;
     const VbDate startup = vb::DateTimeSerial(2025, 3, 1, 8, 0);
     auto clock = std::make_shared<testsupport::ManualClock>(startup);
-    const auto previous = registry::install<vb::Clock>(clock);
+    const registry::Scoped<vb::Clock> installed{clock};
     gStartupTime = startup;
     const VbDate lastFired = yearOffline ? vb::DateAdd(vb::Interval::Day, -365, startup) : startup;
     const mCheckTasks::CatchUpSettings settings;
@@ -119,7 +119,6 @@ void BM_CatchUp(benchmark::State& state) {
         db.reset();
         state.ResumeTiming();
     }
-    registry::install<vb::Clock>(previous);
     state.counters["recorded"] = double(recorded);
 }
 BENCHMARK(BM_CatchUp)->ArgsProduct({{10000, 100000}, {0, 1}})->Iterations(3)->Unit(benchmark::kMillisecond);
