@@ -81,6 +81,7 @@ void placeInCascade(os::WindowFrame& frm, const Twips& twips) {
             gReminderWindowTop = qint32(std::lround(twips.y(work.top()))) + kCascadeStep;
         }
         frm.moveFrameTo(QPoint(twips.pixelsX(gReminderWindowLeft), twips.pixelsY(gReminderWindowTop)));
+        keepOnScreen(frm, twips);
         return;
     }
     CenterOwner(frm);
@@ -137,7 +138,6 @@ void GetWindowConfig(os::WindowFrame& frm) {
         frm.layOut();
         if (frm.name() == kReminderWindow) {
             placeInCascade(frm, twips);
-            keepOnScreen(frm, twips);
             return;
         }
         const QString section = placementSection(frm.name());
