@@ -20,24 +20,13 @@ qint64 serialMinute(vb::VbDate d) { return d.serialSeconds() / kSecondsPerMinute
 // The heap's order: the earliest minute on top.
 constexpr auto later = [](const auto& a, const auto& b) { return a.minute > b.minute; };
 
-// What the due tests read of a task, and nothing else.
-const QString kActiveSchedulesSql =
-    QStringLiteral("SELECT ") + kScheduleColumns + QStringLiteral(" FROM Tasks WHERE ") + kActiveTasksCondition;
 const QString kAnyDoneSql = QStringLiteral("SELECT ID FROM Tasks WHERE Done <> 0 LIMIT 1");
-const QString kAnyActiveSql = QStringLiteral("SELECT ID FROM Tasks WHERE ") + kActiveTasksCondition + QStringLiteral(" LIMIT 1");
 // The changed tasks as they are now, active or not, with what the pass's end needs; Active
 // and Done judged by SQL as the whole read and the pass's deletion judge them.
 const QString kChangedSchedulesSql = QStringLiteral("SELECT ") + kScheduleColumns + QStringLiteral(", (") +
                                      kActiveTasksCondition + QStringLiteral(") AS Active, (Done <> 0) AS Done FROM Tasks WHERE ") +
                                      kIdInListCondition;
 const QString kTasks = QStringLiteral("Tasks");
-
-bool anyRow(const dao::Database& database, const QString& sql) {
-    dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenForwardOnly);
-    const bool found = !rs.Eof();
-    rs.Close();
-    return found;
-}
 
 bool isTrue(const vb::Variant& value) { return !value.isNull() && value.toBool(); }
 
@@ -126,7 +115,7 @@ bool DatabaseSchedules::readChangedTasks(const dao::Database& database, vb::VbDa
     }
     rows.Close();
     // A task made inactive or deleted may have been the last active one.
-    anyActive_ = activeFound || (anyActive_ && anyRow(database, kAnyActiveSql));
+    anyActive_ = activeFound || (anyActive_ && scheduler::anyActiveTask(database));
     return true;
 }
 

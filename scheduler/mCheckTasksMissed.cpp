@@ -29,6 +29,8 @@ vb::VbDate gCatchUpTime;
 
 namespace mCheckTasks {
 
+vb::VbDate CatchUpSettings::reachedTime() const { return catchUpTime.isZero() ? gStartupTime : catchUpTime; }
+
 namespace {
 
 using scheduler::TaskRecord;
@@ -114,15 +116,11 @@ bool remindsAtStart(const TaskRecord& task) {
     return option == scheduler::poNextStart || option == scheduler::poEachStart;
 }
 
-// What the searches read of the active tasks; the whole row is never needed (see Found).
-const QString kActiveSchedulesSql = QStringLiteral("SELECT ") + scheduler::kScheduleColumns +
-                                    QStringLiteral(" FROM Tasks WHERE ") + scheduler::kActiveTasksCondition;
-
 /// Searches every active task, reading each row as the read reaches it: only what is to be
 /// recorded is kept, so a start at which nothing was missed holds no more than one row.
 std::vector<Found> searchActiveTasks(const dao::Database& database, const CatchUpSettings& settings) {
     std::vector<Found> found;
-    dao::Recordset rows = database.OpenRecordset(kActiveSchedulesSql, dao::dbOpenForwardOnly);
+    dao::Recordset rows = database.OpenRecordset(scheduler::kActiveSchedulesSql, dao::dbOpenForwardOnly);
     const scheduler::TaskRecordReader reader(rows);
     TaskRecord task;
     for (; !rows.Eof(); rows.MoveNext()) {
@@ -161,15 +159,6 @@ void recordTaskByTask(const dao::Workspace& workspace, RecordingTarget& target, 
             scheduler::recordIsolated(workspace, [&] { recordMissed(target, task, catchUpTime); });
         if (failure) reportLeftOutTask(task.id, failure);
     }
-}
-
-bool anyActiveTask(const dao::Database& database) {
-    dao::Recordset any = database.OpenRecordset(
-        QStringLiteral("SELECT ID FROM Tasks WHERE ") + scheduler::kActiveTasksCondition + QStringLiteral(" LIMIT 1"),
-        dao::dbOpenForwardOnly);
-    const bool found = !any.Eof();
-    any.Close();
-    return found;
 }
 
 }  // namespace
@@ -244,8 +233,7 @@ std::optional<MissedRecord> FindMissedOccurrence(const TaskRecord& task, const C
     if (scheduler::IsRepeatingType(type) && !settings.checkPeriodicReminders) return std::nullopt;
     if (!scheduler::IsRepeatingType(type) && !scheduler::IsOneTimeType(type)) return std::nullopt;
     if (!settings.startupReminders && remindsAtStart(task)) return std::nullopt;
-    SetReferenceTimes(task, settings.catchUpTime.isZero() ? gStartupTime : settings.catchUpTime,
-                      settings.checkedUpTo);
+    SetReferenceTimes(task, settings.reachedTime(), settings.checkedUpTo);
     switch (type) {
     case scheduler::ttHourly: return CheckTaskMissed0(task);
     case scheduler::ttDaily: return CheckTaskMissed1(task);
@@ -263,14 +251,14 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
     scheduler::DeferredReports reports;  // delivered when this returns or fails
     ErrTrap::passOn("mCheckTasks.CheckMissedTasks", {}, [&] {
         // Without an active task nothing is begun (another program may hold the write lock).
-        if (!anyActiveTask(database)) return;
+        if (!scheduler::anyActiveTask(database)) return;
         dao::TransactionGuard pass(workspace);
         // The tasks are read while the pass holds the write lock: another program's catch-up of
         // the same minute has then recorded what it found (and set LastTime, or deleted the
         // one-time tasks), and this one finds nothing of it again.
         const std::vector<Found> found = searchActiveTasks(database, settings);
         RecordingTarget target{database, nullptr, settings.checkSingleReminders};
-        const VbDate catchUpTime = settings.catchUpTime.isZero() ? gStartupTime : settings.catchUpTime;
+        const VbDate catchUpTime = settings.reachedTime();
         for (size_t first = 0; first < found.size(); first += kTasksPerStretch) {
             const std::span<const Found> stretch(found.data() + first, std::min(kTasksPerStretch, found.size() - first));
             if (!recordStretch(workspace, target, stretch, catchUpTime))

@@ -82,6 +82,9 @@ struct CatchUpSettings {
     /// Records the one-time tasks that remind at the next or at each start of the program:
     /// only the catch-up at a start does.
     bool startupReminders = true;
+
+    /// The minute the catch-up reaches: catchUpTime, or gStartupTime for the zero date.
+    vb::VbDate reachedTime() const;
 };
 
 /// The search of the task's kind for the catch-up that `settings` describe.
