@@ -56,11 +56,10 @@ QList<ForeignPassword> foreignPasswordsIn(const QString& table, const QString& t
 bool storeUnderOwnKey(const ForeignPassword& row, const QString& identity, bool keepStored) {
     os::SecretStore& secrets = os::services().secrets();
     const QString key = taskPasswordKey(identity, row.taskId);
-    QString secret;
-    if (keepStored && secrets.read(key, secret) == os::SecretStore::Status::Ok) return true;
-    if (!isSecretReference(row.stored)) secret = row.stored;
-    else if (secrets.read(keyOf(row.stored), secret) != os::SecretStore::Status::Ok) return false;
-    return secrets.write(key, secret) == os::SecretStore::Status::Ok;
+    QString kept;
+    if (keepStored && secrets.read(key, kept) == os::SecretStore::Status::Ok) return true;
+    const StoredPassword password = readStoredPassword(vb::Variant(row.stored));
+    return password.readable && secrets.write(key, password.password) == os::SecretStore::Status::Ok;
 }
 
 /// The rows whose password the store now holds under the own key. The store is asked before
