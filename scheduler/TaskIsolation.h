@@ -8,6 +8,7 @@
 #include "runtime/dao/Database.h"
 #include "runtime/dao/Workspace.h"
 #include "runtime/vb/VbError.h"
+#include "storage/TaskSchema.h"
 
 #include <QString>
 #include <exception>
@@ -15,13 +16,10 @@
 
 namespace scheduler {
 
-/// Which tasks the passes look at: Active True, whichever way it was stored (-1 or 1).
-inline const QString kActiveTasksCondition = QStringLiteral("Active <> 0");
-/// The columns of Tasks that the due tests, the earliest due minutes and the catch-up's
-/// searches read, for a SELECT; the whole row is read only where a list shows it.
-inline const QString kScheduleColumns = QStringLiteral(
-    "ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, BeforeValue, SpecifiedTime, Interval, "
-    "StartTime, EndTime, LastTime");
+/// Which tasks the passes look at, and what they read of them (kept with the database's
+/// layout, whose index of the active tasks holds these columns).
+inline const QString& kActiveTasksCondition = storage::schema::kActiveTasksCondition;
+inline const QString& kScheduleColumns = storage::schema::kScheduleColumns;
 /// What the due tests and the catch-up's searches read of the active tasks.
 inline const QString kActiveSchedulesSql =
     QStringLiteral("SELECT ") + kScheduleColumns + QStringLiteral(" FROM Tasks WHERE ") + kActiveTasksCondition;

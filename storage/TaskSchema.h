@@ -32,6 +32,15 @@ const FieldList& intervalFields();
 /// groups above, in this order.
 FieldList commonTail();
 
+/// Which tasks the scheduler's passes look at: Active True, whichever way it was stored (-1 or 1).
+inline const QString kActiveTasksCondition = QStringLiteral("Active <> 0");
+/// The columns of Tasks that the due tests, the earliest due minutes and the catch-up's
+/// searches read; an index of the active tasks holds exactly these, so that reading them
+/// never touches the whole rows.
+inline const QString kScheduleColumns = QStringLiteral(
+    "ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, BeforeValue, SpecifiedTime, Interval, "
+    "StartTime, EndTime, LastTime");
+
 /// The six tables of a current file, in creation order: Options, WorkTime, TasksLog,
 /// TasksShow, Tasks, AccessMode.
 const std::vector<TableSpec>& tables();

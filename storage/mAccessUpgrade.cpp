@@ -112,6 +112,23 @@ void ensureHistoryOrderIndex() {
                       QStringLiteral(" ON TasksLog (ExecutedTime, ID)"));
 }
 
+/// The minute's pass and the start-up catch-up read the schedule columns of every active
+/// task, and the pass asks whether any task is done. Past the connection's page cache a read of
+/// the whole rows goes to the disk at every start; these indexes answer both from a few pages:
+/// the active tasks' schedules in ID order, and the (normally no) done tasks.
+const QString kActiveSchedulesIndex = QStringLiteral("Tasks_ActiveSchedules");
+const QString kDoneTasksIndex = QStringLiteral("Tasks_Done");
+
+// The column that each index's condition tests is in the index too: this SQLite reads the row
+// for it otherwise.
+void ensureScheduleIndexes() {
+    gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + kActiveSchedulesIndex +
+                      QStringLiteral(" ON Tasks (") + storage::schema::kScheduleColumns +
+                      QStringLiteral(", Active) WHERE ") + storage::schema::kActiveTasksCondition);
+    gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + kDoneTasksIndex +
+                      QStringLiteral(" ON Tasks (ID, Done) WHERE Done <> 0"));
+}
+
 FieldGroupStep actionStep() {
     return {"mAccess.AddTableField", "TasksLog", "AcionType", storage::schema::actionFields(), setActionDefaults};
 }
@@ -136,9 +153,9 @@ bool anyRow(const QString& sql, const dao::Params& params = {}) {
 bool indexesMissing() {
     dao::Recordset indexes = gDatabase.OpenRecordset(
         QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'index' AND name IN "
-                       "('TasksLog_EmptyInterval', 'TasksShow_EmptyInterval', 'Tasks_EmptyInterval', ?)"),
-        dao::dbOpenSnapshot, {kHistoryOrderIndex});
-    const bool missing = indexes.Value(u"n").toLong() < 4;
+                       "('TasksLog_EmptyInterval', 'TasksShow_EmptyInterval', 'Tasks_EmptyInterval', ?, ?, ?)"),
+        dao::dbOpenSnapshot, {kHistoryOrderIndex, kActiveSchedulesIndex, kDoneTasksIndex});
+    const bool missing = indexes.Value(u"n").toLong() < 6;
     indexes.Close();
     return missing;
 }
@@ -208,6 +225,7 @@ void RunUpgradeSteps() {
         appendFieldGroup(intervalStep());
         Fix2();
         ensureHistoryOrderIndex();
+        ensureScheduleIndexes();
         upgrade.commit();
     } catch (const vb::VbError& error) {
         // Shown once the transaction has ended; the file keeps its layout until the next

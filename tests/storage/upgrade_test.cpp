@@ -263,19 +263,46 @@ QString indexColumns(const QString& index) {
     return names.join(QLatin1Char(' '));
 }
 
-// A new file has the index that orders the history by time, and a file of the current layout
-// made before that index existed gains it at its first writable connection.
-TEST_F(UpgradeTest, HistoryOrderIndexIsMadeForNewFilesAndAddedToEarlierOnes) {
+/// How SQLite reads `sql`: the details of its query plan, joined by "; ".
+QString queryPlan(const QString& sql) {
+    QStringList steps;
+    dao::Recordset plan = gDatabase.OpenRecordset("EXPLAIN QUERY PLAN " + sql, dao::dbOpenSnapshot);
+    for (; !plan.Eof(); plan.MoveNext()) steps << plan.Value("detail").toString();
+    return steps.join(QStringLiteral("; "));
+}
+
+// A new file has the indexes that order the history by time and answer the scheduler's reads
+// of the active tasks' schedules and of done tasks, and a file of the current layout made
+// before them gains them at its first writable connection.
+TEST_F(UpgradeTest, IndexesAreMadeForNewFilesAndAddedToEarlierOnes) {
+    const QString activeSchedulesSql = "SELECT " + storage::schema::kScheduleColumns + " FROM Tasks WHERE " +
+                                       storage::schema::kActiveTasksCondition;
+    const QString scheduleColumns = QString(storage::schema::kScheduleColumns).remove(QLatin1Char(',')) + " Active";
+    const struct {
+        const char* index;
+        QString columns;
+    } indexes[] = {
+        {"TasksLog_ExecutedTime", "ExecutedTime ID"},
+        {"Tasks_ActiveSchedules", scheduleColumns},
+        {"Tasks_Done", "ID Done"},
+    };
     connectNew("current.qlby");
-    EXPECT_EQ(indexColumns("TasksLog_ExecutedTime"), "ExecutedTime ID");
-    gDatabase.Execute("DROP INDEX TasksLog_ExecutedTime");
-    EXPECT_EQ(indexColumns("TasksLog_ExecutedTime"), "");
+    for (const auto& index : indexes) {
+        EXPECT_EQ(indexColumns(index.index), index.columns) << index.index;
+        gDatabase.Execute(QStringLiteral("DROP INDEX ") + index.index);
+        EXPECT_EQ(indexColumns(index.index), "") << index.index;
+    }
     resetConnectionState();
 
     connectTo(path("current.qlby"));
-    EXPECT_EQ(indexColumns("TasksLog_ExecutedTime"), "ExecutedTime ID");
+    for (const auto& index : indexes) EXPECT_EQ(indexColumns(index.index), index.columns) << index.index;
     EXPECT_EQ(gWorkspace.TransactionDepth(), 0);
     EXPECT_TRUE(messages.messages.empty());
+    // The reads they are for never visit the table's rows.
+    const QString schedulesPlan = queryPlan(activeSchedulesSql);
+    EXPECT_TRUE(schedulesPlan.contains("USING COVERING INDEX Tasks_ActiveSchedules")) << schedulesPlan.toStdString();
+    const QString donePlan = queryPlan("SELECT ID FROM Tasks WHERE Done <> 0 LIMIT 1");
+    EXPECT_TRUE(donePlan.contains("USING COVERING INDEX Tasks_Done")) << donePlan.toStdString();
 }
 
 // Each adding step reports whether it appended its group; on a current file none does.
