@@ -1,17 +1,14 @@
 #include "core/PasswordVerifier.h"
 
-#include "runtime/vb/VbError.h"
+#include "core/LibCrypto.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 namespace passwords {
 
 namespace {
 
-constexpr qint32 kInternalError = 51;
 constexpr auto kBase64 = QByteArray::Base64Encoding;
 const QChar kSeparator = QLatin1Char('$');
 
@@ -19,7 +16,11 @@ const QChar kSeparator = QLatin1Char('$');
 class ScrubbedBytes {
 public:
     explicit ScrubbedBytes(QByteArray bytes) : bytes_(std::move(bytes)) {}
-    ~ScrubbedBytes() { OPENSSL_cleanse(bytes_.data(), size_t(bytes_.size())); }
+    ~ScrubbedBytes() {
+        // Writes through a volatile pointer, so the compiler cannot drop them as dead stores.
+        volatile char* byte = bytes_.data();
+        for (qsizetype i = 0; i < bytes_.size(); ++i) byte[i] = 0;
+    }
     ScrubbedBytes(const ScrubbedBytes&) = delete;
     ScrubbedBytes& operator=(const ScrubbedBytes&) = delete;
     const QByteArray& bytes() const { return bytes_; }
@@ -48,11 +49,23 @@ std::optional<QByteArray> bytesOf(const QString& text, qsizetype size) {
     return decoded.decoded;
 }
 
+/// Salt from the operating system's random source (QRandomGenerator::system() never falls back
+/// to a predictable generator).
 QByteArray randomSalt() {
+    static_assert(kSaltBytes % sizeof(quint32) == 0);
     QByteArray salt(kSaltBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
-        vb::Raise(kInternalError, QStringLiteral("Internal error: no random salt for the password verifier"));
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / sizeof(quint32));
     return salt;
+}
+
+/// Compares two equally long byte strings in time that does not depend on where they differ,
+/// so the time of a failed login tells nothing about the stored hash.
+bool equalInConstantTime(const QByteArray& first, const QByteArray& second) {
+    if (first.size() != second.size()) return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < first.size(); ++i)
+        difference |= static_cast<unsigned char>(first[i] ^ second[i]);
+    return difference == 0;
 }
 
 }  // namespace
@@ -76,13 +89,7 @@ QString verifierText(const Verifier& verifier) {
 
 QByteArray deriveHash(const QString& password, const QByteArray& salt, int iterations) {
     const ScrubbedBytes secret(password.toUtf8());
-    QByteArray hash(kHashBytes, '\0');
-    const int done = PKCS5_PBKDF2_HMAC(secret.bytes().constData(), int(secret.bytes().size()),
-                                       reinterpret_cast<const unsigned char*>(salt.constData()),
-                                       int(salt.size()), iterations, EVP_sha256(), kHashBytes,
-                                       reinterpret_cast<unsigned char*>(hash.data()));
-    if (done != 1) vb::Raise(kInternalError, QStringLiteral("Internal error: the password could not be hashed"));
-    return hash;
+    return libcrypto::pbkdf2HmacSha256(secret.bytes(), salt, iterations, kHashBytes);
 }
 
 QString makeVerifier(const QString& password) {
@@ -94,8 +101,7 @@ Check checkPassword(const QString& password, const QString& storedVerifier) {
     const std::optional<Verifier> stored = parseVerifier(storedVerifier);
     if (!stored) return Check::Malformed;
     const QByteArray typed = deriveHash(password, stored->salt, stored->iterations);
-    const bool equal = CRYPTO_memcmp(typed.constData(), stored->hash.constData(), size_t(kHashBytes)) == 0;
-    return equal ? Check::Match : Check::Mismatch;
+    return equalInConstantTime(typed, stored->hash) ? Check::Match : Check::Mismatch;
 }
 
 }  // namespace passwords

@@ -1,6 +1,6 @@
 #pragma once
 // Access passwords are never stored. The task database keeps a salted, deliberately slow
-// verifier of each one, derived with PBKDF2-HMAC-SHA256 (OpenSSL's libcrypto) and written as
+// verifier of each one, derived with PBKDF2-HMAC-SHA256 (OpenSSL's libcrypto, loaded on first use) and written as
 //
 //   pbkdf2-sha256$<iterations>$<salt>$<hash>
 //

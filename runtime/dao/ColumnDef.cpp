@@ -2,8 +2,9 @@
 
 #include "runtime/dao/DaoConstants.h"
 #include "runtime/dao/DaoErrors.h"
+#include "runtime/vb/AsciiText.h"
 
-#include <QRegularExpression>
+#include <optional>
 
 namespace dao::detail {
 namespace {
@@ -152,11 +153,31 @@ bool canAddColumn(const ColumnDef& column) {
     return sqlDefault != kNowSql && sqlDefault != kDateSql;
 }
 
+namespace {
+
+/// The size of a declared "TEXT(n)" (blanks allowed around the parentheses' content), as the
+/// digits' number; nullopt for any other declared type.
+std::optional<qint32> declaredTextSize(const QString& upper) {
+    const QLatin1String text("TEXT");
+    if (!upper.startsWith(text)) return std::nullopt;
+    qsizetype at = vb::ascii::skipBlanks(upper, text.size());
+    if (at == upper.size() || upper[at] != QLatin1Char('(')) return std::nullopt;
+    const qsizetype digits = vb::ascii::skipBlanks(upper, at + 1);
+    at = digits;
+    while (at < upper.size() && vb::ascii::isDigit(upper[at])) ++at;
+    if (at == digits) return std::nullopt;
+    const QString number = upper.mid(digits, at - digits);
+    at = vb::ascii::skipBlanks(upper, at);
+    if (at + 1 != upper.size() || upper[at] != QLatin1Char(')')) return std::nullopt;
+    return number.toInt();
+}
+
+}  // namespace
+
 int typeFromDeclared(QStringView declaredType, qint32* size) {
     const QString upper = declaredType.trimmed().toString().toUpper();
     int type = 0;
     qint32 textSize = 0;
-    static const QRegularExpression textPattern(QStringLiteral("^TEXT\\s*\\(\\s*(\\d+)\\s*\\)$"));
     if (upper == QLatin1String("BOOLEAN"))
         type = dbBoolean;
     else if (upper == QLatin1String("INTEGER16"))
@@ -169,9 +190,9 @@ int typeFromDeclared(QStringView declaredType, qint32* size) {
         type = dbDate;
     else if (upper == QLatin1String("LONGTEXT"))
         type = dbMemo;
-    else if (const auto match = textPattern.match(upper); match.hasMatch()) {
+    else if (const std::optional<qint32> declared = declaredTextSize(upper)) {
         type = dbText;
-        textSize = match.captured(1).toInt();
+        textSize = *declared;
     } else if (upper.contains(QLatin1String("INT")))
         type = dbLong;
     else if (upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("CLOB")) ||

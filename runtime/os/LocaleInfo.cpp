@@ -1,6 +1,6 @@
 #include "runtime/os/LocaleInfo.h"
 
-#include <QRegularExpression>
+#include "runtime/vb/AsciiText.h"
 
 namespace os {
 
@@ -17,10 +17,57 @@ QString unquotedFormatParts(const QString& format) {
     return result;
 }
 
+namespace {
+
+bool isSecondsSeparator(QChar c) { return c == QLatin1Char(':') || c == QLatin1Char('.') || vb::ascii::isBlank(c); }
+
+/// The end of the seconds part that starts at `from` (a separator run, "s" or "ss", then a
+/// fraction such as ".zzz"), or `from` itself where no seconds follow.
+qsizetype secondsPartEnd(const QString& format, qsizetype from) {
+    const qsizetype size = format.size();
+    qsizetype end = from;
+    while (end < size && isSecondsSeparator(format[end])) ++end;
+    if (end == size || format[end] != QLatin1Char('s')) return from;
+    end += end + 1 < size && format[end + 1] == QLatin1Char('s') ? 2 : 1;
+    const bool fraction = end + 1 < size && (format[end] == QLatin1Char('.') || format[end] == QLatin1Char(',')) &&
+                          format[end + 1] == QLatin1Char('z');
+    if (fraction) {
+        ++end;
+        while (end < size && format[end] == QLatin1Char('z')) ++end;
+    }
+    return end;
+}
+
+/// Every run of two or more blanks as one space.
+QString withSingleBlanks(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype end = vb::ascii::skipBlanks(text, i);
+        if (end - i >= 2) {
+            result += QLatin1Char(' ');
+            i = end;
+        } else {
+            result += text[i++];
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
 QString withoutSeconds(const QString& format) {
     // A separator (":" or "." and blanks) followed by the seconds and any fraction of them.
-    static const QRegularExpression seconds(QStringLiteral("[:.\\s]*s{1,2}([.,]z+)?"));
-    return QString(format).remove(seconds).trimmed();
+    QString result;
+    result.reserve(format.size());
+    for (qsizetype i = 0; i < format.size();) {
+        const qsizetype end = secondsPartEnd(format, i);
+        if (end > i)
+            i = end;
+        else
+            result += format[i++];
+    }
+    return result.trimmed();
 }
 
 QString withoutTimeZone(const QString& format) {
@@ -40,8 +87,7 @@ QString withoutTimeZone(const QString& format) {
             ++i;
         }
     }
-    static const QRegularExpression doubleBlanks(QStringLiteral("\\s{2,}"));
-    return result.replace(doubleBlanks, QStringLiteral(" ")).trimmed();
+    return withSingleBlanks(result).trimmed();
 }
 
 namespace {

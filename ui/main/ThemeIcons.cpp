@@ -109,9 +109,12 @@ void UseBundledIcons() {
 QIcon ThemeIcon(const QString& name) {
     UseBundledIcons();
     const QIcon themed = QIcon::fromTheme(name);
-    // Qt consults the fallback paths only when some theme is set: a desktop that names none
-    // gets the program's drawing directly.
-    if (!themed.isNull()) return themed;
+    // Only an icon the desktop theme really has lists sizes. Any other name gets the program's
+    // drawing as a plain SVG icon, also where Qt would find it through the fallback paths (or
+    // finds nothing: it consults them only when some theme is set): Qt's fallback icon renders
+    // a fresh image into the pixmap cache at every size query, so a list measuring its rows
+    // would keep one copy per row.
+    if (!themed.isNull() && !themed.availableSizes().isEmpty()) return themed;
     return QIcon(QStringLiteral("%1/%2.svg").arg(kBundledIcons, name));
 }
 

@@ -112,6 +112,28 @@ TEST_F(DaoTest, DynasetEditsAndDeletesItsCurrentRowAndSeesItsChanges) {
     EXPECT_EQ(lines, (QStringList{"a+", "c", "d"}));
 }
 
+TEST_F(DaoTest, ADynasetIsUpdatableOnlyWhereEachOfItsRowsIsOneRowOfTheTable) {
+    addTask(1, QStringLiteral("a"));
+    const struct {
+        const char* sql;
+        bool updatable;
+    } cases[] = {
+        {"SELECT * FROM Tasks", true},
+        {" \t select\n* FROM Tasks", true},
+        {"SELECT All1.* FROM Tasks All1", true},  // a name that starts like the keyword
+        {"SELECT DISTINCT Line FROM Tasks", false},
+        {"SELECT  DISTINCT Line FROM Tasks", false},
+        {"select all Line FROM Tasks", false},
+        {"SELECT\tALL\tLine FROM Tasks", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        dao::Recordset rs = db.OpenRecordset(QString::fromLatin1(c.sql));
+        EXPECT_EQ(rs.Updatable(), c.updatable);
+        EXPECT_EQ(rs.Value(u"Line").toString(), QStringLiteral("a"));
+    }
+}
+
 TEST_F(DaoTest, SnapshotKeepsTheRowsOfItsOpeningAndIsReadOnly) {
     addTask(1, QStringLiteral("a"));
     dao::Recordset snapshot = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks"), dao::dbOpenSnapshot);

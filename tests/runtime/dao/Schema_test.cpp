@@ -3,6 +3,8 @@
 
 #include "DaoFixture.h"
 
+#include "runtime/dao/ColumnDef.h"
+
 using daotest::DaoTest;
 using daotest::errorNumberOf;
 using daotest::makeField;
@@ -41,6 +43,26 @@ TEST_F(DaoTest, TableDefinitionsReadBackAfterReopening) {
         EXPECT_EQ(field.Attributes(), expected[i].attributes);
         EXPECT_EQ(field.DefaultValue(), expected[i].defaultValue);
         EXPECT_EQ(field.OrdinalPosition(), static_cast<int>(i));
+    }
+}
+
+TEST(DeclaredTypes, OnlyATextWithItsSizeInParenthesesIsSizedText) {
+    // Files made elsewhere declare their columns in their own spelling.
+    const struct {
+        const char* declared;
+        int type;
+        qint32 size;
+    } cases[] = {
+        {"TEXT(50)", dao::dbText, 50},     {" text ( 50 ) ", dao::dbText, 50}, {"Text(\t7\t)", dao::dbText, 7},
+        {"TEXT()", dao::dbMemo, 0},        {"TEXT(5a)", dao::dbMemo, 0},       {"TEXT(50))", dao::dbMemo, 0},
+        {"TEXT(50) X", dao::dbMemo, 0},    {"TEXTS(50)", dao::dbMemo, 0},      {"TEXT(-5)", dao::dbMemo, 0},
+        {"VARCHAR(30)", dao::dbMemo, 0},   {"INTEGER", dao::dbLong, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        qint32 size = -1;
+        EXPECT_EQ(dao::detail::typeFromDeclared(QString::fromLatin1(c.declared), &size), c.type);
+        EXPECT_EQ(size, c.size);
     }
 }
 

@@ -52,6 +52,12 @@ TEST(TimeFormats, SecondsAndTheirSeparatorAreRemoved) {
         {"HH.mm.ss", "HH.mm"},
         {"H:mm:ss.zzz", "H:mm"},
         {"h:mm AP", "h:mm AP"},
+        {"HH:mm:s", "HH:mm"},
+        {"HH:mm:ss,zz", "HH:mm"},
+        {"HH:mm :ss AP", "HH:mm AP"},
+        {"HH:mm:ss.", "HH:mm."},  // a point without the fraction's digits stays
+        {"HH:mm:sss", "HH:mm"},
+        {"ss HH:mm", "HH:mm"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(os::withoutSeconds(QString::fromLatin1(c.format)), QString::fromLatin1(c.expected))
@@ -71,6 +77,8 @@ TEST(TimeFormats, TheTimeZoneAndItsBlankAreRemoved) {
         {"HH:mm:ss tttt", "HH:mm:ss"},
         {"HH 'at' mm", "HH 'at' mm"},  // a quoted t is a letter
         {"HH:mm:ss", "HH:mm:ss"},
+        {"HH:mm \t t\tAP", "HH:mm AP"},  // the blanks around the zone become one
+        {"HH:mm\tAP", "HH:mm\tAP"},      // a single blank stays as it is
     };
     for (const auto& c : cases)
         EXPECT_EQ(os::withoutTimeZone(QString::fromUtf8(c.format)), QString::fromUtf8(c.expected)) << c.format;

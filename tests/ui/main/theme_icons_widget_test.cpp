@@ -88,8 +88,12 @@ TEST(ThemeIcons, TheDesktopThemeWinsWhereItHasTheName) {
     const QImage themed = mainwindow::ThemeIcon(QStringLiteral("edit-delete")).pixmap(16, 16).toImage();
     ASSERT_FALSE(themed.isNull());
     EXPECT_EQ(themed.pixelColor(1, 1), QColor(Qt::blue)) << "the theme's own image, corner included";
-    // A name the theme lacks is still drawn, by the program.
-    EXPECT_GT(coverage(mainwindow::ThemeIcon(QStringLiteral("changes-prevent")), 16), 0.15);
+    // A name the theme lacks is still drawn, by the program, and as the program's own image
+    // rather than a theme lookup that ends in the fallback paths: such an icon renders a new
+    // cached image whenever a list asks for its size, one per row.
+    const QIcon own = mainwindow::ThemeIcon(QStringLiteral("changes-prevent"));
+    EXPECT_GT(coverage(own, 16), 0.15);
+    EXPECT_TRUE(own.name().isEmpty()) << own.name().toStdString();
 }
 
 }  // namespace

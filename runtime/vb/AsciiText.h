@@ -1,0 +1,30 @@
+#pragma once
+// Character classes of format strings and SQL text, ASCII only: a blank is space, tab, line
+// feed, vertical tab, form feed or carriage return; other Unicode spaces are not blanks here.
+// Small scanners built on these stand in for regular expressions on paths every start takes,
+// which would otherwise load and compile the regular expression engine for a few short texts.
+
+#include <QChar>
+#include <QStringView>
+
+namespace vb::ascii {
+
+inline bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
+}
+
+inline bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+/// Letters, digits and the underscore: what a word boundary separates from anything else.
+inline bool isWordChar(QChar c) {
+    return isDigit(c) || c == QLatin1Char('_') || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+/// The position of the first character at or after `from` that is no blank.
+inline qsizetype skipBlanks(QStringView text, qsizetype from) {
+    while (from < text.size() && isBlank(text[from])) ++from;
+    return from;
+}
+
+}  // namespace vb::ascii
