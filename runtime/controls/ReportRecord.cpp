@@ -12,6 +12,10 @@ ReportItem& ReportRecord::addItem(const vb::Variant& value) {
     return items_.back();
 }
 
+void ReportRecord::reserveItems(int count) {
+    if (count > 0) items_.reserve(static_cast<size_t>(count));
+}
+
 const ReportItem& ReportRecord::item(int index) const {
     if (index < 0 || index >= itemCount()) vb::Raise(vb::err::kSubscriptOutOfRange);
     return items_[static_cast<size_t>(index)];

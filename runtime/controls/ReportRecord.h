@@ -35,6 +35,8 @@ public:
     int itemCount() const { return static_cast<int>(items_.size()); }
     /// Appends an item with this sort value (see ReportItem) and returns it for filling in.
     ReportItem& addItem(const vb::Variant& value = {});
+    /// Makes room for `count` items in all, so that adding them allocates at most once.
+    void reserveItems(int count);
     const ReportItem& item(int index) const;
     ReportItem& item(int index);
 

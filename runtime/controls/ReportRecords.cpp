@@ -28,6 +28,19 @@ void ReportRecords::removeAt(int index) {
     records_.erase(records_.begin() + index);
 }
 
+void ReportRecords::reorder(const std::vector<int>& order) {
+    if (order.size() != records_.size()) vb::Raise(vb::err::kInvalidProcedureCall);
+    std::vector<char> taken(records_.size(), 0);
+    for (const int index : order) {
+        if (index < 0 || index >= count() || taken[static_cast<size_t>(index)]) vb::Raise(vb::err::kInvalidProcedureCall);
+        taken[static_cast<size_t>(index)] = 1;
+    }
+    std::vector<std::unique_ptr<ReportRecord>> reordered;
+    reordered.reserve(records_.size());
+    for (const int index : order) reordered.push_back(std::move(records_[static_cast<size_t>(index)]));
+    records_ = std::move(reordered);
+}
+
 void ReportRecords::removeAll() {
     list_.clearRows();
     records_.clear();

@@ -46,6 +46,11 @@ public:
     int indexOf(const ReportRecord& record) const;
     void removeAt(int index);
     void removeAll();
+    /// Puts the records in another order: the record at index order[i] becomes the i-th. A
+    /// list filled in another order than its records keep (as read from storage) is put in
+    /// order so. `order` must hold every index once (run-time error 5 otherwise, nothing
+    /// moved). The rows change only at the next populate().
+    void reorder(const std::vector<int>& order);
     /// Reserves room for `count` records (speeds up a large fill).
     void reserve(int count) { records_.reserve(static_cast<size_t>(count)); }
 

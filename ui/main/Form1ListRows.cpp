@@ -95,22 +95,20 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
         dao::Recordset rows;
         {
             const BusyPointer busy(pLog);
-            // The whole history is built in its order before the list changes; the other lists
-            // (and the whole history when its order could not be read) are read sorted.
-            std::optional<std::vector<mainwindow::ListRow>> whole;
-            if (pLog && !from) whole = mainwindow::WholeHistoryRows(gDatabase, filter, dates, odd);
-            if (!whole) rows = openSortedOccurrences(pLog, from);
-            list.records().removeAll();
-            if (!pLog) reportedOddDueRows_.clear();
-            if (whole) {
-                list.records().reserve(int(whole->size()));
-                for (const mainwindow::ListRow& row : *whole) mainwindow::AddListRow(list, row);
-            } else {
+            // The whole history is written in its order into records made for it; the other
+            // lists (and the whole history when its order could not be read) are read sorted.
+            const bool whole = pLog && !from && mainwindow::FillWholeHistory(list, gDatabase, filter, dates, odd);
+            if (!whole) {
+                rows = openSortedOccurrences(pLog, from);
+                list.records().removeAll();
+                if (!pLog) reportedOddDueRows_.clear();
                 const mainwindow::OccurrenceReader reader(rows);
                 mainwindow::OccurrenceFields fields;
+                mainwindow::ListRow row;  // one for all rows, so that its cells are allocated once
                 for (; !rows.Eof(); rows.MoveNext()) {
                     reader.readInto(fields);
-                    mainwindow::AddListRow(list, mainwindow::OccurrenceListRow(fields, pLog, filter, dates, odd));
+                    mainwindow::BuildOccurrenceListRow(row, fields, pLog, filter, dates, odd);
+                    mainwindow::AddListRow(list, row);
                 }
             }
         }

@@ -20,7 +20,10 @@ ListDateTexts::ListDateTexts() : times_(kMinutesPerDay) {}
 QString ListDateTexts::text(vb::VbDate date, qint16 style) {
     if (style <= -2) return QString();
     if (style >= 1) return dayText(date);
-    return dayText(date) + kSeparator + timeText(date);
+    const qint64 minute = date.toMinute().serialSeconds() / 60;
+    auto found = dateTimes_.constFind(minute);
+    if (found == dateTimes_.constEnd()) found = dateTimes_.insert(minute, dayText(date) + kSeparator + timeText(date));
+    return *found;
 }
 
 const QString& ListDateTexts::dayText(vb::VbDate date) {

@@ -2,6 +2,8 @@
 // The date texts of the lists ("Mon, 14-May-07, 9:05 AM"), as mCommon::ReportDateTimeFormat
 // makes them, made once per day and once per minute of the day for a whole fill: a fill of a
 // large history would otherwise spend most of its time asking the locale for the same names.
+// A whole text is kept by its minute too, so rows of the same minute share one string instead
+// of each joining its own.
 // One object serves one fill (the locale and the interface language may change between fills).
 
 #include "runtime/vb/VbDate.h"
@@ -24,6 +26,8 @@ private:
     const QString& timeText(vb::VbDate date);
 
     QHash<qint64, QString> days_;
+    /// Weekday, date and time, by minute since the serial epoch.
+    QHash<qint64, QString> dateTimes_;
     /// By minute of the day; an empty text is not made yet.
     std::vector<QString> times_;
 };

@@ -21,20 +21,22 @@ const QColor kOffPlanColor = QColor::fromRgb(128, 128, 128);
 /// Builds one row, noting what is missing or unreadable.
 class OccurrenceRowBuilder {
 public:
-    OccurrenceRowBuilder(const OccurrenceFields& fields, bool log, ListDateTexts& dates, OddRows& odd)
+    /// Builds into `row`, whatever it held before (its cells keep their storage).
+    OccurrenceRowBuilder(ListRow& row, const OccurrenceFields& fields, bool log, ListDateTexts& dates, OddRows& odd)
         : f_(fields), log_(log), dates_(dates), odd_(odd), id_(fields.task.ID),
-          table_(log ? QStringLiteral("TasksLog") : QStringLiteral("TasksShow")) {
+          table_(log ? QStringLiteral("TasksLog") : QStringLiteral("TasksShow")), row_(row) {
         row_.tag = id_;
-        row_.cells.resize(item::kCount);
+        row_.previewText.clear();
+        row_.visible = true;
+        row_.cells.assign(item::kCount, ListCell());
     }
 
-    ListRow build(const ListFilter& filter) {
+    void build(const ListFilter& filter) {
         setIcon();
         setKind();
         setTimes();
         setPreview();
         if (!PassesFilter(row_.previewText, filter)) row_.visible = false;
-        return std::move(row_);
     }
 
 private:
@@ -117,7 +119,7 @@ private:
     OddRows& odd_;
     const qint32 id_;
     const QString table_;
-    ListRow row_;
+    ListRow& row_;
 };
 
 }  // namespace
@@ -150,7 +152,14 @@ void OccurrenceReader::readInto(OccurrenceFields& fields) const {
 
 ListRow OccurrenceListRow(const OccurrenceFields& fields, bool log, const ListFilter& filter, ListDateTexts& dates,
                           OddRows& odd) {
-    return OccurrenceRowBuilder(fields, log, dates, odd).build(filter);
+    ListRow row;
+    BuildOccurrenceListRow(row, fields, log, filter, dates, odd);
+    return row;
+}
+
+void BuildOccurrenceListRow(ListRow& row, const OccurrenceFields& fields, bool log, const ListFilter& filter,
+                            ListDateTexts& dates, OddRows& odd) {
+    OccurrenceRowBuilder(row, fields, log, dates, odd).build(filter);
 }
 
 }  // namespace mainwindow

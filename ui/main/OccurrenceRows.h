@@ -57,5 +57,9 @@ private:
 /// empty (the icon "Sound") and is noted in `odd`.
 ListRow OccurrenceListRow(const OccurrenceFields& fields, bool log, const ListFilter& filter, ListDateTexts& dates,
                           OddRows& odd);
+/// The same, built into `row` in place of what it held: a long fill builds every row in one
+/// ListRow and so allocates its cells once.
+void BuildOccurrenceListRow(ListRow& row, const OccurrenceFields& fields, bool log, const ListFilter& filter,
+                            ListDateTexts& dates, OddRows& odd);
 
 }  // namespace mainwindow

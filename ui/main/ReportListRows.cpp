@@ -30,6 +30,7 @@ void WriteListRow(controls::ReportRecord& record, const ListRow& row) {
     record.setTag(row.tag);
     record.setPreviewText(row.previewText);
     record.setVisible(row.visible);
+    record.reserveItems(int(row.cells.size()));
     for (size_t i = 0; i < row.cells.size(); ++i) {
         const int index = int(i);
         writeCell(index < record.itemCount() ? record.item(index) : record.addItem(), row.cells[i]);

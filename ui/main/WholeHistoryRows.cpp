@@ -1,7 +1,9 @@
 #include "ui/main/WholeHistoryRows.h"
 
 #include "ui/main/OccurrenceRows.h"
+#include "ui/main/ReportListRows.h"
 
+#include "runtime/controls/ReportList.h"
 #include "runtime/dao/Recordset.h"
 
 #include <algorithm>
@@ -32,32 +34,62 @@ std::optional<int> RowPlaces::placeOf(qint32 id) const {
     return found->second;
 }
 
-std::optional<std::vector<ListRow>> WholeHistoryRows(const dao::Database& database, const ListFilter& filter,
-                                                     ListDateTexts& dates, OddRows& odd) {
+namespace {
+
+/// Takes the records out again unless dismissed: a read that failed half-way leaves no
+/// half-filled records behind.
+class RecordsEmptiedOnFailure {
+public:
+    explicit RecordsEmptiedOnFailure(controls::ReportRecords& records) : records_(&records) {}
+    ~RecordsEmptiedOnFailure() {
+        if (records_ != nullptr) records_->removeAll();
+    }
+    RecordsEmptiedOnFailure(const RecordsEmptiedOnFailure&) = delete;
+    RecordsEmptiedOnFailure& operator=(const RecordsEmptiedOnFailure&) = delete;
+    void dismiss() { records_ = nullptr; }
+
+private:
+    controls::ReportRecords* records_;
+};
+
+}  // namespace
+
+bool FillWholeHistory(controls::ReportList& list, const dao::Database& database, const ListFilter& filter,
+                      ListDateTexts& dates, OddRows& odd) {
     const RowPlaces places(database, kHistoryTable);
     dao::Recordset rows = database.OpenRecordset(
         QStringLiteral("SELECT ") + kOccurrenceColumns + QStringLiteral(" FROM ") + kHistoryTable, dao::dbOpenForwardOnly);
-    std::vector<ListRow> placed(size_t(places.count()));
-    std::vector<char> filled(placed.size(), 0);
+    controls::ReportRecords& records = list.records();
+    RecordsEmptiedOnFailure emptiedOnFailure(records);
+    records.removeAll();
+    records.reserve(places.count());
+    // The records are added in stored order, which keeps a large fill's memory in one sweep,
+    // and put in the list's order at the end: the index of the record of each place.
+    std::vector<int> recordAt(size_t(places.count()), -1);
     // What each odd row noted, by its place: reported in the list's order, as a sorted read would.
     std::vector<std::pair<int, OddRows>> oddByPlace;
     OddRows rowOdd;
     const OccurrenceReader reader(rows);
     OccurrenceFields fields;
+    ListRow row;  // one for all rows, so that its cells are allocated once
     int rowCount = 0;
     for (; !rows.Eof(); rows.MoveNext(), ++rowCount) {
         reader.readInto(fields);
         const std::optional<int> place = places.placeOf(fields.task.ID);
-        if (!place || filled[size_t(*place)]) return std::nullopt;
-        placed[size_t(*place)] = OccurrenceListRow(fields, true, filter, dates, rowOdd);
-        filled[size_t(*place)] = 1;
+        if (!place || recordAt[size_t(*place)] >= 0) break;
+        BuildOccurrenceListRow(row, fields, true, filter, dates, rowOdd);
+        AddListRow(list, row);
+        recordAt[size_t(*place)] = rowCount;
         if (rowOdd.count() > 0) oddByPlace.emplace_back(*place, std::exchange(rowOdd, OddRows()));
     }
+    const bool complete = rows.Eof() && rowCount == places.count();
     rows.Close();
-    if (rowCount != places.count()) return std::nullopt;
+    if (complete) records.reorder(recordAt);
+    emptiedOnFailure.dismiss();
+    if (!complete) return false;
     std::sort(oddByPlace.begin(), oddByPlace.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [place, noted] : oddByPlace) odd.append(noted);
-    return placed;
+    return true;
 }
 
 }  // namespace mainwindow

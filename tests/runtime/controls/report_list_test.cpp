@@ -315,6 +315,40 @@ TEST(ReportList, SelectionFocusAndNavigationFollowTheRecords) {
     }
 }
 
+TEST(ReportList, ReorderedRecordsKeepTheirRowsUntilPopulateAndABadOrderMovesNothing) {
+    ReportList list;
+    addDueColumns(list);
+    for (qint32 tag = 1; tag <= 4; ++tag) addRecord(list, tag);
+    list.populate();
+    const auto recordTags = [&] {
+        QList<qint32> tags;
+        for (const ReportRecord& record : list.records()) tags.append(record.tag());
+        return tags;
+    };
+    const ReportRecord& third = list.records().at(2);
+    list.selectRow(2);
+
+    list.records().reorder({2, 0, 3, 1});
+    EXPECT_EQ(recordTags(), (QList<qint32>{3, 1, 4, 2}));
+    EXPECT_EQ(list.records().indexOf(third), 0);
+    EXPECT_EQ(rowTags(list), (QList<qint32>{1, 2, 3, 4})) << "the rows change only at populate()";
+    list.populate();
+    EXPECT_EQ(rowTags(list), (QList<qint32>{3, 1, 4, 2}));
+    EXPECT_EQ(list.selectedRows(), QList<int>{0}) << "the selection follows its record";
+
+    // An index twice, one missing, out of range, or a count that differs: nothing moves.
+    for (const std::vector<int>& bad : {std::vector<int>{0, 0, 1, 2}, std::vector<int>{0, 1, 2, 4},
+                                        std::vector<int>{0, 1, 2}, std::vector<int>{-1, 0, 1, 2}}) {
+        try {
+            list.records().reorder(bad);
+            ADD_FAILURE() << "a bad order must raise";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), vb::err::kInvalidProcedureCall);
+        }
+        EXPECT_EQ(recordTags(), (QList<qint32>{3, 1, 4, 2}));
+    }
+}
+
 TEST(ReportList, TheStyleHookStrikesOutOnlyTheCellsItChooses) {
     ReportList list;
     addDueColumns(list);
