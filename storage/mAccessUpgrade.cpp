@@ -12,7 +12,9 @@
 #include "storage/mAccessCreate.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace mAccess {
 
@@ -97,36 +99,41 @@ void copyCreationTimeToTasks() {
 /// The repair of empty intervals runs at every connection; without help it would read the
 /// whole history each time. An index of only the rows whose Interval is empty (normally none)
 /// lets it find them at once; it is built once per file and kept up to date by the engine.
+QString emptyIntervalIndex(const QString& table) { return table + QStringLiteral("_EmptyInterval"); }
+
 void ensureEmptyIntervalIndex(const QString& table) {
-    gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + table +
-                      QStringLiteral("_EmptyInterval ON ") + table +
-                      QStringLiteral(" (Interval) WHERE Interval IS NULL"));
+    gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + emptyIntervalIndex(table) +
+                      QStringLiteral(" ON ") + table + QStringLiteral(" (Interval) WHERE Interval IS NULL"));
 }
 
-/// The history list reads its rows in the order of their time, often only those from a day,
-/// week or month on: this index answers both without reading and sorting the whole history.
-const QString kHistoryOrderIndex = QStringLiteral("TasksLog_ExecutedTime");
+struct ReadIndex {
+    QString name;
+    QString definition;  // what follows "ON "
+};
 
-void ensureHistoryOrderIndex() {
-    gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + kHistoryOrderIndex +
-                      QStringLiteral(" ON TasksLog (ExecutedTime, ID)"));
+/// The indexes that let the program's frequent reads skip whole tables:
+/// - the history list reads its rows in the order of their time, often only those from a day,
+///   week or month on: its index answers both without reading and sorting the whole history;
+/// - the minute's pass and the start-up catch-up read the schedule columns of every active task,
+///   and the pass asks whether any task is done. Past the connection's page cache a read of the
+///   whole rows goes to the disk at every start; these two answer from a few pages (the active
+///   tasks' schedules in ID order, and the normally absent done tasks). The column that each
+///   one's condition tests is in it too: this SQLite reads the row for it otherwise.
+const std::vector<ReadIndex>& readIndexes() {
+    static const std::vector<ReadIndex> indexes{
+        {QStringLiteral("TasksLog_ExecutedTime"), QStringLiteral("TasksLog (ExecutedTime, ID)")},
+        {QStringLiteral("Tasks_ActiveSchedules"),
+         QStringLiteral("Tasks (") + storage::schema::kScheduleColumns + QStringLiteral(", Active) WHERE ") +
+             storage::schema::kActiveTasksCondition},
+        {QStringLiteral("Tasks_Done"), QStringLiteral("Tasks (ID, Done) WHERE Done <> 0")},
+    };
+    return indexes;
 }
 
-/// The minute's pass and the start-up catch-up read the schedule columns of every active
-/// task, and the pass asks whether any task is done. Past the connection's page cache a read of
-/// the whole rows goes to the disk at every start; these indexes answer both from a few pages:
-/// the active tasks' schedules in ID order, and the (normally no) done tasks.
-const QString kActiveSchedulesIndex = QStringLiteral("Tasks_ActiveSchedules");
-const QString kDoneTasksIndex = QStringLiteral("Tasks_Done");
-
-// The column that each index's condition tests is in the index too: this SQLite reads the row
-// for it otherwise.
-void ensureScheduleIndexes() {
-    gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + kActiveSchedulesIndex +
-                      QStringLiteral(" ON Tasks (") + storage::schema::kScheduleColumns +
-                      QStringLiteral(", Active) WHERE ") + storage::schema::kActiveTasksCondition);
-    gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + kDoneTasksIndex +
-                      QStringLiteral(" ON Tasks (ID, Done) WHERE Done <> 0"));
+void ensureReadIndexes() {
+    for (const ReadIndex& index : readIndexes())
+        gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index.name + QStringLiteral(" ON ") +
+                          index.definition);
 }
 
 FieldGroupStep actionStep() {
@@ -151,13 +158,16 @@ bool anyRow(const QString& sql, const dao::Params& params = {}) {
 }
 
 bool indexesMissing() {
+    QStringList present;
     dao::Recordset indexes = gDatabase.OpenRecordset(
-        QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'index' AND name IN "
-                       "('TasksLog_EmptyInterval', 'TasksShow_EmptyInterval', 'Tasks_EmptyInterval', ?, ?, ?)"),
-        dao::dbOpenSnapshot, {kHistoryOrderIndex, kActiveSchedulesIndex, kDoneTasksIndex});
-    const bool missing = indexes.Value(u"n").toLong() < 6;
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), dao::dbOpenSnapshot);
+    for (; !indexes.Eof(); indexes.MoveNext()) present << indexes.Value(u"name").toString();
     indexes.Close();
-    return missing;
+    for (const QString& table : storage::schema::taskTablesInUpgradeOrder())
+        if (!present.contains(emptyIntervalIndex(table))) return true;
+    for (const ReadIndex& index : readIndexes())
+        if (!present.contains(index.name)) return true;
+    return false;
 }
 
 /// Whether any of the steps would change the file: every test only reads.
@@ -224,8 +234,7 @@ void RunUpgradeSteps() {
         FixNullLastTime();
         appendFieldGroup(intervalStep());
         Fix2();
-        ensureHistoryOrderIndex();
-        ensureScheduleIndexes();
+        ensureReadIndexes();
         upgrade.commit();
     } catch (const vb::VbError& error) {
         // Shown once the transaction has ended; the file keeps its layout until the next

@@ -1,8 +1,9 @@
 #pragma once
-// Character classes of format strings and SQL text, ASCII only: a blank is space, tab, line
-// feed, vertical tab, form feed or carriage return; other Unicode spaces are not blanks here.
-// Small scanners built on these stand in for regular expressions on paths every start takes,
-// which would otherwise load and compile the regular expression engine for a few short texts.
+// Character classes of number texts, format strings and SQL text, ASCII only: a digit is 0-9,
+// a blank is space, tab, line feed, vertical tab, form feed or carriage return; other Unicode
+// digits and spaces are neither here. Small scanners built on these also stand in for regular
+// expressions on paths every start takes, which would otherwise load and compile the regular
+// expression engine for a few short texts.
 
 #include <QChar>
 #include <QStringView>

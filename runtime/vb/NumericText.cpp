@@ -1,5 +1,7 @@
 #include "runtime/vb/NumericText.h"
 
+#include "runtime/vb/AsciiText.h"
+
 #include <QString>
 #include <cmath>
 
@@ -7,7 +9,7 @@ namespace vb::numeric {
 
 namespace {
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+using vb::ascii::isDigit;
 
 int digitValue(QChar c, int base) {
     int value = -1;
