@@ -74,54 +74,74 @@ void DatabaseSchedules::noteChangesSeen(const dao::Database& database) {
 }
 
 void DatabaseSchedules::read(const dao::Database& database, vb::VbDate minute) {
-    kept_.clear();
-    // Marks first: a change while reading makes the next pass read again.
-    connection_ = database.connection();
-    noteChangesSeen(database);
-    dataVersion_ = database.DataVersion();
-    firstDayOfWeek_ = gFirstDayOfWeek;
+    // Marks first: a change while reading makes the next pass read again. They and the tasks
+    // read replace what is kept only once the whole read has succeeded.
+    const quint64 taskWrites = database.TableChanges(kTasks);
+    dao::RowChangeMark changedTasks = database.RowChangesMark(kTasks);
+    const qint64 dataVersion = database.DataVersion();
+    KeptSchedules kept;
     dao::Recordset schedules = database.OpenRecordset(kActiveSchedulesSql, dao::dbOpenForwardOnly);
-    anyActive_ = !schedules.Eof();
+    const bool anyActive = !schedules.Eof();
     const TaskRecordReader reader(schedules);
     TaskRecord schedule;
     for (; !schedules.Eof(); schedules.MoveNext()) {
         reader.readInto(schedule);
-        kept_.keep(schedule, minute);
+        kept.keep(schedule, minute);
     }
     schedules.Close();
     doneRows_ = anyRow(database, kAnyDoneSql);
-    current_ = true;
+    kept_ = std::move(kept);
+    anyActive_ = anyActive;
+    connection_ = database.connection();
+    taskWrites_ = taskWrites;
+    changedTasks_ = std::move(changedTasks);
+    dataVersion_ = dataVersion;
+    firstDayOfWeek_ = gFirstDayOfWeek;
 }
 
 bool DatabaseSchedules::readChangedTasks(const dao::Database& database, vb::VbDate minute) {
-    if (database.TableChanges(kTasks) == taskWrites_) return true;  // not a statement wrote Tasks
+    const quint64 taskWrites = database.TableChanges(kTasks);
+    if (taskWrites == taskWrites_) return true;  // not a statement wrote Tasks
     const std::optional<std::vector<qint64>> changed = database.RowsChangedSince(changedTasks_);
     if (!changed) return false;
-    noteChangesSeen(database);
-    if (changed->empty()) return true;
-    kept_.drop(*changed);
+    dao::RowChangeMark changedTasks = database.RowChangesMark(kTasks);
+    if (changed->empty()) {
+        taskWrites_ = taskWrites;
+        changedTasks_ = std::move(changedTasks);
+        return true;
+    }
+    // The changed tasks are read before the kept ones are dropped: a read that fails leaves
+    // them kept as they were, and the marks where they were.
+    std::vector<TaskRecord> active;
+    bool doneFound = false;
     dao::Recordset rows =
         database.OpenRecordset(kChangedSchedulesSql, dao::dbOpenForwardOnly, {vb::Variant(TaskIdList(*changed))});
     const TaskRecordReader reader(rows);
     TaskRecord schedule;
-    bool activeFound = false;
     for (; !rows.Eof(); rows.MoveNext()) {
         reader.readInto(schedule);
-        if (isTrue(schedule.Active)) {
-            activeFound = true;
-            kept_.keep(schedule, minute);
-        }
-        if (isTrue(schedule.Done)) doneRows_ = true;
+        if (isTrue(schedule.Active)) active.push_back(schedule);
+        if (isTrue(schedule.Done)) doneFound = true;
     }
     rows.Close();
     // A task made inactive or deleted may have been the last active one.
-    anyActive_ = activeFound || (anyActive_ && scheduler::anyActiveTask(database));
+    const bool anyActive = !active.empty() || (anyActive_ && scheduler::anyActiveTask(database));
+    kept_.drop(*changed);
+    for (const TaskRecord& task : active) kept_.keep(task, minute);
+    doneRows_ = doneRows_ || doneFound;
+    anyActive_ = anyActive;
+    taskWrites_ = taskWrites;
+    changedTasks_ = std::move(changedTasks);
     return true;
 }
 
 QList<qint32> DatabaseSchedules::tasksToTest(const dao::Database& database, vb::VbDate minute) {
     minute = minute.toMinute();
-    if (!isCurrent(database, minute) || !readChangedTasks(database, minute)) read(database, minute);
+    // Not current until a read has completed: one that fails leaves them to be read again.
+    const bool wasCurrent = isCurrent(database, minute);
+    current_ = false;
+    if (!wasCurrent || !readChangedTasks(database, minute)) read(database, minute);
+    current_ = true;
     lastMinute_ = minute;
     return kept_.takeDueBy(minute);
 }

@@ -226,7 +226,12 @@ struct PassWork {
 PassWork findWork(const dao::Database& database) {
     scheduler::DatabaseSchedules& schedules = scheduler::passSchedules();
     PassWork work;
-    work.found = testTasks(database, schedules.tasksToTest(database, gCheckTime));
+    try {
+        work.found = testTasks(database, schedules.tasksToTest(database, gCheckTime));
+    } catch (...) {
+        schedules.forget();  // the tasks taken out to be tested are no longer kept
+        throw;
+    }
     work.deleteDone = schedules.doneRowsMayExist() && schedules.anyActiveTask();
     return work;
 }

@@ -6,6 +6,8 @@
 #include "tests/scheduler/support/PassRunner.h"
 #include "tests/scheduler/support/TaskDatabase.h"
 
+#include "runtime/dao/DBEngine.h"
+#include "runtime/vb/VbError.h"
 #include "scheduler/mCheckTasksFire.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,61 @@ TEST(KeptRows, ReadingOnlyTheChangedRowsRecordsWhatReadingEveryTaskRecords) {
         const Recorded expected = walk(seed, true);
         EXPECT_GT(expected.size(), 150u) << "too few occurrences: the comparison says little";
         EXPECT_EQ(walk(seed, false), expected);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A read of the schedules that fails (the database busy, an I/O error) changes nothing that is
+// kept: the next minute reads them again and the tasks come due. Each way a read starts: the
+// rows this program changed, another program's commit, the check minute gone back; and the read
+// of the rows of the tasks whose minute has come.
+struct FailedReadCase {
+    const char* what;
+    /// Makes the next pass read; `other` is another program's connection to the same file.
+    void (*beforeRead)(const TaskDatabase& db, const dao::Database& other, qint32 changed);
+    VbDate failingMinute;
+};
+
+TEST(KeptRows, AReadThatFailsLeavesTheSchedulesToBeReadAgain) {
+    const FailedReadCase cases[] = {
+        {"this program changed a row",
+         [](const TaskDatabase& db, const dao::Database&, qint32 changed) { db.update(changed, "Note", QStringLiteral("x")); },
+         at(2024, 5, 6, 9, 1)},
+        {"another program wrote",
+         [](const TaskDatabase&, const dao::Database& other, qint32 changed) {
+             other.Execute(QStringLiteral("UPDATE Tasks SET Note = 'x' WHERE ID = ?"), {Variant(changed)});
+         },
+         at(2024, 5, 6, 9, 1)},
+        {"the clock went back", [](const TaskDatabase&, const dao::Database&, qint32) {}, at(2024, 5, 6, 8, 59)},
+        {"the due task's row", [](const TaskDatabase&, const dao::Database&, qint32) {}, at(2024, 5, 6, 9, 30)},
+    };
+    for (const FailedReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TaskDatabase db;
+        const qint32 halfPast = db.add(TaskRow::hourly("30", kStart));
+        const qint32 changed = db.add(TaskRow::hourly("40", kStart));
+        dao::Workspace otherWorkspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString());
+        dao::Database other = otherWorkspace.OpenDatabase(db.path());
+        PassRunner runner(db);
+        mCheckTasks::ForgetKeptSchedules();
+        runner.check(kFirstMinute);  // every schedule read and kept
+
+        c.beforeRead(db, other, changed);
+        db.failTaskReads(true);
+        EXPECT_THROW(runner.check(c.failingMinute), vb::VbError);
+        db.failTaskReads(false);
+
+        runner.checkEveryMinute(minuteAfter(c.failingMinute, 1), at(2024, 5, 6, 10, 45));
+        QList<std::pair<qint32, VbDate>> fired;
+        for (const RecordedRow& row : db.history()) fired.append({row.taskId, row.eventTime});
+        ASSERT_GE(fired.size(), 2);
+        EXPECT_EQ(fired.mid(fired.size() - 2),
+                  (QList<std::pair<qint32, VbDate>>{{halfPast, at(2024, 5, 6, 10, 30)}, {changed, at(2024, 5, 6, 10, 40)}}));
+        other.Close();
+        otherWorkspace.Close();
     }
 }
 

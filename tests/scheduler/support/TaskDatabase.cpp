@@ -141,6 +141,16 @@ void TaskDatabase::failHistoryRowsOf(qint32 taskId) const {
     database_.Execute(create);
 }
 
+void TaskDatabase::failTaskReads(bool fail) const {
+    // A temporary view named Tasks hides the table from this connection's statements, which are
+    // prepared again on the change of schema; abs() of the smallest integer fails in the engine.
+    if (fail)
+        database_.Execute(QStringLiteral(
+            "CREATE TEMP VIEW Tasks AS SELECT * FROM main.Tasks WHERE abs(-9223372036854775807 - 1 + ID * 0)"));
+    else
+        database_.Execute(QStringLiteral("DROP VIEW IF EXISTS temp.Tasks"));
+}
+
 qint32 TaskDatabase::count(const QString& table) const {
     dao::Recordset rs = database_.OpenRecordset(QStringLiteral("SELECT * FROM ") + table, dao::dbOpenSnapshot);
     const qint32 n = rs.RecordCount();

@@ -81,6 +81,9 @@ public:
     /// From now on the engine itself fails (error 3000, as on an I/O error) whenever a history
     /// row of the task is written: a database failure at one chosen task of a pass.
     void failHistoryRowsOf(qint32 taskId) const;
+    /// While `fail`, every statement on a row of Tasks through this connection fails in the
+    /// engine (a read as on an I/O error); other programs' connections are not touched.
+    void failTaskReads(bool fail) const;
 
     /// The rows of TasksLog or TasksShow, by ID.
     QList<RecordedRow> history() const { return recorded(QStringLiteral("TasksLog")); }
