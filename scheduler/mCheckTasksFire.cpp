@@ -6,6 +6,7 @@
 #include "scheduler/DeferredTaskLists.h"
 #include "scheduler/KeptSchedules.h"
 #include "scheduler/LeftOutTaskReporter.h"
+#include "scheduler/RecordedOccurrences.h"
 #include "scheduler/TaskIdList.h"
 #include "scheduler/TaskIsolation.h"
 #include "scheduler/TaskRecordReader.h"
@@ -32,9 +33,9 @@ using vb::VbDate;
 
 namespace {
 
-// What the due tests need of the tasks named by a JSON array of IDs (one statement, whatever
-// their number); the whole rows only when the lists are told.
-const QString kSchedulesSql = QStringLiteral("SELECT ") + scheduler::kScheduleColumns + QStringLiteral(" FROM Tasks WHERE ") +
+// What the due tests and the recording need of the tasks named by a JSON array of IDs (one
+// statement, whatever their number); the whole rows only when the lists are told.
+const QString kSchedulesSql = QStringLiteral("SELECT ") + scheduler::kScheduleColumns + QStringLiteral(", Done FROM Tasks WHERE ") +
                               scheduler::kIdInListCondition + QStringLiteral(" AND ") + scheduler::kActiveTasksCondition;
 const QString kTaskRowsSql = QStringLiteral("SELECT * FROM Tasks WHERE ") + scheduler::kIdInListCondition +
                              QStringLiteral(" AND ") + scheduler::kActiveTasksCondition;
@@ -87,44 +88,37 @@ void markScheduleEnded(const dao::Database& database, TaskRecord& task, schedule
     lists.Populate(TaskList::Regular);
 }
 
-/// What the task's own row tells of the occurrences due at the check minute, before this pass
-/// records any of them.
-enum class RecordedBefore {
-    Nothing,      ///< none of them is recorded
-    AskHistory,   ///< some may be: the history tells which
-    Everything,   ///< all of them are
+bool isDone(const TaskRecord& task) { return !task.Done.isNull() && task.Done.toBool(); }
+
+/// What the pass reads once it holds the write lock: the whole rows of the tasks to record
+/// when the lists are told, and what is recorded already of the occurrences found.
+struct ReadUnderLock {
+    std::optional<QHash<qint32, TaskRecord>> rows;
+    scheduler::RecordedOccurrences recorded;
 };
 
 /// A minute may be checked again: the clock set back (daylight saving's autumn hour replays one
 /// every year), the pass after an editor save, another program's pass of the same minute. What
-/// was recorded then must not be recorded twice, and what was not must be recorded now, so the
-/// decision rests on the task's row as this pass holds it:
-///   - a one-time task is marked Done when its occurrence is recorded;
-///   - a repeating task's LastTime is the minute it last fired (or the editor last saved it, or
-///     a catch-up passed over its older occurrences). A check minute before that minute was
-///     dealt with already; in that very minute the history tells which occurrences are
-///     recorded (a minute may hold several, and an edit may add one); after it, none can be.
-RecordedBefore recordedBefore(const TaskRecord& task) {
-    if (isOneTime(task.Type)) return !task.Done.isNull() && task.Done.toBool() ? RecordedBefore::Everything
-                                                                                : RecordedBefore::Nothing;
-    if (task.LastTime.isNull()) return RecordedBefore::Nothing;
-    const VbDate lastMinute = task.LastTime.toDate().toMinute();
-    if (lastMinute < gCheckTime) return RecordedBefore::Nothing;
-    return lastMinute == gCheckTime ? RecordedBefore::AskHistory : RecordedBefore::Everything;
+/// was recorded then must not be recorded twice, and what was not must be recorded now: a
+/// one-time task is marked Done when its occurrence is recorded, and the history tells of
+/// every other occurrence (scheduler/RecordedOccurrences.h).
+bool alreadyRecorded(const RecordingTarget& target, const TaskRecord& task, VbDate eventTime,
+                     const scheduler::RecordedOccurrences& recorded) {
+    if (isOneTime(task.Type) && isDone(task)) return true;
+    return recorded.contains(target.database, task, eventTime);
 }
 
 /// Records what the due test found for the task.
-void recordDueResult(RecordingTarget& target, TaskRecord& task, const DueResult& due) {
+void recordDueResult(RecordingTarget& target, TaskRecord& task, const DueResult& due,
+                     const scheduler::RecordedOccurrences& recorded) {
     scheduler::TaskLists& lists = *target.lists;
-    const RecordedBefore recorded = recordedBefore(task);
+    // Decided on the row as read, before this pass records anything of it.
+    std::vector<const Occurrence*> toRecord;
+    for (const Occurrence& occurrence : due.occurrences)
+        if (!alreadyRecorded(target, task, occurrence.eventTime, recorded)) toRecord.push_back(&occurrence);
     if (due.scheduleEnded) markScheduleEnded(target.database, task, lists);
-    for (const Occurrence& occurrence : due.occurrences) {
-        if (recorded == RecordedBefore::Everything) break;
-        if (recorded == RecordedBefore::AskHistory &&
-            OccurrenceAlreadyRecorded(target.database, task.ID, occurrence.eventTime))
-            continue;
-        AddShow(target, task, occurrence.eventTime, gCheckTime, occurrence.plannedTime, false, true);
-    }
+    for (const Occurrence* occurrence : toRecord)
+        AddShow(target, task, occurrence->eventTime, gCheckTime, occurrence->plannedTime, false, true);
     if (due.isDue() && isOneTime(task.Type)) {
         lists.removeTaskRows(TaskList::Once, task.ID);
         lists.Populate(TaskList::Once);
@@ -158,16 +152,16 @@ std::vector<Found> testTasks(const dao::Database& database, const QList<qint32>&
 }
 
 /// Records one found task inside the caller's transaction level, on its row as read again
-/// (`rows`) or as tested. True when the task is finished: marked Done, or gone meanwhile.
-bool recordTask(RecordingTarget& target, const Found& found, const std::optional<QHash<qint32, TaskRecord>>& rows) {
+/// (`read.rows`) or as tested. True when the task is finished: marked Done, or gone meanwhile.
+bool recordTask(RecordingTarget& target, const Found& found, const ReadUnderLock& read) {
     TaskRecord task = found.schedule;
-    if (rows) {
-        const auto row = rows->constFind(found.schedule.ID);
-        if (row == rows->constEnd()) return true;
+    if (read.rows) {
+        const auto row = read.rows->constFind(found.schedule.ID);
+        if (row == read.rows->constEnd()) return true;
         task = *row;
     }
-    recordDueResult(target, task, found.due);
-    return !task.Done.isNull() && task.Done.toBool();
+    recordDueResult(target, task, found.due, read.recorded);
+    return isDone(task);
 }
 
 /// Records every found task under one savepoint (a savepoint per task would journal each page
@@ -175,13 +169,12 @@ bool recordTask(RecordingTarget& target, const Found& found, const std::optional
 /// is returned; a failure of the database goes on.
 std::optional<std::vector<bool>> recordTogether(const dao::Workspace& workspace, RecordingTarget& target,
                                                 scheduler::DeferredTaskLists& deferred,
-                                                const std::vector<Found>& found,
-                                                const std::optional<QHash<qint32, TaskRecord>>& rows) {
+                                                const std::vector<Found>& found, const ReadUnderLock& read) {
     const qsizetype listMark = deferred.mark();
     std::vector<bool> finished;
     dao::TransactionGuard stretch(workspace);
     try {
-        for (const Found& task : found) finished.push_back(recordTask(target, task, rows));
+        for (const Found& task : found) finished.push_back(recordTask(target, task, read));
     } catch (const vb::VbError& error) {
         if (scheduler::isDatabaseFailure(error)) throw;
         stretch.rollback();
@@ -197,13 +190,13 @@ std::optional<std::vector<bool>> recordTogether(const dao::Workspace& workspace,
 /// recorded is left out alone (scheduler/TaskIsolation.h); a left-out task stays unfinished.
 std::vector<bool> recordOneByOne(const dao::Workspace& workspace, RecordingTarget& target,
                                  scheduler::DeferredTaskLists& deferred, const std::vector<Found>& found,
-                                 const std::optional<QHash<qint32, TaskRecord>>& rows) {
+                                 const ReadUnderLock& read) {
     std::vector<bool> finished;
     for (const Found& task : found) {
         const qsizetype listMark = deferred.mark();
         bool done = false;
         const std::exception_ptr failure =
-            scheduler::recordIsolated(workspace, [&] { done = recordTask(target, task, rows); });
+            scheduler::recordIsolated(workspace, [&] { done = recordTask(target, task, read); });
         if (failure) {
             deferred.rollbackTo(listMark);
             noteMalformedTask(task.schedule.ID, failure);
@@ -256,15 +249,14 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
             work = findWork(database);
         }
         const std::vector<Found>& found = work.found;
+        QList<qint32> ids;
+        for (const Found& task : found) ids.append(task.schedule.ID);
+        ReadUnderLock read;
         // The lists show whole rows: those of the tasks to record are read under the lock.
-        std::optional<QHash<qint32, TaskRecord>> rows;
-        if (lists != nullptr) {
-            QList<qint32> ids;
-            for (const Found& task : found) ids.append(task.schedule.ID);
-            rows = readTasks(database, kTaskRowsSql, ids);
-        }
-        std::optional<std::vector<bool>> finished = recordTogether(workspace, target, deferred, found, rows);
-        if (!finished) finished = recordOneByOne(workspace, target, deferred, found, rows);
+        if (lists != nullptr) read.rows = readTasks(database, kTaskRowsSql, ids);
+        read.recorded = scheduler::RecordedOccurrences(database, ids, gCheckTime);
+        std::optional<std::vector<bool>> finished = recordTogether(workspace, target, deferred, found, read);
+        if (!finished) finished = recordOneByOne(workspace, target, deferred, found, read);
         bool anyFinished = false;
         for (size_t i = 0; i < found.size(); ++i) {
             if ((*finished)[i])

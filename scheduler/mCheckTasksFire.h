@@ -38,9 +38,6 @@ void AddShow(RecordingTarget& target, scheduler::TaskRecord& task, vb::VbDate pE
 /// True when TasksShow holds a row of the task: a due reminder of it is still waiting.
 bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID);
 
-/// True when TasksLog or TasksShow already holds the occurrence of the task at `eventTime`.
-bool OccurrenceAlreadyRecorded(const dao::Database& database, qint32 taskId, vb::VbDate eventTime);
-
 /// The check over all active tasks for the minute in gCheckTime: tests with the due test of its
 /// kind each task that can come due in this minute (the others are known, from the schedules
 /// kept between passes, not to), records what comes due, ends the tasks whose schedule has
@@ -49,9 +46,9 @@ bool OccurrenceAlreadyRecorded(const dao::Database& database, qint32 taskId, vb:
 /// (the task editor's save) changes nothing in the pass.
 ///
 /// A minute may be checked more than once (the clock set back, the pass after an editor save,
-/// another program on the same database): an occurrence is recorded unless the task's own row
-/// shows it recorded already (a one-time task marked Done; a repeating task whose LastTime lies
-/// in a later minute, or in this one with the occurrence in the history). What is recorded is
+/// another program on the same database, a clock that stood ahead put right): an occurrence is
+/// recorded unless it is recorded already (a one-time task marked Done; the occurrence in the
+/// history, scheduler/RecordedOccurrences.h). LastTime alone proves nothing. What is recorded is
 /// decided from rows read before another program could write: when one has committed since the
 /// pass read the tasks, the pass reads and tests them again once it holds the write lock.
 ///

@@ -54,7 +54,8 @@ std::optional<MissedRecord> trapped(const char* name, Body&& body) {
 
 /// The latest occurrence of a repeating task that reminded between its last firing and the
 /// start-up minute, both excluded. LastTime is set whenever an occurrence is recorded, so an
-/// occurrence recorded before never falls in the gap again.
+/// occurrence recorded before never falls in the gap again (a LastTime that lies ahead of the
+/// start-up minute is replaced by the history's latest recording, see boundByHistory).
 std::optional<MissedRecord> repeatingMissed(const TaskRecord& task) {
     const RepeatingSchedule schedule = ScheduleOfTask(task);
     if (!IsWellFormed(schedule))
@@ -80,15 +81,38 @@ std::optional<MissedRecord> oneTimeMissed(const TaskRecord& task) {
     return MissedRecord{{eventTime, OneTimePlannedTime(task, option, eventTime, target)}, true};
 }
 
+const QString kLatestRecordingSql =
+    QStringLiteral("SELECT ExecutedTime FROM TasksLog WHERE TaskID = ? AND ExecutedTime <= ? "
+                   "ORDER BY ExecutedTime DESC LIMIT 1");
+
+/// A repeating task's LastTime later than the catch-up's minute was stamped while the clock
+/// stood ahead (a wrong clock, since corrected): it proves nothing about the occurrences before
+/// that minute. The search starts instead from the task's latest recording up to the catch-up
+/// (the history's index on ExecutedTime finds it), or from the start of its schedule when it
+/// has none. A clock that only moves forward never gets here.
+void boundByHistory(const dao::Database& database, TaskRecord& task, VbDate catchUpTime) {
+    if (task.LastTime.isNull() || task.Type.isNull() || !scheduler::IsRepeatingType(task.Type.toInteger())) return;
+    if (!(task.LastTime.toDate().toMinute() > catchUpTime)) return;
+    dao::Recordset latest = database.OpenRecordset(kLatestRecordingSql, dao::dbOpenForwardOnly,
+                                                   {vb::Variant(task.ID), vb::Variant(catchUpTime)});
+    task.LastTime = latest.Eof() ? vb::Variant(VbDate()) : latest.Fields(0).Value();
+    latest.Close();
+}
+
 /// The search of one task; a task whose row cannot be searched is reported (once the pass has
-/// ended) and left out.
-std::optional<MissedRecord> searchTask(const TaskRecord& task, const CatchUpSettings& settings) {
+/// ended) and left out. A failure of the database itself ends the pass.
+std::optional<MissedRecord> searchTask(const dao::Database& database, TaskRecord& task,
+                                       const CatchUpSettings& settings) {
     try {
+        boundByHistory(database, task, settings.reachedTime());
         return FindMissedOccurrence(task, settings);
+    } catch (const vb::VbError& error) {
+        if (scheduler::isDatabaseFailure(error)) throw;
+        reportLeftOutTask(task.ID, std::current_exception());
     } catch (...) {
         reportLeftOutTask(task.ID, std::current_exception());
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 /// A task the search found something to record for, with what the recording reads of its row
@@ -125,7 +149,7 @@ std::vector<Found> searchActiveTasks(const dao::Database& database, const CatchU
     TaskRecord task;
     for (; !rows.Eof(); rows.MoveNext()) {
         reader.readInto(task);
-        if (std::optional<MissedRecord> missed = searchTask(task, settings))
+        if (std::optional<MissedRecord> missed = searchTask(database, task, settings))
             found.push_back({task.ID, task.Type, task.PlannedOptions, *missed});
     }
     rows.Close();

@@ -1,11 +1,12 @@
 #pragma once
 // The start-up catch-up: occurrences that fell due while the program was not running. For
 // every active task it finds the latest occurrence whose reminder fell after the minute the
-// task last fired and before the start-up minute, records it as missed (the start-up minute as
-// executed time), and records at once the one-time tasks that remind at the next or at each
-// start. All of it runs in one transaction, and the tasks are read once it holds the write
-// lock, so that two programs on one database never record an occurrence twice; the tasks
-// marked Done are deleted at its end.
+// task last fired (the latest the history holds when its LastTime lies ahead of the start-up
+// minute, stamped by a clock that stood ahead) and before the start-up minute, records it as
+// missed (the start-up minute as executed time), and records at once the one-time tasks that
+// remind at the next or at each start. All of it runs in one transaction, and the tasks are
+// read once it holds the write lock, so that two programs on one database never record an
+// occurrence twice; the tasks marked Done are deleted at its end.
 
 #include "scheduler/TaskRecord.h"
 #include "scheduler/mCheckTasksDue.h"

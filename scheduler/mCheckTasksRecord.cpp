@@ -147,19 +147,6 @@ bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID) {
     });
 }
 
-bool OccurrenceAlreadyRecorded(const dao::Database& database, qint32 taskId, VbDate eventTime) {
-    const dao::Params params{Variant(taskId), Variant(eventTime)};
-    for (const char* table : {"TasksLog", "TasksShow"}) {
-        const QString sql = QStringLiteral("SELECT ID FROM %1 WHERE TaskID = ? AND EventTime = ?")
-                                .arg(QLatin1String(table));
-        dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenSnapshot, params);
-        const bool found = rs.RecordCount() > 0;
-        rs.Close();
-        if (found) return true;
-    }
-    return false;
-}
-
 void AddShow(RecordingTarget& target, TaskRecord& task, VbDate pEventTime, VbDate pExecutedTime,
              VbDate pPlannedTime, bool missed, bool pRunShow) {
     ErrTrap::passOn("mCheckTasks.AddShow(rstWork,rstShow,pEventTime,pExecutedTime,pPlannedTime,missed,pRunShow)",

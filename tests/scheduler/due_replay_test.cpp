@@ -1,10 +1,13 @@
-// A minute checked again after the clock went back (set back by hand, or daylight saving's
-// autumn hour): each task's own row decides whether its occurrence is recorded already. What
-// it shows recorded is never recorded twice; what it does not is recorded at its minute.
+// A minute checked again after the clock went back (set back by hand, daylight saving's autumn
+// hour, a clock that stood ahead corrected): the history, and a one-time task's Done, decide
+// whether its occurrence is recorded already; a LastTime ahead of the clock proves nothing.
+// What is recorded is never recorded twice; what is not is recorded at its minute.
 
 #include "tests/scheduler/support/PassRunner.h"
 #include "tests/scheduler/support/TaskDatabase.h"
 
+#include "core/ProgramState.h"
+#include "scheduler/mCheckTasksFire.h"
 #include "scheduler/mCheckTasksMissed.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +35,18 @@ struct ReplayCase {
     bool recorded;
 };
 
-TEST(ReplayedMinute, TheTasksOwnRowDecidesWhatIsRecordedAgain) {
+TEST(ReplayedMinute, TheHistoryDecidesWhatIsRecordedAgain) {
     const ReplayCase cases[] = {
         {"fired in this minute before the clock went back", TaskRow::hourly("15", kStart),
          at(2024, 10, 27, 9, 15, 4), kReplayed, false},
         {"fired later, this occurrence in the history", TaskRow::hourly("15|45", kStart),
          at(2024, 10, 27, 9, 45, 3), kReplayed, false},
-        {"fired later, this occurrence passed over by a catch-up", TaskRow::hourly("15|45", kStart),
-         at(2024, 10, 27, 9, 45, 3), std::nullopt, false},
+        {"fired later, this occurrence passed over by a catch-up: a later LastTime proves nothing",
+         TaskRow::hourly("15|45", kStart), at(2024, 10, 27, 9, 45, 3), std::nullopt, true},
+        {"saved by the editor after the clock went back, this occurrence in the history",
+         TaskRow::hourly("15|45", kStart), at(2024, 10, 27, 9, 5), kReplayed, false},
+        {"fired a year ahead while the clock was wrong", TaskRow::hourly("15", kStart),
+         at(2025, 10, 27, 9, 15, 4), at(2025, 10, 27, 9, 15), true},
         {"saved by the editor in this minute, the occurrence not yet recorded", TaskRow::hourly("15", kStart),
          kReplayed, std::nullopt, true},
         {"created after the clock went back", TaskRow::hourly("15", kStart), at(2024, 10, 27, 9, 5),
@@ -53,28 +60,43 @@ TEST(ReplayedMinute, TheTasksOwnRowDecidesWhatIsRecordedAgain) {
          std::nullopt, true},
         {"one-time task another program recorded and marked Done",
          TaskRow::once(kReplayed).set("Done", true), at(2024, 10, 27, 9, 15, 2), kReplayed, false},
+        {"one-time task marked Done, its history row deleted", TaskRow::once(kReplayed).set("Done", true),
+         at(2024, 10, 27, 9, 15, 2), std::nullopt, false},
     };
-    for (const ReplayCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        TaskDatabase db;
-        TaskRow task = c.task;
-        if (c.lastTime) task.set("LastTime", *c.lastTime);
-        const qint32 id = db.add(task);
-        if (c.inHistory)
-            db.addTo("TasksLog",
-                     TaskRow().set("TaskID", id).set("EventTime", *c.inHistory).set("ExecutedTime", *c.inHistory));
-        const int before = db.count("TasksLog");
-        PassRunner runner(db);
-        runner.check(kReplayed);
-        runner.check(kReplayed, 40);  // and the pass after an editor save in the same minute
-        const auto history = db.history();
-        ASSERT_EQ(history.size(), before + (c.recorded ? 1 : 0));
-        if (c.recorded) {
-            EXPECT_EQ(history.last().taskId, id);
-            EXPECT_EQ(history.last().eventTime, kReplayed);
-            EXPECT_EQ(history.last().executedTime, kReplayed) << "recorded at its minute";
+    // The same with the main window's lists told (the pass reads the whole rows) and without.
+    for (const bool withLists : {true, false}) {
+        for (const ReplayCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(withLists ? "with the lists" : "without lists");
+            TaskDatabase db;
+            TaskRow task = c.task;
+            if (c.lastTime) task.set("LastTime", *c.lastTime);
+            const qint32 id = db.add(task);
+            if (c.inHistory)
+                db.addTo("TasksLog",
+                         TaskRow().set("TaskID", id).set("EventTime", *c.inHistory).set("ExecutedTime", *c.inHistory));
+            const int before = db.count("TasksLog");
+            PassRunner runner(db);
+            const auto check = [&](int secondsIn) {
+                if (withLists) {
+                    runner.check(kReplayed, secondsIn);
+                } else {
+                    gCheckTime = kReplayed;
+                    runner.clock->set(VbDate::fromSerialSeconds(kReplayed.serialSeconds() + secondsIn));
+                    mCheckTasks::CheckAllTasks(db.workspace(), db.database(), nullptr, false);
+                }
+            };
+            check(5);
+            check(40);  // and the pass after an editor save in the same minute
+            const auto history = db.history();
+            ASSERT_EQ(history.size(), before + (c.recorded ? 1 : 0));
+            if (c.recorded) {
+                EXPECT_EQ(history.last().taskId, id);
+                EXPECT_EQ(history.last().eventTime, kReplayed);
+                EXPECT_EQ(history.last().executedTime, kReplayed) << "recorded at its minute";
+            }
+            EXPECT_EQ(db.count("TasksShow"), c.recorded ? 1 : 0);
         }
-        EXPECT_EQ(db.count("TasksShow"), c.recorded ? 1 : 0);
     }
 }
 
@@ -118,6 +140,45 @@ TEST(ReplayedMinute, ACatchUpThatRunsIntoTheNextMinuteLeavesItsOwnMinuteToTheChe
     QList<VbDate> events;
     for (const auto& row : db.history()) events.append(row.eventTime);
     EXPECT_EQ(events, (QList<VbDate>{at(2024, 10, 27, 10, 0), startup}));
+}
+
+// A start after the clock stood ahead (LastTime a year on): the catch-up searches from the
+// task's latest recording before the start, or from the start of its schedule without one.
+TEST(ReplayedMinute, ACatchUpAfterAClockThatStoodAheadSearchesFromTheLatestRecording) {
+    struct Case {
+        const char* what;
+        std::optional<VbDate> latestRecorded;
+        std::optional<VbDate> missed;
+    };
+    const VbDate startup = at(2024, 10, 27, 10, 45);
+    const Case cases[] = {
+        {"the latest occurrence recorded", at(2024, 10, 27, 10, 30), std::nullopt},
+        {"recorded earlier", at(2024, 10, 27, 9, 30), at(2024, 10, 27, 10, 30)},
+        {"nothing recorded", std::nullopt, at(2024, 10, 27, 10, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TaskDatabase db;
+        const qint32 id = db.add(TaskRow::hourly("0|30", kStart).set("LastTime", at(2025, 10, 27, 10, 30, 2)));
+        db.addTo("TasksLog", TaskRow().set("TaskID", id).set("EventTime", at(2025, 10, 27, 10, 30))
+                                 .set("ExecutedTime", at(2025, 10, 27, 10, 30)));
+        if (c.latestRecorded)
+            db.addTo("TasksLog", TaskRow().set("TaskID", id).set("EventTime", *c.latestRecorded)
+                                     .set("ExecutedTime", *c.latestRecorded));
+        const int before = db.count("TasksLog");
+        PassRunner runner(db);
+        runner.clock->set(at(2024, 10, 27, 10, 45, 6));
+        mCheckTasks::CatchUpSettings settings;
+        settings.catchUpTime = startup;
+        mCheckTasks::CheckMissedTasks(db.workspace(), db.database(), settings);
+        const auto history = db.history();
+        ASSERT_EQ(history.size(), before + (c.missed ? 1 : 0));
+        if (c.missed) {
+            EXPECT_EQ(history.last().eventTime, *c.missed);
+            EXPECT_TRUE(history.last().missed);
+            EXPECT_EQ(db.taskValue(id, "LastTime").toDate(), at(2024, 10, 27, 10, 45, 6)) << "LastTime put right";
+        }
+    }
 }
 
 }  // namespace

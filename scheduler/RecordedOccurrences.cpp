@@ -1,0 +1,44 @@
+#include "scheduler/RecordedOccurrences.h"
+
+#include "scheduler/TaskIdList.h"
+
+#include "runtime/dao/Recordset.h"
+
+namespace scheduler {
+
+namespace {
+
+const QString kRecordedSinceSql =
+    QStringLiteral("SELECT TaskID, EventTime FROM TasksLog WHERE ExecutedTime >= ? AND TaskID IN "
+                   "(SELECT value FROM json_each(?))");
+const QString kDueReminderSql =
+    QStringLiteral("SELECT ID FROM TasksShow WHERE TaskID = ? AND EventTime = ? AND ExecutedTime >= ? LIMIT 1");
+
+}  // namespace
+
+RecordedOccurrences::RecordedOccurrences(const dao::Database& database, const QList<qint32>& ids, vb::VbDate minute)
+    : minute_(minute.toMinute()) {
+    if (ids.isEmpty()) return;
+    dao::Recordset rows = database.OpenRecordset(kRecordedSinceSql, dao::dbOpenForwardOnly,
+                                                 {vb::Variant(minute_), vb::Variant(TaskIdList(ids))});
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const vb::Variant taskId = rows.Fields(0).Value();
+        const vb::Variant eventTime = rows.Fields(1).Value();
+        if (taskId.isNull() || eventTime.isNull()) continue;
+        recorded_.insert({qint32(taskId.toLong()), eventTime.toDate().serialSeconds()});
+    }
+    rows.Close();
+}
+
+bool RecordedOccurrences::contains(const dao::Database& database, const TaskRecord& task,
+                                   vb::VbDate eventTime) const {
+    if (recorded_.contains({task.ID, eventTime.serialSeconds()})) return true;
+    if (task.LastTime.isNull() || task.LastTime.toDate().toMinute() < minute_) return false;
+    dao::Recordset waiting = database.OpenRecordset(kDueReminderSql, dao::dbOpenForwardOnly,
+                                                    {vb::Variant(task.ID), vb::Variant(eventTime), vb::Variant(minute_)});
+    const bool found = !waiting.Eof();
+    waiting.Close();
+    return found;
+}
+
+}  // namespace scheduler
