@@ -130,7 +130,7 @@ def foreign_folder():
 
 def limit_descriptors():
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-    resource.setrlimit(resource.RLIMIT_NOFILE, (min(1024, hard), hard))
+    resource.setrlimit(resource.RLIMIT_NOFILE, (min(512, hard), hard))
 
 
 def connect_idle():
