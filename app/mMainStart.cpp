@@ -61,12 +61,18 @@ QString CommandLineDatabasePath(const QStringList& arguments) {
     return arguments.join(QLatin1Char(' ')).remove(QLatin1Char('"'));
 }
 
+QString WholeCommandLineDatabasePath(const QStringList& arguments) {
+    const QString fromCommandLine = CommandLineDatabasePath(arguments);
+    if (fromCommandLine.isEmpty()) return {};
+    // A later start runs in another working folder: only the whole path finds the file.
+    return QDir::cleanPath(QFileInfo(fromCommandLine).absoluteFilePath());
+}
+
 bool ChooseDatabasePath(const QStringList& arguments) {
     return ErrTrap::passOn("mMain.ChooseDatabasePath(arguments)", {}, [&] {
-        const QString fromCommandLine = CommandLineDatabasePath(arguments);
+        const QString fromCommandLine = WholeCommandLineDatabasePath(arguments);
         if (!fromCommandLine.isEmpty()) {
-            // A later start runs in another working folder: only the whole path finds the file.
-            gDatabasePath = QDir::cleanPath(QFileInfo(fromCommandLine).absoluteFilePath());
+            gDatabasePath = fromCommandLine;
             return true;
         }
         gDatabasePath = vb::GetSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey,

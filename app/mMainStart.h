@@ -16,6 +16,8 @@ void PrepareDataFolder();
 /// The database path a command line names: its arguments joined by blanks, every double
 /// quote removed; empty without arguments.
 QString CommandLineDatabasePath(const QStringList& arguments);
+/// The same path made whole against the working folder; empty without arguments.
+QString WholeCommandLineDatabasePath(const QStringList& arguments);
 /// gDatabasePath: the command line's path, made whole against the working folder; without
 /// one the stored location, by default the data folder's "reminders.qlby". True when the
 /// command line named it: the start then stores it (KeepDatabasePath) once it has connected,

@@ -1,6 +1,7 @@
 #include "program/mMainMain.h"
 
 #include "ui/main/Form1.h"
+#include "ui/main/LaterStart.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
@@ -27,15 +28,22 @@ namespace {
 /// Steps 1 to 13: everything before the main window. False when the start ends here.
 bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instance, bool& usable) {
     mLanguageEng::lngEng();
-    // These two messages come before the translation: they are always in English.
+    // These messages come before the translation: they are always in English.
     if (!mOSVersion::IsWinXP() && !mOSVersion::IsWin2000()) {
         os::MsgBox(lggOSNotSupported, os::msgbox::vbExclamation);
         return false;
     }
     if (!instance.claim()) {
-        // The running copy shows its main window; only when it cannot be reached is the
-        // user told in words.
-        if (!instance.askRunningCopyToShow()) os::MsgBox(lggAlreadyLaunched, os::msgbox::vbInformation);
+        if (!instance.hasPrivateFolder()) {
+            os::MsgBox(lggNoPrivateFolder.arg(instance.folder()), os::msgbox::vbCritical);
+            return false;
+        }
+        // The running copy shows its main window and offers the database this start names
+        // (made whole here: the running copy has another working folder); only when it cannot
+        // be reached is the user told in words.
+        const QString path = WholeCommandLineDatabasePath(arguments);
+        if (!instance.askRunningCopyToShow(path.isEmpty() ? QStringList() : QStringList{path}))
+            os::MsgBox(lggAlreadyLaunched, os::msgbox::vbInformation);
         return false;
     }
     mLanguageEng::LoadLanguage();
@@ -61,9 +69,10 @@ bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instan
 /// Steps 14 to 21: the main window and what follows it.
 void startWindows(os::SingleInstance& instance, bool usable) {
     gForm1 = new Form1;
-    QObject::connect(&instance, &os::SingleInstance::showRequested, gForm1, [] {
-        ErrTrap::topLevel("mMain.ShowRequested", {}, [] { MainFormShow(); });
-    });
+    // Queued: the question about another database waits for the user in its own turn of the
+    // event loop, never inside the socket's handler.
+    QObject::connect(&instance, &os::SingleInstance::showRequested, gForm1, &mainwindow::TakeLaterStart,
+                     Qt::QueuedConnection);
     if (IsFirstRun()) MainFormShow();
     else MainFormHide();
     gForm1->ROSwitch();

@@ -1,81 +1,84 @@
 #include "runtime/os/SingleInstance.h"
 
-#include "runtime/os/FileDescriptor.h"
+#include "runtime/os/InstanceLock.h"
+#include "runtime/os/InstanceRequest.h"
+#include "runtime/os/RuntimeFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
-#include <QStandardPaths>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
+#include <QThread>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace os {
 
 namespace {
 
-const QByteArray kShowRequest = QByteArrayLiteral("show\n");
-const QByteArray kShowAnswer = QByteArrayLiteral("shown\n");
-
 /// How often the running copy checks that it still listens: the socket stops listening for
 /// good when it could not take a connection (too many open files).
 constexpr int kListenCheckMs = 2000;
+/// A later start sends its request at once: a connection that sends none within this time
+/// only holds a descriptor.
+constexpr int kRequestWaitMs = 1000;
+/// Later starts come one by one; more connections at once are not later starts.
+constexpr int kMaxClients = 4;
+/// A later start that finds the lock held but no socket yet tries again this often: the
+/// running copy listens right after it took the lock.
+constexpr int kConnectRetryMs = 50;
 
-/// A lock file that names no owner (empty, cut short, garbage, unreadable) belongs to nobody:
-/// a copy died between creating and writing it, or the file was damaged since. It is removed,
-/// unless a live copy holds it: the lock's owner keeps an exclusive flock on the file from the
-/// moment it creates it, also in the instant before it has written its name into it.
-/// A lock that names its owner is left to QLockFile, which takes it over when that process
-/// is gone.
-void removeOwnerlessLock(const QString& path) {
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    if (!QFile::exists(path) || QLockFile(path).getLockInfo(&pid, &host, &program)) return;
-    const QByteArray name = QFile::encodeName(path);
-    const FileDescriptor file(::open(name.constData(), O_WRONLY | O_CLOEXEC));
-    if (file.get() < 0) {
-        // Our own copy always writes a lock file it can read back: one we may not even open
-        // was not made by a copy that runs.
-        if (errno == EACCES) ::unlink(name.constData());
-        return;
-    }
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;  // a live copy holds it
-    ::unlink(name.constData());
+/// Only a socket of the user's own is a running copy of the program.
+bool isOwnSocket(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-QString runtimeFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    QDir().mkpath(folder);
-    return folder;
+void drop(QLocalSocket* client) {
+    client->abort();
+    client->deleteLater();
+}
+
+/// Sends the request and reads the answer on one connection; false when it was not answered.
+bool requestOnce(const QString& path, const QByteArray& request, const QDeadlineTimer& deadline) {
+    if (!isOwnSocket(path)) return false;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(int(deadline.remainingTime()))) return false;
+    socket.write(request);
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return false;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(int(deadline.remainingTime()))) return false;
+    }
+    return socket.readLine() == request::kAnswer;
 }
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), folder_(runtimeFolder()), name_(name) {}
-
-SingleInstance::~SingleInstance() {
-    server_.reset();
-    if (lock_) lock_->unlock();
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {
+    const RuntimeFolder folder = privateRuntimeFolder(name);
+    folder_ = folder.path;
+    private_ = folder.usable;
 }
 
+SingleInstance::~SingleInstance() {
+    delete server_;  // the socket goes before the lock is given up
+    lock_.reset();
+}
+
+QString SingleInstance::socketPath() const { return QDir(folder_).filePath(name_ + QStringLiteral(".socket")); }
+
 bool SingleInstance::claim() {
-    const QString lockPath = QDir(folder_).filePath(name_ + QStringLiteral(".lock"));
-    removeOwnerlessLock(lockPath);
-    lock_ = std::make_unique<QLockFile>(lockPath);
-    // A lock is stale only when its process is gone, never by its age.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        lock_.reset();
-        return false;
-    }
-    server_ = std::make_unique<QLocalServer>();
+    if (!private_) return false;
+    auto lock = std::make_unique<InstanceLock>();
+    const InstanceLock::Outcome taken = lock->take(QDir(folder_).filePath(name_ + QStringLiteral(".lock")));
+    if (taken == InstanceLock::Outcome::Failed) private_ = false;
+    if (taken != InstanceLock::Outcome::Taken) return false;
+    lock_ = std::move(lock);
+    server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::onConnection);
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
     listen();
     // A failed accept closes the server for good; it listens again once it can.
     listenCheck_.setInterval(kListenCheckMs);
@@ -86,40 +89,61 @@ bool SingleInstance::claim() {
     return true;
 }
 
-bool SingleInstance::isListening() const { return server_ && server_->isListening(); }
-
 void SingleInstance::listen() {
-    const QString socket = QDir(folder_).filePath(name_ + QStringLiteral(".socket"));
-    QLocalServer::removeServer(socket);  // ours: a socket left by a dead copy goes
+    const QString socket = socketPath();
+    // The lock is ours, and with it the socket's place: a socket there was left by a copy
+    // that died; anything else there is not ours to remove.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(socket).constData(), &st) == 0) {
+        if (S_ISSOCK(st.st_mode)) ::unlink(QFile::encodeName(socket).constData());
+        else moveAside(socket);
+    }
     server_->listen(socket);
 }
 
-bool SingleInstance::askRunningCopyToShow(int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(QDir(folder_).filePath(name_ + QStringLiteral(".socket")));
-    if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(kShowRequest);
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(timeoutMs)) return false;
+bool SingleInstance::askRunningCopyToShow(const QStringList& arguments, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    const QByteArray request = request::encode(arguments);
+    while (!requestOnce(socketPath(), request, deadline)) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(kConnectRetryMs);
     }
-    return socket.readLine() == kShowAnswer;
+    return true;
 }
 
 void SingleInstance::onConnection() {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
-        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        connect(client, &QLocalSocket::readyRead, this, [this, client] {
-            if (!client->canReadLine()) return;
-            if (client->readLine() != kShowRequest) {
-                client->disconnectFromServer();
-                return;
-            }
-            emit showRequested();
-            client->write(kShowAnswer);
-            client->flush();
-        });
+        if (clients_ >= kMaxClients) {
+            drop(client);
+            continue;
+        }
+        serve(client);
     }
+}
+
+void SingleInstance::serve(QLocalSocket* client) {
+    ++clients_;
+    connect(client, &QObject::destroyed, this, [this] { --clients_; });
+    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+    // Qt reads no more than this from the socket: a line without an end is not kept whole.
+    client->setReadBufferSize(request::kMaxRequestBytes);
+    QTimer::singleShot(kRequestWaitMs, client, [client] { drop(client); });
+    connect(client, &QLocalSocket::readyRead, this, [this, client] {
+        if (!client->canReadLine()) {
+            if (client->bytesAvailable() >= request::kMaxRequestBytes) drop(client);
+            return;
+        }
+        const std::optional<QStringList> arguments = request::decode(client->readLine());
+        if (!arguments) {
+            drop(client);
+            return;
+        }
+        // One request a connection: whatever follows it is not read.
+        disconnect(client, &QLocalSocket::readyRead, this, nullptr);
+        client->write(request::kAnswer);
+        client->disconnectFromServer();  // after the answer is written
+        emit showRequested(*arguments);
+    });
 }
 
 }  // namespace os

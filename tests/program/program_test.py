@@ -65,13 +65,20 @@ def has_window(name):
     return name in window_names()
 
 
-def start(fake_start=None, clock_file=None):
+def start(fake_start=None, clock_file=None, arguments=(), environment=None, preexec_fn=None):
     """Starts the program; `fake_start` ("2025-01-15 09:59:55") fakes its clock from then on;
     `clock_file` instead names a file that holds such a start ("@2025-01-15 09:59:55") and
-    that the case may rewrite while the program runs (set_clock): its clock jumps there."""
+    that the case may rewrite while the program runs (set_clock): its clock jumps there.
+    `arguments` go on its command line, `environment` changes its environment (None unsets),
+    `preexec_fn` runs in the child before the program."""
     env = dict(os.environ)
+    for name, value in (environment or {}).items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
     env.pop("QT_QPA_PLATFORM", None)  # the program takes the X display (xcb)
-    command = [PROGRAM]
+    command = [PROGRAM] + list(arguments)
     if fake_start or clock_file:
         # The faketime library preloaded into the program itself (not its wrapper program), so
         # that the program is the process that the desktop's SIGTERM reaches.
@@ -83,7 +90,7 @@ def start(fake_start=None, clock_file=None):
         env["FAKETIME_TIMESTAMP_FILE"] = clock_file
         env["FAKETIME_NO_CACHE"] = "1"  # read at every look at the clock
     log = open(os.path.join(SCRATCH, "program-%d.log" % len(started)), "w")
-    process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
+    process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT, preexec_fn=preexec_fn)
     started.append((process, log.name))
     return process
 

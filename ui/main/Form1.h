@@ -180,6 +180,10 @@ public:
     /// Asks for an existing database file and makes it the one in use, after its login;
     /// needs full access. Reports its own errors.
     void OpenReminderDatabase();
+    /// Makes the database at the whole `path` that a later start named the one in use, as
+    /// the open command does (after its login; needs full access); nothing when it is in use
+    /// already. Reports its own errors.
+    void OpenDatabaseNamedByLaterStart(const QString& path);
     /// The steps after another database was connected, or after full access was gained: its
     /// preferences, the access mode's restrictions, the lists and the tick, and the read-only
     /// notice.
@@ -281,6 +285,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    /// Lets go of the database in use and connects the one at `path` (a missing file is made
+    /// only for the open command, not for a path a command line named), with its login.
+    void takeDatabaseIntoUse(const QString& path, bool fromCommandLine);
     void buildControls();
     void buildSearchBar();
     /// The search bar's captions, in the language of the interface texts.

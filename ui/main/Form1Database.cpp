@@ -113,8 +113,22 @@ void Form1::OpenReminderDatabase() {
         if (mainwindow::refusedWithoutFullAccess(this)) return;
         const ChosenFile chosen = chooseDatabaseFile(this, CFileDialog::kModeOpen, lggOpenCatalog);
         if (chosen.title.isEmpty() || chosen.path == gDatabasePath) return;
-        takeIntoUse(chosen.path);
-        if (!mMain::ConnectDatabase(false)) {
+        takeDatabaseIntoUse(chosen.path, false);
+    });
+}
+
+void Form1::OpenDatabaseNamedByLaterStart(const QString& path) {
+    ErrTrap::topLevel("Form1.OpenDatabaseNamedByLaterStart", ErrTrap::args(path), [&] {
+        if (path == gDatabasePath || mainwindow::refusedWithoutFullAccess(this)) return;
+        // As a start that names the file: a missing file is not made.
+        takeDatabaseIntoUse(path, true);
+    });
+}
+
+void Form1::takeDatabaseIntoUse(const QString& path, bool fromCommandLine) {
+    ErrTrap::passOn("Form1.takeDatabaseIntoUse(path,fromCommandLine)", ErrTrap::args(path, fromCommandLine), [&] {
+        takeIntoUse(path);
+        if (!mMain::ConnectDatabase(fromCommandLine)) {
             if (gDatabaseDamaged) os::MsgBox(lggProMess7, os::msgbox::vbExclamation, {}, this);
             mCommon::NotConnected(true);
         } else if (!mainwindow::accessWindows().login()) {

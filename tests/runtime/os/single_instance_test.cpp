@@ -1,19 +1,31 @@
-// One running copy per user: the lock in the runtime folder, held by the first claim, given up
-// with it, and taken over from a copy that died or from a lock that names no owner; the
-// running copy answers later starts, also after its socket failed.
+// One running copy per user: the lock in the private runtime folder, held by the first claim,
+// given up with it, and taken over from a copy that died or from a lock that names no owner;
+// nothing at the lock path or in a folder of another user keeps a start out; the running copy
+// answers later starts, takes their arguments, also after its socket failed, and no connection
+// holds it.
 
 #include "runtime/os/SingleInstance.h"
+
+#include "tests/support/InstanceProbe.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSysInfo>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +39,40 @@ void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
+}
+
+/// An environment variable set (or, without a value, unset) for one scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::optional<QString>& value)
+        : name_(name), previous_(qEnvironmentVariableIsSet(name) ? std::optional(qEnvironmentVariable(name)) : std::nullopt) {
+        set(value);
+    }
+    ~ScopedEnvironment() { set(previous_); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    void set(const std::optional<QString>& value) {
+        if (value) qputenv(name_, value->toLocal8Bit());
+        else qunsetenv(name_);
+    }
+    const char* name_;
+    std::optional<QString> previous_;
+};
+
+/// Another user's: only root may give a file away; false elsewhere (the case is then left out).
+bool giveToAnotherUser(const QString& path) {
+    return ::geteuid() == 0 && ::lchown(QFile::encodeName(path).constData(), 12345, 12345) == 0;
+}
+
+/// What the claim moved aside from the lock path `lock`, removed; how many there were.
+int removeMovedAside(const QString& lock) {
+    const QFileInfo info(lock);
+    const QStringList moved = info.dir().entryList({info.fileName() + QStringLiteral(".moved-*")},
+                                                   QDir::AllEntries | QDir::System | QDir::Hidden);
+    for (const QString& name : moved) std::remove(QFile::encodeName(info.dir().filePath(name)).constData());
+    return int(moved.size());
 }
 
 /// A later start's request, answered by the running copy's event loop in this process.
@@ -111,20 +157,151 @@ TEST(SingleInstance, TheRunningCopyListensAgainAfterItsSocketFailed) {
     std::vector<int> spent;  // every free descriptor taken: the copy cannot accept the caller
     for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) spent.push_back(fd);
     const QDeadlineTimer failing(3000);
-    while (running.isListening() && !failing.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(running.isListening()) << "the accept did not fail; the test shows nothing";
+    while (testsupport::isListening(running) && !failing.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(testsupport::isListening(running)) << "the accept did not fail; the test shows nothing";
     for (const int fd : spent) ::close(fd);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &previous), 0);
 
     const QDeadlineTimer relistening(6000);
-    while (!running.isListening() && !relistening.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(running.isListening());
+    while (!testsupport::isListening(running) && !relistening.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(testsupport::isListening(running));
+    EXPECT_TRUE(requestShow(running, "qbtest"));
+}
+
+// A FIFO at the lock path kept the start waiting for ever; a folder or a dangling link there
+// said "already running" for ever while nothing ran.
+TEST(SingleInstance, WhatIsNoLockFileAtTheLockPathIsMovedAside) {
+    const struct {
+        const char* what;
+        std::function<bool(const QByteArray&)> make;
+    } cases[] = {
+        {"a FIFO", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; }},
+        {"a folder", [](const QByteArray& path) { return ::mkdir(path.constData(), 0700) == 0; }},
+        {"a dangling link", [](const QByteArray& path) { return ::symlink("/nonexistent/quillaby.lock", path.constData()) == 0; }},
+        {"another user's file",
+         [](const QByteArray& path) {
+             writeFile(QFile::decodeName(path), "1\n");
+             return giveToAnotherUser(QFile::decodeName(path));
+         }},
+    };
+    for (const auto& c : cases) {
+        os::SingleInstance probe(QStringLiteral("qbtest"));
+        const QString lock = lockPathOf(probe, "qbtest");
+        QFile::remove(lock);
+        if (!c.make(QFile::encodeName(lock))) continue;
+        QElapsedTimer taken;
+        taken.start();
+        EXPECT_TRUE(probe.claim()) << c.what;
+        EXPECT_LT(taken.elapsed(), 3000) << c.what;
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(lock).constData(), &st), 0) << c.what;
+        EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) << c.what;
+        EXPECT_EQ(removeMovedAside(lock), 1) << c.what << ": kept beside the lock, not removed";
+    }
+}
+
+// Without a desktop runtime folder of the user's own, the guard used one it found, with the
+// lock and socket another user had put there: the program said "already running" for ever.
+TEST(SingleInstance, AFolderOthersMayUseIsNeverTheRuntimeFolder) {
+    QTemporaryDir scratch;
+    const ScopedEnvironment cache("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")));
+    const QString own = QDir(scratch.filePath(QStringLiteral("cache"))).filePath(QStringLiteral("qbtest-runtime"));
+    const QString foreign = scratch.filePath(QStringLiteral("foreign"));
+    const struct {
+        const char* what;
+        std::optional<QString> runtime;
+        std::function<bool()> make;
+    } cases[] = {
+        {"unset", std::nullopt, [] { return true; }},
+        {"relative", QStringLiteral("run"), [] { return true; }},
+        {"writable by others", foreign, [&] { return ::mkdir(QFile::encodeName(foreign).constData(), 0777) == 0 &&
+                                                        ::chmod(QFile::encodeName(foreign).constData(), 0777) == 0; }},
+        {"another user's", foreign, [&] { return QDir().mkdir(foreign) && giveToAnotherUser(foreign); }},
+    };
+    for (const auto& c : cases) {
+        QDir(foreign).removeRecursively();
+        if (!c.make()) continue;
+        // A running copy of someone else's, as far as the lock there tells.
+        const int held = c.runtime == foreign ? ::open(QFile::encodeName(foreign + QStringLiteral("/qbtest.lock")).constData(),
+                                                       O_RDWR | O_CREAT | O_CLOEXEC, 0644)
+                                              : -1;
+        if (held >= 0) ::flock(held, LOCK_EX);
+        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtime);
+        {
+            os::SingleInstance probe(QStringLiteral("qbtest"));
+            EXPECT_EQ(probe.folder(), own) << c.what;
+            EXPECT_TRUE(probe.claim()) << c.what;
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(own).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << c.what;
+        if (held >= 0) ::close(held);
+    }
+}
+
+TEST(SingleInstance, WithoutAPrivateFolderNothingIsClaimed) {
+    QTemporaryDir scratch;
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", std::nullopt);
+    const ScopedEnvironment cache("XDG_CACHE_HOME", scratch.path());
+    const QString own = scratch.filePath(QStringLiteral("qbtest-runtime"));
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a file in its place", [&] { return QFile(own).open(QIODevice::WriteOnly); }},
+        {"another user's", [&] { return QDir().mkdir(own) && giveToAnotherUser(own); }},
+    };
+    for (const auto& c : cases) {
+        std::remove(QFile::encodeName(own).constData());
+        if (!c.make()) continue;
+        os::SingleInstance probe(QStringLiteral("qbtest"));
+        EXPECT_FALSE(probe.hasPrivateFolder()) << c.what;
+        EXPECT_EQ(probe.folder(), own) << c.what;
+        EXPECT_FALSE(probe.claim()) << c.what;
+    }
+}
+
+TEST(SingleInstance, TheArgumentsOfALaterStartReachTheRunningCopy) {
+    os::SingleInstance running(QStringLiteral("qbtest"));
+    ASSERT_TRUE(running.claim());
+    QList<QStringList> requests;
+    QObject::connect(&running, &os::SingleInstance::showRequested, [&](const QStringList& arguments) { requests.append(arguments); });
+    const QStringList arguments{QStringLiteral("/home/u/Other Tasks.qlby")};
+    auto answered = std::async(std::launch::async, [&] {
+        os::SingleInstance later(QStringLiteral("qbtest"));
+        return later.askRunningCopyToShow(arguments, 5000);
+    });
+    while (answered.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(answered.get());
+    EXPECT_EQ(requests, QList<QStringList>{arguments});
+}
+
+// A thousand idle connections used up the program's descriptors and froze its window; a line
+// without an end was kept whole, however long.
+TEST(SingleInstance, ConnectionsThatSendNoRequestAreClosed) {
+    os::SingleInstance running(QStringLiteral("qbtest"));
+    ASSERT_TRUE(running.claim());
+    const QString socket = QDir(running.folder()).filePath(QStringLiteral("qbtest.socket"));
+    std::vector<std::unique_ptr<QLocalSocket>> callers;
+    for (int i = 0; i < 20; ++i) {
+        callers.push_back(std::make_unique<QLocalSocket>());
+        callers.back()->connectToServer(socket);
+    }
+    callers.front()->write(QByteArray(64 * 1024, 'x'));  // no line end
+    const auto allClosed = [&] {
+        return std::all_of(callers.begin(), callers.end(),
+                           [](const auto& caller) { return caller->state() == QLocalSocket::UnconnectedState; });
+    };
+    const QDeadlineTimer deadline(4000);
+    while (!allClosed() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(allClosed());
     EXPECT_TRUE(requestShow(running, "qbtest"));
 }
 
 TEST(SingleInstance, WithoutARunningCopyNobodyAnswers) {
     os::SingleInstance lonely(QStringLiteral("qbtest-alone"));
-    EXPECT_FALSE(lonely.askRunningCopyToShow(200));
+    EXPECT_FALSE(lonely.askRunningCopyToShow({}, 200));
 }
 
 }  // namespace
