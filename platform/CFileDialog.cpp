@@ -2,6 +2,7 @@
 
 #include "platform/ChooserMasks.h"
 #include "runtime/os/FileDialogs.h"
+#include "runtime/os/FocusReturn.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/VbError.h"
 
@@ -101,7 +102,10 @@ bool CFileDialog::ShowDialog() {
     request.filters = filtersOf(converted);
     request.selectedFilter = filterIndex_ > 0 ? filterIndex_ - 1 : 0;
     request.defaultSuffix = extension_;
-    const os::FileDialogAnswer answer = os::services().fileDialogs().chooseFile(request);
+    const os::FileDialogAnswer answer = [&] {
+        const os::FocusReturn focusReturn;
+        return os::services().fileDialogs().chooseFile(request);
+    }();
     if (!answer.accepted || answer.files.isEmpty()) {
         clearRecord();
         return false;

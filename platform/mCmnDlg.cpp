@@ -2,6 +2,7 @@
 
 #include "core/ErrTrap.h"
 #include "runtime/os/FileDialogs.h"
+#include "runtime/os/FocusReturn.h"
 #include "runtime/os/Services.h"
 
 #include <QWidget>  // the owner is reported as a window
@@ -12,6 +13,7 @@ QString BrowseForFolder(QWidget* hwndOwner, const QString& sTitle, const QString
                         qint32 vRoot, qint32 Flags) {
     return ErrTrap::passOn("mCmnDlg.BrowseForFolder(hwndOwner,sTitle,initFolder,vRoot,Flags)",
                            ErrTrap::args(hwndOwner, sTitle, initFolder, vRoot, Flags), [&] {
+        const os::FocusReturn focusReturn;
         return os::services().fileDialogs().chooseFolder(hwndOwner, sTitle, initFolder);
     });
 }

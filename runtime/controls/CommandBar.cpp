@@ -59,7 +59,20 @@ void CommandBar::renderToolBar() {
             separators_.back()->setVisible(control->isVisible());
         }
         toolBar_->addAction(control->action());
+        // The buttons are Tab stops, so that the keyboard reaches them and they show the focus.
+        if (QWidget* button = toolBar_->widgetForAction(control->action())) button->setFocusPolicy(Qt::TabFocus);
     }
+}
+
+bool CommandBar::focusFirstButton() const {
+    if (toolBar_ == nullptr || !toolBar_->isVisible()) return false;
+    for (QAction* action : toolBar_->actions()) {
+        QWidget* button = toolBar_->widgetForAction(action);
+        if (action->isSeparator() || button == nullptr || !button->isVisible() || !button->isEnabled()) continue;
+        button->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void CommandBar::renderInto(QMenu& menu) const {

@@ -60,6 +60,9 @@ public:
     void setShowCaptions(bool show);
     bool showCaptions() const { return showCaptions_; }
     QToolBar* toolBar() const { return toolBar_; }
+    /// Puts the keyboard focus on the toolbar's first button that can be used (F10); from
+    /// there Tab goes on along the buttons. False where none can.
+    bool focusFirstButton() const;
 
     /// Puts the controls into `menu` (which is cleared first), sub-menus included.
     void renderInto(QMenu& menu) const;

@@ -1,21 +1,40 @@
 #include "runtime/controls/ScrollingPages.h"
 
 #include <QEvent>
+#include <QLayout>
 
 namespace controls {
 
-ScrollingPages::ScrollingPages(QWidget* pages, QWidget* parent) : QScrollArea(parent) {
+ScrollingPages::ScrollingPages(QWidget* pages, Sizing sizing, QWidget* parent) : QScrollArea(parent), sizing_(sizing) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    setFocusPolicy(Qt::NoFocus);
     setWidget(pages);
 }
 
-void ScrollingPages::setLargestSize(QSize size) {
-    largest_ = size;
-    updateGeometry();
+QSize ScrollingPages::asked() const {
+    return sizing_ == Sizing::Keep ? widget()->minimumSizeHint() : widget()->sizeHint();
 }
 
-QSize ScrollingPages::sizeHint() const { return widget()->sizeHint().boundedTo(largest_); }
+void ScrollingPages::fitWindow(const std::function<QSize(QSize whole)>& fit) {
+    QLayout* layout = window()->layout();
+    given_ = QSize();
+    updateGeometry();
+    layout->activate();
+    const QSize wanted = asked();
+    const QSize whole = layout->totalSizeHint();
+    const QSize fitted = fit(whole);
+    // A window that follows its pages is bounded only where its screen is too small.
+    if (sizing_ == Sizing::Keep || fitted != whole) given_ = (wanted + fitted - whole).expandedTo(QSize(0, 0));
+    if (sizing_ == Sizing::Follow && given_.isValid()) given_ = given_.boundedTo(wanted);
+    updateGeometry();
+    layout->activate();
+}
+
+QSize ScrollingPages::sizeHint() const {
+    if (!given_.isValid()) return asked();
+    return sizing_ == Sizing::Keep ? given_ : asked().boundedTo(given_);
+}
 
 QSize ScrollingPages::minimumSizeHint() const { return sizeHint(); }
 

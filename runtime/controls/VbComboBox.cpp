@@ -13,6 +13,8 @@ VbComboBox::VbComboBox(QWidget* parent) : QWidget(parent), combo_(new QComboBox(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(combo_);
     setFocusProxy(combo_);
+    // A list refilled in another language fits its new items.
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setSizePolicy(combo_->sizePolicy());
     combo_->setEditable(false);
     // activated comes for every choice of the user, also of the selected item, and never for

@@ -147,7 +147,8 @@ inline QStringList cutTexts(const QWidget& window) {
     using namespace cuttexts;
     QStringList found;
     for (const QWidget* control : window.findChildren<QWidget*>()) {
-        if (!control->isVisibleTo(&window)) continue;
+        // The windows it owns (an editor over the main window) are measured on their own.
+        if (!control->isVisibleTo(&window) || control->window() != &window) continue;
         if (const auto* label = qobject_cast<const QLabel*>(control)) checkLabel(found, label);
         else if (const auto* combo = qobject_cast<const QComboBox*>(control)) checkComboBox(found, combo);
         else if (const auto* date = qobject_cast<const QDateTimeEdit*>(control)) checkDateBox(found, date);

@@ -259,5 +259,7 @@ void Form2::Relabel() {
         ShowResume();
         ShowCurrentTime();
         controls::assignMnemonics(*this);
+        // Every text is in the new language now: the window takes the size they need.
+        fitToContents();
     });
 }

@@ -36,7 +36,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QScrollArea;
 class QTabWidget;
 class QTimer;
 class QWidget;
@@ -50,6 +49,7 @@ class CheckBoxArray;
 class DatePicker;
 class MonthView;
 class OptionButtonArray;
+class ScrollingPages;
 class VbComboBox;
 }  // namespace controls
 
@@ -358,8 +358,6 @@ private:
     /// Sizes the window to its design, or larger where its contents need more, within the
     /// work area of its screen.
     void fitToContents();
-    /// The window's least size with every page whole, without scrolling.
-    QSize wholeContentsSize();
     QWidget* buildGeneralPage();
     QWidget* buildAdvancedPage();
     QWidget* buildKindPages();
@@ -376,6 +374,9 @@ private:
     QGroupBox* buildSoundGroup();
     void connectHandlers();
     void connectClockGroups();
+    /// The labels' fields, for their access keys.
+    void nameFields();
+    void nameField(QLabel* label, QWidget* field);
 
     // Load steps
     void runLoad();
@@ -447,7 +448,7 @@ private:
     /// Check All / Uncheck All is setting a whole list: per-box summaries are skipped.
     bool checkAllRunning_ = false;
     /// Holds the tab pages; scrolls them where the screen is too small for the whole window.
-    QScrollArea* pagesArea_ = nullptr;
+    controls::ScrollingPages* pagesArea_ = nullptr;
     /// The load is setting values: the summary is built once, at its end.
     bool loading_ = false;
     /// The lists of interface texts are being refilled: their selections are no user's edit.

@@ -5,8 +5,10 @@
 
 #include "runtime/controls/CheckBoxArray.h"
 #include "runtime/controls/DatePicker.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/MonthView.h"
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/ScrollingPages.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/WindowFrame.h"
 
@@ -21,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -77,6 +78,8 @@ void Form2::buildWindow() {
     bnCancel = named(new QPushButton(this), "bnCancel");
     bnSave->setAutoDefault(false);
     bnCancel->setAutoDefault(false);
+    // Esc cancels; a letter would only take one from the fields.
+    bnCancel->setProperty(controls::kNoMnemonic, true);
     Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setInterval(500);
 
@@ -85,10 +88,9 @@ void Form2::buildWindow() {
     layout->setSpacing(4);
     // The pages scroll only where the screen is too small for them (a large font or scale on
     // a small screen), so that Save and Cancel always stay within reach.
-    pagesArea_ = new QScrollArea(this);
-    pagesArea_->setFrameShape(QFrame::NoFrame);
-    pagesArea_->setWidgetResizable(true);
-    pagesArea_->setWidget(TabControl1);
+    // The window keeps the size of its last fit while the kind's parts show and hide.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    pagesArea_ = new controls::ScrollingPages(TabControl1, controls::ScrollingPages::Sizing::Keep, this);
     layout->addWidget(pagesArea_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -102,16 +104,9 @@ void Form2::buildWindow() {
 void Form2::fitToContents() {
     // The design's size, or more where the texts, the language or the font need it; never more
     // than the work area of the owner's screen leaves, where the pages scroll instead.
-    const QSize whole = QSize(kClientWidth, kClientHeight).expandedTo(wholeContentsSize());
-    setFixedSize(os::sizeWithinWorkArea(*os::frameOf(this), whole));
-}
-
-QSize Form2::wholeContentsSize() {
-    pagesArea_->setMinimumSize(TabControl1->minimumSizeHint());
-    layout()->activate();
-    const QSize whole = layout()->totalMinimumSize();
-    pagesArea_->setMinimumSize(0, 0);
-    return whole;
+    pagesArea_->fitWindow([this](QSize whole) {
+        return os::sizeWithinWorkArea(*os::frameOf(this), QSize(kClientWidth, kClientHeight).expandedTo(whole));
+    });
 }
 
 namespace {
@@ -540,6 +535,7 @@ QGroupBox* Form2::buildEmailGroup() {
     for (auto [label, box] : {std::pair<QLabel*, QWidget*>{lblServer, txtServer}, {lblPort, txtPort},
                               {lblFrom, txtFrom}, {lblTo, txtTo}, {lblSubject, txtSubject},
                               {lblEmailMessage, txtMessage}}) {
+        label->setBuddy(box);
         fields->addWidget(label, line, 0, Qt::AlignTop);
         fields->addWidget(box, line, 1);
         ++line;
@@ -555,6 +551,9 @@ QGroupBox* Form2::buildEmailGroup() {
     options->addWidget(txtUserName, 3, 1);
     options->addWidget(lblPassword, 4, 0);
     options->addWidget(txtPassword, 4, 1);
+    for (auto [label, field] : {std::pair<QLabel*, QWidget*>{lblPriority, cmbPriority}, {lblMailFormat, cmbMailFormat},
+                                {lblUsername, txtUserName}, {lblPassword, txtPassword}})
+        nameField(label, field);
     auto* right = new QVBoxLayout;
     right->addWidget(fraOptions);
     right->addStretch();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -38,6 +39,11 @@ void connectZero(Form2* window, QPushButton* button, controls::VbComboBox* minut
 
 void Form2::connectHandlers() {
     connect(bnSave, &QPushButton::clicked, this, &Form2::bnSave_Click);
+    // Enter alone belongs to the fields (a new line in the note); Save has keys of its own.
+    // Through the button, so that a read-only editor's disabled Save saves nothing.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, bnSave, &QPushButton::click);
     connect(bnCancel, &QPushButton::clicked, this, &Form2::bnCancel_Click);
     connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
 

@@ -81,6 +81,7 @@ void Form2::setTimingForKind(int kind) {
     const bool yearly = kind == scheduler::ttYearly;
     DTPicker3->setVisible(!yearly);
     DTPicker4->setVisible(!yearly);
+    nameField(Label27, yearly ? static_cast<QWidget*>(cmbStartMonth) : DTPicker3);
     GroupBox11->setVisible(hourly);
     GroupBox12->setVisible(hourly);
     for (controls::VbComboBox* list : {cmbStartMonth, cmbStartYear, cmbEndMonth, cmbEndYear}) list->setVisible(yearly);

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 
 namespace {
 
@@ -145,4 +146,26 @@ void Form2::showClockForm() {
         group.hours12->setVisible(!is24Hour_);
         group.amPm->setVisible(!is24Hour_);
     }
+    nameFields();
+}
+
+void Form2::nameFields() {
+    // Each label before a field names it: its access key takes the focus there (the hour
+    // list of the clock in use for a "Time:").
+    const auto hours = [this](controls::VbComboBox* hours24, controls::VbComboBox* hours12) {
+        return is24Hour_ ? hours24 : hours12;
+    };
+    for (auto [label, field] : {std::pair<QLabel*, QWidget*>{Label13, cmbType}, {Label19, cmbHInterval},
+                                {Label17, cmbDInterval}, {Label25, cmbWInterval}, {Label23, cmbMInterval},
+                                {Label21, cmbYInterval}, {Label1, cmbDMinutes}, {Label8, cmbYDays},
+                                {Label9, hours(cmbWHours, cmbWHours12)}, {Label5, hours(cmbMHours, cmbMHours12)},
+                                {Label6, hours(cmbYHours, cmbYHours12)}, {Label10, hours(cmbOHours, cmbOHours12)},
+                                {Label11, hours(cmbPHours, cmbPHours12)}, {Label27, DTPicker3}})
+        nameField(label, field);
+}
+
+void Form2::nameField(QLabel* label, QWidget* field) {
+    // A label gives the focus only to a control that takes it itself: a list or date box
+    // hands it to the field inside.
+    label->setBuddy(field->focusProxy() != nullptr ? field->focusProxy() : field);
 }

@@ -97,6 +97,7 @@ Form11::Form11(QWidget* owner)
     layout->addLayout(buttons);
     setMinimumWidth(520);
     connect(bnOK, &QPushButton::clicked, this, &Form11::bnOK_Click);
+    bnOK->setDefault(true);  // Enter; Esc closes it too
     connect(Label55, &controls::LinkLabel::clicked, this, &Form11::Label55_Click);
     connect(Label56, &controls::LinkLabel::clicked, this, &Form11::Label56_Click);
     connect(Label57, &controls::LinkLabel::clicked, this, &Form11::Label57_Click);

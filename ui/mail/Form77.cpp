@@ -3,6 +3,7 @@
 #include "core/ErrTrap.h"
 #include "app/mRegSettings.h"
 #include "platform/mAnimateWindow.h"
+#include "runtime/controls/DialogKeys.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,8 @@ Form77::Form77(mail::MailHandOver& service, QWidget* owner)
     layout->addWidget(fdStatus);
     layout->addLayout(buttons);
     connect(bnOK, &QPushButton::clicked, this, &Form77::bnOK_Click);
+    // Close, by Enter or Esc too, once the send has ended (the button is disabled until then).
+    controls::addDialogKeys(*this, *bnOK, *bnOK);
     connect(&service_, &mail::MailHandOver::testSendStarting, this, [this] { show(); });
     connect(&service_, &mail::MailHandOver::stateChanged, this, &Form77::onStateChanged);
     connect(&service_, &mail::MailHandOver::logStarted, this, &Form77::showLog);

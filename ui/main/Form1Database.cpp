@@ -82,7 +82,7 @@ void Form1::CreateReminderDatabase() {
     ErrTrap::topLevel("Form1.CreateReminderDatabase", {}, [&] {
         try {
             if (mainwindow::refusedWithoutFullAccess(this)) return;
-            const ChosenFile chosen = chooseDatabaseFile(this, CFileDialog::kModeSave, lggCreateCatalog);
+            const ChosenFile chosen = chooseDatabaseFile(mCommon::ChooserOwner(this), CFileDialog::kModeSave, lggCreateCatalog);
             if (chosen.title.isEmpty()) return;
             const QString path = storage::WithDatabaseExtension(chosen.path);
             // Only the file the dialog asked about may be replaced, and only a file.
@@ -111,7 +111,7 @@ void Form1::CreateReminderDatabase() {
 void Form1::OpenReminderDatabase() {
     ErrTrap::topLevel("Form1.OpenReminderDatabase", {}, [&] {
         if (mainwindow::refusedWithoutFullAccess(this)) return;
-        const ChosenFile chosen = chooseDatabaseFile(this, CFileDialog::kModeOpen, lggOpenCatalog);
+        const ChosenFile chosen = chooseDatabaseFile(mCommon::ChooserOwner(this), CFileDialog::kModeOpen, lggOpenCatalog);
         if (chosen.title.isEmpty() || chosen.path == gDatabasePath) return;
         takeDatabaseIntoUse(chosen.path, false);
     });

@@ -5,6 +5,7 @@
 
 #include "ui/main/HelpPages.h"
 #include "ui/main/WindowOpeners.h"
+#include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
 #include "app/mMainMail.h"
@@ -103,7 +104,7 @@ QString Form1::SelectDefaultSound() {
         const QString start = gDefaultSound.isEmpty() ? QDir(os::programFolder()).filePath(QStringLiteral("Sounds/"))
                                                       : gDefaultSound;
         dialog.setPath(mCommon::SplitingParentFolder(start));
-        dialog.setHwndOwner(this);
+        dialog.setHwndOwner(mCommon::ChooserOwner(this));
         dialog.setMask(platform::soundFileMask());
         dialog.setTitle(lggSelectSound);
         return dialog.FileName();
@@ -116,7 +117,7 @@ QString Form1::SelectFileObject(const QString& DefPath) {
         dialog.setDialogMode(1);
         const QString start = DefPath.isEmpty() ? os::programFolder() + QLatin1Char('/') : DefPath;
         dialog.setPath(mCommon::SplitingParentFolder(start));
-        dialog.setHwndOwner(this);
+        dialog.setHwndOwner(mCommon::ChooserOwner(this));
         dialog.setMask(platform::anyFileMask());
         dialog.setTitle(lggSelectFile);
         return dialog.FileName();

@@ -6,6 +6,7 @@
 #include "ui/main/MainWindowKeys.h"
 
 #include "core/ErrTrap.h"
+#include "runtime/controls/CommandBar.h"
 #include "runtime/controls/ReportList.h"
 
 #include <QShortcut>
@@ -40,6 +41,7 @@ void Form1::key_Press(const mainwindow::KeyBinding& binding) {
             ChangeSearch();
             listOfTab(TabControl1->currentIndex())->setFocus();
             break;
+        case mainwindow::KeyAction::Toolbar: Toolbar->focusFirstButton(); break;
         }
     });
 }

@@ -7,6 +7,7 @@
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "platform/mAnimateWindow.h"
+#include "runtime/controls/DialogKeys.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/vb/Settings.h"
 #include "texts/InterfaceTexts.h"
@@ -61,6 +62,7 @@ Form5::Form5(QWidget* owner, bool minimized)
     setFixedWidth(420);
     connect(chDontShowAgain, &QCheckBox::clicked, this, &Form5::chDontShowAgain_Click);
     connect(bnOK, &QPushButton::clicked, this, &Form5::bnOK_Click);
+    controls::addDialogKeys(*this, *bnOK, *bnOK);
     Form_Load();
 }
 

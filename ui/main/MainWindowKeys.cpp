@@ -15,6 +15,7 @@ QList<KeyBinding> MainWindowKeys() {
         {QKeySequence(Qt::CTRL | Qt::Key_F), KeyAction::Find},
         {QKeySequence(Qt::Key_Escape), KeyAction::CloseSearch},
         {QKeySequence(Qt::Key_F1), KeyAction::Command, cmd::kHelp},
+        {QKeySequence(Qt::Key_F10), KeyAction::Toolbar},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), KeyAction::Command, cmd::kExit},
         {QKeySequence(Qt::CTRL | Qt::Key_Tab), KeyAction::NextTab},
         {QKeySequence(Qt::CTRL | Qt::Key_PageDown), KeyAction::NextTab},

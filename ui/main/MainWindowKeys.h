@@ -13,6 +13,7 @@ enum class KeyAction {
     PreviousTab,
     Find,         ///< shows the search bar and puts the cursor in its field
     CloseSearch,  ///< hides the search bar (nothing while it is hidden)
+    Toolbar,      ///< puts the focus on the toolbar's first usable button
 };
 
 struct KeyBinding {

@@ -10,6 +10,7 @@
 #include "runtime/controls/ReportList.h"
 #include "storage/StorageState.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
@@ -110,6 +111,11 @@ void SetControlsFont(QWidget* frm) {
         for (QWidget* control : frm->findChildren<QWidget*>()) control->setFont(frm->font());
     } catch (...) {
     }
+}
+
+QWidget* ChooserOwner(QWidget* fallback) {
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr ? active : fallback;
 }
 
 }  // namespace mCommon

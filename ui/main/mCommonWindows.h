@@ -22,6 +22,10 @@ void Disconnect();
 /// Gives every control of the window the main window's font, except the editor's calendar and
 /// date pickers. Errors are ignored.
 void SetFormFont(QWidget* frm);
+
+/// The owner of a chooser that `fallback` opens for another window (the editor, the options
+/// window): the active window, so that the desktop returns to it when the chooser closes.
+QWidget* ChooserOwner(QWidget* fallback);
 /// Gives every control the window's own font (windows that show before the main window).
 void SetControlsFont(QWidget* frm);
 

@@ -57,6 +57,7 @@ Form10::Form10(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     options::makeFixedDialog(this);
     options::makeNoDefaultButtons({bnOK});
+    bnOK->setDefault(true);  // Enter; Esc closes it too
     setWhiteFace();
     const QIcon icon = QApplication::windowIcon();
     if (!icon.isNull()) Picture1->setPixmap(icon.pixmap(kImageSize, kImageSize));

@@ -44,6 +44,7 @@ Form25::Form25(QWidget* owner)
     options::makeFixedDialog(this);
     options::fillBand(Picture1, Label2, new QLabel(Picture1));
     options::makeNoDefaultButtons({bnOK, bnCancel});
+    bnOK->setDefault(true);  // Enter; Esc is Cancel
     for (QLineEdit* field : {fdFullPW, fdReadOnlyPW, fdFullPWRepeat, fdReadOnlyPWRepeat})
         field->setEchoMode(QLineEdit::Password);
 

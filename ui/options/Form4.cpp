@@ -44,13 +44,12 @@ bool Form4::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form4::keyPressEvent(QKeyEvent* event) {
-    // Esc presses the window's cancel button, which is the popup page's "Stop test": the
-    // test popups close and the window stays open. Enter presses no button.
+    // Esc presses Cancel, which also closes the test popups; Enter presses the default button
+    // (OK, or the button that has the focus).
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        bnPopupStopTest_Click();
+        bnCancel_Click();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
     QDialog::keyPressEvent(event);
 }
 

@@ -74,6 +74,8 @@ public:
     /// in force, keeping every value, the chosen entries and the current rows (the load and
     /// the relabelling after a change of language both use it).
     void SetCaptions();
+    /// After a change of language: the captions anew, and the window fitted to their size.
+    void Relabel();
     /// A remind-later list's rows (the ID in each row's data) and their selection.
     static void showLaterMenuRows(QListWidget* list, const options::LaterMenuRows& rows);
     static options::LaterMenuRows laterMenuRowsOf(const QListWidget* list);

@@ -6,6 +6,7 @@
 
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/PageList.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/ScrollingPages.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/WindowFrame.h"
@@ -79,22 +80,24 @@ void Form4::buildPages() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* pages = new QHBoxLayout;
     pages->addWidget(lstPages);
-    pagesArea_ = new controls::ScrollingPages(TabControl1, this);
+    pagesArea_ = new controls::ScrollingPages(TabControl1, controls::ScrollingPages::Sizing::Follow, this);
     pages->addWidget(pagesArea_);
     layout->addLayout(pages);
     layout->addLayout(buttons);
-    // No button reacts to Enter.
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    // Enter presses the button that has the focus, else OK.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
+    bnOK->setDefault(true);
+    // Enter and Esc reach OK and Cancel; letters would only take those of the fields.
+    for (QPushButton* button : {bnOK, bnCancel}) button->setProperty(controls::kNoMnemonic, true);
+}
+
+void Form4::Relabel() {
+    SetCaptions();
+    fitToWorkArea();
 }
 
 void Form4::fitToWorkArea() {
-    pagesArea_->setLargestSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    const QSize whole = layout()->totalSizeHint();
-    const QSize fitted = os::sizeWithinWorkArea(*os::frameOf(this), whole);
-    if (fitted != whole) pagesArea_->setLargestSize(TabControl1->sizeHint() - (whole - fitted));
+    pagesArea_->fitWindow([this](QSize whole) { return os::sizeWithinWorkArea(*os::frameOf(this), whole); });
 }
 
 QWidget* Form4::buildGeneralPage() {

@@ -50,7 +50,7 @@ void RelabelOpenWindows() {
     // Reminder windows are closed rather than relabelled, each by its own unload.
     ErrTrap::passOn("Form4.SaveLanguage", {}, [] { reminders::UnloadReminderWindows(); });
 
-    relabelEach<Form4>("mLanguageEng.UpdateForm4", "Form4", [](Form4& window) { window.SetCaptions(); });
+    relabelEach<Form4>("mLanguageEng.UpdateForm4", "Form4", [](Form4& window) { window.Relabel(); });
     relabelEach<Form5>("mLanguageEng.UpdateForm5", "Form5", [](Form5& window) { window.Relabel(); });
     relabelEach<Form10>("mLanguageEng.UpdateForm10", "Form10", [](Form10& window) { window.SetCaptions(); });
     relabelEach<Form11>("mLanguageEng.UpdateForm11", "Form11", [](Form11& window) { window.SetCaptions(); });

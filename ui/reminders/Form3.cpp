@@ -149,6 +149,8 @@ Form3::Form3(QWidget* owner)
     buildControls();
     connect(bnOK, &QPushButton::clicked, this, &Form3::bnOK_Click);
     connect(bnCancel, &QPushButton::clicked, this, &Form3::bnCancel_Click);
+    // Enter and Esc reach OK and Cancel; letters would only take those of the other buttons.
+    for (QPushButton* button : {bnOK, bnCancel}) button->setProperty(controls::kNoMnemonic, true);
     connect(bnRemindLater, &QPushButton::clicked, this, &Form3::bnRemindLater_Click);
     connect(bnSearch, &QPushButton::clicked, this, &Form3::bnSearch_Click);
     connect(bnEdit, &QPushButton::clicked, this, &Form3::bnEdit_Click);

@@ -1,16 +1,20 @@
 // The main window's keys reach their commands: Ctrl+N, Enter and Delete on a list, Ctrl+F and
 // Esc for the search bar, F1, Ctrl+Tab and Ctrl+Shift+Tab, and Ctrl+Q; a key does nothing
-// while its command is disabled, and Enter in the search field searches instead of editing.
+// while its command is disabled, and Enter in the search field searches instead of editing;
+// F10 reaches the toolbar.
 
 #include "ListsFixture.h"
 
 #include "ui/main/HelpPages.h"
 
+#include "runtime/controls/CommandBar.h"
 #include "runtime/controls/ReportList.h"
 
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace maintest {
@@ -97,6 +101,23 @@ TEST_F(Keys, CtrlFOpensTheSearchBarWhereEnterSearchesAndEscClosesIt) {
     press(window, QKeySequence(Qt::Key_Escape));
     EXPECT_TRUE(window.SearchBar->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), window.listOfTab(1)->view()) << "back in the list";
+}
+
+TEST_F(Keys, F10PutsTheFocusOnTheToolbarWhereTabGoesOnAlongItsButtons) {
+    Form1& window = shown();
+    focusList(window, 1);
+    const QToolBar* bar = window.Toolbar->toolBar();
+    const auto onToolbar = [bar] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr && focused->parentWidget() == bar ? qobject_cast<const QToolButton*>(focused) : nullptr;
+    };
+    press(window, QKeySequence(Qt::Key_F10));
+    const QToolButton* first = onToolbar();
+    ASSERT_NE(first, nullptr) << "F10 reaches the toolbar";
+    EXPECT_EQ(first->defaultAction(), bar->actions().constFirst()) << "its first button";
+    press(window, QKeySequence(Qt::Key_Tab));
+    ASSERT_NE(onToolbar(), nullptr) << "Tab goes on along the buttons";
+    EXPECT_NE(onToolbar(), first);
 }
 
 TEST_F(Keys, CtrlQEndsTheProgram) {

@@ -234,15 +234,22 @@ TEST_F(OptionsPreferencesTest, ApplyKeepsTheWindowCancelUndoesNothingAndStoresNo
     EXPECT_NE(storedPreference(QStringLiteral("BackupCopyNumber")), QStringLiteral("3"));
 }
 
-TEST_F(OptionsPreferencesTest, EscStopsTheTestPopupsAndKeepsTheWindowTheCloseBoxLeavesThem) {
-    Form4& window = open();
-    QTest::keyClick(&window, Qt::Key_Escape);
+TEST_F(OptionsPreferencesTest, EscCancelsAndStopsTheTestPopupsEnterPressesOKTheCloseBoxLeavesThem) {
+    const auto closed = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return gForm4.isNull();
+    };
+    QTest::keyClick(&open(), Qt::Key_Escape);
     EXPECT_EQ(popups->calls, QStringList{QStringLiteral("stop")});
-    EXPECT_TRUE(gForm4);
-    QTest::keyClick(&window, Qt::Key_Return);
-    EXPECT_TRUE(gForm4) << "Enter presses no button";
-    window.close();
-    EXPECT_FALSE(gForm4);
+    EXPECT_TRUE(closed()) << "Esc is Cancel";
+    const bool wanted = !gShowStatusbar;
+    Form4& again = open();
+    again.chStatusbar->setChecked(wanted);
+    QTest::keyClick(&again, Qt::Key_Return);
+    EXPECT_TRUE(closed()) << "Enter is OK";
+    EXPECT_EQ(gShowStatusbar, wanted) << "and OK takes the choice";
+    open().close();
+    EXPECT_TRUE(closed());
     EXPECT_EQ(popups->calls, QStringList{QStringLiteral("stop")});
 }
 

@@ -1,14 +1,14 @@
-// Nothing is cut off at the windows' default sizes on a 1024 x 768 screen: every label, button,
-// tab, list header, cell of the lists, drop-down list and date box of the main window, the task
-// editor (every kind of schedule, both pages) and the options window (every page) is at least
-// as wide as its text, in English with a 12-hour clock and in German with a 24-hour clock.
+// Nothing is cut off at the windows' default sizes: every label, button, tab, list header, cell
+// of the lists, drop-down list and date box of the main window, the task editor (every kind of
+// schedule, both pages) and the options window (every page) is at least as wide as its text, in
+// English with a 12-hour clock and in German with a 24-hour clock, light and dark, at 1x and
+// 1.5x, also when the language changes while the windows are open; the editor stays on screen.
 
-#include "OptionsWindowFixture.h"
+#include "WindowsInRegionFixture.h"
 
 #include "tests/support/CutTexts.h"
-#include "tests/ui/main/ListsFixture.h"
 
-#include "ui/editor/Form2.h"
+#include "ui/options/RelabelOpenWindows.h"
 
 #include "runtime/controls/CommandBar.h"
 #include "runtime/controls/OptionButtonArray.h"
@@ -31,38 +31,18 @@ namespace {
 
 using schedtest::TaskRow;
 
-struct Region {
-    const char* name;
-    const char* languageSetting;  ///< Preferences/Language: 0 English, 1 German
-    QLocale locale;
-    bool is24Hour;
+struct Case {
+    Region region;
+    Look look;
 };
 
-std::string lines(const QStringList& found) { return found.join(QLatin1Char('\n')).toStdString(); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.region.name << ' ' << c.look.name; }
 
-void settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-class WindowsLayoutTest : public OptionsWindowTest, public ::testing::WithParamInterface<Region> {
+class WindowsLayoutTest : public WindowsInRegionTest, public ::testing::WithParamInterface<Case> {
 protected:
     WindowsLayoutTest() {
-        const Region& region = GetParam();
-        previousLocale_ = QLocale();
-        QLocale::setDefault(region.locale);
-        regionLocale_ = std::make_shared<os::QtLocaleInfo>(region.locale);
-        os::services().setLocale(regionLocale_);
-        gIs24Hour = region.is24Hour;
-        gAMText = region.locale.amText();
-        gPMText = region.locale.pmText();
-        vb::SaveSetting(mRegSettings::kProgramTitle, mRegSettings::kPreferencesSection, QStringLiteral("Language"),
-                        QString::fromLatin1(region.languageSetting));
-        mLanguageEng::LoadLanguage();
-    }
-    ~WindowsLayoutTest() override {
-        delete editor_.data();
-        mLanguageEng::lngEng();
-        QLocale::setDefault(previousLocale_);
+        useLook(GetParam().look);
+        useRegion(GetParam().region);
     }
 
     /// Rows of each list with wide texts: a due reminder and its history, a one-time task,
@@ -81,30 +61,31 @@ protected:
 
     /// What is cut on each page of the window's tabs (the page named first).
     static QStringList cutOnEveryPage(QWidget& window, QTabWidget& tabs) {
-        QStringList found;
-        for (int page = 0; page < tabs.count(); ++page) {
-            tabs.setCurrentIndex(page);
-            settle();
-            for (const QString& line : testsupport::cutTexts(window)) found << tabs.tabText(page) + QStringLiteral(": ") + line;
-        }
-        return found;
+        return onEveryPage(*tabs.tabBar(), [&window] { return testsupport::cutTexts(window); });
     }
 
-    QPointer<Form2> editor_;
-    /// A 1024 x 768 screen with a panel at its foot.
-    std::shared_ptr<testsupport::FakeScreens> screens = [] {
-        auto small = std::make_shared<testsupport::FakeScreens>();
-        small->areas = {{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 740)}};
-        return small;
-    }();
-    os::ScopedService<os::Screens, &os::Services::setScreens> screensInstalled{screens};
-
-private:
-    QLocale previousLocale_;
-    std::shared_ptr<os::QtLocaleInfo> regionLocale_;
+    /// What is cut in the editor, for every kind of schedule on both pages; the editor stays
+    /// within the work area.
+    QStringList cutInTheEditor(Form2& editor) {
+        QStringList found;
+        for (int kind = 0; kind < editor.cmbType->listCount(); ++kind) {
+            editor.cmbType->setListIndex(kind);
+            editor.opPlanned->button(2)->click();  // the specified time's date box and clock
+            for (const QString& line : cutOnEveryPage(editor, *editor.TabControl1))
+                found << editor.cmbType->list(kind) + QStringLiteral(" / ") + line;
+            if (!screens->areas.front().workArea.contains(editor.frameGeometry()))
+                found << editor.cmbType->list(kind) + QStringLiteral(": the editor lies past the work area");
+        }
+        found.removeDuplicates();
+        return found;
+    }
 };
 
-TEST_P(WindowsLayoutTest, TheMainWindowShowsEveryTextWhole) {
+/// The main window at the looks whose screen holds its lists whole: on a smaller screen its lists
+/// scroll sideways and shorten the schedule's text, as they are made to.
+using MainWindowLayoutTest = WindowsLayoutTest;
+
+TEST_P(MainWindowLayoutTest, TheMainWindowShowsEveryTextWhole) {
     addTasks();
     Form1& window = load();
     window.TasksShowLog(0);  // the whole history
@@ -122,7 +103,7 @@ TEST_P(WindowsLayoutTest, TheMainWindowShowsEveryTextWhole) {
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 
-TEST_P(WindowsLayoutTest, ANarrowMainWindowKeepsEveryToolbarCommandWithinReach) {
+TEST_P(MainWindowLayoutTest, ANarrowMainWindowKeepsEveryToolbarCommandWithinReach) {
     Form1& window = load();
     window.show();
     window.resize(480, window.height());
@@ -140,18 +121,7 @@ TEST_P(WindowsLayoutTest, ANarrowMainWindowKeepsEveryToolbarCommandWithinReach) 
 
 TEST_P(WindowsLayoutTest, TheTaskEditorShowsEveryTextWholeForEveryKind) {
     addTasks();
-    load();
-    editor_ = new Form2(gForm1);
-    editor_->Show();
-    settle();
-    QStringList found;
-    for (int kind = 0; kind < editor_->cmbType->listCount(); ++kind) {
-        editor_->cmbType->setListIndex(kind);
-        editor_->opPlanned->button(2)->click();  // the specified time's date box and clock
-        for (const QString& line : cutOnEveryPage(*editor_, *editor_->TabControl1))
-            found << editor_->cmbType->list(kind) + QStringLiteral(" / ") + line;
-    }
-    found.removeDuplicates();
+    const QStringList found = cutInTheEditor(openEditor());
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 
@@ -163,10 +133,47 @@ TEST_P(WindowsLayoutTest, TheOptionsWindowShowsEveryTextWholeOnEveryPage) {
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, WindowsLayoutTest,
-                         ::testing::Values(Region{"English", "0", QLocale(QLocale::English, QLocale::UnitedStates), false},
-                                           Region{"German", "1", QLocale(QLocale::German, QLocale::Germany), true}),
-                         [](const ::testing::TestParamInfo<Region>& info) { return std::string(info.param.name); });
+TEST_P(WindowsLayoutTest, TheEditorAndTheOptionsWindowFitTheirTextsAfterASwitchOfLanguage) {
+    // The windows open in the other language first, then take this one while open (over the
+    // main window, whose lists keep the widths they were given).
+    const Region& region = GetParam().region;
+    useRegion(std::string(region.name) == kGerman.name ? kEnglish : kGerman);
+    addTasks();
+    load().show();
+    Form2& editor = openEditor();
+    Form4& options = open();
+    options.show();
+    settle();
+    useRegion(region);
+    options::RelabelOpenWindows();
+    settle();
+    QStringList found;
+    for (const QString& line : cutInTheEditor(editor)) found << QStringLiteral("editor: ") + line;
+    for (const QString& line : cutOnEveryPage(options, *options.TabControl1)) found << QStringLiteral("options: ") + line;
+    EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+/// English with a 12-hour clock and German with a 24-hour clock in each of the looks.
+std::vector<Case> casesOf(std::initializer_list<Look> looks) {
+    std::vector<Case> cases;
+    for (const Region& region : {kEnglish, kGerman})
+        for (const Look& look : looks) cases.push_back({region, look});
+    return cases;
+}
+
+std::string nameOf(const ::testing::TestParamInfo<Case>& info) {
+    return std::string(info.param.region.name) + info.param.look.name;
+}
+
+const Look kLight1024{"Light1024", false, 1.0, {1024, 768}};
+const Look kDark1280{"Dark1280", true, 1.0, {1280, 800}};
+
+/// Light at 1024 x 768, light and dark on 1280 x 800 at 1x and 1.5x.
+INSTANTIATE_TEST_SUITE_P(RegionsAndLooks, WindowsLayoutTest,
+                         ::testing::ValuesIn(casesOf({kLight1024, kDark1280, Look{"Light1280At150", false, 1.5, {1280, 800}},
+                                                      Look{"Dark1280At150", true, 1.5, {1280, 800}}})),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(RegionsAndLooks, MainWindowLayoutTest, ::testing::ValuesIn(casesOf({kLight1024, kDark1280})), nameOf);
 
 }  // namespace
 }  // namespace optionstest

@@ -1,0 +1,132 @@
+#pragma once
+// The program's windows in a region (language, locale, clock) and a look (light or dark, the
+// scale of the desktop), offscreen over the options window's fixture: a test chooses both in
+// its constructor; everything is put back when it ends. A scale of the desktop leaves the
+// windows' logical sizes and fonts as they are and makes the screen smaller by its factor, which
+// is how the windows meet it in logical pixels.
+
+#include "OptionsWindowFixture.h"
+
+#include "tests/ui/main/ListsFixture.h"
+
+#include "ui/editor/Form2.h"
+
+#include "runtime/os/LocaleInfo.h"
+#include "texts/mLanguageEng.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPalette>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <functional>
+#include <ostream>
+
+namespace optionstest {
+
+struct Region {
+    const char* name;
+    const char* languageSetting;  ///< Preferences/Language: 0 English, 1 German
+    QLocale locale;
+    bool is24Hour;
+};
+
+inline void PrintTo(const Region& region, std::ostream* os) { *os << region.name; }
+
+inline const Region kEnglish{"English", "0", QLocale(QLocale::English, QLocale::UnitedStates), false};
+inline const Region kGerman{"German", "1", QLocale(QLocale::German, QLocale::Germany), true};
+
+struct Look {
+    const char* name;
+    bool dark;
+    qreal scale;
+    QSize screen;  ///< in device pixels
+};
+
+inline std::string lines(const QStringList& found) { return found.join(QLatin1Char('\n')).toStdString(); }
+
+inline void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+/// A dark palette as dark desktop themes give one: light text on dark faces.
+inline QPalette darkPalette() {
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9e));
+    return dark;
+}
+
+class WindowsInRegionTest : public OptionsWindowTest {
+protected:
+    ~WindowsInRegionTest() override {
+        delete editor_.data();
+        mLanguageEng::lngEng();
+        QLocale::setDefault(previousLocale_);
+        QApplication::setPalette(previousPalette_);
+    }
+
+    /// The language, locale and clock of the region, for every window opened from now on.
+    void useRegion(const Region& region) {
+        QLocale::setDefault(region.locale);
+        regionLocale_ = std::make_shared<os::QtLocaleInfo>(region.locale);
+        os::services().setLocale(regionLocale_);
+        gIs24Hour = region.is24Hour;
+        gAMText = region.locale.amText();
+        gPMText = region.locale.pmText();
+        vb::SaveSetting(mRegSettings::kProgramTitle, mRegSettings::kPreferencesSection, QStringLiteral("Language"),
+                        QString::fromLatin1(region.languageSetting));
+        // English first, as the program does, so that no text stays in the other language.
+        mLanguageEng::lngEng();
+        mLanguageEng::LoadLanguage();
+    }
+
+    /// The colours, the scale and the screen of the look (a panel at the screen's foot).
+    void useLook(const Look& look) {
+        if (look.dark) QApplication::setPalette(darkPalette());
+        const QSize logical = (QSizeF(look.screen) / look.scale).toSize();
+        screens->areas = {{QRect(QPoint(0, 0), logical), QRect(0, 0, logical.width(), logical.height() - 28)}};
+    }
+
+    /// A task editor over the main window (loaded first where it is not).
+    Form2& openEditor() {
+        if (gForm1 == nullptr) load();
+        editor_ = new Form2(gForm1);
+        editor_->Show();
+        settle();
+        return *editor_;
+    }
+
+    /// What `find` finds on each page of the window's tabs (the page named first).
+    static QStringList onEveryPage(QTabBar& tabs, const std::function<QStringList()>& find) {
+        QStringList found;
+        for (int page = 0; page < tabs.count(); ++page) {
+            tabs.setCurrentIndex(page);
+            settle();
+            for (const QString& line : find()) found << tabs.tabText(page) + QStringLiteral(": ") + line;
+        }
+        return found;
+    }
+
+    QPointer<Form2> editor_;
+    /// A 1024 x 768 screen with a panel at its foot, until a look says otherwise.
+    std::shared_ptr<testsupport::FakeScreens> screens = [] {
+        auto small = std::make_shared<testsupport::FakeScreens>();
+        small->areas = {{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 740)}};
+        return small;
+    }();
+    os::ScopedService<os::Screens, &os::Services::setScreens> screensInstalled{screens};
+
+private:
+    QLocale previousLocale_ = QLocale();
+    QPalette previousPalette_ = QApplication::palette();
+    std::shared_ptr<os::QtLocaleInfo> regionLocale_;
+};
+
+}  // namespace optionstest

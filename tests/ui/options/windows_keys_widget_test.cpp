@@ -1,0 +1,124 @@
+// Access keys in every window that gives them, in English and German: wherever a window shows a
+// page (its tab captions counted on every page), no two shown controls share a key; a label with
+// a key names a field that takes the focus; a label's key takes the focus to its field and a
+// tab's key opens its page.
+
+#include "WindowsInRegionFixture.h"
+
+#include "tests/support/AccessKeys.h"
+
+#include "ui/main/Form5.h"
+#include "ui/reminders/Form3.h"
+
+#include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/VbComboBox.h"
+
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+
+namespace optionstest {
+namespace {
+
+using testsupport::AccessKey;
+
+QStringList faultsAsShown(const QWidget& window) { return testsupport::keyFaults(window); }
+
+/// Presses the key of each label and tab as the window shows now and names those that miss:
+/// a label's key must give its field the focus, a tab's key must open the tab. (A button's or
+/// box's key would act; that it is the only one with its letter is checked above.)
+QStringList keysThatMiss(QWidget& window) {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return {window.objectName() + QStringLiteral(": not active")};
+    QStringList missed;
+    const QList<AccessKey> keys = testsupport::accessKeys(window);
+    const auto press = [&window](const AccessKey& key) {
+        QTest::keyClick(&window, key.letter.toLatin1(), Qt::AltModifier);
+        settle();
+    };
+    for (const AccessKey& key : keys) {
+        const auto* label = qobject_cast<const QLabel*>(key.control);
+        // A field that is disabled (mail settings while no mail is sent) takes no focus.
+        if (label == nullptr || label->buddy() == nullptr || !label->buddy()->isEnabled()) continue;
+        press(key);
+        if (!label->buddy()->hasFocus()) missed << key.caption + QStringLiteral(" misses ") + label->buddy()->objectName();
+    }
+    for (const AccessKey& key : keys) {
+        auto* tabs = qobject_cast<QTabBar*>(key.control);
+        if (tabs == nullptr) continue;
+        const int shown = tabs->currentIndex();
+        press(key);
+        if (tabs->currentIndex() != key.tab) missed << key.caption + QStringLiteral(" opens no tab");
+        tabs->setCurrentIndex(shown);
+    }
+    return missed;
+}
+
+class WindowsKeysTest : public WindowsInRegionTest, public ::testing::WithParamInterface<Region> {
+protected:
+    WindowsKeysTest() {
+        useRegion(GetParam());
+        // The editor's tests click the kinds through; their fields are the same in any clock.
+        useLook({"Light", false, 1.0, {1280, 800}});
+    }
+
+    /// What breaks the rule in the editor, for every kind of schedule on both pages.
+    QStringList faultsInTheEditor(Form2& editor, const std::function<QStringList()>& find) {
+        QStringList found;
+        for (int kind = 0; kind < editor.cmbType->listCount(); ++kind) {
+            editor.cmbType->setListIndex(kind);
+            editor.opPlanned->button(2)->click();  // the specified time's date box and clock
+            for (const QString& line : onEveryPage(*editor.TabControl1->tabBar(), find))
+                found << editor.cmbType->list(kind) + QStringLiteral(" / ") + line;
+        }
+        found.removeDuplicates();
+        return found;
+    }
+};
+
+TEST_P(WindowsKeysTest, NoTwoControlsOfAPageShareAKeyAndAMarkedLabelNamesAField) {
+    Form1& main = load();
+    main.show();
+    main.ChangeSearch();  // the search bar's choices count too
+    QStringList found;
+    for (const QString& line : onEveryPage(*main.TabControl1, [&main] { return faultsAsShown(main); }))
+        found << QStringLiteral("main window: ") + line;
+    Form2& editor = openEditor();
+    for (const QString& line : faultsInTheEditor(editor, [&editor] { return faultsAsShown(editor); }))
+        found << QStringLiteral("editor: ") + line;
+    Form4& options = open();
+    options.show();
+    for (const QString& line : onEveryPage(*options.TabControl1->tabBar(), [&options] { return faultsAsShown(options); }))
+        found << QStringLiteral("options: ") + line;
+    QPointer<Form5> notice = new Form5(nullptr, false);
+    notice->show();
+    for (const QString& line : faultsAsShown(*notice)) found << QStringLiteral("close notice: ") + line;
+    delete notice.data();
+    QPointer<Form3> reminder = new Form3(gForm1);
+    reminder->pTag = 1;
+    reminder->show();
+    for (const QString& line : faultsAsShown(*reminder)) found << QStringLiteral("reminder window: ") + line;
+    delete reminder.data();
+    EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+TEST_P(WindowsKeysTest, EachLabelsKeyReachesItsFieldAndEachTabsKeyItsPage) {
+    Form1& main = load();
+    main.show();
+    QStringList found;
+    for (const QString& line : keysThatMiss(main)) found << QStringLiteral("main window: ") + line;
+    Form2& editor = openEditor();
+    for (const QString& line : faultsInTheEditor(editor, [&editor] { return keysThatMiss(editor); }))
+        found << QStringLiteral("editor: ") + line;
+    Form4& options = open();
+    options.show();
+    for (const QString& line : onEveryPage(*options.TabControl1->tabBar(), [&options] { return keysThatMiss(options); }))
+        found << QStringLiteral("options: ") + line;
+    EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowsKeysTest, ::testing::Values(kEnglish, kGerman),
+                         [](const ::testing::TestParamInfo<Region>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace optionstest
