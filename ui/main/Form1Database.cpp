@@ -108,21 +108,27 @@ void Form1::CreateReminderDatabase() {
     });
 }
 
+bool Form1::connectWithLogin() {
+    if (!mMain::ConnectDatabase(false)) {
+        mCommon::NotConnected(true);
+        return false;
+    }
+    if (mainwindow::accessWindows().login()) {
+        showConnectedDatabase();
+    } else {
+        mCommon::Disconnect();
+        mCommon::NotConnected(true);
+    }
+    return true;
+}
+
 void Form1::OpenReminderDatabase() {
     ErrTrap::topLevel("Form1.OpenReminderDatabase", {}, [&] {
         if (mainwindow::refusedWithoutFullAccess(this)) return;
         const ChosenFile chosen = chooseDatabaseFile(this, CFileDialog::kModeOpen, lggOpenCatalog);
         if (chosen.title.isEmpty() || chosen.path == gDatabasePath) return;
         takeIntoUse(chosen.path);
-        if (!mMain::ConnectDatabase(false)) {
-            if (gDatabaseDamaged) os::MsgBox(lggProMess7, os::msgbox::vbExclamation, {}, this);
-            mCommon::NotConnected(true);
-        } else if (!mainwindow::accessWindows().login()) {
-            mCommon::Disconnect();
-            mCommon::NotConnected(true);
-        } else {
-            showConnectedDatabase();
-        }
+        if (!connectWithLogin() && gDatabaseDamaged) os::MsgBox(lggProMess7, os::msgbox::vbExclamation, {}, this);
         UpdateTabs(TabControl1->currentIndex());
     });
 }
