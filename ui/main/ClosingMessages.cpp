@@ -15,7 +15,7 @@ void ClosingMessages::showBalloon(const QString& title, const QString& text, int
     qWarning().noquote() << "While ending:" << title << '-' << text;
 }
 
-void ClosingMessages::setBusyPointer(bool) {}
+void ClosingMessages::setBusyPointer(bool busy) { before_.setBusyPointer(busy); }
 
 QString ClosingMessages::freeSpaceText(const QString& path) { return before_.freeSpaceText(path); }
 

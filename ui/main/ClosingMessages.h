@@ -2,8 +2,8 @@
 // What the task database would show the user while the program ends. An end request (log-off,
 // SIGTERM, Exit) never waits on a dialog: the desktop ends a program that does not end, and a
 // message box nobody sees would hold the log-off. Messages go to the program's log instead,
-// every question is answered No, and the free-space texts and error reports are those of the
-// implementation in use before.
+// every question is answered No; the hourglass, the free-space texts and the error reports are
+// those of the implementation in use before.
 
 #include "storage/UserMessages.h"
 
