@@ -3,6 +3,7 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/DaoErrors.h"
+#include "storage/DatabaseFileWatch.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/ErrorClass.h"
 #include "storage/StorageMessages.h"
@@ -97,6 +98,7 @@ bool LoginCnn(bool FromStart) {
             }
             if (!gDatabaseReadOnly) mAccess::RunUpgradeSteps();
             storage::NoteConnected();
+            storage::NoteDatabaseFile();
             // The secret store may keep the user waiting (a keyring to unlock): the passwords
             // move when that cannot hold back the first reminders.
             if (!gDatabaseReadOnly) storage::ScheduleTaskPasswordMove();

@@ -18,6 +18,7 @@
 //   Form1Close.cpp        the close box, the window state, the unload
 //   Form1Help.cpp         help, About, web and support commands, the file choosers
 //   Form1Database.cpp     the create and open database commands (the options window's)
+//   Form1DatabaseFile.cpp the minute's look at the file at the database's path
 //   Form1Lists.cpp        the four lists' columns and saved layouts, UpdateTabs, the Active
 //                         toggle of the task lists
 //   Form1ListRows.cpp     the due reminders and the history: RunShowAndLog, their reloads and
@@ -35,6 +36,8 @@
 // through ui/main/WindowOpeners.h.
 
 #include "ui/editor/EditorHost.h"
+#include "ui/main/DatabaseWait.h"
+#include "ui/main/SchedulerTick.h"
 
 #include "app/mRegSettings.h"
 #include "runtime/controls/CommandBars.h"
@@ -43,12 +46,14 @@
 #include "runtime/os/TrayIcon.h"
 #include "runtime/registry/Registry.h"
 #include "scheduler/TaskLists.h"
+#include "scheduler/mCheckTasksMissed.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -128,8 +133,10 @@ public:
 
     // --- Operations the program calls ------------------------------------------------------
     /// Start-up fill: catch-up, the four lists, the first pass, then the scheduler tick on.
-    /// Nothing while no database is connected or the program is read-only. Each step runs
-    /// even when an earlier one failed (the failure is reported); the tick is always on after.
+    /// Nothing while no database is connected or the access mode is read-only; a database that
+    /// cannot be written gets its lists and popups, and the user is told that nothing is
+    /// recorded, without the catch-up. Each step runs even when an earlier one failed (the
+    /// failure is reported); the tick is always on after.
     void FillAll();
     /// Refill after a change of language: the lists and popups anew, without the catch-up.
     void FillAll2();
@@ -188,6 +195,14 @@ public:
     /// preferences, the access mode's restrictions, the lists and the tick, and the read-only
     /// notice.
     void showConnectedDatabase();
+    /// A notice in the status bar (the database waited for, a message the desktop could not
+    /// show); the empty text takes it away.
+    void showStatusNotice(const QString& text);
+    /// The minute's look at the database's path: a file renamed over the one in use (a file
+    /// sync tool, a restore by hand) is taken into use when it is a task database, as another
+    /// database is; a path that holds no task database is said once, and looked at again each
+    /// minute. Reports its own errors.
+    void watchDatabaseFile();
     /// Toggles Active of the selected task of the one-time or the repeating list.
     void ToggleActive(bool isOnce);
     /// Unloads the window, which ends the program (the Exit command, log-off).
@@ -321,7 +336,23 @@ private:
     void stopMailService();
     void addCommandStates();
     bool fillBlocked() const;
-    void catchUpSkippedMinutes(vb::VbDate lastChecked, vb::VbDate present);
+    /// The tick's catch-up and check; false when the database was busy and the same work
+    /// waits for the next tick.
+    bool runMinuteWork(const mainwindow::TickPlan& plan);
+    /// False when the database was busy: nothing was caught up.
+    bool catchUpSkippedMinutes(vb::VbDate lastChecked, vb::VbDate present);
+    bool catchUp(const mCheckTasks::CatchUpSettings& settings);
+    void noteDatabaseBusy();
+    void noteDatabaseFree();
+    /// The look of watchDatabaseFile(); true when the connection was let go or changed.
+    bool databaseFileChanged();
+    void takeReplacedFileIntoUse();
+    /// Connects the database at gDatabasePath, asks for its login and shows it; false when it
+    /// could not be connected. Nothing stays connected after a refused login either. A file
+    /// named by a start is not made when it is missing.
+    bool connectWithLogin(bool fromCommandLine = false);
+    /// Tells the user that the database opened read-only records no reminders, and why.
+    void tellNotWritable();
     void runFillSteps();
     void runListFills();
     void releaseIdleMemory();
@@ -333,6 +364,13 @@ private:
     bool startupCheckMaySkip_ = true;
     bool firstFillDone_ = false;
     bool trayWasAvailable_ = false;
+    /// The fill's catch-up, when it found the database busy: the ticks try it again first.
+    std::optional<mCheckTasks::CatchUpSettings> pendingCatchUp_;
+    mainwindow::DatabaseWait databaseWait_;
+    /// The connection was let go because its file left the path; the path is looked at again.
+    bool databaseFileLost_ = false;
+    bool databaseFileToldMissing_ = false;
+    bool watchingDatabaseFile_ = false;
     controls::CommandBarControl* exitButton_ = nullptr;
     qint32 mTrimMinuteCount = 0;
     std::unique_ptr<mail::MailService> mailService_;

@@ -14,6 +14,7 @@
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QToolBar>
@@ -78,6 +79,18 @@ void Form1::buildStatusBar() {
     clock.setFitsText(true);  // the locale decides how long the date and time are
     clock.setBorders(false);
     StatusBar->setVisible(true);
+}
+
+void Form1::showStatusNotice(const QString& text) {
+    controls::StatusBarPane* notice = StatusBar->findPane(0);
+    if (notice == nullptr) return;
+    // A fixed width: a long notice never widens the window; the whole text is its tooltip
+    // (and went to the desktop's message as well).
+    constexpr int kNoticeWidth = 360;
+    notice->setWidth(kNoticeWidth);
+    notice->setText(text);
+    notice->label()->setToolTip(text);
+    notice->setVisible(!text.isEmpty());
 }
 
 void Form1::ROSwitch() {

@@ -108,6 +108,20 @@ void Form1::CreateReminderDatabase() {
     });
 }
 
+bool Form1::connectWithLogin(bool fromCommandLine) {
+    if (!mMain::ConnectDatabase(fromCommandLine)) {
+        mCommon::NotConnected(true);
+        return false;
+    }
+    if (mainwindow::accessWindows().login()) {
+        showConnectedDatabase();
+    } else {
+        mCommon::Disconnect();
+        mCommon::NotConnected(true);
+    }
+    return true;
+}
+
 void Form1::OpenReminderDatabase() {
     ErrTrap::topLevel("Form1.OpenReminderDatabase", {}, [&] {
         if (mainwindow::refusedWithoutFullAccess(this)) return;
@@ -128,15 +142,8 @@ void Form1::OpenDatabaseNamedByLaterStart(const QString& path) {
 void Form1::takeDatabaseIntoUse(const QString& path, bool fromCommandLine) {
     ErrTrap::passOn("Form1.takeDatabaseIntoUse(path,fromCommandLine)", ErrTrap::args(path, fromCommandLine), [&] {
         takeIntoUse(path);
-        if (!mMain::ConnectDatabase(fromCommandLine)) {
-            if (gDatabaseDamaged) os::MsgBox(lggProMess7, os::msgbox::vbExclamation, {}, this);
-            mCommon::NotConnected(true);
-        } else if (!mainwindow::accessWindows().login()) {
-            mCommon::Disconnect();
-            mCommon::NotConnected(true);
-        } else {
-            showConnectedDatabase();
-        }
+        if (!connectWithLogin(fromCommandLine) && gDatabaseDamaged)
+            os::MsgBox(lggProMess7, os::msgbox::vbExclamation, {}, this);
         UpdateTabs(TabControl1->currentIndex());
     });
 }

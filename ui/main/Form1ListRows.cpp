@@ -122,7 +122,7 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
 void Form1::TasksShowLog(qint16 pMode) {
     ErrTrap::passOn("Form1.TasksShowLog(pMode)", ErrTrap::args(pMode), [&] {
         gHistoryShowMode = pMode;
-        // Not connected: nothing to read; read-only: the lists stay empty. The choice holds.
+        // Not connected: nothing to read; read-only access: the lists stay empty. The choice holds.
         if (!fillBlocked()) UpdateTasksShowAndLogList(true);
         // "All" lasts for this run only; the next start applies the last filter saved.
         if (pMode > 0)

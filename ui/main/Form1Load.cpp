@@ -2,8 +2,10 @@
 
 #include "ui/main/Form1.h"
 
+#include "ui/main/DatabaseWait.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/mCommonWindows.h"
+#include "ui/main/mMainWindow.h"
 
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
@@ -14,6 +16,8 @@
 #include "runtime/vb/Clock.h"
 #include "scheduler/mCheckTasksMissed.h"
 #include "storage/StorageState.h"
+#include "storage/WriteAccess.h"
+#include "texts/InterfaceTexts.h"
 
 namespace {
 
@@ -54,7 +58,7 @@ void Form1::Form_Load() {
     step(kName, [&] { controls::assignMnemonics(*this); });
 }
 
-bool Form1::fillBlocked() const { return gNotConnected || gDatabaseReadOnly || gAccessReadOnly; }
+bool Form1::fillBlocked() const { return gNotConnected || gAccessReadOnly; }
 
 void Form1::FillAll() {
     if (fillBlocked()) return;
@@ -64,13 +68,19 @@ void Form1::FillAll() {
     firstFillDone_ = true;
     const vb::VbDate fillMinute = startupFill ? gStartupTime : vb::Now().toMinute();
     tmrCheck.stop();
-    step("Form1.FillAll", [&] {
+    pendingCatchUp_.reset();
+    // A database that cannot be written shows its lists and due reminders as they stand;
+    // nothing is recorded in it (the catch-up and the checks write).
+    if (gDatabaseReadOnly) step("Form1.FillAll", [&] { tellNotWritable(); });
+    else step("Form1.FillAll", [&] {
         mCheckTasks::CatchUpSettings settings;
         settings.checkPeriodicReminders = gCheckPeriodicReminders;
         settings.checkSingleReminders = gCheckSingleReminders;
         settings.readOnly = gReadOnly;
         settings.catchUpTime = fillMinute;
-        mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings);
+        // Another program holding the database: the ticks catch up once it is free.
+        if (!mainwindow::ranUnlessBusy([&] { mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings); }))
+            pendingCatchUp_ = settings;
     });
     runFillSteps();
     gCheckTime = fillMinute;
@@ -106,4 +116,17 @@ void Form1::emptyLists() {
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->populate();
     reportedOddDueRows_.clear();
+}
+
+void Form1::tellNotWritable() {
+    QString reason;
+    switch (storage::WhyNotWritable(gDatabasePath)) {
+    case storage::NotWritableReason::ReadOnlyFileSystem: reason = lggReadOnlyFileSystem; break;
+    case storage::NotWritableReason::ReadOnlyFile: reason = lggReadOnlyFile; break;
+    case storage::NotWritableReason::ReadOnlyFolder: reason = lggReadOnlyFolder; break;
+    case storage::NotWritableReason::Unknown: reason = lggReadOnlyOther; break;
+    }
+    const QString message = lggDatabaseNotWritable.arg(gDatabasePath, reason);
+    showStatusNotice(message);
+    mMain::DisplayBalloon(lggDatabaseBusyTitle, message, 2);
 }

@@ -4,9 +4,11 @@
 
 #include "ui/main/Form1.h"
 
+#include "ui/main/DatabaseWait.h"
 #include "ui/main/MinuteCounters.h"
 #include "ui/main/SchedulerTick.h"
 #include "ui/main/WindowOpeners.h"
+#include "ui/main/mMainWindow.h"
 
 #include "core/ErrTrap.h"
 #include "core/mCommonValues.h"
@@ -39,6 +41,7 @@ void Form1::Timer2_Timer() {
         if (minute.backup) mBackup::MakeBackup();
         if (minute.trim) malloc_trim(0);
     });
+    watchDatabaseFile();
 }
 
 void Form1::Timer22_Timer() {
@@ -69,16 +72,55 @@ void Form1::tmrCheck_Timer() {
         in.blocked = fillBlocked();
         const mainwindow::TickPlan plan = mainwindow::PlanTick(in);
         if (plan.idle) return;
-        // The state moves on before the work: a tick nested in this one (a modal window
-        // shown by the work) never starts the same check again.
-        if (plan.clearStartupCheck) gStartupCheckPending = false;
-        const vb::VbDate lastChecked = gCheckTime;
-        if (plan.advance) gCheckTime = plan.checkMinute;
-        if (plan.catchUp) catchUpSkippedMinutes(lastChecked, plan.checkMinute);
-        if (plan.check) mCheckTasks::CheckAllTasks(false);
+        // A new minute's work goes to the file at the database's path: when that is another
+        // file now, the work waits for the next tick, on the file taken into use.
+        if (plan.advance && databaseFileChanged()) return;
+        // A database that cannot be written records nothing, and one found busy moments ago
+        // is left alone a little longer: the due reminders are shown all the same.
+        if (gDatabaseReadOnly || !databaseWait_.mayTryAt(in.now)) {
+            mainwindow::reminderHandling().UpdatePopups();
+            return;
+        }
+        if (runMinuteWork(plan)) noteDatabaseFree();
+        else noteDatabaseBusy();
         mainwindow::reminderHandling().UpdatePopups();
         if (plan.check || plan.clearStartupCheck) releaseIdleMemory();
     });
+}
+
+bool Form1::runMinuteWork(const mainwindow::TickPlan& plan) {
+    // The start-up catch-up that found the database busy comes first: the minutes after it
+    // rest on what it records.
+    if (pendingCatchUp_) {
+        if (!catchUp(*pendingCatchUp_)) return false;
+        pendingCatchUp_.reset();
+    }
+    // The state moves on before the work: a tick nested in this one (a modal window
+    // shown by the work) never starts the same check again.
+    if (plan.clearStartupCheck) gStartupCheckPending = false;
+    const vb::VbDate lastChecked = gCheckTime;
+    if (plan.advance) gCheckTime = plan.checkMinute;
+    const bool caughtUp = !plan.catchUp || catchUpSkippedMinutes(lastChecked, plan.checkMinute);
+    if (caughtUp && (!plan.check || mainwindow::ranUnlessBusy([] { mCheckTasks::CheckAllTasks(false); }))) return true;
+    // A busy database: the state goes back, so the next tick does the same work, and once
+    // a minute has passed meanwhile, its catch-up records that minute as missed.
+    if (gCheckTime == plan.checkMinute) {
+        gCheckTime = caughtUp && plan.catchUp ? vb::VbDate::fromSerialSeconds(plan.checkMinute.serialSeconds() - 60)
+                                              : lastChecked;
+    }
+    if (plan.clearStartupCheck) gStartupCheckPending = true;
+    return false;
+}
+
+void Form1::noteDatabaseBusy() {
+    if (!databaseWait_.busyAt(vb::Now())) return;
+    const QString message = lggDatabaseBusy.arg(gDatabasePath);
+    showStatusNotice(message);
+    mMain::DisplayBalloon(lggDatabaseBusyTitle, message, 2);
+}
+
+void Form1::noteDatabaseFree() {
+    if (databaseWait_.freed()) showStatusNotice({});
 }
 
 void Form1::releaseIdleMemory() {
@@ -89,18 +131,26 @@ void Form1::releaseIdleMemory() {
     malloc_trim(0);
 }
 
-void Form1::catchUpSkippedMinutes(vb::VbDate lastChecked, vb::VbDate present) {
+bool Form1::catchUpSkippedMinutes(vb::VbDate lastChecked, vb::VbDate present) {
+    mCheckTasks::CatchUpSettings settings;
+    settings.checkPeriodicReminders = gCheckPeriodicReminders;
+    settings.checkSingleReminders = gCheckSingleReminders;
+    settings.catchUpTime = present;
+    settings.checkedUpTo = lastChecked;
+    settings.startupReminders = false;
+    return catchUp(settings);
+}
+
+bool Form1::catchUp(const mCheckTasks::CatchUpSettings& settings) {
     // A failing catch-up is reported on its own; the present minute is checked all the same.
+    // Only a busy database holds the check back (false), until the catch-up went through.
+    bool busy = false;
     ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
-        mCheckTasks::CatchUpSettings settings;
-        settings.checkPeriodicReminders = gCheckPeriodicReminders;
-        settings.checkSingleReminders = gCheckSingleReminders;
-        settings.catchUpTime = present;
-        settings.checkedUpTo = lastChecked;
-        settings.startupReminders = false;
-        mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings);
+        busy = !mainwindow::ranUnlessBusy([&] { mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings); });
+        if (busy) return;
         // The catch-up records into the database only: the lists are built again from it.
         for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
         runListFills();
     });
+    return !busy;
 }

@@ -1,17 +1,24 @@
 #include "ui/main/mMainWindow.h"
 
+#include "ui/main/ClosingMessages.h"
 #include "ui/main/Form1.h"
 #include "ui/main/MainWindowState.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/os/DesktopNotifications.h"
+#include "runtime/os/MessageBoxes.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/TrayIcon.h"
+#include "runtime/registry/Registry.h"
+#include "storage/DatabaseFileWatch.h"
 #include "storage/StorageState.h"
+#include "storage/UserMessages.h"
 #include "storage/mAccessCompact.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QWidget>
 
 namespace mMain {
@@ -31,6 +38,24 @@ bool isDesignName(const QString& name) {
 template <class F>
 void closingStep(F&& body) {
     ErrTrap::topLevel("mMain.Closing", {}, std::forward<F>(body));
+}
+
+/// A warning box that no one has closed yet: the next warnings go to the status bar alone.
+bool gWarningBoxPending = false;
+
+/// A message that no desktop service took (no notification area, no notification service):
+/// the status bar shows it, and a warning or error opens a message box too. The box is shown
+/// after the caller's handler has returned, so that it holds back neither the caller nor the
+/// minute's check (the timers run on while it is open).
+void showUndelivered(const QString& title, const QString& text, qint32 iconIndex) {
+    if (gForm1 != nullptr) gForm1->showStatusNotice(text);
+    if (iconIndex < 2 || gWarningBoxPending) return;
+    gWarningBoxPending = true;
+    const int style = os::msgbox::vbOKOnly | (iconIndex >= 3 ? os::msgbox::vbCritical : os::msgbox::vbExclamation);
+    QTimer::singleShot(0, qApp, [title, text, style] {
+        const auto closed = qScopeGuard([] { gWarningBoxPending = false; });
+        ErrTrap::topLevel("mMain.DisplayBalloon", {}, [&] { os::MsgBox(text, style, title); });
+    });
 }
 
 Form1& mainWindow() {
@@ -68,7 +93,8 @@ void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIcon
     ErrTrap::passOn("mMain.DisplayBalloon(sTitle,sMessage,nIconIndex)", ErrTrap::args(sTitle, sMessage, nIconIndex), [&] {
         // Without a notification area the balloon goes to the desktop's notification service.
         if (NotificationAreaAvailable()) os::services().trayIcon().showBalloon(sTitle, sMessage, nIconIndex);
-        else os::services().notifications().notify(sTitle, sMessage, nIconIndex);
+        else if (!os::services().notifications().notify(sTitle, sMessage, nIconIndex))
+            showUndelivered(sTitle, sMessage, nIconIndex);
     });
 }
 
@@ -103,6 +129,10 @@ bool ClosingDone() { return gClosingDone; }
 void Closing() {
     if (gClosingDone) return;
     gClosingDone = true;
+    // Nothing the closing steps meet may wait for a click (the compaction of a damaged file,
+    // a full disk): it goes to the log.
+    mainwindow::ClosingMessages quiet(storage::userMessages());
+    const registry::Scoped<storage::UserMessages> installed{quiet};
     closingStep([] {
         if (gForm1 == nullptr) return;
         gForm1->stopMail();
@@ -110,9 +140,11 @@ void Closing() {
         gForm1->Timer2.stop();
         gForm1->Timer1.stop();
     });
-    // Only a database that this run connected, writable and with access granted, is compacted.
+    // Only a database that this run connected, writable and with access granted, and still the
+    // file at its path, is compacted.
     const bool compact = gDatabaseOpen && !gNotConnected && !gReadOnly && !gDatabaseReadOnly && !gAccessReadOnly &&
-                         !gLoginRefused && !gDatabasePath.isEmpty();
+                         !gLoginRefused && !gDatabasePath.isEmpty() &&
+                         storage::CheckDatabaseFile() == storage::DatabaseFileState::Same;
     closingStep([] { storage::closeConnection(); });
     if (compact) closingStep([] { mAccess::CompactDB(gDatabasePath, false, false); });
     closingStep([] {

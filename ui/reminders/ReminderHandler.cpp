@@ -83,7 +83,11 @@ void ReminderHandler::handle(qint32 id) {
     // while its outcome waits to be written (the database refused the write): it is collected.
     if (entry->reminder.action == Email && mail_.holds(keyOf(id))) entry->state = ReminderState::EmailHandedOver;
     const DueReminder reminder = entry->reminder;  // the entry may go with the steps below
-    switch (PlanPassStep(*entry)) {
+    const PassStep step = PlanPassStep(*entry);
+    // A database that cannot be written shows its due reminders; what would be done and then
+    // removed from it (an action, an e-mail, a sound alone) waits until it can be written.
+    if (gDatabaseReadOnly && step != PassStep::ShowPopup) return;
+    switch (step) {
     case PassStep::Skip: return;
     case PassStep::PlaySoundAndRemove: {
         const std::optional<QString> sound = ReminderSound(reminder);

@@ -1,6 +1,7 @@
 // A desktop without a notification area: the main window offers Exit on its toolbar (the tray
 // menu's Exit is out of reach), and balloons, the backup warning among them, go to the
-// desktop's notification service; with a notification area both are as before.
+// desktop's notification service; with a notification area both are as before. Where no
+// service takes a message, the status bar shows it, and a warning opens a message box.
 
 #include "MainWindowFixture.h"
 
@@ -8,9 +9,12 @@
 #include "ui/main/ProgramMessages.h"
 #include "ui/main/mMainWindow.h"
 
+#include "runtime/controls/StatusBar.h"
+#include "runtime/os/MessageBoxes.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QToolBar>
 
 namespace maintest {
@@ -58,6 +62,36 @@ TEST_F(NoTray, BalloonsGoToTheNotificationServiceWhereNoIconShowsThem) {
 
     notifications->available = false;  // no service either: nothing to show it, and no error
     mMain::DisplayBalloon(QStringLiteral("Quillaby"), QStringLiteral("lost"), 1);
+    EXPECT_TRUE(reports->reports.isEmpty());
+}
+
+TEST_F(NoTray, AMessageNoDesktopServiceTakesGoesToTheStatusBarAndAWarningToAMessageBoxShownLater) {
+    // Each row: the balloon's icon, and the message box's icon (0: no box).
+    struct Case {
+        int icon;
+        int box;
+    };
+    const QList<Case> cases = {{0, 0}, {1, 0}, {2, os::msgbox::vbExclamation}, {3, os::msgbox::vbCritical}};
+    Form1& window = load();
+    tray->available = false;
+    tray->shown = false;
+    notifications->available = false;
+    for (const Case& c : cases) {
+        const QString text = QStringLiteral("message %1").arg(c.icon);
+        boxes->shown.clear();
+        mMain::DisplayBalloon(QStringLiteral("Quillaby"), text, c.icon);
+        EXPECT_EQ(window.StatusBar->findPane(0)->text(), text);
+        EXPECT_TRUE(window.StatusBar->findPane(0)->isVisible());
+        EXPECT_TRUE(boxes->shown.isEmpty()) << "the caller is never held by the box";
+        QCoreApplication::processEvents();
+        if (c.box == 0) {
+            EXPECT_TRUE(boxes->shown.isEmpty()) << c.icon;
+            continue;
+        }
+        ASSERT_EQ(boxes->shown.size(), 1) << c.icon;
+        EXPECT_EQ(boxes->shown[0].prompt, text);
+        EXPECT_EQ(os::msgbox::icon(boxes->shown[0].style), c.box);
+    }
     EXPECT_TRUE(reports->reports.isEmpty());
 }
 

@@ -89,9 +89,9 @@ TEST_F(SchedulerTick, AfterTheClockIsSetBackTasksAddedMeanwhileFireAtTheirMinute
     EXPECT_TRUE(reports->reports.isEmpty());
 }
 
-TEST_F(SchedulerTick, ALoadWhoseCatchUpFailsStillTicks) {
+TEST_F(SchedulerTick, ALoadWhoseCatchUpFindsTheDatabaseBusyStillTicksAndCatchesUpOnceItIsFree) {
     addTask(TaskRow::once(at(9, 30)), QStringLiteral("overdue"), at(9, 0));
-    // Another connection holds the write lock while the window loads: the catch-up fails.
+    // Another connection holds the write lock while the window loads: the catch-up waits.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -99,12 +99,14 @@ TEST_F(SchedulerTick, ALoadWhoseCatchUpFailsStillTicks) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    ASSERT_FALSE(reports->reports.isEmpty());
-    EXPECT_TRUE(reports->reports.first().contains(QStringLiteral("Form1.FillAll")));
+    EXPECT_TRUE(reports->reports.isEmpty()) << "a busy database is no program error";
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
     EXPECT_TRUE(window.tmrCheck.isActive());
     tickAt(at(10, 0, 30));
-    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 1) << "the start-up check fires the overdue task";
+    const auto history = db.history();
+    ASSERT_EQ(history.size(), 1) << "the first tick catches up";
+    EXPECT_EQ(history[0].eventTime, at(9, 30));
+    EXPECT_TRUE(history[0].missed);
 }
 
 TEST_F(SchedulerTick, ReadOnlyAccessFillsNothingAndNeverTicks) {
