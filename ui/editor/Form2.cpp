@@ -18,6 +18,7 @@
 #include "scheduler/TaskRecord.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
+#include "texts/SentenceWords.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -187,11 +188,11 @@ void Form2::SetCaptions() {
     Label25->setText(lggIntervalEveryWeek);
     Label23->setText(lggIntervalEveryMonth);
     Label21->setText(lggIntervalEveryYear);
-    Label20->setText(lggIntervalHour.toLower());
-    Label18->setText(lggIntervalDay.toLower());
-    Label26->setText(lggIntervalWeek.toLower());
-    Label24->setText(lggIntervalMonth.toLower());
-    Label22->setText(lggIntervalYear.toLower());
+    Label20->setText(texts::wordInSentence(lggIntervalHour));
+    Label18->setText(texts::wordInSentence(lggIntervalDay));
+    Label26->setText(texts::wordInSentence(lggIntervalWeek));
+    Label24->setText(texts::wordInSentence(lggIntervalMonth));
+    Label22->setText(texts::wordInSentence(lggIntervalYear));
     GroupBox2->setTitle(lggTask);
     chEnableTask->setText(lggEnable);
     GroupBox14->setTitle(lggObject);
