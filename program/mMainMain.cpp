@@ -64,8 +64,7 @@ void startWindows(os::SingleInstance& instance, bool usable) {
     QObject::connect(&instance, &os::SingleInstance::showRequested, gForm1, [] {
         ErrTrap::topLevel("mMain.ShowRequested", {}, [] { MainFormShow(); });
     });
-    if (IsFirstRun()) MainFormShow();
-    else MainFormHide();
+    MainFormAtStart(IsFirstRun());
     gForm1->ROSwitch();
     if (!usable) {
         mCommon::NotConnected(true);

@@ -2,6 +2,7 @@
 """The real program on a bare desktop (plain Xvfb: no notification area, no window manager, no
 program to open web pages), each case with a home of its own (tests/isolate.sh):
 
+  later_start_no_tray      a later start shows the main window, not minimized
   help_without_browser     F1 where no program opens web pages: a plain message that names the
                            help page's address; no program-error window, no error report
   database_path_is_folder  the database path given on the command line is a folder: a plain
@@ -46,6 +47,17 @@ def start_bare(arguments=()):
 def no_program_error(process):
     assert not visible("^%s$" % ERROR_WINDOW, process), "no program-error window"
     assert not os.path.exists(REPORT_FILE), "no error report"
+
+
+def later_start_no_tray():
+    program.make_database()  # the first run, which always shows the window
+    process = program.start()
+    program.wait_until(lambda: visible("^Quillaby$", process), 30, "the main window of the later start")
+    window = visible("^Quillaby$", process)[0]
+    hints = subprocess.run(["xprop", "-id", window, "WM_HINTS", "_NET_WM_STATE"], capture_output=True,
+                           text=True).stdout
+    assert "Iconic" not in hints and "_NET_WM_STATE_HIDDEN" not in hints, hints
+    assert program.stop(process) == 0
 
 
 def help_without_browser():
