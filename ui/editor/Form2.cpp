@@ -247,6 +247,18 @@ void Form2::Relabel() {
         for (const QString* ordinal : {&lggFirst, &lggSecond, &lggThird, &lggFourth, &lggLast})
             cmbMWeekDayNumber->addItem(*ordinal);
         if (occurrence >= 0) cmbMWeekDayNumber->setListIndex(occurrence);
+        // The names of weekdays and months are the interface's too; each list keeps its choice.
+        IniWeekdays();
+        IniMonths();
+        const auto renamed = [](controls::VbComboBox* list, int count, const auto& name) {
+            const int chosen = list->listIndex();
+            list->clear();
+            for (int n = 1; n <= count; ++n) list->addItem(name(n));
+            if (chosen >= 0) list->setListIndex(chosen);
+        };
+        renamed(cmbMWeekDay, 7, [](int k) { return editor::WeekdayName(k, gFirstDayOfWeek); });
+        for (controls::VbComboBox* list : {cmbStartMonth, cmbEndMonth})
+            renamed(list, 12, [](int month) { return editor::MonthName(month); });
         // The priority and the format are chosen again without it counting as an edit of the
         // mail settings: the settings choice stays.
         const int priority = cmbPriority->listIndex();
