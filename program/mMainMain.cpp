@@ -73,8 +73,7 @@ void startWindows(os::SingleInstance& instance, bool usable) {
     // event loop, never inside the socket's handler.
     QObject::connect(&instance, &os::SingleInstance::showRequested, gForm1, &mainwindow::TakeLaterStart,
                      Qt::QueuedConnection);
-    if (IsFirstRun()) MainFormShow();
-    else MainFormHide();
+    MainFormAtStart(IsFirstRun());
     gForm1->ROSwitch();
     if (!usable) {
         mCommon::NotConnected(true);

@@ -9,6 +9,7 @@
 #include "runtime/vb/Variant.h"
 #include "runtime/vb/VbError.h"
 #include "texts/InterfaceTexts.h"
+#include "texts/SentenceWords.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -26,23 +27,6 @@ using vb::VbDate;
 const QString kBlank = QStringLiteral(" ");
 constexpr int kMinutesPerDay = 24 * 60;
 const QString kSeparator = QStringLiteral(", ");
-
-/// The words of one repeating kind.
-struct UnitTexts {
-    const QString& every;
-    const QString& singular;
-    const QString& plural;
-};
-
-UnitTexts unitTextsOf(qint16 type) {
-    switch (type) {
-    case scheduler::ttHourly: return {lggIntervalEveryHour, lggIntervalHour, lggIntervalHours};
-    case scheduler::ttDaily: return {lggIntervalEveryDay, lggIntervalDay, lggIntervalDays};
-    case scheduler::ttWeekly: return {lggIntervalEveryWeek, lggIntervalWeek, lggIntervalWeeks};
-    case scheduler::ttMonthly: return {lggIntervalEveryMonth, lggIntervalMonth, lggIntervalMonths};
-    default: return {lggIntervalEveryYear, lggIntervalYear, lggIntervalYears};
-    }
-}
 
 /// A stored value as the sentence shows it unconverted; Null shows as nothing.
 QString asStored(const Variant& value) { return value.isNull() ? QString() : value.toString(); }
@@ -76,16 +60,14 @@ private:
     bool saysWhatItCan_;
 };
 
-/// "Every hour", "Every 3 hours": only the plural unit is lower-cased.
+/// "Every hour", "Every 3 hours".
 QString intervalPhrase(const TaskRecord& task, qint16 type, const SentenceParts& part) {
-    const UnitTexts words = unitTextsOf(type);
     return part(
         [&] {
             const qint32 interval = task.Interval.toLong();
-            if (interval == 1) return words.every + kBlank + words.singular;
-            return words.every + kBlank + QString::number(interval) + kBlank + words.plural.toLower();
+            return texts::intervalPhrase(type, interval == 1, QString::number(interval));
         },
-        [&] { return words.every + kBlank + asStored(task.Interval) + kBlank + words.plural.toLower(); });
+        [&] { return texts::intervalPhrase(type, false, asStored(task.Interval)); });
 }
 
 /// The task's time of day in the locale's format.
@@ -105,23 +87,12 @@ QString dailyTime(qint32 hour, const TaskRecord& task) {
     return LocaleTimeText(hour, minute);
 }
 
-const QString* ordinalWord(qint32 occurrence) {
-    switch (occurrence) {
-    case 0: return &lggFirst;
-    case 1: return &lggSecond;
-    case 2: return &lggThird;
-    case 3: return &lggFourth;
-    case 4: return &lggLast;
-    default: return nullptr;
-    }
-}
-
 /// "last Friday": an occurrence or weekday out of range leaves its word out.
 QString nthWeekdayPhrase(const TaskRecord& task, const SentenceParts& part) {
     QString phrase = part(
         [&] {
-            const QString* ordinal = ordinalWord(task.Day.toLong());
-            return ordinal != nullptr ? ordinal->toLower() + kBlank : QString();
+            const QString* ordinal = texts::ordinalInSentence(task.Day.toLong());
+            return ordinal != nullptr ? *ordinal + kBlank : QString();
         },
         [] { return QString(); });
     if (!task.Line.isNull()) {
@@ -161,7 +132,7 @@ QString singleForm(const TaskRecord& task, qint16 type, bool IsPostponedTime, co
     switch (type) {
     case scheduler::ttHourly:
         return intervalPhrase(task, type, part) + kBlank + lggAt + kBlank + asStored(task.Line) + kBlank +
-               lggMinutess.toLower();
+               texts::wordInSentence(lggMinutess);
     case scheduler::ttDaily:
         return intervalPhrase(task, type, part) + kBlank + lggAt + kBlank +
                part.orStored([&] { return dailyTime(task.Line.toLong(), task); }, task.Line);
@@ -213,7 +184,7 @@ QString listPrefix(qint16 type, const TaskRecord& task, const SentenceParts& par
 
 QString listSuffix(qint16 type, const TaskRecord& task, const SentenceParts& part) {
     switch (type) {
-    case scheduler::ttHourly: return kBlank + lggMinutess.toLower();
+    case scheduler::ttHourly: return kBlank + texts::wordInSentence(lggMinutess);
     case scheduler::ttDaily: return {};
     case scheduler::ttWeekly:
     case scheduler::ttMonthly: return kBlank + lggAt + kBlank + timeOfTask(task, part);
@@ -254,13 +225,12 @@ ErrTrap::ReportValue recordsetValue() { return ErrTrap::ReportValue::object(QStr
 QString WeekdayName(qint32 n, int firstDayOfWeek) {
     if (n < 1 || n > 7) vb::Raise(vb::err::kInvalidProcedureCall);
     const int vbDay = (firstDayOfWeek - 1 + n - 1) % 7 + 1;  // 1 Sunday .. 7 Saturday
-    const int qtDay = vbDay == vb::vbSunday ? 7 : vbDay - 1;  // 1 Monday .. 7 Sunday
-    return QLocale().standaloneDayName(qtDay, QLocale::LongFormat);
+    return texts::weekdayName(vbDay);
 }
 
 QString MonthName(qint32 n) {
     if (n < 1 || n > 12) vb::Raise(vb::err::kInvalidProcedureCall);
-    return QLocale().standaloneMonthName(n, QLocale::LongFormat);
+    return texts::monthName(n);
 }
 
 QString LocaleTimeText(int hours, int minutes) {

@@ -1,7 +1,8 @@
 #pragma once
 // The schedule text: the one-line sentence the one-time and repeating lists show for a task
-// ("Every 2 weeks on Monday at 9:30 AM"). Interface texts give the words, the user's locale the
-// weekday and month names and the time and date formats, gFirstDayOfWeek the weekday numbering.
+// ("Every 2 weeks on Monday at 9:30 AM"). Interface texts give the words and the weekday and
+// month names, the user's locale the time and date formats, gFirstDayOfWeek the weekday
+// numbering.
 
 #include "scheduler/TaskRecord.h"
 
@@ -36,10 +37,10 @@ QString ScheduledText(const dao::Recordset& rstWork, bool IsPostponedTime);
 /// 30 minute(s)"); ScheduledText chooses it when Line contains "|". Error 5 for another kind.
 QString ShowResumeInList(const scheduler::TaskRecord& task);
 
-/// The user locale's full name of weekday `n` of a week that begins on `firstDayOfWeek`
+/// The interface language's name of weekday `n` of a week that begins on `firstDayOfWeek`
 /// (1 Sunday .. 7 Saturday); error 5 outside 1 to 7.
 QString WeekdayName(qint32 n, int firstDayOfWeek);
-/// The user locale's full name of month `n`; error 5 outside 1 to 12.
+/// The interface language's name of month `n`; error 5 outside 1 to 12.
 QString MonthName(qint32 n);
 /// A time of day in the user locale's time format without seconds ("9:30 AM", "09:30").
 QString LocaleTimeText(int hours, int minutes);

@@ -14,4 +14,9 @@ QString freeSpaceMessage(const QString& lead);
 /// (and shows nothing) for an error of no class.
 bool showClassifiedMessage(qint32 errorNumber, const QString& diskSpaceLead);
 
+/// What the user reads when the task database at `path` cannot be used: what is wrong (a
+/// folder, no file there, not a task database when `damaged`, else no permission or held by
+/// another program), the path on a line of its own, and what to do.
+QString UnusableDatabaseMessage(const QString& path, bool damaged);
+
 }  // namespace storage

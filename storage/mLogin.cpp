@@ -6,6 +6,7 @@
 #include "storage/DatabaseFileWatch.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/ErrorClass.h"
+#include "storage/StorageFiles.h"
 #include "storage/StorageMessages.h"
 #include "storage/StorageState.h"
 #include "storage/TaskPasswords.h"
@@ -84,6 +85,14 @@ void openExistingFile() {
 
 bool LoginCnn(bool FromStart) {
     return ErrTrap::passOn("mLogin.LoginCnn(FromStart)", ErrTrap::args(FromStart), [&] {
+        // A folder is neither a database to open nor a place to create one. At start the
+        // options window names it; later the caller's user is told here.
+        if (storage::files::folderExists(gDatabasePath)) {
+            if (!FromStart)
+                storage::userMessages().showMessage(storage::UnusableDatabaseMessage(gDatabasePath, false),
+                                                    storage::UserMessages::Icon::Exclamation);
+            return false;
+        }
         const qint16 created = mAccess::CreateDB(gDatabasePath, FromStart);
         if (created == kNotCreated) return false;
         try {
@@ -109,6 +118,9 @@ bool LoginCnn(bool FromStart) {
                 gDatabaseDamaged = true;
                 return false;
             case storage::ErrorClass::AccessDenied:
+                // At start the options window that follows names the file and what to do.
+                if (!FromStart) storage::showClassifiedMessage(number, lggModMainMess1);
+                return false;
             case storage::ErrorClass::DiskSpace:
                 storage::showClassifiedMessage(number, lggModMainMess1);
                 return false;

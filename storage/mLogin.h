@@ -6,6 +6,9 @@ namespace mLogin {
 /// Makes the file named by gDatabasePath the open task database: creates it when it is missing
 /// and may be created, opens it shared and writable or else exclusive and read-only, and
 /// upgrades a writable file of an older layout. True when a database is now connected.
+/// A path that names a folder, and at start a file that may not be read, give False without a
+/// message: the options window that the start opens names the file (UnusableDatabaseMessage);
+/// later a folder is named in a message here.
 bool LoginCnn(bool FromStart);
 
 }  // namespace mLogin

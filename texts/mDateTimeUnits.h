@@ -5,8 +5,9 @@
 
 namespace mDateTime {
 
-/// The lower-case word of lead-time unit `i` (0 minutes .. 4 months), singular for a count of
-/// exactly 1; the empty text for another unit.
+/// The word of lead-time unit `i` (0 minutes .. 4 months) as it stands in a sentence (lower
+/// case in English, "Minuten" in German), singular for a count of exactly 1; the empty text for
+/// another unit.
 QString BeforeConvert(const qint16& count, const qint16& i);
 
 }  // namespace mDateTime

@@ -17,6 +17,12 @@ void LoadLanguage();
 /// Lays the language `languageId` of the open language file (gLangDatabase) over the texts.
 void lngTranslate(const qint16& languageId);
 
+/// True while the texts are the built-in English ones (no translation laid over them since the
+/// last lngEng()).
+bool BuiltInEnglishInUse();
+/// Records that a translation was laid over the texts (lngTranslate calls it).
+void noteTranslationLaidOver();
+
 /// Composes the 65 remind-later texts from lggLaterIn and the twelve unit texts:
 /// lggLaterIn + " " + amount + " " + unit, in that order under every language.
 void composeRemindLaterTexts();

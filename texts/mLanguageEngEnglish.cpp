@@ -8,6 +8,8 @@ namespace mLanguageEng {
 
 namespace {
 
+bool builtInEnglish = false;
+
 void assignEnglishValues() {
 #define QB_TEXT(name, english) name = QString::fromUtf8(english);
 #define QB_ENGLISH_ONLY_TEXT(name, english) name = QString::fromUtf8(english);
@@ -32,7 +34,12 @@ void lngEng() {
     ErrTrap::passOn("mLanguageEng.lngEng", {}, [] {
         assignEnglishValues();
         composeRemindLaterTexts();
+        builtInEnglish = true;
     });
 }
+
+bool BuiltInEnglishInUse() { return builtInEnglish; }
+
+void noteTranslationLaidOver() { builtInEnglish = false; }
 
 }  // namespace mLanguageEng

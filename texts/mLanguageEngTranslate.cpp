@@ -113,7 +113,10 @@ void lngTranslate(const qint16& languageId) {
             records.MoveNext();
         }
         records.Close();
-        if (anyRecord) composeRemindLaterTexts();
+        if (anyRecord) {
+            composeRemindLaterTexts();
+            noteTranslationLaidOver();
+        }
         if (!undecipherable.isEmpty())
             qWarning().noquote() << QStringLiteral(
                 "Language %1: %2 text(s) of the language file do not decipher and keep their "

@@ -3,6 +3,7 @@
 #include "runtime/controls/DesktopPopup.h"
 
 #include <QFontMetrics>
+#include <QTextLayout>
 
 namespace controls {
 
@@ -74,6 +75,47 @@ int PopupItem::textFlags() const {
 int PopupItem::calcHeight() const {
     const QFontMetrics metrics(popup_.fontOf(*this));
     return metrics.boundingRect(QRect(0, 0, rect_.width(), 1 << 20), textFlags(), caption_).height();
+}
+
+QString PopupItem::shownCaption() const {
+    if (!wordWrap_ || rect_.isEmpty() || calcHeight() <= rect_.height()) return caption_;
+    const QFont font = popup_.fontOf(*this);
+    // Lines are laid out as drawText lays them out: a line break of the caption ends a line.
+    QString text = caption_;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const int lineSpacing = QFontMetrics(font).lineSpacing();
+    int lastStart = 0;
+    int lastLength = 0;
+    int height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect_.width());
+        if (height > 0 && height + lineSpacing > rect_.height()) break;
+        height += lineSpacing;
+        lastStart = line.textStart();
+        lastLength = line.textLength();
+    }
+    layout.endLayout();
+    // The last line that fits gives up characters from its end until "…" fits beside it, as
+    // the item measures and draws its text.
+    const QFontMetrics metrics(font);
+    const QChar ellipsis(0x2026);
+    QString last = text.mid(lastStart, lastLength);
+    const auto shownWith = [&](const QString& lastLine) {
+        QString shown = text.left(lastStart) + lastLine + ellipsis;
+        return shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    };
+    const auto fits = [&](const QString& shown) {
+        return metrics.boundingRect(QRect(0, 0, rect_.width(), 1 << 20), textFlags(), shown).height() <= rect_.height();
+    };
+    while (!last.isEmpty() && (last.back() == QChar::LineSeparator || last.back().isSpace())) last.chop(1);
+    while (!last.isEmpty() && !fits(shownWith(last))) last.chop(1);
+    return shownWith(last);
 }
 
 }  // namespace controls

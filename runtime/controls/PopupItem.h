@@ -11,6 +11,9 @@
 // - toolTip() shows while the mouse rests on the item and is its accessible name; without one
 //   the caption names it (an icon-only button needs one).
 // - calcHeight() is the height of the caption wrapped at the item's width in the item's font.
+// - A wrapped caption taller than the item shows the lines that fit, the last one ending in
+//   "…" (shownCaption()); caption() stays the whole text.
+// - The tooltip of any shown item, clickable or not, appears while the mouse rests on it.
 // - Changes show at once while the popup is on the screen.
 
 #include <QColor>
@@ -56,6 +59,9 @@ public:
 
     bool isClickable() const { return !isHidden() && (hyperlink_ || button_); }
     int calcHeight() const;
+    /// The caption as the item draws it: the whole caption, or for a wrapped caption taller
+    /// than the item the lines that fit, the last one cut and ending in "…".
+    QString shownCaption() const;
     /// The text flags the item is drawn and measured with.
     int textFlags() const;
 

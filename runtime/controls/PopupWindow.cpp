@@ -52,6 +52,16 @@ int PopupWindow::clickableItemAt(QPoint point) const {
     return -1;
 }
 
+int PopupWindow::shownItemAt(QPoint point) const {
+    const int clickable = clickableItemAt(point);
+    if (clickable >= 0) return clickable;
+    for (int position = popup_.itemCount() - 1; position >= 0; --position) {
+        const PopupItem& item = popup_.item(position);
+        if (!item.isHidden() && !item.toolTip().isEmpty() && item.rect().contains(point)) return position;
+    }
+    return -1;
+}
+
 QList<int> PopupWindow::clickablePositions() const {
     QList<int> positions;
     for (int position = 0; position < popup_.itemCount(); ++position)
@@ -75,7 +85,8 @@ void PopupWindow::showToolTip(QPoint point, QPoint globalPoint) {
         QToolTip::showText(globalPoint, popup_.closeText(), this);
         return;
     }
-    const int position = clickableItemAt(point);
+    // Any shown item may explain itself: an icon-only button, or a note cut to fit the popup.
+    const int position = shownItemAt(point);
     if (position >= 0 && !popup_.item(position).toolTip().isEmpty())
         QToolTip::showText(globalPoint, popup_.item(position).toolTip(), this);
     else
@@ -119,7 +130,7 @@ void PopupWindow::paintItem(QPainter& painter, int position) const {
     painter.setPen(color);
     painter.save();
     painter.setClipRect(item.rect());
-    painter.drawText(item.rect(), item.textFlags(), item.caption());
+    painter.drawText(item.rect(), item.textFlags(), item.shownCaption());
     painter.restore();
 }
 

@@ -86,7 +86,7 @@ TEST_F(CommonFilesTest, EveryLaunchFailureHasAText) {
     } cases[] = {
         {LaunchStatus::NotFound, "The specified file was not found."},
         {LaunchStatus::AccessDenied, "The operating system denied access to the specified file."},
-        {LaunchStatus::NoAssociation, "There is no application associated with the given file name extension."},
+        {LaunchStatus::NoAssociation, "No program is set to open files of this type."},
         {LaunchStatus::Failed, "The specified file could not be opened or run."},
     };
     for (const auto& c : cases) {
@@ -114,8 +114,7 @@ TEST(ShellErrorMessage, KnownCodesHaveTheirTextsOthersNone) {
         {11, "The file is not a program this system can run."},
         {26, "A sharing violation occurred."},
         {27, "The file name association is incomplete or invalid."},
-        {31, "There is no application associated with the given file name extension. This error will also be "
-             "returned if you attempt to print a file that is not printable."},
+        {31, "No program is set to open files of this type."},
         {1, ""}, {28, ""}, {32, ""}, {-1, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(mCommon::ShellErrorMessage(c.code), QString::fromLatin1(c.text)) << c.code;

@@ -1,5 +1,6 @@
-// The schedule text of every kind, under an English and a German user locale: the words come
-// from the interface texts, the weekday and month names and the time format from the locale.
+// The schedule text of every kind, under an English and a German user locale: the words and the
+// weekday and month names come from the interface texts, the time format from the locale; and
+// under the shipped German interface texts.
 
 #include "next_support.h"
 
@@ -7,7 +8,10 @@
 #include "runtime/vb/VbError.h"
 #include "scheduler/mCheckTasksText.h"
 #include "texts/InterfaceTexts.h"
+#include "texts/mDateTimeUnits.h"
 #include "texts/mLanguageEng.h"
+
+#include "tests/support/ShippedGerman.h"
 
 #include <gtest/gtest.h>
 
@@ -72,27 +76,27 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DailyList", TaskBuilder(scheduler::ttDaily).line("8|12|18").minutes(30),
                  "Every day at 8:30 AM, 12:30 PM and 6:30 PM", "Every day at 08:30, 12:30 and 18:30"},
         TextCase{"WeeklySingle", TaskBuilder(scheduler::ttWeekly).line("2").time(9, 30).interval(2),
-                 "Every 2 weeks on Monday at 9:30 AM", "Every 2 weeks on Montag at 09:30"},
+                 "Every 2 weeks on Monday at 9:30 AM", "Every 2 weeks on Monday at 09:30"},
         TextCase{"WeeklyList", TaskBuilder(scheduler::ttWeekly).line("2|4|6").time(9, 0),
                  "Every week on Monday, Wednesday and Friday at 9:00 AM",
-                 "Every week on Montag, Mittwoch and Freitag at 09:00"},
+                 "Every week on Monday, Wednesday and Friday at 09:00"},
         TextCase{"MonthlyOnDay", TaskBuilder(scheduler::ttMonthly).line("15").time(9, 30),
                  "Every month on day 15 at 9:30 AM", "Every month on day 15 at 09:30"},
         TextCase{"MonthlyOnDays", TaskBuilder(scheduler::ttMonthly).line("1|15|28").time(9, 0).interval(2),
                  "Every 2 months on days 1, 15 and 28 at 9:00 AM",
                  "Every 2 months on days 1, 15 and 28 at 09:00"},
         TextCase{"MonthlyLastFriday", TaskBuilder(scheduler::ttMonthly).line("6").day(4).time(18, 0),
-                 "Every month on the last Friday at 6:00 PM", "Every month on the last Freitag at 18:00"},
+                 "Every month on the last Friday at 6:00 PM", "Every month on the last Friday at 18:00"},
         TextCase{"MonthlyFirstFriday", TaskBuilder(scheduler::ttMonthly).line("6").day(0).time(18, 0),
-                 "Every month on the first Friday at 6:00 PM", "Every month on the first Freitag at 18:00"},
+                 "Every month on the first Friday at 6:00 PM", "Every month on the first Friday at 18:00"},
         TextCase{"MonthlyNthWithNullLineLeavesTheWeekdayOut",
                  TaskBuilder(scheduler::ttMonthly).day(1).time(18, 0), "Every month on the second  at 6:00 PM",
                  "Every month on the second  at 18:00"},
         TextCase{"YearlySingle", TaskBuilder(scheduler::ttYearly).line("3").day(15).time(9, 30),
-                 "Every year in March on day 15 at 9:30 AM", "Every year in März on day 15 at 09:30"},
+                 "Every year in March on day 15 at 9:30 AM", "Every year in March on day 15 at 09:30"},
         TextCase{"YearlyList", TaskBuilder(scheduler::ttYearly).line("1|4|7|10").day(1).time(9, 0),
                  "Every year in January, April, July and October on day 1 at 9:00 AM",
-                 "Every year in Januar, April, Juli and Oktober on day 1 at 09:00"},
+                 "Every year in January, April, July and October on day 1 at 09:00"},
         TextCase{"UnknownKind", TaskBuilder(7).line("3"), "", ""}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
@@ -121,6 +125,43 @@ TEST_F(ScheduleTextRules, TranslatedUnitsKeepTheirCaseOnlyInTheSingular) {
                     .startsWith(QStringLiteral("Every Stunde at")));
     lggIntervalHours = saved;
     lggIntervalHour = savedSingular;
+}
+
+// Under the shipped German texts the sentences are German: nouns keep their capital, an
+// interval of more than one reads "Alle", ordinals take their form inside a sentence, and
+// weekdays and months are named in German whatever the region (en_US here).
+TEST_F(ScheduleTextRules, GermanInterfaceComposesGermanSentences) {
+    const testsupport::ShippedGerman german;
+    FirstDayOfWeek sunday(vb::vbSunday);
+    const struct {
+        const char* what;
+        TaskRecord task;
+        const char* text;
+    } cases[] = {
+        {"hourly", TaskBuilder(scheduler::ttHourly).line("15"), "Jede Stunde um 15 Minute(n)"},
+        {"every 2 weeks, a list", TaskBuilder(scheduler::ttWeekly).line("2|6").time(9, 0).interval(2),
+         "Alle 2 Wochen am Montag und Freitag um 9:00 AM"},
+        {"every 3 days", TaskBuilder(scheduler::ttDaily).line("7").minutes(5).interval(3), "Alle 3 Tage um 7:05 AM"},
+        {"last Friday", TaskBuilder(scheduler::ttMonthly).line("6").day(4).time(18, 0),
+         "Jeden Monat am letzten Freitag um 6:00 PM"},
+        {"yearly in March", TaskBuilder(scheduler::ttYearly).line("3").day(15).time(9, 30).interval(2),
+         "Alle 2 Jahre im März am Tag 15 um 9:30 AM"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mCheckTasks::ScheduledText(c.task, false).toStdString(), c.text) << c.what;
+}
+
+// A lead time's unit: lower case in English, the translation's own case in German.
+TEST(LeadTimeUnits, EnglishLowersGermanKeepsItsNouns) {
+    const struct {
+        qint16 count, unit;
+        const char *english, *german;
+    } cases[] = {{5, 0, "minutes", "Minuten"}, {1, 1, "hour", "Stunde"}, {2, 2, "days", "Tage"},
+                 {1, 3, "week", "Woche"},      {3, 4, "months", "Monate"}, {1, 9, "", ""}};
+    mLanguageEng::lngEng();
+    for (const auto& c : cases)
+        EXPECT_EQ(mDateTime::BeforeConvert(c.count, c.unit).toStdString(), c.english) << c.unit;
+    const testsupport::ShippedGerman german;
+    for (const auto& c : cases) EXPECT_EQ(mDateTime::BeforeConvert(c.count, c.unit).toStdString(), c.german) << c.unit;
 }
 
 TEST_F(ScheduleTextRules, OneTimeAndPostponedTasks) {

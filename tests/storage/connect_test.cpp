@@ -4,10 +4,13 @@
 
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/TableDefs.h"
+#include "storage/StorageMessages.h"
 #include "storage/mAccessCheck.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace storagetest {
 namespace {
@@ -78,11 +81,49 @@ TEST_F(ConnectTest, FileHeldExclusivelyElsewhereIsAccessDenied) {
     dao::Workspace other = dao::DBEngine::CreateWorkspace("", "admin", "");
     dao::Database holder = other.OpenDatabase(path("held.qlby"), true, false);
     gDatabasePath = path("held.qlby");
+    // At start nothing is said here: the options window that follows names the file.
+    EXPECT_FALSE(mLogin::LoginCnn(true));
+    EXPECT_TRUE(messages.messages.empty());
     EXPECT_FALSE(mLogin::LoginCnn(false));
     EXPECT_EQ(messages.texts(), QStringList{lggAccessDenied});
     EXPECT_FALSE(gDatabaseDamaged);
     holder.Close();
     other.Close();
+}
+
+// A folder as the database path is no program error: at start nothing is said here (the
+// options window that follows names it), later the message names it and what to do.
+TEST_F(ConnectTest, AFolderIsNoDatabaseAndIsNamedOutsideTheStart) {
+    QDir().mkpath(path("folder.qlby"));
+    gDatabasePath = path("folder.qlby");
+    EXPECT_FALSE(mLogin::LoginCnn(true));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_FALSE(gDatabaseDamaged);
+    EXPECT_FALSE(mLogin::LoginCnn(false));
+    EXPECT_EQ(messages.texts(), QStringList{storage::UnusableDatabaseMessage(gDatabasePath, false)});
+    EXPECT_TRUE(messages.texts().first().contains(gDatabasePath));
+    EXPECT_TRUE(QFileInfo(gDatabasePath).isDir()) << "left as it was";
+    EXPECT_FALSE(gDatabaseOpen);
+}
+
+// What the user reads about a path that gives no task database: the problem, the path on a
+// line of its own, and what to do.
+TEST_F(ConnectTest, TheMessageOfAnUnusableDatabaseNamesTheProblemAndThePath) {
+    QDir().mkpath(path("folder.qlby"));
+    writeFile("notes.qlby", QByteArray("not a database"));
+    const QString paragraph = QStringLiteral("\r\n\r\n");
+    const struct Case { const char* name; bool damaged; const QString* problem; } cases[] = {
+        {"folder.qlby", false, &lggDatabaseIsFolder},
+        {"notes.qlby", true, &lggDatabaseNotReminders},
+        {"notes.qlby", false, &lggDatabaseNoAccess},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(storage::UnusableDatabaseMessage(path(c.name), c.damaged),
+                  *c.problem + paragraph + path(c.name) + paragraph + lggChooseOtherDatabase)
+            << c.name << c.damaged;
+    // The text of a missing file says already what to do.
+    EXPECT_EQ(storage::UnusableDatabaseMessage(path("gone.qlby"), false),
+              lggDatabaseNotFound + paragraph + path("gone.qlby"));
 }
 
 TEST_F(ConnectTest, CompletenessTestClearsTheDamagedMarkAfterAGoodFile) {

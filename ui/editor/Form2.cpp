@@ -18,6 +18,7 @@
 #include "scheduler/TaskRecord.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
+#include "texts/SentenceWords.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -187,11 +188,11 @@ void Form2::SetCaptions() {
     Label25->setText(lggIntervalEveryWeek);
     Label23->setText(lggIntervalEveryMonth);
     Label21->setText(lggIntervalEveryYear);
-    Label20->setText(lggIntervalHour.toLower());
-    Label18->setText(lggIntervalDay.toLower());
-    Label26->setText(lggIntervalWeek.toLower());
-    Label24->setText(lggIntervalMonth.toLower());
-    Label22->setText(lggIntervalYear.toLower());
+    Label20->setText(texts::wordInSentence(lggIntervalHour));
+    Label18->setText(texts::wordInSentence(lggIntervalDay));
+    Label26->setText(texts::wordInSentence(lggIntervalWeek));
+    Label24->setText(texts::wordInSentence(lggIntervalMonth));
+    Label22->setText(texts::wordInSentence(lggIntervalYear));
     GroupBox2->setTitle(lggTask);
     chEnableTask->setText(lggEnable);
     GroupBox14->setTitle(lggObject);
@@ -246,6 +247,18 @@ void Form2::Relabel() {
         for (const QString* ordinal : {&lggFirst, &lggSecond, &lggThird, &lggFourth, &lggLast})
             cmbMWeekDayNumber->addItem(*ordinal);
         if (occurrence >= 0) cmbMWeekDayNumber->setListIndex(occurrence);
+        // The names of weekdays and months are the interface's too; each list keeps its choice.
+        IniWeekdays();
+        IniMonths();
+        const auto renamed = [](controls::VbComboBox* list, int count, const auto& name) {
+            const int chosen = list->listIndex();
+            list->clear();
+            for (int n = 1; n <= count; ++n) list->addItem(name(n));
+            if (chosen >= 0) list->setListIndex(chosen);
+        };
+        renamed(cmbMWeekDay, 7, [](int k) { return editor::WeekdayName(k, gFirstDayOfWeek); });
+        for (controls::VbComboBox* list : {cmbStartMonth, cmbEndMonth})
+            renamed(list, 12, [](int month) { return editor::MonthName(month); });
         // The priority and the format are chosen again without it counting as an edit of the
         // mail settings: the settings choice stays.
         const int priority = cmbPriority->listIndex();

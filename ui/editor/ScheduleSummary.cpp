@@ -7,6 +7,7 @@
 #include "runtime/os/LocaleInfo.h"
 #include "runtime/os/Services.h"
 #include "texts/InterfaceTexts.h"
+#include "texts/SentenceWords.h"
 #include "texts/mDateTimeUnits.h"
 
 #include <QStringList>
@@ -23,23 +24,6 @@ using vb::VbDate;
 
 constexpr int kPreviewCount = 5;
 
-/// The words of one repeating kind's interval phrase.
-struct IntervalWords {
-    const QString& every;
-    const QString& unit;
-    const QString& units;
-};
-
-IntervalWords intervalWords(int kind) {
-    switch (kind) {
-    case scheduler::ttHourly: return {lggIntervalEveryHour, lggIntervalHour, lggIntervalHours};
-    case scheduler::ttDaily: return {lggIntervalEveryDay, lggIntervalDay, lggIntervalDays};
-    case scheduler::ttWeekly: return {lggIntervalEveryWeek, lggIntervalWeek, lggIntervalWeeks};
-    case scheduler::ttMonthly: return {lggIntervalEveryMonth, lggIntervalMonth, lggIntervalMonths};
-    default: return {lggIntervalEveryYear, lggIntervalYear, lggIntervalYears};
-    }
-}
-
 QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
 QString shortTime(ClockTime time) { return ShortTime(time.hour, time.minute); }
@@ -49,9 +33,9 @@ VbDate atClock(VbDate date, ClockTime time) {
 }
 
 const QString& ordinalText(int occurrence) {
-    static const std::array<const QString*, 5> ordinals = {&lggFirst, &lggSecond, &lggThird, &lggFourth, &lggLast};
-    if (occurrence < 0 || occurrence >= static_cast<int>(ordinals.size())) vb::Raise(vb::err::kInvalidProcedureCall);
-    return *ordinals[static_cast<std::size_t>(occurrence)];
+    const QString* ordinal = texts::ordinalInSentence(occurrence);
+    if (ordinal == nullptr) vb::Raise(vb::err::kInvalidProcedureCall);
+    return *ordinal;
 }
 
 template <std::size_t N>
@@ -75,7 +59,7 @@ QStringList eventItems(const ScheduleSettings& s) {
         return tickedItems(s.weekdays, 1, [&](int k) { return WeekdayName(k, s.firstDayOfWeek); });
     case scheduler::ttMonthly:
         if (s.onNthWeekday)
-            return {ordinalText(s.weekdayOccurrence).toLower() + QLatin1Char(' ') +
+            return {ordinalText(s.weekdayOccurrence) + QLatin1Char(' ') +
                     WeekdayName(s.weekday, s.firstDayOfWeek)};
         return tickedItems(s.days, 1, number);
     case scheduler::ttYearly: return tickedItems(s.months, 1, [](int m) { return MonthName(m); });
@@ -100,7 +84,7 @@ QString connector(const ScheduleSettings& s, qsizetype itemCount) {
 QString tail(const ScheduleSettings& s) {
     const QString at = QLatin1Char(' ') + lggAt + QLatin1Char(' ');
     switch (s.kind) {
-    case scheduler::ttHourly: return QLatin1Char(' ') + lggMinutess.toLower();
+    case scheduler::ttHourly: return QLatin1Char(' ') + texts::wordInSentence(lggMinutess);
     case scheduler::ttWeekly: return at + shortTime(s.weeklyTime);
     case scheduler::ttMonthly: return at + shortTime(s.monthlyTime);
     case scheduler::ttYearly:
@@ -189,13 +173,12 @@ QString oneTimePreview(const ScheduleSettings& s) {
 QString WeekdayName(int k, int firstDayOfWeek) {
     if (k < 1 || k > 7) vb::Raise(vb::err::kInvalidProcedureCall);
     const int vbDay = (firstDayOfWeek - 1 + k - 1) % 7 + 1;   // 1 Sunday .. 7 Saturday
-    const int qtDay = vbDay == vb::vbSunday ? 7 : vbDay - 1;  // 1 Monday .. 7 Sunday
-    return os::services().locale().dayName(qtDay, QLocale::LongFormat);
+    return texts::weekdayName(vbDay);
 }
 
 QString MonthName(int month) {
     if (month < 1 || month > 12) vb::Raise(vb::err::kInvalidProcedureCall);
-    return os::services().locale().monthName(month, QLocale::LongFormat);
+    return texts::monthName(month);
 }
 
 QString ShortTime(int hour, int minute) {
@@ -216,8 +199,13 @@ QString KindName(int type) {
 }
 
 QString IntervalUnitText(int kind, int interval) {
-    const IntervalWords words = intervalWords(kind);
-    return interval == 1 ? words.unit : words.units;
+    switch (kind) {
+    case scheduler::ttHourly: return interval == 1 ? lggIntervalHour : lggIntervalHours;
+    case scheduler::ttDaily: return interval == 1 ? lggIntervalDay : lggIntervalDays;
+    case scheduler::ttWeekly: return interval == 1 ? lggIntervalWeek : lggIntervalWeeks;
+    case scheduler::ttMonthly: return interval == 1 ? lggIntervalMonth : lggIntervalMonths;
+    default: return interval == 1 ? lggIntervalYear : lggIntervalYears;
+    }
 }
 
 bool HasScheduleItems(const ScheduleSettings& s) {
@@ -240,10 +228,8 @@ QString EventLine(const ScheduleSettings& s) {
     QString line;
     QString list = items.join(QStringLiteral(", "));
     if (scheduler::IsRepeatingType(static_cast<qint16>(s.kind))) {
-        const IntervalWords words = intervalWords(s.kind);
         const int interval = s.intervals[static_cast<std::size_t>(s.kind)];
-        line = interval == 1 ? words.every + QLatin1Char(' ') + words.unit
-                             : words.every + QLatin1Char(' ') + number(interval) + QLatin1Char(' ') + words.units.toLower();
+        line = texts::intervalPhrase(s.kind, interval == 1, number(interval));
         line += QLatin1Char(' ') + connector(s, items.size()) + QLatin1Char(' ');
         const qsizetype last = list.lastIndexOf(QStringLiteral(", "));
         if (last >= 0) list.replace(last, 2, QLatin1Char(' ') + lggAnd + QLatin1Char(' '));

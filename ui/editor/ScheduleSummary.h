@@ -14,10 +14,10 @@ namespace editor {
 /// Lines of the summary are separated by CR LF.
 inline const QString kCrLf = QStringLiteral("\r\n");
 
-/// The full name of weekday `k` of a week that begins on `firstDayOfWeek` (1 Sunday .. 7
-/// Saturday), in the user's regional settings (not the interface language).
+/// The name of weekday `k` of a week that begins on `firstDayOfWeek` (1 Sunday .. 7 Saturday),
+/// in the interface language, as the summary's sentences use it.
 QString WeekdayName(int k, int firstDayOfWeek);
-/// The full name of month 1..12 in the user's regional settings.
+/// The name of month 1..12 in the interface language.
 QString MonthName(int month);
 /// A time of day in the regional settings' time format without seconds ("2:07 PM", "14:07").
 QString ShortTime(int hour, int minute);

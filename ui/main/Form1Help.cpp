@@ -8,15 +8,14 @@
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
+#include "app/WebPages.h"
 #include "app/mMainMail.h"
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "core/mCommonPaths.h"
 #include "platform/CFileDialog.h"
 #include "platform/ChooserMasks.h"
-#include "runtime/os/Launcher.h"
 #include "runtime/os/ProgramFolder.h"
-#include "runtime/os/Services.h"
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/AppFacts.h"
 #include "runtime/vb/VbError.h"
@@ -46,13 +45,6 @@ QString SupportSubject() {
 
 }  // namespace mainwindow
 
-namespace {
-
-/// Opens an address in the user's browser; what the desktop answers is not looked at.
-void openAddress(const QUrl& url) { os::services().launcher().openUrl(url); }
-
-}  // namespace
-
 void Form1::AddNew() {
     ErrTrap::passOn("Form1.AddNew", {}, [] {
         if (mMain::isLoad(QStringLiteral("Form2"))) return;
@@ -64,10 +56,7 @@ void Form1::OpenHelp() {
     ErrTrap::passOn("Form1.OpenHelp", {}, [] {
         const QString page = mainwindow::HelpPagePath();
         if (!QFileInfo::exists(page)) vb::Raise(vb::err::kFileNotFound, QStringLiteral("File not found: ") + page);
-        const os::LaunchResult result = os::services().launcher().openUrl(QUrl::fromLocalFile(page));
-        if (!result.ok())
-            vb::Raise(vb::err::kPathFileAccessError,
-                      QStringLiteral("The help page could not be opened. ") + result.detail);
+        webpages::OpenWebPage(QUrl::fromLocalFile(page));
     });
 }
 
@@ -85,11 +74,11 @@ void Form1::OpenMail() {
 }
 
 void Form1::OpenWeb() {
-    ErrTrap::passOn("Form1.OpenWeb", {}, [] { openAddress(QUrl(mainwindow::kWebSite)); });
+    ErrTrap::passOn("Form1.OpenWeb", {}, [] { webpages::OpenWebPage(QUrl(mainwindow::kWebSite)); });
 }
 
 void Form1::OpenFeedback() {
-    ErrTrap::passOn("Form1.OpenFeedback", {}, [] { openAddress(QUrl(mainwindow::kFeedbackPage)); });
+    ErrTrap::passOn("Form1.OpenFeedback", {}, [] { webpages::OpenWebPage(QUrl(mainwindow::kFeedbackPage)); });
 }
 
 void Form1::OpenOptions(bool laterPage) {

@@ -89,6 +89,14 @@ void MainFormHide() {
     });
 }
 
+void MainFormAtStart(bool firstRun) {
+    ErrTrap::passOn("mMain.MainFormAtStart(firstRun)", ErrTrap::args(firstRun), [&] {
+        mainWindow();  // loaded first: its icon is in the notification area, if there is one
+        if (firstRun || !NotificationAreaAvailable()) MainFormShow();
+        else MainFormHide();
+    });
+}
+
 void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIconIndex) {
     ErrTrap::passOn("mMain.DisplayBalloon(sTitle,sMessage,nIconIndex)", ErrTrap::args(sTitle, sMessage, nIconIndex), [&] {
         // Without a notification area the balloon goes to the desktop's notification service.

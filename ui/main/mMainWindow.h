@@ -15,6 +15,10 @@ void MainFormShow();
 /// loaded with its timers and icon. Where the desktop has no notification area the window is
 /// minimized instead, so that it can always be reached.
 void MainFormHide();
+/// The main window at start: shown at a first start, and at every start where the desktop has
+/// no notification area (a minimized window could pass unseen there); otherwise kept in the
+/// notification area as MainFormHide does.
+void MainFormAtStart(bool firstRun);
 /// A balloon tip on the tray icon (icon 1 information, 2 warning, 3 error); nothing without
 /// an icon.
 void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIconIndex);

@@ -1,10 +1,9 @@
 #include "ui/options/Form10.h"
 
+#include "app/WebPages.h"
 #include "app/mMainMail.h"
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
-#include "runtime/os/Launcher.h"
-#include "runtime/os/Services.h"
 #include "texts/InterfaceTexts.h"
 #include "ui/options/AboutTexts.h"
 #include "ui/options/AccessWindowParts.h"
@@ -120,10 +119,7 @@ void Form10::SetCaptions() {
 }
 
 void Form10::Label4_Click() {
-    // The launcher's answer is not examined: a desktop without a browser shows no message of ours.
-    ErrTrap::topLevel("Form10.Label4_Click", {}, [&] {
-        os::services().launcher().openUrl(QUrl(options::kWebSiteAddress));
-    });
+    ErrTrap::topLevel("Form10.Label4_Click", {}, [&] { webpages::OpenWebPage(QUrl(options::kWebSiteAddress), this); });
 }
 
 void Form10::Label5_Click() {

@@ -12,6 +12,7 @@
 #include "ui/options/RelabelOpenWindows.h"
 #include "ui/options/TestPopups.h"
 
+#include "app/WebPages.h"
 #include "app/mCommon.h"
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
@@ -20,9 +21,9 @@
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
-#include "runtime/os/Launcher.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/os/SecretStore.h"
+#include "storage/StorageMessages.h"
 #include "runtime/os/Services.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -66,14 +68,12 @@ void Form4::Form_Load() {
     step([&] { mRegSettings::GetWindowConfig(this); });
     step([&] { mCommon::SetFormFont(this); });
     step([&] {
-        if (!pDatabaseCorrupted) return;
+        if (!pDatabaseCorrupted && !pDatabaseNotFound) return;
+        // The start found no usable database: the message names the file, what is wrong with
+        // it and what to do, on the page where it can be done.
         TabControl1->setCurrentIndex(kDatabasePage);
-        os::MsgBox(lggProMess7, os::msgbox::vbExclamation, {}, this);
-    });
-    step([&] {
-        if (!pDatabaseNotFound) return;
-        TabControl1->setCurrentIndex(kDatabasePage);
-        os::MsgBox(lggDatabaseNotFound, os::msgbox::vbExclamation, {}, this);
+        os::MsgBox(storage::UnusableDatabaseMessage(gDatabasePath, pDatabaseCorrupted), os::msgbox::vbExclamation, {},
+                   this);
     });
     step([&] { LoadLanguageList(); });
     step([&] {
@@ -231,7 +231,8 @@ void Form4::bnCancel_Click() {
 
 void Form4::ShowDatabase() {
     fdDatabasePath->setPlainText(gDatabasePath);
-    const bool found = mMain::FileExist(gDatabasePath);
+    // A folder at the path is no database to size, move or clear.
+    const bool found = mMain::FileExist(gDatabasePath) && !QFileInfo(gDatabasePath).isDir();
     setBold(fdDatabasePath, !found);
     setBold(fdSize, !found);
     fdSize->setText(found ? mCommon::GetFileDBSize(true) : lggNoDatabase);
@@ -295,6 +296,6 @@ void Form4::SaveLanguage() {
 
 void Form4::bnNewLanguage_Click() {
     ErrTrap::topLevel("Form4.bnNewLanguage_Click", {}, [&] {
-        os::services().launcher().openUrl(QUrl(options::kTranslationPage));
+        webpages::OpenWebPage(QUrl(options::kTranslationPage), this);
     });
 }

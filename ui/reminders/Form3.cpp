@@ -306,9 +306,36 @@ void Form3::Form_Load() {
         const QString kind = kindImage(pIcon, pError);
         if (!kind.isEmpty()) Image1->setPixmap(image(kind.toLatin1().constData()).pixmap(kIconPixels, kIconPixels));
         controls::assignMnemonics(*this);
+        keepDesignPlaces();
         mRegSettings::GetWindowConfig(this);
         mCommon::SetFormFont(this);
     });
+}
+
+void Form3::keepDesignPlaces() {
+    using reminders::Anchor;
+    designSize_ = size();
+    setMinimumSize(designSize_);
+    anchored_.clear();
+    const std::pair<QWidget*, Anchor> anchors[] = {
+        {TabControlPage1, Anchor::Stretch},     {lblTitle, Anchor::StretchWidth},
+        {framMessage, Anchor::Stretch},         {framMail, Anchor::Stretch},
+        {bnPrivateProtection, Anchor::Right},   {bnRemindLater, Anchor::BottomRight},
+        {bnOK, Anchor::BottomRight},            {bnCancel, Anchor::BottomRight},
+    };
+    for (const auto& [control, anchor] : anchors) anchored_.push_back({control, control->geometry(), anchor});
+    followSize();
+}
+
+void Form3::followSize() {
+    const QSize growth = size() - designSize_;
+    for (const AnchoredControl& a : anchored_)
+        a.control->setGeometry(reminders::AnchoredRect(a.designRect, growth, a.anchor));
+}
+
+void Form3::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    followSize();
 }
 
 void Form3::loadMailView() {

@@ -13,6 +13,8 @@
 // 200 twips right of and below the last, starting again inside the work area when it would
 // leave it. Several may be open; other parts find them by the name "Form3" and pTag.
 
+#include "ui/reminders/WindowAnchors.h"
+
 #include "storage/DatabaseBinding.h"
 
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -107,9 +110,14 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
+    /// Takes the places of the view as laid out now as its design, the window's size as its
+    /// smallest, and from then on moves the controls with the window's size.
+    void keepDesignPlaces();
+    void followSize();
     void buildMailView();
     void installKeys();
     void Form_Load();
@@ -125,6 +133,14 @@ private:
     std::array<QString, 7> mailTexts_;
     bool loaded_ = false;
     bool unloaded_ = false;
+    /// A control, its place at the design size and how it follows the window's size.
+    struct AnchoredControl {
+        QWidget* control;
+        QRect designRect;
+        reminders::Anchor anchor;
+    };
+    std::vector<AnchoredControl> anchored_;
+    QSize designSize_;
     /// The database whose reminder the window shows: its buttons act only while it is in use.
     storage::DatabaseBinding database_;
     /// Closes the window and returns true when the database in use is no longer its own (the

@@ -38,7 +38,7 @@ void closeIfStillShowing(DesktopPopup& popup, const QString& tag) {
 void setLock(DesktopPopup& popup, controls::PopupItem& lock, bool masked) {
     lock.setId(masked ? id::kReveal : id::kMask);
     mainwindow::SetImageButton(lock, masked ? QStringLiteral("Lock") : QStringLiteral("Unlock"));
-    popup.item(item::kMessage).setCaption(masked ? kMasked : popup.item(item::kRealMessage).caption());
+    ShowNote(popup.item(item::kMessage), popup.item(item::kRealMessage).caption(), masked);
 }
 
 void openReminderWindow(DesktopPopup& popup) {

@@ -96,9 +96,7 @@ void addReminderItems(DesktopPopup& popup, const PopupRequest& r) {
     PopupItem& title = popup.addItem(40, 20, 360, 33, r.title);
     title.setBold(true);
     if (r.titleColor.isValid()) title.setTextColor(r.titleColor);
-    PopupItem& message = popup.addItem(40, 43, 360, 43 + kMessageHeight, gEnablePrivateProtection ? kMasked : r.message);
-    message.setWordWrap(true);
-    message.setRect(edgesRect(40, 43, 360, 43 + std::min(message.calcHeight(), kMessageHeight)));
+    ShowNote(popup.addItem(40, 43, 360, 43 + kMessageHeight, QString()), r.message, gEnablePrivateProtection);
     hidden(popup, r.message);
     hidden(popup, QString::number(r.mode));
     hidden(popup, QString::number(r.basedId));
@@ -124,6 +122,16 @@ void addReminderItems(DesktopPopup& popup, const PopupRequest& r) {
 }
 
 }  // namespace
+
+void ShowNote(PopupItem& message, const QString& note, bool masked) {
+    message.setWordWrap(true);
+    message.setCaption(masked ? kMasked : note);
+    // The item is as tall as its text, up to four lines.
+    message.setRect(edgesRect(40, 43, 360, 43 + kMessageHeight));
+    const bool cut = message.calcHeight() > kMessageHeight;
+    message.setRect(edgesRect(40, 43, 360, 43 + std::min(message.calcHeight(), kMessageHeight)));
+    message.setToolTip(cut ? note : QString());
+}
 
 void Attach(Form1& window) {
     if (attachedWindow == &window) return;

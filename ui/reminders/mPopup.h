@@ -21,6 +21,10 @@
 
 class Form1;
 
+namespace controls {
+class PopupItem;
+}
+
 namespace mPopup {
 
 /// Busy (-1) or free (0), per place.
@@ -55,6 +59,9 @@ struct PopupRequest {
 /// Fills the first free place with the popup and shows it; false (and nothing touched) when
 /// all five places are busy.
 bool ShowPopup(const PopupRequest& request);
+/// Puts a reminder's note in its message item: "***" while `masked`, else the note, in at most
+/// four lines; a note cut to fit ends in "…" and shows whole as the item's tooltip.
+void ShowNote(controls::PopupItem& message, const QString& note, bool masked);
 /// The lowest free place, -1 when all five are busy.
 int GetFreePopupNum();
 /// The state-change event of a place: frees it when its popup has closed and runs the pass.

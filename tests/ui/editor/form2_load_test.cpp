@@ -114,7 +114,8 @@ TEST_F(EditorTest, OnATwentyFourHourClockTheHiddenTwelveHourPickersKeepTheirLoad
     editor->cmbOHours->userChoose(23);
     EXPECT_EQ(editor->cmbOHours12->text(), QStringLiteral("02"));
     EXPECT_TRUE(editor->summaryText().contains(QStringLiteral("23:07")));
-    EXPECT_EQ(editor->chWeekdays->box(1)->text(), QStringLiteral("Montag"));
+    // The names are the interface language's, the order the region's.
+    EXPECT_EQ(editor->chWeekdays->box(1)->text(), QStringLiteral("Monday"));
     EXPECT_EQ(editor->chWeekdays->value(2), 1);  // Tuesday is the second day of a Monday week
 }
 

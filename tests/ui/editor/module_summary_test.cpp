@@ -8,6 +8,8 @@
 #include "texts/InterfaceTexts.h"
 #include "ui/editor/ScheduleSummary.h"
 
+#include "tests/support/ShippedGerman.h"
+
 #include <functional>
 
 namespace editortest {
@@ -85,6 +87,48 @@ TEST_F(ModuleTest, ReminderLineOfEveryOption) {
         s.beforeType = c.unit;
         s.beforeValue = c.amount;
         EXPECT_EQ(editor::ReminderLine(s), QString::fromUtf8(c.line));
+    }
+}
+
+// The summary under the shipped German texts (the region stays en_US): German words, nouns
+// with their capital, weekdays in German, "Alle" before a count and ordinals that fit the
+// sentence.
+TEST_F(ModuleTest, GermanInterfaceComposesAGermanSummary) {
+    const testsupport::ShippedGerman german;
+    const struct {
+        const char* name;
+        std::function<void(ScheduleSettings&)> set;
+        const char* event;
+        const char* reminder;
+    } cases[] = {
+        {"every 2 weeks, 5 minutes ahead",
+         [](auto& s) {
+             s.kind = 2; s.intervals[2] = 2; s.weekdays[1] = s.weekdays[5] = true; s.weeklyTime = {9, 0};
+             s.plannedOption = 1; s.beforeType = 0; s.beforeValue = 5;
+         },
+         "Alle 2 Wochen am Montag und Freitag um 9:00 AM", "5 Minuten vor dem Ereignis"},
+        {"hourly, 2 days ahead",
+         [](auto& s) {
+             s.kind = 0; s.minutes[0] = s.minutes[30] = true;
+             s.plannedOption = 1; s.beforeType = 2; s.beforeValue = 2;
+         },
+         "Jede Stunde um 0 und 30 Minute(n)", "2 Tage vor dem Ereignis"},
+        {"first Monday, 1 hour ahead",
+         [](auto& s) {
+             s.kind = 3; s.onNthWeekday = true; s.weekdayOccurrence = 0; s.weekday = 2; s.monthlyTime = {9, 0};
+             s.plannedOption = 1; s.beforeType = 1; s.beforeValue = 1;
+         },
+         "Jeden Monat am ersten Montag um 9:00 AM", "1 Stunde vor dem Ereignis"},
+        {"every 3 years in May",
+         [](auto& s) { s.kind = 4; s.intervals[4] = 3; s.months[4] = true; s.yearlyDay = 1; s.yearlyTime = {8, 0}; },
+         "Alle 3 Jahre im Mai am Tag 01 um 8:00 AM", "Genau zur Ereigniszeit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScheduleSettings s = schedule(0);
+        c.set(s);
+        EXPECT_EQ(editor::EventLine(s).toStdString(), c.event);
+        EXPECT_EQ(editor::ReminderLine(s).toStdString(), c.reminder);
     }
 }
 

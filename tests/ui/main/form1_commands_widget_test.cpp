@@ -134,6 +134,32 @@ TEST_F(Commands, HelpWebAndSupportOpenTheirAddressesThroughTheLauncher) {
     EXPECT_TRUE(reports->reports.isEmpty());
 }
 
+// Where no program opens web pages, the user reads a plain message that names the page's
+// address; it is no program error, so no report is written.
+TEST_F(Commands, WithoutABrowserHelpWebAndFeedbackNameTheirAddressInAPlainMessage) {
+    Form1& window = load();
+    launcher->answer = {os::LaunchStatus::NoAssociation, {}};
+    const struct {
+        int command;
+        QUrl page;
+    } cases[] = {
+        {1008, QUrl::fromLocalFile(mainwindow::HelpPagePath())},
+        {10105, QUrl(mainwindow::kWebSite)},
+        {1009, QUrl(mainwindow::kFeedbackPage)},
+        {10107, QUrl(mainwindow::kFeedbackPage)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        boxes->shown.clear();
+        window.executeCommand(c.command);
+        ASSERT_EQ(boxes->shown.size(), 1);
+        EXPECT_TRUE(boxes->shown[0].prompt.startsWith(lggNoWebBrowser));
+        EXPECT_TRUE(boxes->shown[0].prompt.endsWith(QStringLiteral("\r\n") + c.page.toDisplayString()));
+        EXPECT_EQ(boxes->shown[0].style, os::msgbox::vbExclamation);
+    }
+    EXPECT_TRUE(reports->reports.isEmpty());
+}
+
 TEST_F(Commands, TheTrayTogglesAndTheHistoryFilterSaveTheirPreferences) {
     Form1& window = load();
     const bool sound = gEnableSound;

@@ -7,6 +7,7 @@
 
 #include "ui/main/CommandTable.h"
 #include "ui/main/ProgramMessages.h"
+#include "ui/main/MainWindowState.h"
 #include "ui/main/mMainWindow.h"
 
 #include "runtime/controls/StatusBar.h"
@@ -43,6 +44,28 @@ TEST_F(NoTray, ExitIsOnTheToolbarWhileNoNotificationAreaOffersTheTrayMenu) {
     EXPECT_TRUE(exitOnToolbar());
     window.executeCommand(mainwindow::cmd::kExit);
     EXPECT_TRUE(window.isUnloading());
+}
+
+// At start the window is shown on a first start, and on every start where there is no
+// notification area: a window kept minimized could pass unseen there.
+TEST_F(NoTray, ALaterStartWithoutANotificationAreaShowsTheWindowNotMinimized) {
+    const struct {
+        bool trayAvailable;
+        bool firstRun;
+        bool shown;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, true}, {false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "tray " << c.trayAvailable << ", first run " << c.firstRun);
+        tray->available = c.trayAvailable;
+        tray->shown = false;
+        gForm1 = new Form1;  // not loaded yet, as at start
+        mMain::MainFormAtStart(c.firstRun);
+        EXPECT_EQ(gForm1->isVisible(), c.shown);
+        EXPECT_FALSE(gForm1->isMinimized());
+        EXPECT_EQ(gMainFormVisible, c.shown);
+        delete gForm1;
+        gForm1 = nullptr;
+    }
 }
 
 TEST_F(NoTray, BalloonsGoToTheNotificationServiceWhereNoIconShowsThem) {

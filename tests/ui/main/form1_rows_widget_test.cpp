@@ -143,8 +143,8 @@ TEST_P(ListRows, EachScheduleKindShowsItsTextsAndNextOccurrence) {
          1, QStringLiteral("Pills")},
         {"weekly, 15 minutes ahead", message(TaskRow::weekly(QStringLiteral("2"), 9, 0, jan1).lead(0, 15), "Team"),
          QStringLiteral(" | Weekly | Every week on Monday at 9:00 AM | 15 minutes before the event |   | Mon, 20-Jan-25, 8:45 AM | Wed, 01-Jan-25 | No end date"),
-         // Weeks from Monday: the stored weekday 2 is Tuesday; the names are the locale's.
-         QStringLiteral(" | Weekly | Every week on Dienstag at 09:00 | 15 minutes before the event |   | Di., 21-Jan.-25, 08:45 | Mi., 01-Jan.-25 | No end date"),
+         // Weeks from Monday: the stored weekday 2 is Tuesday; the names are the interface's.
+         QStringLiteral(" | Weekly | Every week on Tuesday at 09:00 | 15 minutes before the event |   | Di., 21-Jan.-25, 08:45 | Mi., 01-Jan.-25 | No end date"),
          1, QStringLiteral("Team")},
         {"monthly on days, an e-mail",
          TaskRow::monthlyOnDays(QStringLiteral("1|15"), 9, 0, jan1)
@@ -160,14 +160,14 @@ TEST_P(ListRows, EachScheduleKindShowsItsTextsAndNextOccurrence) {
              .set(QStringLiteral("TaskActionIsRun"), true)
              .set(QStringLiteral("TaskObjectPath"), QStringLiteral("/usr/bin/report")),
          QStringLiteral(" | Monthly | Every month on the last Friday at 6:00 PM | At exact event time |   | Fri, 31-Jan-25, 6:00 PM | Wed, 01-Jan-25 | No end date"),
-         QStringLiteral(" | Monthly | Every month on the last Samstag at 18:00 | At exact event time |   | Sa., 25-Jan.-25, 18:00 | Mi., 01-Jan.-25 | No end date"),
+         QStringLiteral(" | Monthly | Every month on the last Saturday at 18:00 | At exact event time |   | Sa., 25-Jan.-25, 18:00 | Mi., 01-Jan.-25 | No end date"),
          2, QStringLiteral("/usr/bin/report")},
         {"yearly, the default sound",
          TaskRow::yearly(QStringLiteral("3"), 15, 9, 30, jan1)
              .set(QStringLiteral("AcionType"), qint16(0))
              .set(QStringLiteral("SoundType"), qint16(1)),
          QStringLiteral(" | Yearly | Every year in March on day 15 at 9:30 AM | At exact event time |   | Sat, 15-Mar-25, 9:30 AM | Wed, 01-Jan-25 | No end date"),
-         QStringLiteral(" | Yearly | Every year in März on day 15 at 09:30 | At exact event time |   | Sa., 15-März-25, 09:30 | Mi., 01-Jan.-25 | No end date"),
+         QStringLiteral(" | Yearly | Every year in March on day 15 at 09:30 | At exact event time |   | Sa., 15-März-25, 09:30 | Mi., 01-Jan.-25 | No end date"),
          0, QStringLiteral("/opt/quillaby/Sounds/sound_01.mp3")},
         {"inactive daily, no sound",
          TaskRow::daily(QStringLiteral("7"), 0, jan1)

@@ -15,6 +15,7 @@
 #include "texts/InterfaceTexts.h"
 #include "ui/options/OptionsMessages.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -272,7 +273,9 @@ TEST_F(OptionsPreferencesTest, TheStartOpensItOnTheDatabasePageWithItsMessage) {
     choice.askForDatabase(true);
     ASSERT_TRUE(gForm4);
     EXPECT_EQ(gForm4->TabControl1->currentIndex(), Form4::kDatabasePage);
-    EXPECT_EQ(shownMessages(), QStringList{lggProMess7});
+    const QString paragraph = QStringLiteral("\r\n\r\n");
+    EXPECT_EQ(shownMessages(),
+              QStringList{lggDatabaseNotReminders + paragraph + gDatabasePath + paragraph + lggChooseOtherDatabase});
     EXPECT_TRUE(gForm4->bnMoveDatabase->isEnabled()) << "the damaged file exists";
     delete gForm4.data();
 
@@ -280,13 +283,27 @@ TEST_F(OptionsPreferencesTest, TheStartOpensItOnTheDatabasePageWithItsMessage) {
     gDatabasePath = documents.file(QStringLiteral("gone.qlby"));
     choice.askForDatabase(false);
     ASSERT_TRUE(gForm4);
-    EXPECT_EQ(shownMessages(), QStringList{lggDatabaseNotFound});
+    EXPECT_EQ(shownMessages(), QStringList{lggDatabaseNotFound + paragraph + gDatabasePath});
     EXPECT_EQ(gForm4->fdSize->text(), lggNoDatabase);
     EXPECT_TRUE(gForm4->fdSize->font().bold());
     EXPECT_TRUE(gForm4->fdDatabasePath->font().bold());
     EXPECT_FALSE(gForm4->bnMoveDatabase->isEnabled());
     EXPECT_FALSE(gForm4->bnClearDatabase->isEnabled());
     EXPECT_TRUE(gForm4->Command1->isEnabled());
+    delete gForm4.data();
+
+    // A folder in place of the file: named as a folder, and nothing offered to move or clear.
+    boxes->shown.clear();
+    gDatabasePath = documents.file(QStringLiteral("folder.qlby"));
+    ASSERT_TRUE(QDir().mkpath(gDatabasePath));
+    choice.askForDatabase(false);
+    ASSERT_TRUE(gForm4);
+    EXPECT_EQ(gForm4->TabControl1->currentIndex(), Form4::kDatabasePage);
+    EXPECT_EQ(shownMessages(),
+              QStringList{lggDatabaseIsFolder + paragraph + gDatabasePath + paragraph + lggChooseOtherDatabase});
+    EXPECT_EQ(gForm4->fdSize->text(), lggNoDatabase);
+    EXPECT_FALSE(gForm4->bnMoveDatabase->isEnabled());
+    EXPECT_FALSE(gForm4->bnClearDatabase->isEnabled());
 }
 
 TEST_F(OptionsPreferencesTest, TheTraysSwitchesShowInTheOpenWindowAndOkKeepsThem) {

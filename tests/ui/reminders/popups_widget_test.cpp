@@ -11,6 +11,8 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +117,47 @@ TEST_F(Popups, OneTimeAndActionPopupsAndALongMessage) {
     EXPECT_FALSE(itemWithId(1, mPopup::id::kOK)->isBold());
     EXPECT_EQ(itemWithId(1, mPopup::id::kRemindLater)->rect(), QRect(120, 105, 120, 13));
     EXPECT_TRUE(hasIcon(1, QStringLiteral("Run")));
+}
+
+// A note longer than four lines ends in "…" where the popup cuts it, shows whole as the tip
+// of the resting mouse, and whole in the reminder window; a short note and a masked one have
+// no tip.
+TEST_F(Popups, ACutNoteEndsInAnEllipsisAndShowsWholeAsItsTipAndInTheReminderWindow) {
+    const QString note = QStringLiteral("many words ").repeated(40) + QStringLiteral("\r\nthe end");
+    addDue(DueRow().note(note));
+    addDue(DueRow().note(QStringLiteral("Short")));
+    start();
+    const controls::PopupItem& message = popup(0).item(mPopup::item::kMessage);
+    EXPECT_EQ(message.caption(), note);
+    const QString shownText = message.shownCaption();
+    ASSERT_TRUE(shownText.endsWith(QChar(0x2026))) << shownText.toStdString();
+    EXPECT_TRUE(note.startsWith(shownText.chopped(1)));
+    const QFontMetrics metrics(popup(0).fontOf(message));
+    EXPECT_LE(metrics.boundingRect(QRect(0, 0, message.rect().width(), 1000), message.textFlags(), shownText).height(),
+              message.rect().height())
+        << "the ellipsis is on a line that is shown: " << shownText.toStdString();
+    EXPECT_EQ(message.toolTip(), note);
+    QWidget* window = popup(0).window();
+    QHelpEvent rest(QEvent::ToolTip, message.rect().center(), window->mapToGlobal(message.rect().center()));
+    QCoreApplication::sendEvent(window, &rest);
+    EXPECT_EQ(QToolTip::text(), note);
+    QToolTip::hideText();
+
+    const controls::PopupItem& shortMessage = popup(1).item(mPopup::item::kMessage);
+    EXPECT_EQ(shortMessage.shownCaption(), QStringLiteral("Short"));
+    EXPECT_TRUE(shortMessage.toolTip().isEmpty());
+
+    click(0, kMask);
+    EXPECT_EQ(message.shownCaption(), QStringLiteral("***"));
+    EXPECT_TRUE(message.toolTip().isEmpty()) << "a masked note is not shown as a tip either";
+    click(0, kReveal);
+    EXPECT_EQ(message.toolTip(), note);
+    EXPECT_EQ(message.rect().height(), 52) << "revealed, the note has its four lines again";
+
+    click(0, mPopup::id::kWindow);
+    ASSERT_TRUE(gForm3);
+    EXPECT_EQ(gForm3->pMessage, note);
+    EXPECT_TRUE(gForm3->fdMessage->toPlainText().endsWith(QStringLiteral("the end")));
 }
 
 TEST_F(Popups, PrivateProtectionMasksTheMessageAndTheLockRevealsItAndMasksItAgain) {
@@ -380,6 +423,38 @@ TEST_F(Popups, WindowOpensTheReminderWindowMaskedAsThePopupWasAndClosesThePopup)
     EXPECT_EQ(gForm3->fdMessage->toPlainText(), QStringLiteral("***"));
     EXPECT_TRUE(dueInDatabase(id));
     EXPECT_EQ(shownCount(), 0) << "its reminder is handled: no new popup";
+}
+
+// A larger reminder window (maximized, or sized by the user) gives its growth to the message
+// and keeps its buttons at their edges; it cannot be made smaller than its design.
+TEST_F(Popups, TheReminderWindowsContentsFollowItsSize) {
+    addDue(DueRow().note(QStringLiteral("Stretch")).task(3).type(1));
+    start();
+    click(0, mPopup::id::kWindow);
+    QPointer<Form3> window = gForm3.data();
+    ASSERT_TRUE(window);
+    const QSize design = window->size();
+    const QRect frame = window->framMessage->geometry();
+    const QRect title = window->lblTitle->geometry();
+    const QRect ok = window->bnOK->geometry();
+    const QRect later = window->bnRemindLater->geometry();
+    const QRect lock = window->bnPrivateProtection->geometry();
+    const QRect search = window->bnSearch->geometry();
+    const QSize growth(400, 300);
+    window->resize(design + growth);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->framMessage->width() == frame.width() + 400; }, 2000));
+    EXPECT_EQ(window->framMessage->geometry(), frame.adjusted(0, 0, 400, 300));
+    EXPECT_GT(window->fdMessage->width(), frame.width() + 300) << "the text box fills the frame";
+    EXPECT_EQ(window->lblTitle->geometry(), title.adjusted(0, 0, 400, 0));
+    EXPECT_EQ(window->bnOK->geometry(), ok.translated(400, 300));
+    EXPECT_EQ(window->bnRemindLater->geometry(), later.translated(400, 300));
+    EXPECT_EQ(window->bnPrivateProtection->geometry(), lock.translated(400, 0));
+    EXPECT_EQ(window->bnSearch->geometry(), search);
+    window->resize(design - QSize(100, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->framMessage->geometry() == frame; }, 2000));
+    EXPECT_EQ(window->size(), design);
+    EXPECT_EQ(window->bnOK->geometry(), ok);
+    window->Unload();
 }
 
 TEST_F(Popups, EscClosesTheReminderWindowLeavingItDueAndEnterAcknowledgesIt) {

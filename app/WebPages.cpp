@@ -1,0 +1,20 @@
+#include "app/WebPages.h"
+
+#include "runtime/os/Launcher.h"
+#include "runtime/os/MessageBoxes.h"
+#include "runtime/os/Services.h"
+#include "texts/InterfaceTexts.h"
+
+namespace webpages {
+
+QString NoBrowserMessage(const QUrl& url) {
+    return lggNoWebBrowser + QStringLiteral("\r\n\r\n") + url.toDisplayString();
+}
+
+bool OpenWebPage(const QUrl& url, QWidget* owner) {
+    if (os::services().launcher().openUrl(url).ok()) return true;
+    os::MsgBox(NoBrowserMessage(url), os::msgbox::vbExclamation, {}, owner);
+    return false;
+}
+
+}  // namespace webpages

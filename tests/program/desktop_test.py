@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""The real program on a bare desktop (plain Xvfb: no notification area, no window manager, no
+program to open web pages), each case with a home of its own (tests/isolate.sh):
+
+  later_start_no_tray      a later start shows the main window, not minimized
+  help_without_browser     F1 where no program opens web pages: a plain message that names the
+                           help page's address; no program-error window, no error report
+  database_path_is_folder  the database path given on the command line is a folder: a plain
+                           message naming it, the options window on its database page, the
+                           program running on, and no program-error window or error report
+
+The helpers and the way a case ends are those of program_test.py.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import program_test as program  # noqa: E402
+
+ERROR_WINDOW = "Program Error"
+REPORT_FILE = os.path.join(program.DATA_FOLDER, "ErrorReport.txt")
+
+
+def visible(name, process):
+    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(process.pid), "--name", name],
+                           capture_output=True, text=True).stdout
+    return found.split()
+
+
+def start_bare(arguments=()):
+    """The program with no web browser or xdg-open on its PATH (started by its full path)."""
+    env = dict(os.environ)
+    env.pop("QT_QPA_PLATFORM", None)
+    env.pop("BROWSER", None)
+    env.pop("DEFAULT_BROWSER", None)
+    env["PATH"] = tempfile.mkdtemp(dir=program.SCRATCH)
+    log = open(os.path.join(program.SCRATCH, "program-%d.log" % len(program.started)), "w")
+    process = subprocess.Popen([program.PROGRAM, *arguments], env=env, stdout=log, stderr=subprocess.STDOUT)
+    program.started.append((process, log.name))
+    return process
+
+
+def no_program_error(process):
+    assert not visible("^%s$" % ERROR_WINDOW, process), "no program-error window"
+    assert not os.path.exists(REPORT_FILE), "no error report"
+
+
+def later_start_no_tray():
+    program.make_database()  # the first run, which always shows the window
+    process = program.start()
+    program.wait_until(lambda: visible("^Quillaby$", process), 30, "the main window of the later start")
+    window = visible("^Quillaby$", process)[0]
+    hints = subprocess.run(["xprop", "-id", window, "WM_HINTS", "_NET_WM_STATE"], capture_output=True,
+                           text=True).stdout
+    assert "Iconic" not in hints and "_NET_WM_STATE_HIDDEN" not in hints, hints
+    assert program.stop(process) == 0
+
+
+def help_without_browser():
+    process = start_bare()
+    program.wait_until(lambda: os.path.exists(program.DATABASE) and visible("^Quillaby$", process), 30,
+                       "the main window")
+    window = visible("^Quillaby$", process)[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "F1"], check=True)
+    # The message is a message box of the program's title over the main window.
+    program.wait_until(lambda: messages(process), 30, "the message")
+    no_program_error(process)
+    assert process.poll() is None
+    close_message(process)
+    no_program_error(process)
+    assert program.stop(process) == 0
+
+
+def messages(process):
+    """The program's message boxes: dialogs named as the program."""
+    def is_dialog(window):
+        kind = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], capture_output=True, text=True).stdout
+        return "_NET_WM_WINDOW_TYPE_DIALOG" in kind
+    return [window for window in visible("^Quillaby$", process) if is_dialog(window)]
+
+
+def close_message(process):
+    message = messages(process)[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", message], check=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
+    program.wait_until(lambda: message not in visible("^Quillaby$", process), 30, "the message to close")
+
+
+def database_path_is_folder():
+    folder = os.path.join(program.SCRATCH, "folder.qlby")
+    os.makedirs(folder, exist_ok=True)
+    process = start_bare([folder])
+    # The message comes as the options window loads, over the main window.
+    program.wait_until(lambda: messages(process), 30, "the message")
+    no_program_error(process)
+    close_message(process)
+    program.wait_until(lambda: visible("^Options$", process), 30, "the options window")
+    no_program_error(process)
+    assert process.poll() is None, "the program runs on"
+    assert program.stop(process) == 0
+    assert os.path.isdir(folder), "the folder is left as it was"
+
+
+if __name__ == "__main__":
+    program.main(globals())
