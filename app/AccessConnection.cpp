@@ -2,7 +2,9 @@
 
 #include "core/ErrTrap.h"
 #include "runtime/vb/VbError.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/StorageState.h"
+#include "storage/TaskPasswords.h"
 
 namespace dbaccess {
 
@@ -35,7 +37,11 @@ void ConnectForAccess(bool readOnly) {
             // The file can no longer be written: go on as with any file that opens read-only.
             reopen(true);
             gDatabaseReadOnly = true;
+            return;
         }
+        // Full access after a read-only start: what a writable connection does at once.
+        storage::NoteWritable();
+        storage::ScheduleTaskPasswordMove();
     });
 }
 

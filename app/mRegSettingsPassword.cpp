@@ -31,16 +31,18 @@ PasswordState& state() {
     return instance;
 }
 
-/// The password behind the key's text: a reference is looked up in the secret store (a secret
-/// it cannot give reads as no password, and the reference stays); a password stored in clear
-/// by an earlier version moves into the secret store.
-QString passwordFrom(const QString& stored) {
-    if (stored.isEmpty()) return {};
+/// The password behind the key's text: a reference is looked up in the secret store (nothing
+/// when the store cannot give it now: the reference stays, to be read again); a password stored
+/// in clear by an earlier version moves into the secret store.
+std::optional<QString> passwordFrom(const QString& stored) {
+    if (stored.isEmpty()) return QString();
     QString secret;
     if (stored == kEmailPasswordReference) {
-        if (os::services().secrets().read(kEmailPasswordSecretKey, secret) != os::SecretStore::Status::Ok)
-            secret.clear();
-        return secret;
+        switch (os::services().secrets().read(kEmailPasswordSecretKey, secret)) {
+        case os::SecretStore::Status::Ok: return secret;
+        case os::SecretStore::Status::NotFound: return QString();
+        default: return std::nullopt;  // a keyring locked or dismissed this time
+        }
     }
     // Moved only once the secret store holds it: a failed move must not lose the password.
     if (os::services().secrets().write(kEmailPasswordSecretKey, stored) == os::SecretStore::Status::Ok)
@@ -63,9 +65,11 @@ void TakeStoredEmailPassword(const QString& stored) {
 const QString& EmailPassword() {
     PasswordState& s = state();
     if (s.unread) {
-        const QString stored = *s.unread;
+        // Forgotten only once read: a failed read (or a failed move, raised) tries again later.
+        const std::optional<QString> password = passwordFrom(*s.unread);
+        if (!password) return gEmailPassword;
         s.unread.reset();
-        gEmailPassword = passwordFrom(stored);
+        gEmailPassword = *password;
         s.kept = gEmailPassword;
     }
     return gEmailPassword;
@@ -83,6 +87,7 @@ bool SaveEmailPassword(const QString& password) {
         secrets.remove(kEmailPasswordSecretKey);
         vb::SaveSetting(kProgramTitle, kPreferencesSection, kPasswordKey, QString());
         s.kept.clear();
+        s.unread.reset();
         return true;
     }
     // Refused: the key and the secret keep the password stored before; the new one is never
@@ -90,6 +95,7 @@ bool SaveEmailPassword(const QString& password) {
     if (secrets.write(kEmailPasswordSecretKey, password) != os::SecretStore::Status::Ok) return false;
     vb::SaveSetting(kProgramTitle, kPreferencesSection, kPasswordKey, kEmailPasswordReference);
     s.kept = password;
+    s.unread.reset();  // replaces a stored password that could not be read
     return true;
 }
 

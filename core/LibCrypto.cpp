@@ -1,10 +1,8 @@
 #include "core/LibCrypto.h"
 
+#include "runtime/registry/Registry.h"
 #include "runtime/vb/VbError.h"
 
-#include <QHash>
-#include <QLibrary>
-#include <QMutex>
 #include <QMutexLocker>
 #include <openssl/evp.h>
 
@@ -28,29 +26,30 @@ struct Functions {
     vb::Raise(kInternalError, QStringLiteral("Internal error: the password could not be hashed"));
 }
 
-/// The library's functions, or empty ones when it is missing. A QLibrary that goes out of scope
-/// leaves its library loaded, which is what OpenSSL's global state needs.
-Functions functionsOf(const QString& name, int version) {
-    static QMutex mutex;
-    static QHash<QString, Functions> loaded;
-    const QMutexLocker lock(&mutex);
-    const QString key = name + QLatin1Char('.') + QString::number(version);
-    if (const auto found = loaded.constFind(key); found != loaded.cend()) return *found;
-    Functions functions;
-    QLibrary library(name, version);
-    if (library.load()) {
-        functions.pbkdf2 = reinterpret_cast<Pbkdf2Function>(library.resolve("PKCS5_PBKDF2_HMAC"));
-        functions.sha256 = reinterpret_cast<Sha256Function>(library.resolve("EVP_sha256"));
-    }
-    loaded.insert(key, functions);
-    return functions;
+/// The library's functions, or empty ones when it or they are missing.
+Functions functions() {
+    LibrarySource& source = registry::get<LibrarySource>([] { return std::make_shared<LibrarySource>(); });
+    Functions found;
+    found.pbkdf2 = reinterpret_cast<Pbkdf2Function>(source.resolve("PKCS5_PBKDF2_HMAC"));
+    found.sha256 = reinterpret_cast<Sha256Function>(source.resolve("EVP_sha256"));
+    return found;
 }
 
 }  // namespace
 
-QByteArray pbkdf2HmacSha256(const QByteArray& secret, const QByteArray& salt, int iterations, int size,
-                            const QString& name, int version) {
-    const Functions functions = functionsOf(name, version);
+QFunctionPointer LibrarySource::resolve(const char* symbol) {
+    const QMutexLocker lock(&mutex_);
+    if (!loaded_) loaded_ = load(library_);
+    return *loaded_ ? library_.resolve(symbol) : nullptr;
+}
+
+bool LibrarySource::load(QLibrary& library) {
+    library.setFileNameAndVersion(QStringLiteral("crypto"), 3);
+    return library.load();
+}
+
+QByteArray pbkdf2HmacSha256(const QByteArray& secret, const QByteArray& salt, int iterations, int size) {
+    const Functions functions = libcrypto::functions();
     if (!functions.pbkdf2 || !functions.sha256) raiseHashFailed();
     QByteArray hash(size, '\0');
     const int done = functions.pbkdf2(secret.constData(), int(secret.size()),

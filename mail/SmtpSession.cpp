@@ -1,5 +1,6 @@
 #include "mail/SmtpSession.h"
 
+#include "mail/ImplicitTlsPort.h"
 #include "mail/MailBase64.h"
 #include "mail/MailErrorTexts.h"
 #include "runtime/vb/VbError.h"
@@ -93,7 +94,7 @@ SmtpSession::~SmtpSession() {
 bool SmtpSession::isConnected() const { return socketState() == QAbstractSocket::ConnectedState; }
 
 void SmtpSession::run(const SmtpSettings& settings, const SmtpJob& job) {
-    settings_ = settings;
+    settings_ = BoundedWaits(settings);
     job_ = job;
     jobRunning_ = true;
     outcomeGiven_ = false;
@@ -148,7 +149,7 @@ void SmtpSession::connectAttempt() {
     const QString& host = pop3 ? settings_.pop3Host : settings_.host;
     const quint16 port = pop3 ? settings_.pop3Port : settings_.port;
     // The peer name for the certificate check is the host name given here.
-    if (!pop3 && port == settings_.implicitTlsPort) {
+    if (!pop3 && port == implicitTlsPort()) {
         socket().setSslConfiguration(QSslConfiguration::defaultConfiguration());  // the trust in force now
         socket().connectToHostEncrypted(host, port);
     } else {
@@ -288,9 +289,11 @@ void SmtpSession::onEncrypted() {
 }
 
 void SmtpSession::afterHello() {
+    // Whoever the server is, loopback included: a login goes only over an encrypted connection,
+    // and a submission the user wants authenticated never goes on without one (a server, or
+    // someone in between, that offers no STARTTLS or answers EHLO with an error).
+    if (settings_.useAuthentication && !socket().isEncrypted()) return fail(gErrNoSecureConnection);
     if (settings_.useAuthentication && loginOffered_) {
-        // Whoever the server is, loopback included: a login goes only over an encrypted connection.
-        if (!socket().isEncrypted()) return fail(gErrNoSecureConnection);
         emit status(lggMSendingLoginAuthentication);
         loginPrompts_ = 0;
         sendLine(QStringLiteral("AUTH LOGIN"));  // mechanism names are upper case (RFC 4422)

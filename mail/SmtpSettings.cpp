@@ -16,10 +16,18 @@ constexpr qint64 kSlowestLinkBytesPerSecond = 8 * 1024;
 
 }  // namespace
 
-qint64 SendTimeBoundMs(const SmtpSettings& settings, const SmtpBudgets& budgets, const SmtpJob& job) {
-    const qint64 connectMs = qint64(std::max(settings.connectTimeoutS, 1)) * 1000;
-    const qint64 messageMs = qint64(std::max(settings.messageTimeoutS, 1)) * 1000;
-    const qint64 attempts = std::max(settings.connectRetry, 1);
+SmtpSettings BoundedWaits(SmtpSettings settings) {
+    settings.connectTimeoutS = std::clamp(settings.connectTimeoutS, 1, kMaxConnectTimeoutS);
+    settings.messageTimeoutS = std::clamp(settings.messageTimeoutS, 1, kMaxMessageTimeoutS);
+    settings.connectRetry = std::clamp(settings.connectRetry, 1, kMaxConnectRetry);
+    return settings;
+}
+
+qint64 SendTimeBoundMs(const SmtpSettings& given, const SmtpBudgets& budgets, const SmtpJob& job) {
+    const SmtpSettings settings = BoundedWaits(given);
+    const qint64 connectMs = qint64(settings.connectTimeoutS) * 1000;
+    const qint64 messageMs = qint64(settings.messageTimeoutS) * 1000;
+    const qint64 attempts = settings.connectRetry;
     qint64 bound = attempts * connectMs + kGreetingSteps * connectMs;
     if (settings.usePop3) bound += attempts * connectMs + connectMs;  // its attempts and its exchange
     if (settings.useAuthentication) bound += kLoginAnswers * budgets.loginMs;

@@ -13,8 +13,6 @@ namespace mail {
 struct SmtpSettings {
     QString host;  // empty: the mail exchanger of the computer's own domain
     quint16 port = 25;
-    /// The port on which TLS starts with the first byte (submission over TLS, RFC 8314).
-    quint16 implicitTlsPort = 465;
     QString heloDomain;
     bool useAuthentication = false;  // log in with AUTH LOGIN (only over an encrypted connection)
     QString userName;
@@ -41,6 +39,14 @@ struct SmtpJob {
     QStringList recipients;                  // To, then Cc, then Bcc
     std::shared_ptr<MessageSource> message;  // null: only connect (and stay connected)
 };
+
+/// The ranges a send keeps its waits and attempts in, whatever the settings file says: a wait of
+/// no time would let no reply in, and a longer one would overflow the timers' milliseconds.
+inline constexpr int kMaxConnectTimeoutS = 120;
+inline constexpr int kMaxMessageTimeoutS = 3600;
+inline constexpr int kMaxConnectRetry = 20;
+/// `settings` with its timeouts and connection attempts inside those ranges (at least 1 each).
+SmtpSettings BoundedWaits(SmtpSettings settings);
 
 /// The longest a send may take once its server is known: every wait of the dialogue at its
 /// own bound (the connection attempts, the POP3 login, the greeting, EHLO or HELO, STARTTLS

@@ -7,6 +7,10 @@
 #include "mail/MessageText.h"
 #include "runtime/vb/Settings.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
 namespace {
 
 /// The client's own application name in the settings store (not the program's title).
@@ -212,7 +216,7 @@ void clsSendMail::setConnectTimeout(qint32 value) {
 }
 
 void clsSendMail::setMessageTimeout(qint32 value) {
-    messageTimeout_ = std::abs(value);
+    messageTimeout_ = qint32(std::min<qint64>(std::abs(qint64(value)), std::numeric_limits<qint32>::max()));
     writeSetting(QStringLiteral("MessageTimeout"), QString::number(value));
 }
 

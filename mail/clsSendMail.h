@@ -108,8 +108,6 @@ public:
     void setBudgets(const mail::SmtpBudgets& budgets) { session_.setBudgets(budgets); }
     /// The POP3 port (110; tests use another).
     void setPop3Port(quint16 port) { pop3Port_ = port; }
-    /// The SMTP port on which TLS starts with the first byte (465; tests use another).
-    void setImplicitTlsPort(quint16 port) { implicitTlsPort_ = port; }
     /// The error collection as it stands (tests).
     const QStringList& errorCollection() const { return errors_; }
 
@@ -169,7 +167,6 @@ private:
     qint32 hostValidation_ = 3;
     qint32 smtpPort_ = 25;
     quint16 pop3Port_ = 110;
-    quint16 implicitTlsPort_ = 465;
     QString subject_;
     bool useAuthentication_ = false;
     bool usePopAuthentication_ = false;

@@ -24,7 +24,6 @@ mail::SmtpSettings clsSendMail::sessionSettings() const {
     mail::SmtpSettings settings;
     settings.host = smtpHost_;
     settings.port = quint16(smtpPort_);
-    settings.implicitTlsPort = implicitTlsPort_;
     const qsizetype at = from_.indexOf(QLatin1Char('@'));
     settings.heloDomain = at >= 0 ? from_.mid(at + 1) : from_;
     settings.useAuthentication = useAuthentication_;

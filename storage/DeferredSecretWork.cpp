@@ -1,5 +1,7 @@
 #include "storage/DeferredSecretWork.h"
 
+#include "core/ErrTrap.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <vector>
@@ -22,6 +24,12 @@ void runAll(const std::vector<std::function<void()>>& work) {
     for (const std::function<void()>& item : work) item();
 }
 
+/// The waiting work run from the event loop: nothing may escape into it, and one failing item
+/// does not keep the others from running.
+void runAllReported(const std::vector<std::function<void()>>& work) {
+    for (const std::function<void()>& item : work) ErrTrap::topLevel("storage.ReleaseSecretWork", {}, item);
+}
+
 }  // namespace
 
 void HoldSecretWork() { queue().held = true; }
@@ -37,7 +45,7 @@ void ReleaseSecretWork() {
         runAll(waiting);
         return;
     }
-    QMetaObject::invokeMethod(application, [waiting = std::move(waiting)] { runAll(waiting); },
+    QMetaObject::invokeMethod(application, [waiting = std::move(waiting)] { runAllReported(waiting); },
                               Qt::QueuedConnection);
 }
 

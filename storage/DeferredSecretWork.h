@@ -13,8 +13,9 @@ namespace storage {
 /// From now on, deferred work waits (the start procedure, before anything asks for it).
 void HoldSecretWork();
 /// Lets the waiting work run from the event loop, in the order it came (once the start has
-/// recorded and shown its first reminders); later work runs at once. Without an event loop
-/// (no application object), the waiting work runs now.
+/// recorded and shown its first reminders); later work runs at once. Run from the event loop,
+/// each piece of work that fails is reported on its own (nothing escapes into the loop). Without
+/// an event loop (no application object), the waiting work runs now.
 void ReleaseSecretWork();
 /// Runs `work` now, or once released while the start holds it back. The work checks, when it
 /// runs, that what it was meant for is still there (the same database connected, say).

@@ -119,13 +119,16 @@ StoredPassword readStoredPassword(const vb::Variant& stored) {
     return result;
 }
 
-std::optional<QString> storeTaskPassword(const dao::Database& database, qint32 taskId, const QString& password) {
-    return ErrTrap::passOn("storage.storeTaskPassword(database,taskId,password)",
-                           ErrTrap::args(taskId, ErrTrap::secret(password)), [&]() -> std::optional<QString> {
-        const QString identity = EnsureDatabaseIdentity(database);
-        if (os::services().secrets().write(taskPasswordKey(identity, taskId), password) != os::SecretStore::Status::Ok)
-            return std::nullopt;
-        return taskPasswordReference(identity, taskId);
+std::optional<QString> storeTaskPassword(const QString& identity, qint32 taskId, const vb::Variant& current,
+                                         const QString& password) {
+    return ErrTrap::passOn("storage.storeTaskPassword(identity,taskId,current,password)",
+                           ErrTrap::args(identity, taskId, current, ErrTrap::secret(password)),
+                           [&]() -> std::optional<QString> {
+        QString key = taskPasswordKey(identity, taskId);
+        const QString* named = current.stringIf();
+        if (named != nullptr && isSecretReference(*named) && keyOf(*named) == key) key += QLatin1Char('2');
+        if (os::services().secrets().write(key, password) != os::SecretStore::Status::Ok) return std::nullopt;
+        return kReferencePrefix + key;
     });
 }
 
@@ -138,6 +141,28 @@ void forgetUnreferencedPassword(const dao::Database& database, const vb::Variant
         if (referencedIn(database, QStringLiteral("TasksShow"), *text)) return;
         os::services().secrets().remove(keyOf(*text));
     });
+}
+
+QStringList ownPasswordKeys(const dao::Database& database) {
+    return ErrTrap::passOn("storage.ownPasswordKeys(database)", {}, [&] {
+        QStringList keys;
+        const QString identity = ReadDatabaseIdentity(database);
+        if (identity.isEmpty()) return keys;
+        const QString own = kReferencePrefix + ownKeyPrefix(identity);
+        dao::Recordset rows = database.OpenRecordset(
+            QStringLiteral("SELECT EmailPassword FROM Tasks WHERE substr(EmailPassword, 1, %1) = ? "
+                           "UNION SELECT EmailPassword FROM TasksShow WHERE substr(EmailPassword, 1, %1) = ?")
+                .arg(own.size()),
+            dao::dbOpenSnapshot, {vb::Variant(own), vb::Variant(own)});
+        for (; !rows.Eof(); rows.MoveNext()) keys.append(keyOf(rows.Fields(0).Value().toString()));
+        rows.Close();
+        return keys;
+    });
+}
+
+void forgetPasswordKeys(const QStringList& keys) {
+    os::SecretStore& secrets = os::services().secrets();
+    for (const QString& key : keys) secrets.remove(key);
 }
 
 void MoveTaskPasswordsToSecretStore() {

@@ -5,6 +5,9 @@
 //   key       "Databases/<identity>/Tasks/<ID>/EmailPassword"               (the store's key)
 //   reference "secret-store:Databases/<identity>/Tasks/<ID>/EmailPassword"  (what the row holds)
 //
+// A changed password goes under the task's second key, "…/EmailPassword2", and back again at the
+// next change, so the secret a committed row names is never overwritten before its row is.
+//
 // <identity> is the database's own (storage/DatabaseIdentity.h): two databases hold the same
 // task IDs, and a key without it would give both the same secret. Earlier versions keyed by the
 // task ID alone ("Tasks/<ID>/EmailPassword"); such references still resolve, and a writable
@@ -19,6 +22,7 @@
 #include "runtime/vb/Variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace storage {
@@ -42,10 +46,14 @@ struct StoredPassword {
 /// passwords moved to the secret store).
 StoredPassword readStoredPassword(const vb::Variant& stored);
 
-/// Keeps `password` as the secret of task `taskId` of `database` (giving the database its
-/// identity if it has none yet) and returns the reference the row stores; nothing when the
-/// secret store refuses it (the password is never stored in clear).
-std::optional<QString> storeTaskPassword(const dao::Database& database, qint32 taskId, const QString& password);
+/// Keeps `password` as the next secret of task `taskId` of the database `identity` and returns
+/// the reference the row is to store; nothing when the secret store refuses it (the password is
+/// never stored in clear). A task has two keys and the new secret goes under the one that the
+/// row's `current` EmailPassword does not name: the secret the row names stays as it is until
+/// the row naming the new one is committed. Asks the secret store, which may wait for the user:
+/// no transaction may be open.
+std::optional<QString> storeTaskPassword(const QString& identity, qint32 taskId, const vb::Variant& current,
+                                         const QString& password);
 
 /// Removes the secret that `reference` names once no row of Tasks or TasksShow of `database`
 /// holds that reference any more (the caller has just deleted or changed the row that held
@@ -53,6 +61,13 @@ std::optional<QString> storeTaskPassword(const dao::Database& database, qint32 t
 /// reference (Null, a clear-text password of an old row) or names a key another database may
 /// share (an old key by task ID alone) is left alone.
 void forgetUnreferencedPassword(const dao::Database& database, const vb::Variant& reference);
+
+/// The secret-store keys under the database's own identity that the rows of Tasks and
+/// TasksShow of `database` name (taken before the rows are deleted, to forget them afterwards).
+QStringList ownPasswordKeys(const dao::Database& database);
+/// Removes `keys` from the secret store once no row names them any more (the database was
+/// cleared). Asks the secret store: no transaction may be open.
+void forgetPasswordKeys(const QStringList& keys);
 
 /// Moves every password of Tasks (and of TasksShow, under the key of the row's task) that is
 /// not kept under the database's own keys there: a clear-text password goes into the secret

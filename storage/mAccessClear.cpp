@@ -4,6 +4,7 @@
 #include "runtime/dao/TransactionGuard.h"
 #include "storage/ClearCommandHost.h"
 #include "storage/StorageState.h"
+#include "storage/TaskPasswords.h"
 #include "storage/UserMessages.h"
 #include "storage/mAccessCompact.h"
 #include "storage/mLogin.h"
@@ -20,7 +21,10 @@ void ClearAndCompactDB() {
         if (!messages.askYesNo(lggModClearMess1)) return;
         host.closeTaskEditors();
         host.NotConnected(true);
+        // The cleared database's secrets go with its rows, once they are gone.
+        const QStringList secrets = storage::ownPasswordKeys(gDatabase);
         if (!ClearDB()) return;
+        storage::forgetPasswordKeys(secrets);
         host.emptyLists();
         host.closePopups();
         host.unloadReminderWindows();

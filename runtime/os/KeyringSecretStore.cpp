@@ -22,6 +22,7 @@ SecretStore::Status statusOf(QKeychain::Error error) {
 /// Runs a keychain job to its end (the jobs report asynchronously).
 SecretStore::Status runJob(QKeychain::Job& job) {
     job.setAutoDelete(false);
+    const SecretRequestWait waiting;
     QEventLoop loop;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
     job.start();

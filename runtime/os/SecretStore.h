@@ -20,6 +20,21 @@ public:
     virtual bool keepsSecretsInFile() const = 0;
 };
 
+/// Marks a secret request that waits for its answer: a keyring runs a nested event loop until the
+/// user unlocks it or dismisses its prompt, and timers fire inside that loop. Work that must not
+/// run nested in such a wait (the minute's check) asks secretRequestWaiting() and comes back
+/// once it is over.
+class SecretRequestWait {
+public:
+    SecretRequestWait();
+    ~SecretRequestWait();
+    SecretRequestWait(const SecretRequestWait&) = delete;
+    SecretRequestWait& operator=(const SecretRequestWait&) = delete;
+};
+
+/// True while a SecretRequestWait is alive.
+bool secretRequestWaiting();
+
 /// The desktop keyring through QtKeychain (Secret Service or KWallet), under one service name.
 class KeyringSecretStore : public SecretStore {
 public:

@@ -6,7 +6,10 @@
 #include "app/AccessLogin.h"
 #include "app/AccessMode.h"
 #include "app/mMainAccess.h"
+#include "runtime/os/Services.h"
 #include "runtime/vb/VbError.h"
+#include "storage/TaskPasswords.h"
+#include "tests/support/FakeOsServices.h"
 #include "tests/storage/ImmutableFile.h"
 #include "tests/support/access/AccessFixture.h"
 
@@ -233,6 +236,23 @@ TEST_F(AccessLoginTest, FullAccessOnAFileThatCanNoLongerBeWrittenStaysReadOnly) 
     EXPECT_TRUE(gDatabaseReadOnly);
     EXPECT_FALSE(gDatabase.Updatable());
     immutable.release();
+}
+
+TEST_F(AccessLoginTest, FullAccessGainedAfterAReadOnlyStartMovesClearTextPasswordsIntoTheSecretStore) {
+    const auto secrets = std::make_shared<testsupport::FakeSecretStore>();
+    const os::ScopedService<os::SecretStore, &os::Services::setSecrets> installed{secrets};
+    gDatabase.Execute(QStringLiteral("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (7, 5, 'hunter2')"));
+    const auto stored = [] {
+        dao::Recordset row = gDatabase.OpenRecordset(QStringLiteral("SELECT EmailPassword FROM Tasks WHERE ID = 7"),
+                                                     dao::dbOpenSnapshot);
+        return row.Value("EmailPassword").toString();
+    };
+    dbaccess::ConnectForAccess(true);
+    EXPECT_EQ(stored(), QStringLiteral("hunter2")) << "read-only access writes nothing";
+    dbaccess::ConnectForAccess(false);
+    EXPECT_TRUE(storage::isSecretReference(stored()));
+    EXPECT_EQ(storage::readStoredPassword(vb::Variant(stored())).password, QStringLiteral("hunter2"));
+    EXPECT_EQ(secrets->secrets.size(), 1);
 }
 
 TEST_F(AccessLoginTest, ConnectingForAccessNeedsAConnectedDatabase) {

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -241,6 +242,46 @@ TEST_F(PreferencesTest, WhileTheStartHoldsSecretWorkBackThePasswordIsReadWhenFir
     storage::ReleaseSecretWork();
     QCoreApplication::processEvents();
     EXPECT_EQ(gEmailPassword, QStringLiteral("old clear text"));
+}
+
+TEST_F(PreferencesTest, ADeferredReadThatFailsIsReportedAndTheStoredPasswordReadAgainLater) {
+    store("Major", "1", "Version");
+    struct Case {
+        const char* why;
+        QString stored;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+    };
+    const QString settingsFile = vb::settingsFilePath(kTitle);
+    const Case cases[] = {
+        {"the keyring is locked: the reference stays to be read", mRegSettings::kEmailPasswordReference,
+         [&] { secrets_->available = false; }, [&] { secrets_->available = true; }},
+        // The clear text moves into the secret store, but the settings file cannot be written.
+        {"the settings file cannot be written", QStringLiteral("old clear text"),
+         [&] {
+             QFile::rename(settingsFile, settingsFile + QStringLiteral(".aside"));
+             QDir().mkpath(settingsFile);
+         },
+         [&] {
+             QDir(settingsFile).removeRecursively();
+             QFile::rename(settingsFile + QStringLiteral(".aside"), settingsFile);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        secrets_->secrets.insert(mRegSettings::kEmailPasswordSecretKey, QStringLiteral("old clear text"));
+        vb::SaveSetting(kTitle, QStringLiteral("Preferences"), QStringLiteral("EmailPassword"), c.stored);
+        storage::HoldSecretWork();
+        mRegSettings::IniPreferences();
+        c.breakIt();
+        storage::ReleaseSecretWork();
+        QCoreApplication::processEvents();  // nothing escapes into the event loop
+        EXPECT_TRUE(gEmailPassword.isEmpty());
+        c.mendIt();
+        EXPECT_EQ(mRegSettings::EmailPassword(), QStringLiteral("old clear text")) << "read again once possible";
+        EXPECT_EQ(stored("EmailPassword"), mRegSettings::kEmailPasswordReference);
+    }
+    EXPECT_EQ(host_->shown, 1) << "the failed settings write is reported";
 }
 
 class RecordingView : public mRegSettings::PreferencesView {

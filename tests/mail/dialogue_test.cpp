@@ -157,14 +157,55 @@ TEST_F(MailDialogue, ALoginNotAnsweredInTimeIsOneFailure) {
     EXPECT_TRUE(events.statuses.contains(lggMHostLoginFailed));
 }
 
-TEST_F(MailDialogue, WithoutAnOfferedLoginTheSendGoesOnWithoutLogin) {
-    client.setUseAuthentication(true);
-    client.setUsername(QStringLiteral("user"));
-    client.setPassword(QStringLiteral("secret"));
-    send();
-    EXPECT_EQ(events.successes, 1);
-    EXPECT_TRUE(events.statuses.contains(lggMLoginNotSupportedByHostContinuing));
-    for (const QByteArray& line : server.received) EXPECT_FALSE(line.startsWith("AUTH"));
+TEST_F(MailDialogue, WithAuthenticationTickedOnlyAnEncryptedConnectionCarriesTheMessageWithOrWithoutLogin) {
+    struct Case {
+        const char* server;
+        bool tls;
+        ScriptedSmtpServer::Answer answer;
+        bool sent;
+        QList<QByteArray> clearCommands;
+    };
+    const Case cases[] = {
+        {"offers no STARTTLS", false, &ScriptedSmtpServer::standardAnswer, false, {"EHLO example.com", "QUIT"}},
+        {"refuses EHLO, so HELO follows", false,
+         [](const QByteArray& line) -> QByteArray {
+             if (line.startsWith("EHLO")) return "502 5.5.1 Command not implemented\r\n";
+             return ScriptedSmtpServer::standardAnswer(line);
+         },
+         false, {"EHLO example.com", "HELO example.com", "QUIT"}},
+        {"encrypts but offers no login", true,
+         [](const QByteArray& line) -> QByteArray {
+             if (line.startsWith("EHLO")) return "250-hello\r\n250 STARTTLS\r\n";
+             if (line == "STARTTLS") return "220 go ahead\r\n";
+             return ScriptedSmtpServer::standardAnswer(line);
+         },
+         true, {"EHLO example.com", "STARTTLS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        ScriptedSmtpServer peer;
+        if (c.tls) serveTls(peer);
+        peer.answer = c.answer;
+        clsSendMail sender;
+        ClientEvents ended{sender};
+        setUpForLoopback(sender, peer.port());
+        sender.setUseAuthentication(true);
+        sender.setUsername(QStringLiteral("user"));
+        sender.setPassword(QStringLiteral("secret"));
+        sender.Send();
+        ASSERT_TRUE(ended.waitForEnd());
+        EXPECT_EQ(ended.failures.size() + ended.successes, 1) << "exactly one outcome";
+        if (c.sent) {
+            EXPECT_EQ(ended.successes, 1);
+            EXPECT_TRUE(ended.statuses.contains(lggMLoginNotSupportedByHostContinuing));
+        } else {
+            EXPECT_EQ(ended.failures, QStringList{gErrNoSecureConnection + QStringLiteral("\r\n")});
+        }
+        const QList<QByteArray> inClear = peer.received.mid(0, peer.received.size() - peer.receivedEncrypted.size());
+        EXPECT_EQ(inClear, c.clearCommands) << "nothing of the message in clear";
+        EXPECT_EQ(peer.receivedEncrypted.isEmpty(), !c.sent);
+        for (const QByteArray& line : peer.receivedEncrypted) EXPECT_FALSE(line.startsWith("AUTH"));
+    }
 }
 
 TEST_F(MailDialogue, WithoutAServerTheExchangerOfTheOwnDomainIsAsked) {

@@ -10,6 +10,7 @@
 #include "storage/DatabaseIdentity.h"
 #include "storage/DeferredSecretWork.h"
 #include "storage/TaskPasswords.h"
+#include "storage/mAccessClear.h"
 
 #include <QCoreApplication>
 
@@ -227,6 +228,61 @@ TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreN
     storage::ReleaseSecretWork();
     QCoreApplication::processEvents();
     EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "again");
+}
+
+TEST_F(TaskPasswordTest, ACopiedDatabaseGetsItsOwnIdentityAndSecretsWhileAMovedOneKeepsItsOwn) {
+    connectNew("live.qlby");
+    const QString live = storage::ReadDatabaseIdentity(gDatabase);
+    const QString liveKey = storage::taskPasswordKey(live, 7);
+    secrets->secrets.insert(liveKey, "live secret");
+    gDatabase.Execute("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (7, 5, ?)",
+                      {storage::taskPasswordReference(live, 7)});
+    storage::closeConnection();
+    ASSERT_TRUE(QFile::copy(path("live.qlby"), path("backup.qlby")));
+
+    gDatabasePath = path("backup.qlby");
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    const QString copy = storage::ReadDatabaseIdentity(gDatabase);
+    EXPECT_NE(copy, live) << "a copy is a database of its own";
+    EXPECT_EQ(storage::connectedDatabase().identity, copy);
+    const vb::Variant copied = scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7");
+    EXPECT_EQ(copied.toString(), storage::taskPasswordReference(copy, 7));
+    EXPECT_EQ(storage::readStoredPassword(copied).password, "live secret") << "its secrets copied with it";
+    // The copy changes its task's secret, then deletes the task: the original's stays.
+    const std::optional<QString> changed = storage::storeTaskPassword(copy, 7, copied, "backup secret");
+    ASSERT_TRUE(changed.has_value());
+    gDatabase.Execute("UPDATE Tasks SET EmailPassword = ? WHERE ID = 7", {*changed});
+    storage::forgetUnreferencedPassword(gDatabase, copied);
+    gDatabase.Execute("DELETE FROM Tasks");
+    storage::forgetUnreferencedPassword(gDatabase, *changed);
+    EXPECT_EQ(secrets->secrets.value(liveKey), "live secret");
+    storage::closeConnection();
+
+    struct Case {
+        const char* what;
+        const char* file;
+    };
+    const Case cases[] = {{"the original connected again", "live.qlby"}, {"the original moved", "moved.qlby"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QString::fromLatin1(c.file) == "moved.qlby") {
+            ASSERT_TRUE(QFile::rename(path("live.qlby"), path("moved.qlby")));
+        }
+        gDatabasePath = path(c.file);
+        ASSERT_TRUE(mLogin::LoginCnn(false));
+        EXPECT_EQ(storage::ReadDatabaseIdentity(gDatabase), live);
+        EXPECT_EQ(storage::readStoredPassword(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7")).password,
+                  "live secret");
+        storage::closeConnection();
+    }
+
+    // Clearing the database forgets its secrets; the copy's are no business of its.
+    gDatabasePath = path("moved.qlby");
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    secrets->secrets.insert(QStringLiteral("Databases/%1/Tasks/9/EmailPassword").arg(copy), "of the copy");
+    mAccess::ClearAndCompactDB();
+    EXPECT_FALSE(secrets->secrets.contains(liveKey));
+    EXPECT_EQ(secrets->secrets.size(), 1);
 }
 
 }  // namespace

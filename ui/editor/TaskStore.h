@@ -1,7 +1,8 @@
 #pragma once
-// Storing the editor's task row: the fields of TaskRowMapping and the password, in one
-// transaction of the workspace. Nothing is held open afterwards, so the caller may ask the
-// user a question, update the lists or run the check pass.
+// Storing the editor's task row: the fields of TaskRowMapping and the password. Each
+// transaction is short and none is open while the secret store is asked (a keyring may wait for
+// the user), nor afterwards, so the caller may ask the user a question, update the lists or run
+// the check pass.
 
 #include "ui/editor/TaskRowMapping.h"
 
@@ -32,9 +33,9 @@ struct StoreResult {
     scheduler::TaskRecord row;
 };
 
-/// Writes the row and its password in one transaction of `workspace`; on any failure the
-/// table and the secret store are left as they were and the error is passed on. A password the
-/// secret store refuses is no error: nothing is written and the result says so.
+/// Writes the row and its password through `workspace`; on any failure the row and the secret it
+/// names are left as they were and the error is passed on. A password the secret store refuses
+/// is no error: nothing is written (a row added for it is removed again) and the result says so.
 StoreResult StoreTask(const dao::Workspace& workspace, const dao::Database& database, const StoreRequest& request);
 
 /// Whether the Tasks row `taskId` exists.

@@ -8,7 +8,7 @@ constexpr qint64 kMinute = 60;
 
 TickPlan PlanTick(const TickInputs& in) {
     TickPlan plan;
-    if (in.blocked) {
+    if (in.blocked || in.waiting) {
         plan.idle = true;
         return plan;
     }

@@ -12,7 +12,9 @@
 //   meanwhile fires at its minute, and the check records nothing that a task's own row shows
 //   as recorded already (scheduler/mCheckTasksFire.h).
 //
-// The pass over the due reminders runs on every tick that is not idle.
+// The pass over the due reminders runs on every tick that is not idle. A tick that fires while a
+// transaction is open or while a secret request waits for the keyring (both run timers in a
+// nested event loop) is idle: the minute is checked by the first tick after that wait.
 
 #include "runtime/vb/VbDate.h"
 
@@ -26,6 +28,7 @@ struct TickInputs {
     vb::VbDate previousRunTime;
     vb::VbDate startupTime;
     bool blocked = false;         ///< no database connected, or the program is read-only
+    bool waiting = false;         ///< a transaction is open or a secret request waits
 };
 
 struct TickPlan {

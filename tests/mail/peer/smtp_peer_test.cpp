@@ -1,14 +1,17 @@
 // The client and the mail service against a real SMTP server (aiosmtpd) on loopback; each
 // delivered message is read back as Python's email package parses it.
 
+#include "mail/ImplicitTlsPort.h"
 #include "mail/MailErrorTexts.h"
 #include "mail/MailService.h"
 #include "tests/mail/support/MailTestSupport.h"
 #include "tests/mail/support/Peers.h"
+#include "runtime/registry/Registry.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QJsonArray>
 #include <QElapsedTimer>
+#include <optional>
 
 using namespace mailtest;
 
@@ -129,18 +132,45 @@ TEST_F(SmtpPeerTest, StartsTlsWithoutALoginBeforeTheMailTransaction) {
     EXPECT_TRUE(peer.messages()[0][QStringLiteral("tls")].toBool());
 }
 
-TEST_F(SmtpPeerTest, WithoutAnOfferedLoginTheMessageGoesOutWithoutOne) {
-    SmtpPeer::Options options;
-    options.hideAuth = true;
-    SmtpPeer peer(options);
-    client.setUseAuthentication(true);
-    client.setUsername(QStringLiteral("mailer"));
-    client.setPassword(QStringLiteral("secret"));
-    ASSERT_NO_FATAL_FAILURE(sendTo(peer));
-    EXPECT_EQ(events.successes, 1);
-    EXPECT_TRUE(events.statuses.contains(lggMLoginNotSupportedByHostContinuing));
-    ASSERT_EQ(peer.messages().size(), 1);
-    EXPECT_TRUE(peer.messages()[0][QStringLiteral("login")].isNull());
+TEST_F(SmtpPeerTest, WithAuthenticationTickedAServerWithoutLoginGetsTheMessageOnlyOverTls) {
+    struct Case {
+        const char* server;
+        bool tls;
+        QStringList commands;
+    };
+    const Case cases[] = {
+        {"offers no STARTTLS", false, {QStringLiteral("EHLO"), QStringLiteral("QUIT")}},
+        {"encrypts", true,
+         {QStringLiteral("EHLO"), QStringLiteral("STARTTLS"), QStringLiteral("EHLO (TLS)"), QStringLiteral("MAIL (TLS)"),
+          QStringLiteral("RCPT (TLS)"), QStringLiteral("DATA (TLS)"), QStringLiteral("QUIT (TLS)")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        SmtpPeer::Options options;
+        options.hideAuth = true;
+        SmtpPeer peer(c.tls ? secured(options) : options);
+        clsSendMail sender;
+        ClientEvents ended{sender};
+        setUpForLoopback(sender, 25);
+        sender.setUseAuthentication(true);
+        sender.setUsername(QStringLiteral("mailer"));
+        sender.setPassword(QStringLiteral("secret"));
+        ASSERT_TRUE(peer.ready()) << peer.problem().toStdString();
+        sender.setSMTPPort(peer.port());
+        sender.Send();
+        ASSERT_TRUE(ended.waitForEnd());
+        EXPECT_EQ(peer.commandNames(), c.commands);
+        if (!c.tls) {
+            EXPECT_EQ(ended.failures, QStringList{gErrNoSecureConnection + QStringLiteral("\r\n")});
+            EXPECT_TRUE(peer.messages().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(ended.successes, 1);
+        EXPECT_TRUE(ended.statuses.contains(lggMLoginNotSupportedByHostContinuing));
+        ASSERT_EQ(peer.messages().size(), 1);
+        EXPECT_TRUE(peer.messages()[0][QStringLiteral("login")].isNull());
+        EXPECT_TRUE(peer.messages()[0][QStringLiteral("tls")].toBool());
+    }
 }
 
 TEST_F(SmtpPeerTest, ARefusingServerGivesOneFailure) {
@@ -172,7 +202,8 @@ TEST_F(SmtpPeerTest, EncryptsBeforeTheLoginAndChecksTheCertificate) {
         clsSendMail sender;
         ClientEvents senderEvents(sender);
         setUpForLoopback(sender, target.port());
-        if (implicitTls) sender.setImplicitTlsPort(target.port());
+        std::optional<registry::Scoped<mail::ImplicitTlsPort>> tlsPort;
+        if (implicitTls) tlsPort.emplace(std::make_shared<mail::ImplicitTlsPort>(mail::ImplicitTlsPort{target.port()}));
         sender.setUseAuthentication(true);
         sender.setUsername(QStringLiteral("mailer"));
         sender.setPassword(QStringLiteral("secret"));
