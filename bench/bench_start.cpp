@@ -13,6 +13,7 @@
 #include "app/mRegSettings.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/dao/TransactionGuard.h"
+#include "runtime/os/ProgramFolder.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/SingleInstance.h"
 #include "runtime/registry/Registry.h"
@@ -90,6 +91,9 @@ BENCHMARK(BM_StartToShownMainWindow)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program's resources lie beside the program, not beside the benchmark: without them
+    // the start would skip loading its icons and language file and measure less than it does.
+    os::setProgramFolder(QStringLiteral(QB_RESOURCE_DIR));
     return benchsupport::RunWindowBenchmarks(argc, argv, [] {
         os::services().reset();
     });
