@@ -7,6 +7,7 @@
 #include "core/mDateTime.h"
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/Recordset.h"
+#include "runtime/vb/PrivateFolders.h"
 #include "runtime/vb/Settings.h"
 #include "runtime/vb/VbError.h"
 #include "storage/StorageState.h"
@@ -14,7 +15,6 @@
 #include "storage/mLogin.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace mMain {
@@ -24,13 +24,10 @@ namespace {
 const QString kLocationSection = QStringLiteral("DatabaseLocation");
 const QString kPathKey = QStringLiteral("Path");
 
-/// Makes the last level of `path` when it is missing, private to the user from the moment it
-/// exists (never a moment with the umask's wider mode).
+/// Makes the last level of `path` when it is missing, private to the user; a folder whose
+/// parent has gone is not found rather than made somewhere new.
 void makeFolder(const QString& path) {
-    if (QFileInfo(path).isDir()) return;
-    const QFileInfo info(path);
-    if (!QDir(info.absolutePath())
-             .mkdir(info.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+    if (vb::makePrivateFolders(path, vb::Parents::MustExist) != 0)
         vb::Raise(vb::err::kPathNotFound, QStringLiteral("Path not found: ") + path);
 }
 

@@ -13,6 +13,7 @@
 #include "app/mRegSettings.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/dao/TransactionGuard.h"
+#include "runtime/os/ProgramFolder.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/SingleInstance.h"
 #include "runtime/registry/Registry.h"
@@ -34,12 +35,13 @@ constexpr int kHistoryRows = 100000;
 const vb::VbDate kNow = vb::DateTimeSerial(2024, 3, 3, 9, 5, 30);
 const vb::VbDate kEventTime = vb::DateTimeSerial(2024, 6, 1, 9, 0, 0);
 const vb::VbDate kLastFired = vb::DateTimeSerial(2024, 3, 3, 9, 5, 0);
+// Carried out earlier today: the history list's filter of a first start (today) shows them all.
 const QString kFillHistory = QStringLiteral(
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
     "INSERT INTO TasksLog (TaskID, Type, Line, Minutes, Time, Note, Missed, EventTime, ExecutedTime, PlannedTime, "
     "BeforeType, BeforeValue, PlannedOptions, AcionType, TaskObjectIsFile, TaskActionIsRun, SoundType, Interval) "
     "SELECT i % 10000 + 1, i % 7, '1|3|5', 15, '2024-01-01 09:00:00', 'History entry ' || i, 0, "
-    "'2024-02-01 09:00:00', '2024-02-01 09:00:00', '2024-02-01 09:00:00', 0, 0, 0, 1, 1, 1, 1, 1 FROM n");
+    "'2024-02-01 09:00:00', '2024-03-03 09:00:00', '2024-02-01 09:00:00', 0, 0, 0, 1, 1, 1, 1, 1 FROM n");
 
 class StartFixture {
 public:
@@ -90,6 +92,9 @@ BENCHMARK(BM_StartToShownMainWindow)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program's resources lie beside the program, not beside the benchmark: without them
+    // the start would skip loading its icons and language file and measure less than it does.
+    os::setProgramFolder(QStringLiteral(QB_RESOURCE_DIR));
     return benchsupport::RunWindowBenchmarks(argc, argv, [] {
         os::services().reset();
     });

@@ -3,10 +3,6 @@
 function(qb_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
                          -Wno-error=deprecated-declarations)
-  # GCC 12's inliner at -O3 (the release build of the benchmarks) takes copies of a Variant
-  # holding a string in a brace list for uninitialized; the -O2 builds that the tests run
-  # keep the warning as an error.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
 endfunction()
 
 # qb_library(<name> [DEPS <targets>...])

@@ -1,11 +1,11 @@
 #include "scheduler/KeptSchedules.h"
 
 #include "scheduler/TaskIdList.h"
-#include "scheduler/TaskIsolation.h"
 #include "scheduler/TaskRecordReader.h"
 
 #include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
+#include "storage/TaskQueries.h"
 
 #include <algorithm>
 
@@ -23,8 +23,8 @@ constexpr auto later = [](const auto& a, const auto& b) { return a.minute > b.mi
 const QString kAnyDoneSql = QStringLiteral("SELECT ID FROM Tasks WHERE Done <> 0 LIMIT 1");
 // The changed tasks as they are now, active or not, with what the pass's end needs; Active
 // and Done judged by SQL as the whole read and the pass's deletion judge them.
-const QString kChangedSchedulesSql = QStringLiteral("SELECT ") + kScheduleColumns + QStringLiteral(", (") +
-                                     kActiveTasksCondition + QStringLiteral(") AS Active, (Done <> 0) AS Done FROM Tasks WHERE ") +
+const QString kChangedSchedulesSql = QStringLiteral("SELECT ") + storage::schema::kScheduleColumns + QStringLiteral(", (") +
+                                     storage::schema::kActiveTasksCondition + QStringLiteral(") AS Active, (Done <> 0) AS Done FROM Tasks WHERE ") +
                                      kIdInListCondition;
 const QString kTasks = QStringLiteral("Tasks");
 
@@ -80,7 +80,7 @@ void DatabaseSchedules::read(const dao::Database& database, vb::VbDate minute) {
     dao::RowChangeMark changedTasks = database.RowChangesMark(kTasks);
     const qint64 dataVersion = database.DataVersion();
     KeptSchedules kept;
-    dao::Recordset schedules = database.OpenRecordset(kActiveSchedulesSql, dao::dbOpenForwardOnly);
+    dao::Recordset schedules = database.OpenRecordset(storage::schema::kActiveSchedulesSql, dao::dbOpenForwardOnly);
     const bool anyActive = !schedules.Eof();
     const TaskRecordReader reader(schedules);
     TaskRecord schedule;
@@ -89,7 +89,7 @@ void DatabaseSchedules::read(const dao::Database& database, vb::VbDate minute) {
         kept.keep(schedule, minute);
     }
     schedules.Close();
-    doneRows_ = anyRow(database, kAnyDoneSql);
+    doneRows_ = storage::schema::anyRow(database, kAnyDoneSql);
     kept_ = std::move(kept);
     anyActive_ = anyActive;
     connection_ = database.connection();
@@ -125,7 +125,7 @@ bool DatabaseSchedules::readChangedTasks(const dao::Database& database, vb::VbDa
     }
     rows.Close();
     // A task made inactive or deleted may have been the last active one.
-    const bool anyActive = !active.empty() || (anyActive_ && scheduler::anyActiveTask(database));
+    const bool anyActive = !active.empty() || (anyActive_ && storage::schema::anyActiveTask(database));
     kept_.drop(*changed);
     for (const TaskRecord& task : active) kept_.keep(task, minute);
     doneRows_ = doneRows_ || doneFound;

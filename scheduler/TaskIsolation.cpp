@@ -1,22 +1,8 @@
 #include "scheduler/TaskIsolation.h"
 
 #include "runtime/dao/DaoErrors.h"
-#include "runtime/dao/Recordset.h"
 
 namespace scheduler {
-
-bool anyRow(const dao::Database& database, const QString& sql) {
-    dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenForwardOnly);
-    const bool found = !rs.Eof();
-    rs.Close();
-    return found;
-}
-
-bool anyActiveTask(const dao::Database& database) {
-    static const QString sql =
-        QStringLiteral("SELECT ID FROM Tasks WHERE ") + kActiveTasksCondition + QStringLiteral(" LIMIT 1");
-    return anyRow(database, sql);
-}
 
 bool isDatabaseFailure(const vb::VbError& error) {
     switch (error.number()) {

@@ -5,31 +5,13 @@
 // and leaves only that task out, or lies in the database itself (disk full, I/O, a lock, a
 // statement stopped at its time bound, a transaction SQLite ended) and undoes the whole pass.
 
-#include "runtime/dao/Database.h"
 #include "runtime/dao/Workspace.h"
 #include "runtime/vb/VbError.h"
-#include "storage/TaskSchema.h"
 
-#include <QString>
 #include <exception>
 #include <utility>
 
 namespace scheduler {
-
-/// Which tasks the passes look at, and what they read of them (kept with the database's
-/// layout, whose index of the active tasks holds these columns).
-inline const QString& kActiveTasksCondition = storage::schema::kActiveTasksCondition;
-inline const QString& kScheduleColumns = storage::schema::kScheduleColumns;
-/// What the due tests and the catch-up's searches read of the active tasks.
-inline const QString kActiveSchedulesSql =
-    QStringLiteral("SELECT ") + kScheduleColumns + QStringLiteral(" FROM Tasks WHERE ") + kActiveTasksCondition;
-/// Which tasks the passes delete at their end.
-inline const QString kDeleteDoneTasksSql = QStringLiteral("DELETE FROM Tasks WHERE Done <> 0");
-
-/// True when `sql` finds at least one row.
-bool anyRow(const dao::Database& database, const QString& sql);
-/// True when at least one task is active.
-bool anyActiveTask(const dao::Database& database);
 
 /// True when the error lies in the database rather than in one task's values.
 bool isDatabaseFailure(const vb::VbError& error);

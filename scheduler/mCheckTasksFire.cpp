@@ -18,6 +18,7 @@
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/VbError.h"
 #include "storage/StorageState.h"
+#include "storage/TaskQueries.h"
 
 #include <QHash>
 #include <QSet>
@@ -35,10 +36,10 @@ namespace {
 
 // What the due tests and the recording need of the tasks named by a JSON array of IDs (one
 // statement, whatever their number); the whole rows only when the lists are told.
-const QString kSchedulesSql = QStringLiteral("SELECT ") + scheduler::kScheduleColumns + QStringLiteral(", Done FROM Tasks WHERE ") +
-                              scheduler::kIdInListCondition + QStringLiteral(" AND ") + scheduler::kActiveTasksCondition;
+const QString kSchedulesSql = QStringLiteral("SELECT ") + storage::schema::kScheduleColumns + QStringLiteral(", Done FROM Tasks WHERE ") +
+                              scheduler::kIdInListCondition + QStringLiteral(" AND ") + storage::schema::kActiveTasksCondition;
 const QString kTaskRowsSql = QStringLiteral("SELECT * FROM Tasks WHERE ") + scheduler::kIdInListCondition +
-                             QStringLiteral(" AND ") + scheduler::kActiveTasksCondition;
+                             QStringLiteral(" AND ") + storage::schema::kActiveTasksCondition;
 const QString kMarkDoneSql = QStringLiteral("UPDATE Tasks SET Done = 1 WHERE ID = ?");
 
 /// Tasks whose malformed rows were reported and have not been tested cleanly since.
@@ -264,7 +265,7 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
             else
                 schedules.keepAfterTest(found[i].schedule, gCheckTime);
         }
-        if (anyFinished || work.deleteDone) database.Execute(scheduler::kDeleteDoneTasksSql);
+        if (anyFinished || work.deleteDone) database.Execute(storage::schema::kDeleteDoneTasksSql);
         pass.commit();
     } catch (...) {
         schedules.forget();  // what was kept during the pass may have been undone

@@ -56,7 +56,7 @@ bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID);
 /// left out of the pass, its error reported once, and the others go on; a task another
 /// program's pass deleted meanwhile is passed over. A failure of the database rolls back the
 /// whole pass and is passed on; the lists are then left as they were. The active tasks are
-/// those with Active other than 0, as in the catch-up (scheduler/TaskIsolation.h).
+/// those with Active other than 0, as in the catch-up (storage/TaskQueries.h).
 void CheckAllTasks(const dao::Workspace& workspace, const dao::Database& database,
                    scheduler::TaskLists* lists, bool pFromSave);
 

@@ -14,6 +14,7 @@
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/VbError.h"
+#include "storage/TaskQueries.h"
 
 #include <algorithm>
 #include <span>
@@ -144,7 +145,7 @@ bool remindsAtStart(const TaskRecord& task) {
 /// recorded is kept, so a start at which nothing was missed holds no more than one row.
 std::vector<Found> searchActiveTasks(const dao::Database& database, const CatchUpSettings& settings) {
     std::vector<Found> found;
-    dao::Recordset rows = database.OpenRecordset(scheduler::kActiveSchedulesSql, dao::dbOpenForwardOnly);
+    dao::Recordset rows = database.OpenRecordset(storage::schema::kActiveSchedulesSql, dao::dbOpenForwardOnly);
     const scheduler::TaskRecordReader reader(rows);
     TaskRecord task;
     for (; !rows.Eof(); rows.MoveNext()) {
@@ -275,7 +276,7 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
     scheduler::DeferredReports reports;  // delivered when this returns or fails
     ErrTrap::passOn("mCheckTasks.CheckMissedTasks", {}, [&] {
         // Without an active task nothing is begun (another program may hold the write lock).
-        if (!scheduler::anyActiveTask(database)) return;
+        if (!storage::schema::anyActiveTask(database)) return;
         dao::TransactionGuard pass(workspace);
         // The tasks are read while the pass holds the write lock: another program's catch-up of
         // the same minute has then recorded what it found (and set LastTime, or deleted the
@@ -288,7 +289,7 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
             if (!recordStretch(workspace, target, stretch, catchUpTime))
                 recordTaskByTask(workspace, target, stretch, catchUpTime);
         }
-        if (!settings.readOnly) database.Execute(scheduler::kDeleteDoneTasksSql);
+        if (!settings.readOnly) database.Execute(storage::schema::kDeleteDoneTasksSql);
         pass.commit();
     });
 }

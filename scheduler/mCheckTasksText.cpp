@@ -6,6 +6,7 @@
 #include "core/ErrTrap.h"
 #include "core/ProgramState.h"
 #include "core/mCommonValues.h"
+#include "runtime/vb/AsciiText.h"
 #include "runtime/vb/Variant.h"
 #include "runtime/vb/VbError.h"
 #include "texts/InterfaceTexts.h"
@@ -212,12 +213,6 @@ bool hasListForm(const TaskRecord& task, qint16 type) {
     return scheduler::IsRepeatingType(type) && !task.Line.isNull() && task.Line.toString().contains(QLatin1Char('|'));
 }
 
-/// Folds the blanks that parts left out leave behind.
-QString withSingleBlanks(QString text) {
-    while (text.contains(QStringLiteral("  "))) text.replace(QStringLiteral("  "), kBlank);
-    return text.trimmed();
-}
-
 ErrTrap::ReportValue recordsetValue() { return ErrTrap::ReportValue::object(QStringLiteral("Recordset")); }
 
 }  // namespace
@@ -281,7 +276,8 @@ ScheduleDescription DescribeSchedule(const TaskRecord& task, bool IsPostponedTim
         const qint16 type = kindOf(task, whatItCan);
         const QString text = hasListForm(task, type) ? listForm(task, type, whatItCan)
                                                      : singleForm(task, type, IsPostponedTime, whatItCan);
-        return {withSingleBlanks(text), std::current_exception()};
+        // Folds the blanks that the parts left out leave behind.
+        return {vb::ascii::withSingleBlanks(text).trimmed(), std::current_exception()};
     }
 }
 

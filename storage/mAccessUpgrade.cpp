@@ -7,6 +7,7 @@
 #include "runtime/vb/Clock.h"
 #include "storage/StorageMessages.h"
 #include "storage/StorageState.h"
+#include "storage/TaskQueries.h"
 #include "storage/TaskSchema.h"
 #include "storage/UserMessages.h"
 #include "storage/mAccessCreate.h"
@@ -149,14 +150,6 @@ FieldGroupStep intervalStep() {
     return {"mAccess.AddTableField3", "Tasks", "Interval", storage::schema::intervalFields(), {}};
 }
 
-/// True when `sql` finds a row (a read, no write).
-bool anyRow(const QString& sql, const dao::Params& params = {}) {
-    dao::Recordset rows = gDatabase.OpenRecordset(sql, dao::dbOpenSnapshot, params);
-    const bool found = !rows.Eof();
-    rows.Close();
-    return found;
-}
-
 bool indexesMissing() {
     QStringList present;
     dao::Recordset indexes = gDatabase.OpenRecordset(
@@ -176,11 +169,13 @@ bool upgradeNeeded() {
         !CheckTableField(QStringLiteral("TasksLog"), QStringLiteral("LastTime")) ||
         !CheckTableField(QStringLiteral("Tasks"), QStringLiteral("Interval")) || indexesMissing())
         return true;
-    if (anyRow(QStringLiteral("SELECT ID FROM Tasks WHERE LastTime IS NULL LIMIT 1"))) return true;
+    using storage::schema::anyRow;
+    if (anyRow(gDatabase, QStringLiteral("SELECT ID FROM Tasks WHERE LastTime IS NULL LIMIT 1"))) return true;
     for (const QString& table : storage::schema::taskTablesInUpgradeOrder())
-        if (anyRow(QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE Interval IS NULL LIMIT 1")))
+        if (anyRow(gDatabase, QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE Interval IS NULL LIMIT 1")))
             return true;
-    return anyRow(QStringLiteral("SELECT ID FROM Tasks WHERE Type <> ? AND Type <> ? AND StartTime IS NULL LIMIT 1"),
+    return anyRow(gDatabase,
+                  QStringLiteral("SELECT ID FROM Tasks WHERE Type <> ? AND Type <> ? AND StartTime IS NULL LIMIT 1"),
                   {kOnce, kPostponed});
 }
 

@@ -4,6 +4,7 @@
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/FileAccess.h"
 #include "runtime/dao/SqliteErrors.h"
+#include "runtime/vb/AsciiText.h"
 
 #include <algorithm>
 #include <QFileInfo>
@@ -40,25 +41,13 @@ sqlite3* openHandle(const QString& path, const OpenOptions& options) {
     return db;
 }
 
-/// True when `text`, from `from` on, starts with `keyword` (upper-case ASCII) in any letter case.
-bool startsWithKeyword(const QString& text, qsizetype from, QLatin1StringView keyword) {
-    if (text.size() - from < keyword.size())
-        return false;
-    for (qsizetype i = 0; i < keyword.size(); ++i) {
-        if (text[from + i].toUpper() != QLatin1Char(keyword[i]))
-            return false;
-    }
-    return true;
-}
-
 bool isSchemaStatement(const QString& sql) {
     // Runs for every row an append writes: looks at the first word without copying the text.
-    qsizetype first = 0;
-    while (first < sql.size() && sql[first].isSpace())
-        ++first;
-    return startsWithKeyword(sql, first, QLatin1StringView("CREATE")) ||
-           startsWithKeyword(sql, first, QLatin1StringView("ALTER")) ||
-           startsWithKeyword(sql, first, QLatin1StringView("DROP"));
+    // The statement has run, so what comes before its first word are blanks SQLite knows.
+    const qsizetype first = vb::ascii::skipBlanks(sql, 0);
+    return vb::ascii::keywordAt(sql, first, QLatin1StringView("CREATE")) ||
+           vb::ascii::keywordAt(sql, first, QLatin1StringView("ALTER")) ||
+           vb::ascii::keywordAt(sql, first, QLatin1StringView("DROP"));
 }
 
 }  // namespace

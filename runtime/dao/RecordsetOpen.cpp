@@ -13,23 +13,18 @@ namespace {
 
 constexpr const char* kRowidColumn = "qb_rowid__";
 
-/// Whether `keyword` (upper case) starts at `at`, in any case, as a whole word.
-bool keywordAt(QStringView sql, qsizetype at, QLatin1String keyword) {
-    const qsizetype end = at + keyword.size();
-    if (end > sql.size() || sql.mid(at, keyword.size()).compare(keyword, Qt::CaseInsensitive) != 0) return false;
-    return end == sql.size() || !vb::ascii::isWordChar(sql[end]);
-}
-
 /// The statement with the row's rowid as its first column, so a dynaset can find its rows
 /// again; empty when the statement is no plain SELECT (a SELECT DISTINCT or SELECT ALL has
 /// no single row behind each of its rows).
 QString withRowidColumn(const QString& sql) {
     const QLatin1String select("SELECT");
     const qsizetype keyword = vb::ascii::skipBlanks(sql, 0);
-    if (!keywordAt(sql, keyword, select)) return {};
+    if (!vb::ascii::keywordAt(sql, keyword, select)) return {};
     const qsizetype columns = vb::ascii::skipBlanks(sql, keyword + select.size());
     if (columns == keyword + select.size()) return {};
-    if (keywordAt(sql, columns, QLatin1String("DISTINCT")) || keywordAt(sql, columns, QLatin1String("ALL"))) return {};
+    if (vb::ascii::keywordAt(sql, columns, QLatin1String("DISTINCT")) ||
+        vb::ascii::keywordAt(sql, columns, QLatin1String("ALL")))
+        return {};
     return sql.left(columns) + QStringLiteral("rowid AS ") + QLatin1String(kRowidColumn) + QStringLiteral(", ") +
            sql.mid(columns);
 }

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QVariantMap>
 
 namespace os {
@@ -35,9 +36,29 @@ bool serviceThere(const QDBusConnection& bus) {
 
 }  // namespace
 
+/// Whether the service is there, as the bus last said: asked once while none is known, then
+/// kept from the bus's signals, so that the messages themselves never wait for an answer.
+struct DBusNotifications::Presence {
+    explicit Presence(const QDBusConnection& bus)
+        : watcher(kService, bus,
+                  QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration) {
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &watcher, [this] { there = true; });
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &watcher, [this] { there = false; });
+    }
+
+    QDBusServiceWatcher watcher;
+    bool there = false;
+};
+
+DBusNotifications::DBusNotifications() = default;
+DBusNotifications::~DBusNotifications() = default;
+
 bool DBusNotifications::notify(const QString& title, const QString& text, int iconKind) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !serviceThere(bus)) return false;
+    if (!bus.isConnected()) return false;
+    if (!presence_) presence_ = std::make_unique<Presence>(bus);
+    if (!presence_->there) presence_->there = serviceThere(bus);
+    if (!presence_->there) return false;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
     call << QCoreApplication::applicationName() << quint32(0) << iconName(iconKind) << balloonTitle(title)
          << balloonText(text) << QStringList() << QVariantMap() << qint32(kBalloonMilliseconds);

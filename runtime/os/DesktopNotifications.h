@@ -7,6 +7,7 @@
 // balloon's are; the icon kind is the balloon's (0 none, 1 information, 2 warning, 3 error).
 
 #include <QString>
+#include <memory>
 
 namespace os {
 
@@ -16,10 +17,21 @@ public:
     virtual bool notify(const QString& title, const QString& text, int iconKind) = 0;
 };
 
-/// The service on the session bus, when one runs there or the bus can start one.
+/// The service on the session bus, when one runs there or the bus can start one. The bus is
+/// asked whether one is there only while none is known; its signals tell when a known one
+/// leaves. A message to a service that is there never waits for the bus or the service.
 class DBusNotifications : public DesktopNotifications {
 public:
+    DBusNotifications();
+    ~DBusNotifications() override;
+    DBusNotifications(const DBusNotifications&) = delete;
+    DBusNotifications& operator=(const DBusNotifications&) = delete;
+
     bool notify(const QString& title, const QString& text, int iconKind) override;
+
+private:
+    struct Presence;
+    std::unique_ptr<Presence> presence_;
 };
 
 }  // namespace os

@@ -38,22 +38,6 @@ qsizetype secondsPartEnd(const QString& format, qsizetype from) {
     return end;
 }
 
-/// Every run of two or more blanks as one space.
-QString withSingleBlanks(const QString& text) {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype end = vb::ascii::skipBlanks(text, i);
-        if (end - i >= 2) {
-            result += QLatin1Char(' ');
-            i = end;
-        } else {
-            result += text[i++];
-        }
-    }
-    return result;
-}
-
 }  // namespace
 
 QString withoutSeconds(const QString& format) {
@@ -87,7 +71,7 @@ QString withoutTimeZone(const QString& format) {
             ++i;
         }
     }
-    return withSingleBlanks(result).trimmed();
+    return vb::ascii::withSingleBlanks(result).trimmed();
 }
 
 namespace {

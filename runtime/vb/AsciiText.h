@@ -6,6 +6,8 @@
 // expression engine for a few short texts.
 
 #include <QChar>
+#include <QLatin1StringView>
+#include <QString>
 #include <QStringView>
 
 namespace vb::ascii {
@@ -27,5 +29,12 @@ inline qsizetype skipBlanks(QStringView text, qsizetype from) {
     while (from < text.size() && isBlank(text[from])) ++from;
     return from;
 }
+
+/// Whether `keyword` (upper-case ASCII) starts at `at` as a whole word, in any letter case of
+/// ASCII: the way SQLite reads its keywords, which knows no other letters in them.
+bool keywordAt(QStringView text, qsizetype at, QLatin1StringView keyword);
+
+/// `text` with every run of two or more blanks as one space; a single blank stays as it is.
+QString withSingleBlanks(QStringView text);
 
 }  // namespace vb::ascii

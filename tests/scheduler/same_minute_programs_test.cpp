@@ -56,6 +56,20 @@ int repeatedOccurrences(const TaskDatabase& db, const QString& table) {
     return repeated;
 }
 
+/// What a finished program says of its passes: the history rows it recorded itself (-1 when
+/// it said nothing), and when the passes began and ended.
+struct Passes {
+    int recorded = -1;
+    qint64 begin = 0;
+    qint64 end = 0;
+};
+
+Passes passesOf(QProcess& program) {
+    const QList<QByteArray> said = program.readAllStandardOutput().trimmed().split(' ');
+    if (said.size() != 4 || said[0] != "recorded") return {};
+    return {said[1].toInt(), said[2].toLongLong(), said[3].toLongLong()};
+}
+
 std::unique_ptr<QProcess> startProgram(const QString& database, bool withLists) {
     auto program = std::make_unique<QProcess>();
     QStringList arguments{database, kMinute.toStorageText()};
@@ -66,7 +80,8 @@ std::unique_ptr<QProcess> startProgram(const QString& database, bool withLists) 
 }
 
 TEST(TwoPrograms, CatchingUpAndCheckingTheSameMinuteRecordEveryOccurrenceOnce) {
-    int pairsWithBothRecording = 0;
+    // Pairs whose passes ran at the same time: one program read while the other recorded.
+    int pairsRunningTogether = 0;
     for (int pair = 0; pair < kPairs; ++pair) {
         SCOPED_TRACE(pair);
         TaskDatabase db;
@@ -90,9 +105,13 @@ TEST(TwoPrograms, CatchingUpAndCheckingTheSameMinuteRecordEveryOccurrenceOnce) {
         EXPECT_EQ(db.count(QStringLiteral("TasksLog")), expectedRows);
         EXPECT_EQ(db.count(QStringLiteral("TasksShow")), expectedRows);
         EXPECT_EQ(db.count(QStringLiteral("Tasks")), 3 * kEach) << "the one-time tasks are done and gone";
-        if (first->exitCode() == 0 && second->exitCode() == 0) ++pairsWithBothRecording;
+        // Every row was recorded by one of the two, and kept: none came from a pass undone.
+        const Passes one = passesOf(*first);
+        const Passes other = passesOf(*second);
+        EXPECT_EQ(one.recorded + other.recorded, expectedRows) << one.recorded << " + " << other.recorded;
+        if (one.begin < other.end && other.begin < one.end) ++pairsRunningTogether;
     }
-    EXPECT_EQ(pairsWithBothRecording, kPairs);
+    EXPECT_EQ(pairsRunningTogether, kPairs);
 }
 
 }  // namespace

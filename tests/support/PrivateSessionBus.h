@@ -37,6 +37,8 @@ public:
     bool ready() const { return !address_.isEmpty(); }
     const QString& address() const { return address_; }
     const char* problem() const { return problem_; }
+    /// The bus daemon's process, for tests that stop it a while (a bus that answers late).
+    qint64 processId() const { return bus_.processId(); }
 
 private:
     QProcess bus_;

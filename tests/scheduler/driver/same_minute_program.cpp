@@ -6,19 +6,23 @@
 //
 // It connects, then waits for a line on its standard input before it runs the passes; with
 // "lists" the check tells a recording stand-in for the main window's lists (the pass then reads
-// whole rows), as the program does. Exit code 0 when both passes succeeded; 2, with the error on
-// standard error, when one failed; 64 for wrong arguments.
+// whole rows), as the program does. It prints the number of history rows it recorded itself and
+// when its passes began and ended on the system's steady clock, in nanoseconds ("recorded <n>
+// <begin> <end>"). Exit code 0 when both passes succeeded; 2, with the error on standard
+// error, when one failed; 64 for wrong arguments.
 
 #include "tests/scheduler/support/RecordingTaskLists.h"
 #include "tests/support/ManualClock.h"
 
 #include "core/ProgramState.h"
 #include "runtime/dao/DBEngine.h"
+#include "runtime/dao/Recordset.h"
 #include "runtime/vb/VbError.h"
 #include "scheduler/mCheckTasksFire.h"
 #include "scheduler/mCheckTasksMissed.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -27,6 +31,22 @@
 namespace {
 
 constexpr int kSecondsIntoTheMinute = 5;
+
+/// Counts the history rows this connection records and keeps: a trigger in the connection's own
+/// temporary schema sees no other program's rows, and a rolled-back row leaves its count too.
+void countOwnHistoryRows(const dao::Database& database) {
+    database.Execute(QStringLiteral("CREATE TEMP TABLE recorded_rows (id INTEGER)"));
+    database.Execute(QStringLiteral("CREATE TEMP TRIGGER count_recorded_rows AFTER INSERT ON main.TasksLog "
+                                    "BEGIN INSERT INTO recorded_rows VALUES (NEW.ID); END"));
+}
+
+qint32 ownHistoryRows(const dao::Database& database) {
+    dao::Recordset rs = database.OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM recorded_rows"),
+                                               dao::dbOpenSnapshot);
+    const qint32 rows = rs.Value(u"n").toLong();
+    rs.Close();
+    return rows;
+}
 
 void runPasses(const dao::Workspace& workspace, const dao::Database& database, vb::VbDate minute, bool withLists) {
     gStartupTime = minute;
@@ -52,9 +72,14 @@ int main(int argc, char** argv) {
     try {
         dao::Workspace workspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString());
         dao::Database database = workspace.OpenDatabase(QString::fromLocal8Bit(argv[1]));
+        countOwnHistoryRows(database);
         std::string go;
         std::getline(std::cin, go);
+        const auto begin = std::chrono::steady_clock::now();
         runPasses(workspace, database, *minute, withLists);
+        const auto end = std::chrono::steady_clock::now();
+        std::cout << "recorded " << ownHistoryRows(database) << ' ' << begin.time_since_epoch().count() << ' '
+                  << end.time_since_epoch().count() << std::endl;
         database.Close();
         workspace.Close();
     } catch (const vb::VbError& error) {

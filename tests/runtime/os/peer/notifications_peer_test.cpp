@@ -9,8 +9,10 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QVariantMap>
 #include <gtest/gtest.h>
+#include <csignal>
 
 /// What a notification service was sent.
 class NotificationServer : public QObject {
@@ -62,6 +64,35 @@ TEST(DBusNotifications, AMessageReachesTheServiceOnTheBusAndWithoutOneNothingIsS
     EXPECT_EQ(server.calls[0].body, longText.left(os::kBalloonTextLength)) << "cut as a balloon's text";
     EXPECT_EQ(server.calls[0].icon, QStringLiteral("dialog-warning"));
     EXPECT_EQ(server.calls[0].timeout, os::kBalloonMilliseconds);
+    QDBusConnection::disconnectFromBus(QStringLiteral("notification-server"));
+}
+
+// A balloon is shown from the window's handlers: a bus that answers late (a busy or stalled
+// daemon) must not hold them up once the service is known to be there.
+TEST(DBusNotifications, AMessageToAKnownServiceWaitsForNoAnswerFromTheBus) {
+    testsupport::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.ready()) << bus.problem();
+    QDBusConnection serverBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("notification-server"));
+    NotificationServer server;
+    ASSERT_TRUE(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                         QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    os::DBusNotifications notifications;
+    ASSERT_TRUE(notifications.notify(QStringLiteral("Quillaby"), QStringLiteral("first"), 1));
+    waitFor([&] { return server.calls.size() == 1; });
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(bus.processId()), SIGSTOP), 0);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const bool handedOver = notifications.notify(QStringLiteral("Quillaby"), QStringLiteral("second"), 1);
+    const qint64 milliseconds = elapsed.elapsed();
+    ::kill(static_cast<pid_t>(bus.processId()), SIGCONT);
+    EXPECT_TRUE(handedOver);
+    EXPECT_LT(milliseconds, 1000) << "the message waited for the stalled bus";
+    waitFor([&] { return server.calls.size() == 2; });
+    ASSERT_EQ(server.calls.size(), 2) << "delivered once the bus goes on";
+    EXPECT_EQ(server.calls[1].body, QStringLiteral("second"));
+
     QDBusConnection::disconnectFromBus(QStringLiteral("notification-server"));
 }
 
