@@ -27,7 +27,7 @@ QString EnsureDatabaseIdentity(const dao::Database& database);
 /// The identity of the writable `database`, the file at `path`, made the file's own: a file
 /// without one gets one; a file whose identity was made for another path that still holds a
 /// file with that identity is a copy and gets a new identity (its rows still name the
-/// original's secrets: the move of task passwords copies them under the new identity); any other
+/// secrets of the file it was copied from: the move of task passwords copies them under the new identity); any other
 /// file was moved, and keeps its identity. Records `path` as the identity's path. Raises the
 /// engine's error when the file cannot be written.
 QString ClaimDatabaseIdentity(const dao::Database& database, const QString& path);

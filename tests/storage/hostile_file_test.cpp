@@ -248,7 +248,8 @@ TEST_F(TaskPasswordTest, ACopiedDatabaseGetsItsOwnIdentityAndSecretsWhileAMovedO
     const vb::Variant copied = scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7");
     EXPECT_EQ(copied.toString(), storage::taskPasswordReference(copy, 7));
     EXPECT_EQ(storage::readStoredPassword(copied).password, "live secret") << "its secrets copied with it";
-    // The copy changes its task's secret, then deletes the task: the original's stays.
+    // The copy changes its task's secret, then deletes the task: the secret of the file it was
+    // copied from stays.
     const std::optional<QString> changed = storage::storeTaskPassword(copy, 7, copied, "backup secret");
     ASSERT_TRUE(changed.has_value());
     gDatabase.Execute("UPDATE Tasks SET EmailPassword = ? WHERE ID = 7", {*changed});
@@ -262,7 +263,7 @@ TEST_F(TaskPasswordTest, ACopiedDatabaseGetsItsOwnIdentityAndSecretsWhileAMovedO
         const char* what;
         const char* file;
     };
-    const Case cases[] = {{"the original connected again", "live.qlby"}, {"the original moved", "moved.qlby"}};
+    const Case cases[] = {{"the file copied from, connected again", "live.qlby"}, {"the file copied from, moved", "moved.qlby"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (QString::fromLatin1(c.file) == "moved.qlby") {
