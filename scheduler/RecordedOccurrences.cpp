@@ -3,6 +3,7 @@
 #include "scheduler/TaskIdList.h"
 
 #include "runtime/dao/Recordset.h"
+#include "storage/TaskQueries.h"
 
 namespace scheduler {
 
@@ -34,11 +35,8 @@ bool RecordedOccurrences::contains(const dao::Database& database, const TaskReco
                                    vb::VbDate eventTime) const {
     if (recorded_.contains({task.ID, eventTime.serialSeconds()})) return true;
     if (task.LastTime.isNull() || task.LastTime.toDate().toMinute() < minute_) return false;
-    dao::Recordset waiting = database.OpenRecordset(kDueReminderSql, dao::dbOpenForwardOnly,
-                                                    {vb::Variant(task.ID), vb::Variant(eventTime), vb::Variant(minute_)});
-    const bool found = !waiting.Eof();
-    waiting.Close();
-    return found;
+    return storage::schema::anyRow(database, kDueReminderSql,
+                                   {vb::Variant(task.ID), vb::Variant(eventTime), vb::Variant(minute_)});
 }
 
 }  // namespace scheduler

@@ -4,6 +4,7 @@
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/VbError.h"
 #include "storage/StorageState.h"
+#include "storage/TaskQueries.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -15,14 +16,6 @@ namespace {
 ConnectedDatabase& lastConnection() {
     static ConnectedDatabase connection;
     return connection;
-}
-
-/// The number a counting query gives.
-qint32 countOf(const dao::Database& database, const QString& sql) {
-    dao::Recordset rs = database.OpenRecordset(sql, dao::dbOpenSnapshot);
-    const qint32 count = rs.Fields(0).Value().toLong();
-    rs.Close();
-    return count;
 }
 
 QString newIdentity() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -37,8 +30,8 @@ QString canonicalPath(const QString& path) {
 /// The path recorded with the identity; empty when none is (a file of an earlier version, which
 /// gets the column for it).
 QString recordedPath(const dao::Database& database) {
-    if (countOf(database, QStringLiteral("SELECT count(*) FROM pragma_table_info('DatabaseIdentity') "
-                                         "WHERE name = 'Path'")) == 0) {
+    if (!schema::anyRow(database,
+                        QStringLiteral("SELECT name FROM pragma_table_info('DatabaseIdentity') WHERE name = 'Path'"))) {
         database.Execute(QStringLiteral("ALTER TABLE DatabaseIdentity ADD COLUMN Path TEXT(255)"));
         return {};
     }
@@ -68,8 +61,8 @@ QString identityOfFileAt(const QString& path) {
 }
 
 bool hasIdentityTable(const dao::Database& database) {
-    return countOf(database, QStringLiteral("SELECT count(*) FROM sqlite_master "
-                                            "WHERE type = 'table' AND name = 'DatabaseIdentity'")) > 0;
+    return schema::anyRow(
+        database, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'DatabaseIdentity'"));
 }
 
 }  // namespace
