@@ -67,12 +67,8 @@ bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instan
 }
 
 /// Steps 14 to 21: the main window and what follows it.
-void startWindows(os::SingleInstance& instance, bool usable) {
+void startWindows(mainwindow::LaterStarts& laterStarts, bool usable) {
     gForm1 = new Form1;
-    // Queued: the question about another database waits for the user in its own turn of the
-    // event loop, never inside the socket's handler.
-    QObject::connect(&instance, &os::SingleInstance::showRequested, gForm1, &mainwindow::TakeLaterStart,
-                     Qt::QueuedConnection);
     MainFormAtStart(IsFirstRun());
     gForm1->ROSwitch();
     if (!usable) {
@@ -86,6 +82,7 @@ void startWindows(os::SingleInstance& instance, bool usable) {
     gForm1->UpdateTabs(gForm1->TabControl1->currentIndex());
     malloc_trim(0);
     mRegSettings::SaveVersion();
+    laterStarts.windowReady();
 }
 
 }  // namespace
@@ -96,12 +93,14 @@ StartOutcome Main(const QStringList& arguments, os::SingleInstance& instance) {
     // caught up and shown its first reminders.
     storage::HoldSecretWork();
     ErrTrap::topLevel("mMain.Main", {}, [&] {
+        // From here on a later start's request is kept until the main window can take it.
+        auto* laterStarts = new mainwindow::LaterStarts(instance);
         bool usable = false;
         if (!startBeforeWindows(arguments, instance, usable)) {
             ended = true;
             return;
         }
-        startWindows(instance, usable);
+        startWindows(*laterStarts, usable);
     });
     storage::ReleaseSecretWork();
     if (ended || ClosingDone()) return StartOutcome::Ended;

@@ -6,8 +6,12 @@
 #include "app/mMainStart.h"
 #include "core/ErrTrap.h"
 #include "runtime/os/MessageBoxes.h"
+#include "runtime/os/SingleInstance.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
+
+#include <QApplication>
+#include <QWidget>
 
 namespace mainwindow {
 
@@ -25,6 +29,35 @@ void TakeLaterStart(const QStringList& arguments) {
                                       os::msgbox::vbQuestion | os::msgbox::vbYesNo, {}, gForm1);
         if (answer == os::msgbox::vbYes) gForm1->OpenDatabaseNamedByLaterStart(path);
     });
+}
+
+LaterStarts::LaterStarts(os::SingleInstance& instance, Take take) : QObject(&instance), take_(std::move(take)) {
+    connect(&instance, &os::SingleInstance::showRequested, this, &LaterStarts::arrived, Qt::QueuedConnection);
+}
+
+void LaterStarts::windowReady() {
+    ready_ = true;
+    if (!kept_) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!kept_) return;
+            const QStringList arguments = *std::exchange(kept_, std::nullopt);
+            take_(arguments);
+        },
+        Qt::QueuedConnection);
+}
+
+void LaterStarts::arrived(const QStringList& arguments) {
+    if (ready_) {
+        take_(arguments);
+        return;
+    }
+    kept_ = arguments;
+    if (QWidget* waiting = QApplication::activeModalWidget()) {
+        waiting->raise();
+        waiting->activateWindow();
+    }
 }
 
 }  // namespace mainwindow
