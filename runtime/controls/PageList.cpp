@@ -10,6 +10,10 @@ namespace controls {
 
 PageList::PageList(QTabWidget& pages, QWidget* parent) : QListWidget(parent), pages_(pages) {
     pages_.tabBar()->hide();
+    // The tab widget hands its focus to its tab row; hidden, that row would hold Tab in place
+    // before the window's first control. The list takes the tab row's part.
+    pages_.setFocusPolicy(Qt::NoFocus);
+    pages_.tabBar()->setFocusPolicy(Qt::NoFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
