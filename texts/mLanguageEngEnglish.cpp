@@ -2,6 +2,7 @@
 
 #include "core/ErrTrap.h"
 #include "texts/InterfaceTexts.h"
+#include "texts/QtTexts.h"
 #include "texts/mLanguageEng.h"
 
 namespace mLanguageEng {
@@ -34,6 +35,7 @@ void lngEng() {
     ErrTrap::passOn("mLanguageEng.lngEng", {}, [] {
         assignEnglishValues();
         composeRemindLaterTexts();
+        texts::useQtTextsIn(QString());
         builtInEnglish = true;
     });
 }

@@ -11,6 +11,7 @@
 #include "runtime/vb/VbError.h"
 #include "texts/InterfaceTextKeys.h"
 #include "texts/LanguageFile.h"
+#include "texts/QtTexts.h"
 #include "texts/mLanguageEng.h"
 
 #include <QtDebug>
@@ -32,7 +33,7 @@ constexpr int kLongestTranslation = 16384;
 // beyond the bound comes as Null with its length, and is reported like one that does not
 // decipher.
 const QString kTranslationQuery = QStringLiteral(
-    "SELECT LanguageList.ID, Lgg.LGG, "
+    "SELECT LanguageList.ID, LanguageList.English, Lgg.LGG, "
     "CASE WHEN length(Translation.Translate) <= %1 THEN Translation.Translate END AS Translate, "
     "length(Translation.Translate) AS TranslateLength "
     "FROM [LanguageList] INNER JOIN (Lgg INNER JOIN [Translation] ON Lgg.ID = Translation.ID_Lgg) "
@@ -97,9 +98,11 @@ void lngTranslate(const qint16& languageId) {
         dao::Recordset records =
             gLangDatabase.OpenRecordset(kTranslationQuery, dao::dbOpenSnapshot, {vb::Variant(languageId)});
         bool anyRecord = false;
+        QString language;
         QStringList undecipherable;
         while (!records.Eof()) {
             anyRecord = true;
+            language = records.Value(u"English").toString();
             const vb::Variant translate = records.Value(u"Translate");
             const bool tooLong = translate.isNull() && !records.Value(u"TranslateLength").isNull();
             QString* text = translate.isNull() ? nullptr : texts::findKeyedText(keyOf(records.Value(u"LGG")));
@@ -116,6 +119,7 @@ void lngTranslate(const qint16& languageId) {
         if (anyRecord) {
             composeRemindLaterTexts();
             noteTranslationLaidOver();
+            texts::useQtTextsIn(language);
         }
         if (!undecipherable.isEmpty())
             qWarning().noquote() << QStringLiteral(

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <optional>
@@ -124,6 +125,26 @@ TEST_F(LanguageLoad, LaysTheChosenLanguageOverTheTexts) {
     EXPECT_EQ(lggLaterIn1Hour, QStringLiteral("nach 1 hour"));
     EXPECT_EQ(lggReminderMessageColon, QStringLiteral("Reminder Message:"));
     expectFileClosed();
+}
+
+// Qt's own texts (here the Yes of a message box) follow the interface's language, from the
+// catalogue Qt ships for it; a language Qt has none for, and English, leave them English.
+TEST_F(LanguageLoad, QtsOwnTextsFollowTheChosenLanguage) {
+    const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    writeFile({german(), language(2, "French", {text("lggOK", QStringLiteral("D'accord"))}),
+               language(3, "Elvish", {text("lggOK", QStringLiteral("Mae"))})});
+    const struct {
+        const char* setting;
+        const char* yes;
+    } cases[] = {{"1", "&Ja"}, {"2", "&Oui"}, {"3", "&Yes"}, {"1", "&Ja"}, {"0", "&Yes"}};
+    for (const auto& c : cases) {
+        mLanguageEng::lngEng();
+        choose(QString::fromLatin1(c.setting));
+        mLanguageEng::LoadLanguage();
+        EXPECT_EQ(yes(), QString::fromUtf8(c.yes)) << c.setting;
+    }
+    mLanguageEng::lngEng();
+    EXPECT_EQ(yes(), QStringLiteral("&Yes"));
 }
 
 TEST_F(LanguageLoad, NothingHappensWithoutFileOrWithEnglishChosen) {
