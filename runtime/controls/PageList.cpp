@@ -10,6 +10,11 @@ namespace controls {
 
 PageList::PageList(QTabWidget& pages, QWidget* parent) : QListWidget(parent), pages_(pages) {
     pages_.tabBar()->hide();
+    // A tab widget hands its focus on to its row of tabs. Hidden, that row would still be the
+    // Tab key's stop on the way into the pages and keep the focus from ever reaching them (or
+    // the window from taking any when it opens); the list is the stop instead.
+    pages_.setFocusProxy(nullptr);
+    pages_.setFocusPolicy(Qt::NoFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

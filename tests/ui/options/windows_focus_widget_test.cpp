@@ -16,6 +16,8 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -206,6 +208,38 @@ TEST_P(WindowsFocusTest, ShowingTheFocusMovesAndGrowsNothing) {
     for (const auto& [control, was] : before)
         if (control && measure(*control) != was) moved << was + QStringLiteral(" -> ") + measure(*control);
     EXPECT_TRUE(moved.isEmpty()) << lines(moved);
+}
+
+TEST_P(WindowsFocusTest, TheOptionsWindowTakesTheFocusAndTabGoesRoundEachPage) {
+    Form4& options = open();
+    options.show();
+    options.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&options));
+    EXPECT_NE(options.focusWidget(), nullptr) << "no control has the focus";
+    QStringList missed;
+    for (const QString& line : onEveryPage(*options.TabControl1->tabBar(), [&options] {
+             const QList<QWidget*> stops = tabStops(options);
+             QSet<QWidget*> reached;
+             for (qsizetype press = 0; press <= stops.size(); ++press) {
+                 QWidget* at = QApplication::focusWidget();
+                 reached.insert(at);
+                 QTest::keyClick(at != nullptr ? at : &options, Qt::Key_Tab);
+             }
+             QStringList unreached;
+             // Tab stops at one option button of a group (arrows move within it): a group is
+             // reached where one of its buttons is.
+             const auto groupOf = [](QWidget* stop) {
+                 return qobject_cast<QRadioButton*>(stop) != nullptr ? stop->parentWidget() : stop;
+             };
+             QSet<QWidget*> groupsReached;
+             for (QWidget* at : reached)
+                 if (at != nullptr) groupsReached.insert(groupOf(at));
+             for (QWidget* stop : stops)
+                 if (!groupsReached.contains(groupOf(stop))) unreached << nameOf(*stop);
+             return unreached;
+         }))
+        missed << line;
+    EXPECT_TRUE(missed.isEmpty()) << "Tab never reaches\n" << lines(missed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, WindowsFocusTest, ::testing::Values("Fusion", "Adwaita", "Adwaita-Dark"),
