@@ -13,6 +13,7 @@
 #include "ui/options/OptionsHosts.h"
 
 #include "core/ErrorReportHost.h"
+#include "runtime/controls/FocusShowingStyle.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/SingleInstance.h"
 #include "runtime/registry/Registry.h"
@@ -43,6 +44,8 @@ int Run(QApplication& app) {
     // The program lives while its main window is loaded, shown or hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(mainwindow::ProgramImage(QStringLiteral("quillaby")));
+    // The desktop's style stays; the wrapper only adds the focus it leaves unseen.
+    controls::showFocusInTheApplicationStyle();
     mainwindow::UseBundledIcons();
     InstallProgramHosts();
     {

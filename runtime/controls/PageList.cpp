@@ -10,10 +10,11 @@ namespace controls {
 
 PageList::PageList(QTabWidget& pages, QWidget* parent) : QListWidget(parent), pages_(pages) {
     pages_.tabBar()->hide();
-    // The tab widget hands its focus to its tab row; hidden, that row would hold Tab in place
-    // before the window's first control. The list takes the tab row's part.
+    // A tab widget hands its focus on to its row of tabs. Hidden, that row would still be the
+    // Tab key's stop on the way into the pages and keep the focus from ever reaching them (or
+    // the window from taking any when it opens); the list is the stop instead.
+    pages_.setFocusProxy(nullptr);
     pages_.setFocusPolicy(Qt::NoFocus);
-    pages_.tabBar()->setFocusPolicy(Qt::NoFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

@@ -94,6 +94,9 @@ TEST_F(WindowsTabOrderTest, TabReachesEveryShownControlOnEveryPage) {
     editor.close();
     Form4& options = open();
     options.show();
+    options.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&options));
+    if (options.focusWidget() == nullptr) found << QStringLiteral("options: opens with no control focused");
     for (const QString& line : onEveryPage(*options.TabControl1->tabBar(), [&options] { return stopsTabMisses(options); }))
         found << QStringLiteral("options: ") + line;
     options.close();
