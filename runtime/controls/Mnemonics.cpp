@@ -240,6 +240,10 @@ void assignMnemonics(QWidget& window) {
     for (std::size_t i = 0; i < captions.size(); ++i) markLetter(captions[i], letters[i]);
 }
 
+void nameField(QLabel& label, QWidget& field) {
+    label.setBuddy(field.focusProxy() != nullptr ? field.focusProxy() : &field);
+}
+
 QString withoutMnemonic(const QString& text) {
     QString shown;
     for (int i = 0; i < text.size(); ++i) {

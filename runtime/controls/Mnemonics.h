@@ -20,6 +20,7 @@
 
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace controls {
@@ -32,6 +33,10 @@ inline constexpr const char* kNoMnemonic = "noMnemonic";
 inline constexpr const char* kOwnPage = "mnemonicPage";
 
 void assignMnemonics(QWidget& window);
+
+/// Makes the label name the field, so that its letter takes the focus there (to the control
+/// inside a list or date box, which takes it for the box).
+void nameField(QLabel& label, QWidget& field);
 
 /// The text as shown, without its mark ("&&" is one "&").
 QString withoutMnemonic(const QString& text);

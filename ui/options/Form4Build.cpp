@@ -94,7 +94,6 @@ void Form4::buildPages() {
 }
 
 void Form4::nameFields() {
-    // A list box hands the focus to the field inside it.
     for (auto [label, field] : {std::pair<QLabel*, QWidget*>{lbLocation, fdDatabasePath}, {lbSize, fdSize},
                                 {Label1, fdBackupFolder}, {Label2, fdBackupPeriod}, {Label3, fdCopyNumber},
                                 {Label6, fdDefaultSound}, {lblServer, txtServer}, {lblPort, txtPort},
@@ -102,7 +101,7 @@ void Form4::nameFields() {
                                 {lblMailFormat, cmbMailFormat}, {lblUsername, txtUserName},
                                 {lblPassword, txtPassword}, {Label7, cmbIconClickAction},
                                 {Label9, lstMenuWork}, {Label8, lstMenuSet}, {Label10, lstLanguage}})
-        label->setBuddy(field->focusProxy() != nullptr ? field->focusProxy() : field);
+        controls::nameField(*label, *field);
 }
 
 void Form4::Relabel() {
