@@ -142,6 +142,8 @@ std::vector<Caption> captionsOf(QWidget& window) {
 /// letters of theirs (a few moves deep), so that nobody loses one. A label that names a field
 /// and still has none takes a letter from buttons and boxes, which keep their letter only where
 /// they find another: a field is reached by its label alone, a button is also reached by Tab.
+/// Both look first among the controls on pages: the window's own buttons and tabs show on every
+/// page, and their letters stay as a user learnt them where they can.
 class LetterPlan {
 public:
     explicit LetterPlan(const std::vector<Caption>& captions) : captions_(captions), letters_(captions.size()) {
@@ -152,15 +154,29 @@ public:
         for (std::size_t i = 0; i < captions_.size(); ++i)
             for (const QChar letter : choices_[i])
                 if (letters_[i].isNull() && holders(i, letter).empty()) letters_[i] = letter;
-        for (std::size_t i = 0; i < captions_.size(); ++i)
-            if (letters_[i].isNull()) moveOthers(i, kMovesDeep);
-        for (std::size_t i = 0; i < captions_.size(); ++i)
-            if (letters_[i].isNull() && captions_[i].kind == Label) takeFromButtons(i);
+        for (const Reach reach : {Reach::Pages, Reach::Window}) {
+            reach_ = reach;
+            for (std::size_t i = 0; i < captions_.size(); ++i)
+                if (letters_[i].isNull()) moveOthers(i, kMovesDeep);
+        }
+        for (const Reach reach : {Reach::Pages, Reach::Window}) {
+            reach_ = reach;
+            for (std::size_t i = 0; i < captions_.size(); ++i)
+                if (letters_[i].isNull() && captions_[i].kind == Label) takeFromButtons(i);
+        }
         return letters_;
     }
 
 private:
     static constexpr int kMovesDeep = 3;
+    /// Which holders may move or give way: those on pages only, or the window's own as well.
+    enum class Reach { Pages, Window };
+
+    bool mayChange(const std::vector<std::size_t>& holding) const {
+        return reach_ == Reach::Window || std::none_of(holding.begin(), holding.end(), [this](std::size_t other) {
+                   return captions_[other].pages.isEmpty();
+               });
+    }
 
     /// Controls on the same page, or one on a page the other's page holds, show together.
     bool showTogether(std::size_t a, std::size_t b) const {
@@ -189,7 +205,7 @@ private:
             }
             const bool onTheWay =
                 std::any_of(moving.begin(), moving.end(), [this](std::size_t other) { return moving_[other]; });
-            if (deep == 0 || onTheWay) continue;
+            if (deep == 0 || onTheWay || !mayChange(moving)) continue;
             const std::vector<QChar> before = letters_;
             letters_[caption] = letter;
             moving_[caption] = true;  // no holder moving on takes its letter back
@@ -216,7 +232,7 @@ private:
             const bool buttonsOnly = std::all_of(holding.begin(), holding.end(), [this](std::size_t other) {
                 return captions_[other].kind == PushButton || captions_[other].kind == Box;
             });
-            if (!buttonsOnly) continue;
+            if (!buttonsOnly || !mayChange(holding)) continue;
             for (const std::size_t other : holding) letters_[other] = QChar();
             letters_[label] = letter;
             for (const std::size_t other : holding) moveOthers(other, kMovesDeep);
@@ -228,6 +244,7 @@ private:
     std::vector<QList<QChar>> choices_;
     std::vector<QChar> letters_;
     std::vector<bool> moving_ = std::vector<bool>(captions_.size());
+    Reach reach_ = Reach::Pages;
 };
 
 }  // namespace

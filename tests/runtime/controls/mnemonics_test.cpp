@@ -162,4 +162,23 @@ TEST(Mnemonics, PanesMarkedAsPagesOfTheirOwnShareLetters) {
     EXPECT_EQ(every[1]->text(), QStringLiteral("E&very")) << "the same letter on the other pane";
 }
 
+TEST(Mnemonics, ALabelOnAPageTakesTheLetterOfABoxOnItsPageBeforeOneOfTheWindowsOwnButtons) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* save = new QPushButton(QStringLiteral("Ab"), &window);  // shows on every page
+    layout->addWidget(save);
+    auto* pane = new QWidget(&window);
+    pane->setProperty(controls::kOwnPage, true);
+    layout->addWidget(pane);
+    auto* rows = new QVBoxLayout(pane);
+    auto* box = new QCheckBox(QStringLiteral("Ba"));
+    auto* label = new QLabel(QStringLiteral("Ab:"));
+    auto* field = new QLineEdit;
+    for (QWidget* control : {static_cast<QWidget*>(box), static_cast<QWidget*>(label), static_cast<QWidget*>(field)})
+        rows->addWidget(control);
+    label->setBuddy(field);
+    assignMnemonics(window);
+    EXPECT_EQ(letters({save->text(), box->text(), label->text()}), QStringLiteral("a-b"));
+}
+
 }  // namespace
