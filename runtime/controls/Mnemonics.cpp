@@ -4,8 +4,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QHash>
-#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -50,26 +48,37 @@ bool hasLetter(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
-/// Sets the caption anew with the first letter not `taken` marked (none where every letter
-/// is taken); a written "&" is kept as "&&". Returns the letter, lower-cased (null for none).
-QChar giveLetter(const Caption& caption, const QSet<QChar>& taken) {
+/// The letters the text may give, best first, lower-cased and each once (none for a text
+/// without a letter: digits alone do not name a control).
+QList<QChar> lettersOf(const QString& shown) {
+    QList<QChar> letters;
+    if (!hasLetter(shown)) return letters;
+    for (const int i : candidates(shown)) {
+        const QChar letter = shown[i].toLower();
+        if (isMnemonicLetter(shown[i]) && !letters.contains(letter)) letters.append(letter);
+    }
+    return letters;
+}
+
+/// Sets the caption anew with its letter marked where it first stands among the candidates
+/// (no mark for a null letter); a written "&" is kept as "&&".
+void markLetter(const Caption& caption, QChar letter) {
     const QString shown = withoutMnemonic(caption.text);
-    int letter = -1;
-    if (hasLetter(shown)) {
+    int at = -1;
+    if (!letter.isNull()) {
         for (const int i : candidates(shown)) {
-            if (isMnemonicLetter(shown[i]) && !taken.contains(shown[i].toLower())) {
-                letter = i;
+            if (shown[i].toLower() == letter) {
+                at = i;
                 break;
             }
         }
     }
     QString marked;
     for (int i = 0; i < shown.size(); ++i) {
-        if (i == letter) marked += QLatin1Char('&');
+        if (i == at) marked += QLatin1Char('&');
         marked += shown[i] == QLatin1Char('&') ? QStringLiteral("&&") : QString(shown[i]);
     }
     if (marked != caption.text) caption.set(marked);
-    return letter >= 0 ? shown[letter].toLower() : QChar();
 }
 
 bool onToolBar(const QWidget* widget) {
@@ -83,7 +92,8 @@ bool onToolBar(const QWidget* widget) {
 QList<const QWidget*> pagesOf(const QWidget* widget, const QWidget& window) {
     QList<const QWidget*> pages;
     for (const QWidget* w = widget; w != nullptr && w != &window; w = w->parentWidget())
-        if (qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr) pages.prepend(w);
+        if (qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr || w->property(kOwnPage).toBool())
+            pages.prepend(w);
     return pages;
 }
 
@@ -127,19 +137,128 @@ std::vector<Caption> captionsOf(QWidget& window) {
     return captions;
 }
 
+/// The letters of a window's captions. Each caption takes the first of its letters that no
+/// caption showing with it has. One left without takes a letter whose holders can move to other
+/// letters of theirs (a few moves deep), so that nobody loses one. A label that names a field
+/// and still has none takes a letter from buttons and boxes, which keep their letter only where
+/// they find another: a field is reached by its label alone, a button is also reached by Tab.
+/// Both look first among the controls on pages: the window's own buttons and tabs show on every
+/// page, and their letters stay as a user learnt them where they can.
+class LetterPlan {
+public:
+    explicit LetterPlan(const std::vector<Caption>& captions) : captions_(captions), letters_(captions.size()) {
+        for (const Caption& caption : captions) choices_.push_back(lettersOf(withoutMnemonic(caption.text)));
+    }
+
+    std::vector<QChar> letters() {
+        for (std::size_t i = 0; i < captions_.size(); ++i)
+            for (const QChar letter : choices_[i])
+                if (letters_[i].isNull() && holders(i, letter).empty()) letters_[i] = letter;
+        for (const Reach reach : {Reach::Pages, Reach::Window}) {
+            reach_ = reach;
+            for (std::size_t i = 0; i < captions_.size(); ++i)
+                if (letters_[i].isNull()) moveOthers(i, kMovesDeep);
+        }
+        for (const Reach reach : {Reach::Pages, Reach::Window}) {
+            reach_ = reach;
+            for (std::size_t i = 0; i < captions_.size(); ++i)
+                if (letters_[i].isNull() && captions_[i].kind == Label) takeFromButtons(i);
+        }
+        return letters_;
+    }
+
+private:
+    static constexpr int kMovesDeep = 3;
+    /// Which holders may move or give way: those on pages only, or the window's own as well.
+    enum class Reach { Pages, Window };
+
+    bool mayChange(const std::vector<std::size_t>& holding) const {
+        return reach_ == Reach::Window || std::none_of(holding.begin(), holding.end(), [this](std::size_t other) {
+                   return captions_[other].pages.isEmpty();
+               });
+    }
+
+    /// Controls on the same page, or one on a page the other's page holds, show together.
+    bool showTogether(std::size_t a, std::size_t b) const {
+        const QList<const QWidget*>& first = captions_[a].pages;
+        const QList<const QWidget*>& second = captions_[b].pages;
+        const qsizetype common = std::min(first.size(), second.size());
+        return std::equal(first.begin(), first.begin() + common, second.begin());
+    }
+
+    std::vector<std::size_t> holders(std::size_t caption, QChar letter) const {
+        std::vector<std::size_t> found;
+        for (std::size_t other = 0; other < captions_.size(); ++other)
+            if (other != caption && letters_[other] == letter && showTogether(caption, other)) found.push_back(other);
+        return found;
+    }
+
+    /// Gives the caption (which has no letter) one of its letters, moving the holders of that
+    /// letter to other letters of theirs, at most `deep` moves in a row; nothing changes where
+    /// that fails.
+    bool moveOthers(std::size_t caption, int deep) {
+        for (const QChar letter : choices_[caption]) {
+            const std::vector<std::size_t> moving = holders(caption, letter);
+            if (moving.empty()) {
+                letters_[caption] = letter;
+                return true;
+            }
+            const bool onTheWay =
+                std::any_of(moving.begin(), moving.end(), [this](std::size_t other) { return moving_[other]; });
+            if (deep == 0 || onTheWay || !mayChange(moving)) continue;
+            const std::vector<QChar> before = letters_;
+            letters_[caption] = letter;
+            moving_[caption] = true;  // no holder moving on takes its letter back
+            bool moved = true;
+            for (const std::size_t other : moving) {
+                letters_[other] = QChar();
+                if (!moveOthers(other, deep - 1)) {
+                    moved = false;
+                    break;
+                }
+            }
+            moving_[caption] = false;
+            if (moved) return true;
+            letters_ = before;
+        }
+        return false;
+    }
+
+    /// Gives the label its first letter held by buttons and boxes only; they take another
+    /// letter where they find one.
+    void takeFromButtons(std::size_t label) {
+        for (const QChar letter : choices_[label]) {
+            const std::vector<std::size_t> holding = holders(label, letter);
+            const bool buttonsOnly = std::all_of(holding.begin(), holding.end(), [this](std::size_t other) {
+                return captions_[other].kind == PushButton || captions_[other].kind == Box;
+            });
+            if (!buttonsOnly || !mayChange(holding)) continue;
+            for (const std::size_t other : holding) letters_[other] = QChar();
+            letters_[label] = letter;
+            for (const std::size_t other : holding) moveOthers(other, kMovesDeep);
+            return;
+        }
+    }
+
+    const std::vector<Caption>& captions_;
+    std::vector<QList<QChar>> choices_;
+    std::vector<QChar> letters_;
+    std::vector<bool> moving_ = std::vector<bool>(captions_.size());
+    Reach reach_ = Reach::Pages;
+};
+
 }  // namespace
 
 void assignMnemonics(QWidget& window) {
     // Every letter is chosen anew from the texts as they stand, so that a window relabelled in
-    // another language gets the letters a window loaded in it gets. A letter is taken for the
-    // place where it was given (the window, or one page) and the pages on that page.
-    QHash<const QWidget*, QSet<QChar>> takenOn;
-    for (const Caption& caption : captionsOf(window)) {
-        QSet<QChar> taken = takenOn.value(nullptr);
-        for (const QWidget* page : caption.pages) taken.unite(takenOn.value(page));
-        const QChar letter = giveLetter(caption, taken);
-        if (!letter.isNull()) takenOn[caption.pages.isEmpty() ? nullptr : caption.pages.constLast()].insert(letter);
-    }
+    // another language gets the letters a window loaded in it gets.
+    const std::vector<Caption> captions = captionsOf(window);
+    const std::vector<QChar> letters = LetterPlan(captions).letters();
+    for (std::size_t i = 0; i < captions.size(); ++i) markLetter(captions[i], letters[i]);
+}
+
+void nameField(QLabel& label, QWidget& field) {
+    label.setBuddy(field.focusProxy() != nullptr ? field.focusProxy() : &field);
 }
 
 QString withoutMnemonic(const QString& text) {

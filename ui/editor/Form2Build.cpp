@@ -203,8 +203,10 @@ QWidget* Form2::buildKindPages() {
     auto* stack = new QGridLayout(place);
     stack->setContentsMargins(0, 0, 0, 0);
     for (QGroupBox* page : {buildHourlyPage(), buildDailyPage(), buildWeeklyPage(), buildMonthlyPage(),
-                            buildYearlyPage(), buildOncePage()})
+                            buildYearlyPage(), buildOncePage()}) {
+        page->setProperty(controls::kOwnPage, true);  // never shown together: letters may repeat
         stack->addWidget(page, 0, 0, Qt::AlignTop);
+    }
     return place;
 }
 

@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "runtime/controls/CheckBoxArray.h"
 #include "runtime/controls/DatePicker.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/vb/Clock.h"
 #include "texts/InterfaceTexts.h"
@@ -164,8 +165,4 @@ void Form2::nameFields() {
         nameField(label, field);
 }
 
-void Form2::nameField(QLabel* label, QWidget* field) {
-    // A label gives the focus only to a control that takes it itself: a list or date box
-    // hands it to the field inside.
-    label->setBuddy(field->focusProxy() != nullptr ? field->focusProxy() : field);
-}
+void Form2::nameField(QLabel* label, QWidget* field) { controls::nameField(*label, *field); }

@@ -4,6 +4,7 @@
 #include "app/mRegSettings.h"
 #include "platform/mAnimateWindow.h"
 #include "runtime/controls/DialogKeys.h"
+#include "runtime/controls/Mnemonics.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QCloseEvent>
@@ -31,6 +32,7 @@ Form77::Form77(mail::MailHandOver& service, QWidget* owner)
     bnOK->setObjectName(QStringLiteral("bnOK"));
     fdStatus->setReadOnly(true);
     fdStatus->setMinimumSize(360, 160);
+    controls::nameField(*Label11, *fdStatus);  // the log can be read and copied from the keyboard
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bnOK);
@@ -62,6 +64,7 @@ void Form77::SetCaptions() {
     setWindowTitle(lggSendingEmailNotification);
     Label11->setText(lggState);
     bnOK->setText(lggClose);
+    controls::assignMnemonics(*this);
 }
 
 void Form77::bnOK_Click() {

@@ -3,6 +3,7 @@
 #include "app/mMainAccess.h"
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
@@ -23,7 +24,6 @@ QPointer<Form24> gForm24;
 namespace {
 constexpr int kFullAccessIndex = 0;
 constexpr int kReadOnlyAccessIndex = 1;
-constexpr int kEnter = 13;
 }  // namespace
 
 Form24::Form24(QWidget* owner)
@@ -46,6 +46,10 @@ Form24::Form24(QWidget* owner)
     options::fillBand(Picture1, Label3, Image1);
     fdPW->setEchoMode(QLineEdit::Password);
     options::makeNoDefaultButtons({bnOK, bnCancel});
+    bnOK->setDefault(true);  // Enter in any field; Esc is Cancel
+    for (QPushButton* button : {bnOK, bnCancel}) button->setProperty(controls::kNoMnemonic, true);
+    controls::nameField(*Label2, *cmbMode);
+    controls::nameField(*Label1, *fdPW);
 
     auto* fields = new QGridLayout;
     fields->addWidget(Label2, 0, 0);
@@ -62,7 +66,6 @@ Form24::Form24(QWidget* owner)
 
     connect(bnOK, &QPushButton::clicked, this, &Form24::bnOK_Click);
     connect(bnCancel, &QPushButton::clicked, this, &Form24::bnCancel_Click);
-    connect(fdPW, &QLineEdit::returnPressed, this, [this] { fdPW_KeyPress(kEnter); });
     connect(cmbMode, &controls::VbComboBox::click, this, &Form24::cmbMode_Click);
     Form_Load();
 }
@@ -80,6 +83,7 @@ void Form24::Form_Load() {
         bnCancel->setText(lggCancel);
         cmbMode->addItem(lggFullAccess);
         cmbMode->addItem(lggReadOnlyAccess);
+        controls::assignMnemonics(*this);
         settings_ = dbaccess::ReadAccessMode(gDatabase);
         settingsRead_ = true;
         mRegSettings::GetWindowConfig(this);
@@ -132,14 +136,6 @@ void Form24::bnOK_Click() {
         fdPW->setFocus();
         // The next try replaces the wrong entry instead of adding to it.
         if (answer == dbaccess::LoginAnswer::WrongPassword) fdPW->selectAll();
-    });
-}
-
-void Form24::fdPW_KeyPress(int KeyAscii) {
-    // A key typed into the password field never reaches a report.
-    const ErrTrap::Secret typedKey = ErrTrap::secret(KeyAscii);
-    ErrTrap::topLevel("Form24.fdPW_KeyPress(KeyAscii)", ErrTrap::args(typedKey), [&] {
-        if (KeyAscii == kEnter) bnOK_Click();
     });
 }
 

@@ -5,8 +5,9 @@
 // never writes the database.
 //
 // It fails closed: a mode whose stored password is not a verifier, and both modes when the
-// settings cannot be read, accept no entry; the close box and Esc mean Cancel; gLoginAccepted
-// is False from the moment the window loads until a password is accepted.
+// settings cannot be read, accept no entry (OK, which Enter presses, is disabled there); the
+// close box and Esc mean Cancel; gLoginAccepted is False from the moment the window loads
+// until a password is accepted.
 
 #include "app/AccessMode.h"
 
@@ -50,7 +51,6 @@ public:
 
     void bnOK_Click();
     void bnCancel_Click();
-    void fdPW_KeyPress(int KeyAscii);
 
     /// Esc and the close box: Cancel.
     void reject() override;

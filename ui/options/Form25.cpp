@@ -2,6 +2,7 @@
 
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
@@ -45,6 +46,10 @@ Form25::Form25(QWidget* owner)
     options::fillBand(Picture1, Label2, new QLabel(Picture1));
     options::makeNoDefaultButtons({bnOK, bnCancel});
     bnOK->setDefault(true);  // Enter; Esc is Cancel
+    for (QPushButton* button : {bnOK, bnCancel}) button->setProperty(controls::kNoMnemonic, true);
+    // Each column's heading names the field of its first row.
+    controls::nameField(*Label1, *fdFullPW);
+    controls::nameField(*Label3, *fdFullPWRepeat);
     for (QLineEdit* field : {fdFullPW, fdReadOnlyPW, fdFullPWRepeat, fdReadOnlyPWRepeat})
         field->setEchoMode(QLineEdit::Password);
 
@@ -90,6 +95,7 @@ void Form25::Form_Load() {
         Label3->setText(lggRepeatPasswordColon);
         bnOK->setText(lggOK);
         bnCancel->setText(lggCancel);
+        controls::assignMnemonics(*this);
         stored_ = dbaccess::ReadAccessMode(gDatabase);
         loaded_ = true;
         showStored(full_, stored_.full);

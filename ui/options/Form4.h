@@ -248,6 +248,8 @@ private:
     QWidget* buildLaterMenuPage();
     QWidget* buildPopupPage();
     QWidget* buildLanguagePage();
+    /// Makes each label the buddy of the field it names, so that its access key reaches it.
+    void nameFields();
     void connectHandlers();
 
     void Form_Load();

@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -63,6 +64,7 @@ void Form4::buildPages() {
     TabControl1->addTab(buildLaterMenuPage(), QString());
     TabControl1->addTab(buildPopupPage(), QString());
     TabControl1->addTab(buildLanguagePage(), QString());
+    nameFields();
 
     // Ten pages do not fit one row of tabs at a dialog's width: a list beside the pages names
     // them all.
@@ -89,6 +91,17 @@ void Form4::buildPages() {
     bnOK->setDefault(true);
     // Enter and Esc reach OK and Cancel; letters would only take those of the fields.
     for (QPushButton* button : {bnOK, bnCancel}) button->setProperty(controls::kNoMnemonic, true);
+}
+
+void Form4::nameFields() {
+    for (auto [label, field] : {std::pair<QLabel*, QWidget*>{lbLocation, fdDatabasePath}, {lbSize, fdSize},
+                                {Label1, fdBackupFolder}, {Label2, fdBackupPeriod}, {Label3, fdCopyNumber},
+                                {Label6, fdDefaultSound}, {lblServer, txtServer}, {lblPort, txtPort},
+                                {lblFrom, txtFrom}, {lblTo, txtTo}, {lblPriority, cmbPriority},
+                                {lblMailFormat, cmbMailFormat}, {lblUsername, txtUserName},
+                                {lblPassword, txtPassword}, {Label7, cmbIconClickAction},
+                                {Label9, lstMenuWork}, {Label8, lstMenuSet}, {Label10, lstLanguage}})
+        controls::nameField(*label, *field);
 }
 
 void Form4::Relabel() {

@@ -48,9 +48,9 @@ void setBold(QWidget* control, bool bold) {
     control->setFont(font);
 }
 
-/// The label of a number field, as a message names it ("Port:" gives "Port").
+/// The label of a number field, as a message names it ("&Port:" gives "Port").
 QString fieldName(const QLabel* label) {
-    QString name = label->text().trimmed();
+    QString name = controls::withoutMnemonic(label->text()).trimmed();
     if (name.endsWith(QLatin1Char(':'))) name.chop(1);
     return name;
 }

@@ -111,4 +111,74 @@ TEST(Mnemonics, PagesThatNeverShowTogetherShareLettersButNotTheWindowsOwn) {
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("S&econd"));
 }
 
+TEST(Mnemonics, OnACrowdedPageOthersMoveOrGiveWaySoThatEveryLabelReachesItsField) {
+    const struct {
+        const char* what;
+        QStringList buttons;
+        QStringList boxes;
+        QString label;
+        QString expected;  // the buttons' letters, the boxes', then the label's
+    } cases[] = {
+        {"a button moves to its next letter", {"AB"}, {}, "A:", "ba"},
+        {"moves in a row", {"AB", "BC"}, {}, "A:", "bca"},
+        {"a box that finds no other letter gives way", {}, {"A"}, "A:", "-a"},
+        {"a button gives way", {"A", "AB"}, {}, "AB:", "-ba"},
+        {"room for everyone: nothing moves", {"Save"}, {"Print"}, "Name:", "spn"},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        QList<QWidget*> controls;
+        for (const QString& text : c.buttons) controls << new QPushButton(text, &window);
+        for (const QString& text : c.boxes) controls << new QCheckBox(text, &window);
+        auto* label = new QLabel(c.label, &window);
+        label->setBuddy(new QLineEdit(&window));
+        assignMnemonics(window);
+        QStringList texts;
+        for (QWidget* control : controls) texts << static_cast<QAbstractButton*>(control)->text();
+        texts << label->text();
+        EXPECT_EQ(letters(texts), c.expected) << c.what << ": " << texts.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST(Mnemonics, PanesMarkedAsPagesOfTheirOwnShareLetters) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QList<QLabel*> every;
+    for (int pane = 0; pane < 2; ++pane) {
+        auto* content = new QWidget(&window);
+        content->setProperty(controls::kOwnPage, true);
+        auto* rows = new QVBoxLayout(content);
+        rows->addWidget(every.emplaceBack(new QLabel(QStringLiteral("Every"))));
+        auto* field = new QLineEdit;
+        rows->addWidget(field);
+        every.last()->setBuddy(field);
+        layout->addWidget(content);
+    }
+    auto* end = new QCheckBox(QStringLiteral("End"), &window);
+    layout->addWidget(end);
+    assignMnemonics(window);
+    EXPECT_EQ(end->text(), QStringLiteral("&End"));
+    EXPECT_EQ(every[0]->text(), QStringLiteral("E&very"));
+    EXPECT_EQ(every[1]->text(), QStringLiteral("E&very")) << "the same letter on the other pane";
+}
+
+TEST(Mnemonics, ALabelOnAPageTakesTheLetterOfABoxOnItsPageBeforeOneOfTheWindowsOwnButtons) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* save = new QPushButton(QStringLiteral("Ab"), &window);  // shows on every page
+    layout->addWidget(save);
+    auto* pane = new QWidget(&window);
+    pane->setProperty(controls::kOwnPage, true);
+    layout->addWidget(pane);
+    auto* rows = new QVBoxLayout(pane);
+    auto* box = new QCheckBox(QStringLiteral("Ba"));
+    auto* label = new QLabel(QStringLiteral("Ab:"));
+    auto* field = new QLineEdit;
+    for (QWidget* control : {static_cast<QWidget*>(box), static_cast<QWidget*>(label), static_cast<QWidget*>(field)})
+        rows->addWidget(control);
+    label->setBuddy(field);
+    assignMnemonics(window);
+    EXPECT_EQ(letters({save->text(), box->text(), label->text()}), QStringLiteral("a-b"));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The mail-sending window on the recording fake of the mail hand-over.
 
+#include "runtime/controls/Mnemonics.h"
 #include "tests/support/mail/FakeMailHandOver.h"
 #include "texts/mLanguageEng.h"
 #include "texts/InterfaceTexts.h"
@@ -29,7 +30,7 @@ TEST_F(Form77Test, LoadsHiddenWithItsCaptionsAndCloseDisabled) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.objectName(), QStringLiteral("Form77"));
     EXPECT_EQ(window.windowTitle(), lggSendingEmailNotification);
-    EXPECT_EQ(window.Label11->text(), lggState);
+    EXPECT_EQ(controls::withoutMnemonic(window.Label11->text()), lggState);
     EXPECT_EQ(window.bnOK->text(), lggClose);
     EXPECT_FALSE(window.bnOK->isEnabled());
 }

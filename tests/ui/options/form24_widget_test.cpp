@@ -2,6 +2,7 @@
 // modes that are locked because their stored password cannot be checked, and the login as
 // the start-up and a database switch show it.
 
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/VbComboBox.h"
 #include "storage/mLogin.h"
 #include "tests/support/access/AccessFixture.h"
@@ -28,7 +29,7 @@ constexpr int kFull = 0;
 constexpr int kReadOnly = 1;
 constexpr int kAsPreset = -1;
 
-enum class Confirm { OK, Enter, Esc, CloseBox, Cancel };
+enum class Confirm { OK, Enter, EnterInTheModeList, Esc, CloseBox, Cancel };
 enum class Expect { AcceptedFull, AcceptedReadOnly, Refused, Cancelled };
 
 /// Acts on the login window once the modal showing has started; cancels it if the test
@@ -72,6 +73,8 @@ TEST_F(Form24Test, TheLoginTable) {
     } cases[] = {
         {"right password", secret(), null(), true, kAsPreset, "Secret", Confirm::OK, Expect::AcceptedFull},
         {"Enter in the password field", secret(), null(), true, kAsPreset, "Secret", Confirm::Enter, Expect::AcceptedFull},
+        {"Enter in the mode list", secret(), null(), true, kAsPreset, "Secret", Confirm::EnterInTheModeList, Expect::AcceptedFull},
+        {"Enter in the mode list, wrong", secret(), null(), true, kAsPreset, "Secrets", Confirm::EnterInTheModeList, Expect::Refused},
         {"wrong password", secret(), null(), true, kAsPreset, "Secrets", Confirm::OK, Expect::Refused},
         {"another case", secret(), null(), true, kAsPreset, "secret", Confirm::OK, Expect::Refused},
         {"a trailing blank", secret(), null(), true, kAsPreset, "Secret ", Confirm::Enter, Expect::Refused},
@@ -100,6 +103,7 @@ TEST_F(Form24Test, TheLoginTable) {
         switch (c.confirm) {
         case Confirm::OK: window.bnOK->click(); break;
         case Confirm::Enter: QTest::keyClick(window.fdPW, Qt::Key_Return); break;
+        case Confirm::EnterInTheModeList: QTest::keyClick(window.cmbMode->comboBox(), Qt::Key_Return); break;
         case Confirm::Esc: QTest::keyClick(window.fdPW, Qt::Key_Escape); break;
         case Confirm::CloseBox: window.close(); break;
         case Confirm::Cancel: window.bnCancel->click(); break;
@@ -135,7 +139,7 @@ TEST_F(Form24Test, TheLoginTable) {
     }
 }
 
-TEST_F(Form24Test, AWrongPasswordCanBeFollowedByTheRightOneAndEnterInTheModeListConfirmsNothing) {
+TEST_F(Form24Test, AWrongPasswordCanBeFollowedByTheRightOne) {
     setRow(secret(), null(), true);
     Form24 window;
     window.show();
@@ -146,9 +150,6 @@ TEST_F(Form24Test, AWrongPasswordCanBeFollowedByTheRightOneAndEnterInTheModeList
     EXPECT_EQ(boxes->shown.size(), 3);
     QTest::keyClicks(window.fdPW, QStringLiteral("Secret"));
     EXPECT_EQ(window.fdPW->text(), QStringLiteral("Secret"));
-    QTest::keyClick(window.cmbMode->comboBox(), Qt::Key_Return);
-    EXPECT_FALSE(gLoginAccepted);
-    EXPECT_TRUE(window.isVisible());
     window.bnOK->click();
     EXPECT_TRUE(gLoginAccepted);
     EXPECT_FALSE(gAccessReadOnly);
@@ -206,16 +207,16 @@ TEST_F(Form24Test, TheCaptionsAndTheOrderOfTheControls) {
     Form24 window;
     EXPECT_EQ(window.objectName(), QStringLiteral("Form24"));
     EXPECT_EQ(window.windowTitle(), lggF22Caption);
-    EXPECT_EQ(window.Label2->text(), lggAccessModeColon);
-    EXPECT_EQ(window.Label1->text(), lggPasswordColon);
+    EXPECT_EQ(controls::withoutMnemonic(window.Label2->text()), lggAccessModeColon);
+    EXPECT_EQ(controls::withoutMnemonic(window.Label1->text()), lggPasswordColon);
     EXPECT_EQ(window.Label3->text(), lggLogin);
     EXPECT_EQ(window.bnOK->text(), lggOK);
     EXPECT_EQ(window.bnCancel->text(), lggCancel);
     ASSERT_EQ(window.cmbMode->listCount(), 2);
     EXPECT_EQ(window.cmbMode->list(0), lggFullAccess);
     EXPECT_EQ(window.cmbMode->list(1), lggReadOnlyAccess);
-    EXPECT_FALSE(window.bnOK->isDefault() || window.bnOK->autoDefault());
-    EXPECT_FALSE(window.bnCancel->isDefault() || window.bnCancel->autoDefault());
+    EXPECT_TRUE(window.bnOK->isDefault()) << "Enter presses OK";
+    EXPECT_FALSE(window.bnOK->autoDefault() || window.bnCancel->isDefault() || window.bnCancel->autoDefault());
     // Tab order: the password first, then the mode, Cancel and OK.
     QList<QWidget*> tabOrder;
     for (QWidget* w = window.fdPW; tabOrder.size() < 4; w = w->nextInFocusChain())

@@ -4,6 +4,7 @@
 
 #include "app/AccessConnection.h"
 #include "core/PasswordVerifier.h"
+#include "runtime/controls/Mnemonics.h"
 #include "tests/support/access/AccessFixture.h"
 #include "texts/InterfaceTexts.h"
 #include "ui/options/AccessOptionsEdit.h"
@@ -92,9 +93,9 @@ TEST_F(Form25Test, NoStoredPasswordIsShown) {
     EXPECT_EQ(window.windowTitle(), lggF23Caption);
     EXPECT_EQ(window.Label2->text(), lggCurrentCatalogAccessOptions);
     EXPECT_EQ(window.Frame1->title(), lggDefaultAccessMode);
-    EXPECT_EQ(window.Option1[0]->text(), lggFullAccess);
-    EXPECT_EQ(window.Option1[1]->text(), lggReadOnlyAccess);
-    EXPECT_EQ(window.Label1->text(), lggPasswordColon);
+    EXPECT_EQ(controls::withoutMnemonic(window.Option1[0]->text()), lggFullAccess);
+    EXPECT_EQ(controls::withoutMnemonic(window.Option1[1]->text()), lggReadOnlyAccess);
+    EXPECT_EQ(controls::withoutMnemonic(window.Label1->text()), lggPasswordColon);
     EXPECT_TRUE(window.bnOK->isEnabled());
 }
 

@@ -10,6 +10,8 @@
 #include "ui/main/Form5.h"
 #include "ui/options/AccessWindows.h"
 #include "ui/options/Form10.h"
+#include "ui/options/Form24.h"
+#include "ui/options/Form25.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,6 +78,11 @@ TEST_F(DialogKeysTest, EnterAndEscCloseEveryDialogThroughItsButtons) {
              return static_cast<QWidget*>(gForm10.data());
          }},
         {"program error, Enter", Qt::Key_Return, [] { return new Form11; }},
+        // The database of the test has no passwords: the empty entry is accepted.
+        {"login, Enter", Qt::Key_Return, [] { return new Form24(gForm1); }},
+        {"login, Esc", Qt::Key_Escape, [] { return new Form24(gForm1); }},
+        {"access options, Enter", Qt::Key_Return, [] { return new Form25(gForm1); }},
+        {"access options, Esc", Qt::Key_Escape, [] { return new Form25(gForm1); }},
         {"options, Enter", Qt::Key_Return, [this] { return static_cast<QWidget*>(&open()); }},
         {"options, Esc", Qt::Key_Escape, [this] { return static_cast<QWidget*>(&open()); }},
         {"editor, Esc", Qt::Key_Escape, [this] { return static_cast<QWidget*>(&openEditor()); }},

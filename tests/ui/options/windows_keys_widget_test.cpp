@@ -1,13 +1,19 @@
-// Access keys in every window that gives them, in English and German: wherever a window shows a
-// page (its tab captions counted on every page), no two shown controls share a key; a label with
-// a key names a field that takes the focus; a label's key takes the focus to its field and a
-// tab's key opens its page.
+// Access keys in every window, in English and German: wherever a window shows a page (its tab
+// captions counted on every page), no two shown controls share a key; a label with a key names a
+// field that takes the focus, and a label that names a field has a key; a label's key takes the
+// focus to its field and a tab's key opens its page.
 
 #include "WindowsInRegionFixture.h"
 
 #include "tests/support/AccessKeys.h"
 
+#include "ui/errors/Form11.h"
+#include "ui/mail/Form77.h"
 #include "ui/main/Form5.h"
+#include "ui/options/AccessWindows.h"
+#include "ui/options/Form10.h"
+#include "ui/options/Form24.h"
+#include "ui/options/Form25.h"
 #include "ui/reminders/Form3.h"
 
 #include "runtime/controls/OptionButtonArray.h"
@@ -54,6 +60,47 @@ QStringList keysThatMiss(QWidget& window) {
     return missed;
 }
 
+/// A window of one page, opened as the program opens it; `close` puts it away again.
+struct SmallWindow {
+    const char* name;
+    std::function<QWidget*()> open;
+    std::function<void(QWidget*)> close = [](QWidget* window) { delete window; };
+};
+
+/// Every window of one page, over a loaded main window.
+QList<SmallWindow> smallWindows() {
+    const auto keep = [](QWidget* window) { window->hide(); };
+    return {
+        {"close notice", [] { return new Form5(nullptr, false); }},
+        {"reminder window", [] {
+             auto* reminder = new Form3(gForm1);
+             reminder->pTag = 1;
+             return reminder;
+         }},
+        {"login", [] { return new Form24(gForm1); }},
+        {"access options", [] { return new Form25(gForm1); }},
+        {"About", [] {
+             options::OpenAbout(gForm1);
+             return static_cast<QWidget*>(gForm10.data());
+         }},
+        {"program error", [] { return new Form11; }},
+        {"mail window", [] { return static_cast<QWidget*>(gForm77); }, keep},
+    };
+}
+
+/// What `find` finds in each small window, shown.
+QStringList inSmallWindows(const std::function<QStringList(QWidget&)>& find) {
+    QStringList found;
+    for (const SmallWindow& small : smallWindows()) {
+        QPointer<QWidget> window = small.open();
+        window->show();
+        settle();
+        for (const QString& line : find(*window)) found << QString::fromLatin1(small.name) + QStringLiteral(": ") + line;
+        if (window) small.close(window);
+    }
+    return found;
+}
+
 class WindowsKeysTest : public WindowsInRegionTest, public ::testing::WithParamInterface<Region> {
 protected:
     WindowsKeysTest() {
@@ -90,15 +137,7 @@ TEST_P(WindowsKeysTest, NoTwoControlsOfAPageShareAKeyAndAMarkedLabelNamesAField)
     options.show();
     for (const QString& line : onEveryPage(*options.TabControl1->tabBar(), [&options] { return faultsAsShown(options); }))
         found << QStringLiteral("options: ") + line;
-    QPointer<Form5> notice = new Form5(nullptr, false);
-    notice->show();
-    for (const QString& line : faultsAsShown(*notice)) found << QStringLiteral("close notice: ") + line;
-    delete notice.data();
-    QPointer<Form3> reminder = new Form3(gForm1);
-    reminder->pTag = 1;
-    reminder->show();
-    for (const QString& line : faultsAsShown(*reminder)) found << QStringLiteral("reminder window: ") + line;
-    delete reminder.data();
+    found << inSmallWindows([](QWidget& window) { return faultsAsShown(window); });
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 
@@ -114,6 +153,7 @@ TEST_P(WindowsKeysTest, EachLabelsKeyReachesItsFieldAndEachTabsKeyItsPage) {
     options.show();
     for (const QString& line : onEveryPage(*options.TabControl1->tabBar(), [&options] { return keysThatMiss(options); }))
         found << QStringLiteral("options: ") + line;
+    found << inSmallWindows([](QWidget& window) { return keysThatMiss(window); });
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 
