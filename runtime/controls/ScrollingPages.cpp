@@ -1,5 +1,6 @@
 #include "runtime/controls/ScrollingPages.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 
@@ -18,6 +19,8 @@ QSize ScrollingPages::asked() const {
 
 void ScrollingPages::fitWindow(const std::function<QSize(QSize whole)>& fit) {
     QLayout* layout = window()->layout();
+    // The pages' own layouts first: parts just shown or hidden have only asked to be laid out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     given_ = QSize();
     updateGeometry();
     layout->activate();

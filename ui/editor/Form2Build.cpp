@@ -189,7 +189,9 @@ QWidget* Form2::buildGeneralPage() {
     auto* schedule = new QWidget(page);
     schedule->setLayout(left);
     left->setContentsMargins(0, 0, 0, 0);
-    schedule->setMinimumWidth(kScheduleColumnWidth);
+    // The design's width, or more where the style's boxes and the language's texts need it (a
+    // minimum width set on the column itself would hold it at the design's width and cut them).
+    left->addSpacerItem(new QSpacerItem(kScheduleColumnWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(schedule);
