@@ -15,6 +15,7 @@
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
+#include "runtime/controls/ScrollingPages.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/LocaleInfo.h"
 #include "texts/mLanguageEng.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -162,7 +164,16 @@ TEST_P(WindowsLayoutTest, ANarrowMainWindowKeepsEveryToolbarCommandWithinReach) 
 
 TEST_P(WindowsLayoutTest, TheTaskEditorShowsEveryTextWholeForEveryKind) {
     addTasks();
-    const QStringList found = cutInTheEditor(openEditor());
+    Form2& editor = openEditor();
+    // Pages taller than the screen scroll up and down only, where the screen is wide enough for
+    // them and the scroll bar: the window makes room for the bar.
+    const auto* pages = editor.findChild<controls::ScrollingPages*>();
+    ASSERT_NE(pages, nullptr);
+    const int room = screens->areas.front().workArea.width() - (editor.width() - pages->width());
+    if (pages->widget()->minimumSizeHint().width() + pages->verticalScrollBar()->sizeHint().width() <= room) {
+        EXPECT_FALSE(pages->horizontalScrollBar()->isVisible()) << "a new editor's pages scroll sideways";
+    }
+    const QStringList found = cutInTheEditor(editor);
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 
