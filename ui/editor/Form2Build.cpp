@@ -421,7 +421,10 @@ QGroupBox* Form2::buildTimingFrame() {
     layout->addWidget(opPlanned->button(0));
     layout->addLayout(row({opPlanned->button(1), cmbBeforeValue, cmbBeforeType, Label15}));
     layout->addWidget(opPlanned->button(2));
-    layout->addLayout(row({DTPicker2, GroupBox6}));
+    // The date box above the clock rather than beside it: side by side they were the widest
+    // row of the page, wider than a screen at 1.5x holds under styles with roomier boxes.
+    layout->addLayout(row({DTPicker2}));
+    layout->addLayout(row({GroupBox6}));
     layout->addWidget(opPlanned->button(3));
     layout->addWidget(opPlanned->button(4));
     layout->addStretch();

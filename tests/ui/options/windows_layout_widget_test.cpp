@@ -165,14 +165,10 @@ TEST_P(WindowsLayoutTest, ANarrowMainWindowKeepsEveryToolbarCommandWithinReach) 
 TEST_P(WindowsLayoutTest, TheTaskEditorShowsEveryTextWholeForEveryKind) {
     addTasks();
     Form2& editor = openEditor();
-    // Pages taller than the screen scroll up and down only, where the screen is wide enough for
-    // them and the scroll bar: the window makes room for the bar.
+    // Pages taller than the screen scroll up and down only: the window makes room for the bar.
     const auto* pages = editor.findChild<controls::ScrollingPages*>();
     ASSERT_NE(pages, nullptr);
-    const int room = screens->areas.front().workArea.width() - (editor.width() - pages->width());
-    if (pages->widget()->minimumSizeHint().width() + pages->verticalScrollBar()->sizeHint().width() <= room) {
-        EXPECT_FALSE(pages->horizontalScrollBar()->isVisible()) << "a new editor's pages scroll sideways";
-    }
+    EXPECT_FALSE(pages->horizontalScrollBar()->isVisible()) << "a new editor's pages scroll sideways";
     const QStringList found = cutInTheEditor(editor);
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
