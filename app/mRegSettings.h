@@ -91,6 +91,9 @@ void SaveWindowConfig(QWidget* frm);
 void SaveWindowConfig(os::WindowFrame& frm);
 /// Centres a window on the shown window that owns it, else on the primary screen.
 void CenterOwner(os::WindowFrame& frm);
+/// Widens a window in its normal state to what its contents ask for now (the main window's
+/// lists after a change of language), as far as its screen's work area allows; never narrows it.
+void WidenToContents(os::WindowFrame& frm);
 /// The settings section of a window's placement; empty for a window without one.
 QString placementSection(const QString& windowName);
 

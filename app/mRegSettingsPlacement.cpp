@@ -7,6 +7,8 @@
 #include "runtime/vb/Settings.h"
 #include "runtime/vb/Variant.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMap>
 #include <algorithm>
 #include <cmath>
@@ -96,13 +98,19 @@ void restorePosition(os::WindowFrame& frm, const QString& section, const QString
     frm.moveFrameTo(QPoint(twips.pixelsX(leftTwips), twips.pixelsY(topTwips)));
 }
 
+/// At least as wide as the window's contents ask.
+void widen(os::WindowFrame& frm) {
+    const QRect rect = frm.frameGeometry();
+    if (rect.width() < frm.sizeHint().width()) frm.resizeFrame(QSize(frm.sizeHint().width(), rect.height()));
+}
+
 /// The main window's size: the stored one, else 12000 x 8355 twips, widened to what its lists
 /// need to show their columns whole.
 void sizeMainWindow(os::WindowFrame& frm, const QString& section, const Twips& twips) {
     const QString storedWidth = read(section, "MainWidth");
-    int width = twips.pixelsX(number(storedWidth.isEmpty() ? QStringLiteral("12000") : storedWidth));
-    if (storedWidth.isEmpty()) width = std::max(width, frm.sizeHint().width());
+    const int width = twips.pixelsX(number(storedWidth.isEmpty() ? QStringLiteral("12000") : storedWidth));
     frm.resizeFrame(QSize(width, frm.frameGeometry().height()));
+    if (storedWidth.isEmpty()) widen(frm);
     const int height = twips.pixelsY(number(read(section, "MainHeight", QStringLiteral("8355"))));
     frm.resizeFrame(QSize(frm.frameGeometry().width(), height));
 }
@@ -129,6 +137,17 @@ void CenterOwner(os::WindowFrame& frm) {
     const QRect window = frm.frameGeometry();
     frm.moveFrameTo(QPoint(area.x() + area.width() / 2 - window.width() / 2,
                            area.y() + area.height() / 2 - window.height() / 2));
+}
+
+void WidenToContents(os::WindowFrame& frm) {
+    ErrTrap::passOn("mRegSettings.WidenToContents(frm)", {}, [&] {
+        if (frm.state() != os::WindowFrame::State::Normal) return;
+        // Controls that changed have only asked to be laid out; the window's size hint counts
+        // them once those requests have run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        widen(frm);
+        keepOnScreen(frm, Twips());
+    });
 }
 
 void GetWindowConfig(os::WindowFrame& frm) {

@@ -24,11 +24,11 @@ function(qb_library name)
   qb_warnings(${name})
 endfunction()
 
-# qb_test(<name> LABEL <label> [WIDGETS] [SOURCES <files>...] [DEPS <targets>...])
+# qb_test(<name> LABEL <label> [WIDGETS] [SOURCES <files>...] [DEPS <targets>...] [SCALED_CASES <filter>])
 # One GoogleTest program; each test case becomes a ctest test that runs with a home,
 # XDG folders and documents folder of its own (tests/isolate.sh).
 function(qb_test name)
-  cmake_parse_arguments(QB "WIDGETS" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(QB "WIDGETS" "LABEL;TIMEOUT;SCALED_CASES" "SOURCES;DEPS" ${ARGN})
   if(NOT QB_SOURCES)
     file(GLOB QB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   endif()
@@ -46,7 +46,18 @@ function(qb_test name)
   # The wrapper gives each test its own home and XDG folders and sets these variables first.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${PROJECT_SOURCE_DIR}/tests/isolate.sh;QB_SOURCE_DIR=${PROJECT_SOURCE_DIR};QB_BINARY_DIR=${PROJECT_BINARY_DIR};QB_RESOURCE_DIR=${QB_RESOURCE_DIR};QB_LABEL=${QB_LABEL};--")
+  if(NOT QB_SCALED_CASES)
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${QB_LABEL} TIMEOUT ${QB_TIMEOUT})
+    return()
+  endif()
+  # The cases that SCALED_CASES (a gtest filter) names run on a desktop scaled by 1.5, which Qt
+  # takes from the environment when the program starts; the others at 1x.
   gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 60 TEST_FILTER "-${QB_SCALED_CASES}"
     PROPERTIES LABELS ${QB_LABEL} TIMEOUT ${QB_TIMEOUT})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60 TEST_FILTER "${QB_SCALED_CASES}"
+    PROPERTIES LABELS ${QB_LABEL} TIMEOUT ${QB_TIMEOUT} ENVIRONMENT QT_SCALE_FACTOR=1.5)
 endfunction()

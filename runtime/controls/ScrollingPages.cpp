@@ -1,7 +1,9 @@
 #include "runtime/controls/ScrollingPages.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QScrollBar>
 
 namespace controls {
 
@@ -18,14 +20,21 @@ QSize ScrollingPages::asked() const {
 
 void ScrollingPages::fitWindow(const std::function<QSize(QSize whole)>& fit) {
     QLayout* layout = window()->layout();
+    // The pages' own layouts first: parts just shown or hidden have only asked to be laid out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     given_ = QSize();
     updateGeometry();
     layout->activate();
-    const QSize wanted = asked();
     const QSize whole = layout->totalSizeHint();
-    const QSize fitted = fit(whole);
+    QSize fitted = fit(whole);
+    // Pages cut short in one direction scroll in it, and the scroll bar takes its room from the
+    // other: the window asks for that room too, so that they do not scroll both ways.
+    const QSize bars(fitted.height() < whole.height() ? verticalScrollBar()->sizeHint().width() : 0,
+                     fitted.width() < whole.width() ? horizontalScrollBar()->sizeHint().height() : 0);
+    if (!bars.isNull()) fitted = fit(whole + bars);
+    const QSize wanted = asked() + bars;
     // A window that follows its pages is bounded only where its screen is too small.
-    if (sizing_ == Sizing::Keep || fitted != whole) given_ = (wanted + fitted - whole).expandedTo(QSize(0, 0));
+    if (sizing_ == Sizing::Keep || fitted != whole) given_ = (wanted + fitted - whole - bars).expandedTo(QSize(0, 0));
     if (sizing_ == Sizing::Follow && given_.isValid()) given_ = given_.boundedTo(wanted);
     updateGeometry();
     layout->activate();

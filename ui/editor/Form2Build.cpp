@@ -189,7 +189,9 @@ QWidget* Form2::buildGeneralPage() {
     auto* schedule = new QWidget(page);
     schedule->setLayout(left);
     left->setContentsMargins(0, 0, 0, 0);
-    schedule->setMinimumWidth(kScheduleColumnWidth);
+    // The design's width, or more where the style's boxes and the language's texts need it (a
+    // minimum width set on the column itself would hold it at the design's width and cut them).
+    left->addSpacerItem(new QSpacerItem(kScheduleColumnWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(schedule);
@@ -421,7 +423,10 @@ QGroupBox* Form2::buildTimingFrame() {
     layout->addWidget(opPlanned->button(0));
     layout->addLayout(row({opPlanned->button(1), cmbBeforeValue, cmbBeforeType, Label15}));
     layout->addWidget(opPlanned->button(2));
-    layout->addLayout(row({DTPicker2, GroupBox6}));
+    // The date box above the clock rather than beside it: side by side they were the widest
+    // row of the page, wider than a screen at 1.5x holds under styles with roomier boxes.
+    layout->addLayout(row({DTPicker2}));
+    layout->addLayout(row({GroupBox6}));
     layout->addWidget(opPlanned->button(3));
     layout->addWidget(opPlanned->button(4));
     layout->addStretch();

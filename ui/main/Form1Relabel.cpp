@@ -1,15 +1,18 @@
 // The main window after a change of language: the captions it took from the interface texts
 // when it loaded are set again from the same tables, then the lists are filled anew so that
-// their rows show kind names and schedule texts in the new language too.
+// their rows show kind names and schedule texts in the new language too, and the window widens
+// where its lists' new headers and texts need more room, as it does at its start.
 
 #include "ui/main/Form1.h"
 
 #include "ui/main/MainWindowCaptions.h"
 
+#include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
+#include "runtime/os/WindowFrame.h"
 
 #include <QTabBar>
 
@@ -38,5 +41,6 @@ void Form1::Relabel() {
         controls::assignMnemonics(*this);
         Timer1_Timer();  // the status bar's "Today:" at once, not at the next second
         FillAll2();
+        mRegSettings::WidenToContents(*os::frameOf(this));
     });
 }

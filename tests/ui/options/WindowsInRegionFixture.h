@@ -1,9 +1,10 @@
 #pragma once
-// The program's windows in a region (language, locale, clock) and a look (light or dark, the
-// scale of the desktop), offscreen over the options window's fixture: a test chooses both in
-// its constructor; everything is put back when it ends. A scale of the desktop leaves the
-// windows' logical sizes and fonts as they are and makes the screen smaller by its factor, which
-// is how the windows meet it in logical pixels.
+// The program's windows in a region (language, locale, clock) and a look (the desktop's Qt style,
+// light or dark, the scale of the desktop), offscreen over the options window's fixture: a test
+// chooses both in its constructor or SetUp; everything is put back when it ends. The scale is
+// the process's own: Qt takes it from QT_SCALE_FACTOR at start, so a look at 1.5x runs in a
+// process started with QT_SCALE_FACTOR=1.5 (ctest starts those cases so) and is skipped in any
+// other; the work area is the screen's in logical pixels, its device pixels divided by the scale.
 
 #include "OptionsWindowFixture.h"
 
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPointer>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -41,9 +43,10 @@ inline const Region kGerman{"German", "1", QLocale(QLocale::German, QLocale::Ger
 
 struct Look {
     const char* name;
-    bool dark;
-    qreal scale;
+    bool dark;     ///< without a style of its own: a dark palette under the program's style
+    qreal scale;   ///< the desktop's scale, which the test's process must run at
     QSize screen;  ///< in device pixels
+    const char* style = nullptr;  ///< the desktop's Qt style by key ("Adwaita-Dark"), with its own colours
 };
 
 inline std::string lines(const QStringList& found) { return found.join(QLatin1Char('\n')).toStdString(); }
@@ -69,6 +72,7 @@ protected:
         delete editor_.data();
         mLanguageEng::lngEng();
         QLocale::setDefault(previousLocale_);
+        if (QApplication::style()->name() != previousStyle_) QApplication::setStyle(previousStyle_);
         QApplication::setPalette(previousPalette_);
     }
 
@@ -87,9 +91,22 @@ protected:
         mLanguageEng::LoadLanguage();
     }
 
-    /// The colours, the scale and the screen of the look (a panel at the screen's foot).
+    /// The style, colours, scale and screen of the look (a panel at the screen's foot), for every
+    /// window opened from now on. Skips the test (IsSkipped()) where the process runs at another
+    /// scale or the style is not installed.
     void useLook(const Look& look) {
-        if (look.dark) QApplication::setPalette(darkPalette());
+        const qreal scale = qApp->devicePixelRatio();
+        if (!qFuzzyCompare(scale, look.scale))
+            GTEST_SKIP() << look.name << " needs a desktop scale of " << look.scale << ", this process runs at " << scale
+                         << " (set QT_SCALE_FACTOR before it starts)";
+        if (look.style != nullptr) {
+            QStyle* style = QApplication::setStyle(QString::fromLatin1(look.style));
+            if (style == nullptr) GTEST_SKIP() << "the Qt style " << look.style << " is not installed";
+            // The style's own colours, even where an earlier test set the application's palette.
+            QApplication::setPalette(style->standardPalette());
+        } else if (look.dark) {
+            QApplication::setPalette(darkPalette());
+        }
         const QSize logical = (QSizeF(look.screen) / look.scale).toSize();
         screens->areas = {{QRect(QPoint(0, 0), logical), QRect(0, 0, logical.width(), logical.height() - 28)}};
     }
@@ -126,6 +143,7 @@ protected:
 private:
     QLocale previousLocale_ = QLocale();
     QPalette previousPalette_ = QApplication::palette();
+    QString previousStyle_ = QApplication::style()->name();
     std::shared_ptr<os::QtLocaleInfo> regionLocale_;
 };
 

@@ -1,8 +1,9 @@
 // Nothing is cut off at the windows' default sizes: every label, button, tab, list header, cell
-// of the lists, drop-down list and date box of the main window, the task editor (every kind of
-// schedule, both pages) and the options window (every page) is at least as wide as its text, in
-// English with a 12-hour clock and in German with a 24-hour clock, light and dark, at 1x and
-// 1.5x, also when the language changes while the windows are open; the editor stays on screen.
+// of the lists, drop-down list and date box of the main window (every tab, with its search bar),
+// the task editor (every kind of schedule, both pages) and the options window (every page) is at
+// least as wide as its text, in English with a 12-hour clock and in German with a 24-hour clock,
+// under the program's own style and the desktop's Adwaita styles, light and dark, at 1x and
+// 1.5x, also when the language changes while the windows are open; the windows stay on screen.
 
 #include "WindowsInRegionFixture.h"
 
@@ -12,7 +13,9 @@
 
 #include "runtime/controls/CommandBar.h"
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
+#include "runtime/controls/ScrollingPages.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/LocaleInfo.h"
 #include "texts/mLanguageEng.h"
@@ -20,6 +23,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -42,7 +46,7 @@ class WindowsLayoutTest : public WindowsInRegionTest, public ::testing::WithPara
 protected:
     WindowsLayoutTest() {
         useLook(GetParam().look);
-        useRegion(GetParam().region);
+        if (!IsSkipped()) useRegion(GetParam().region);
     }
 
     /// Rows of each list with wide texts: a due reminder and its history, a one-time task,
@@ -79,31 +83,70 @@ protected:
         found.removeDuplicates();
         return found;
     }
+
+    /// What is cut in the main window on each of its tabs, a list's columns wider than the list
+    /// included; the window stays within the work area. Where the window is as wide as the work
+    /// area allows, the schedule and reminder texts may end in "...", as their columns are made to.
+    QStringList cutInTheMainWindow(Form1& window) {
+        const QRect workArea = screens->areas.front().workArea;
+        const bool asWideAsItMayBe = window.frameGeometry().width() >= workArea.width();
+        QStringList found;
+        for (int tab = 0; tab < window.TabControl1->count(); ++tab) {
+            window.TabControl1->setCurrentIndex(tab);
+            window.Timer1_Timer();  // the status bar's clock
+            settle();
+            const QString page = window.TabControl1->tabText(tab) + QStringLiteral(": ");
+            const controls::ReportList& list = *window.listOfTab(tab);
+            if (list.rowCount() == 0) found << page + QStringLiteral("no rows to measure");
+            const QStringList shortened = asWideAsItMayBe ? shortenedTexts(list) : QStringList();
+            for (const QString& line : testsupport::cutTexts(window)) {
+                const bool byDesign = std::any_of(shortened.begin(), shortened.end(), [&line](const QString& text) {
+                    return line.contains(QLatin1Char('"') + text + QLatin1Char('"'));
+                });
+                if (!byDesign) found << page + line;
+            }
+            const QTreeView* view = list.view();
+            if (view->header()->length() > view->viewport()->width())
+                found << page + QStringLiteral("the columns need %1 px, the list has %2")
+                                    .arg(view->header()->length())
+                                    .arg(view->viewport()->width());
+        }
+        // The window as the placement sees it (where its frame begins, its own size): the
+        // offscreen platform adds a frame of its own once a window is shown, which no placement
+        // can know beforehand.
+        if (!workArea.contains(QRect(window.pos(), window.size())))
+            found << QStringLiteral("the main window (%1 x %2 at %3, %4) lies past the work area")
+                         .arg(window.width())
+                         .arg(window.height())
+                         .arg(window.x())
+                         .arg(window.y());
+        return found;
+    }
+
+    /// The texts of the cells of a list's columns that are made to shorten their texts.
+    static QStringList shortenedTexts(const controls::ReportList& list) {
+        QStringList texts;
+        const QAbstractItemModel* model = list.view()->model();
+        for (int position = 0; position < list.columnCount(); ++position) {
+            if (!list.column(position).shortensValues()) continue;
+            for (int row = 0; row < model->rowCount(); ++row) texts << model->index(row, position).data().toString().trimmed();
+        }
+        return texts;
+    }
 };
 
-/// The main window at the looks whose screen holds its lists whole: on a smaller screen its lists
-/// scroll sideways and shorten the schedule's text, as they are made to.
-using MainWindowLayoutTest = WindowsLayoutTest;
-
-TEST_P(MainWindowLayoutTest, TheMainWindowShowsEveryTextWhole) {
+TEST_P(WindowsLayoutTest, TheMainWindowShowsEveryTextWholeOnEveryTabWithItsSearchBar) {
     addTasks();
     Form1& window = load();
     window.TasksShowLog(0);  // the whole history
     window.show();
-    QStringList found;
-    for (int tab = 0; tab < window.TabControl1->count(); ++tab) {
-        window.TabControl1->setCurrentIndex(tab);
-        window.Timer1_Timer();  // the status bar's clock
-        settle();
-        EXPECT_GT(window.listOfTab(tab)->rowCount(), 0) << "tab " << tab << " has rows to measure";
-        for (const QString& line : testsupport::cutTexts(window)) found << window.TabControl1->tabText(tab) + QStringLiteral(": ") + line;
-        const QTreeView* view = window.listOfTab(tab)->view();
-        EXPECT_LE(view->header()->length(), view->viewport()->width()) << "tab " << tab << ": no column lies past the edge";
-    }
+    window.ChangeSearch();
+    ASSERT_TRUE(window.SearchBar->isVisible());
+    const QStringList found = cutInTheMainWindow(window);
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 
-TEST_P(MainWindowLayoutTest, ANarrowMainWindowKeepsEveryToolbarCommandWithinReach) {
+TEST_P(WindowsLayoutTest, ANarrowMainWindowKeepsEveryToolbarCommandWithinReach) {
     Form1& window = load();
     window.show();
     window.resize(480, window.height());
@@ -121,7 +164,12 @@ TEST_P(MainWindowLayoutTest, ANarrowMainWindowKeepsEveryToolbarCommandWithinReac
 
 TEST_P(WindowsLayoutTest, TheTaskEditorShowsEveryTextWholeForEveryKind) {
     addTasks();
-    const QStringList found = cutInTheEditor(openEditor());
+    Form2& editor = openEditor();
+    // Pages taller than the screen scroll up and down only: the window makes room for the bar.
+    const auto* pages = editor.findChild<controls::ScrollingPages*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_FALSE(pages->horizontalScrollBar()->isVisible()) << "a new editor's pages scroll sideways";
+    const QStringList found = cutInTheEditor(editor);
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 
@@ -134,12 +182,19 @@ TEST_P(WindowsLayoutTest, TheOptionsWindowShowsEveryTextWholeOnEveryPage) {
 }
 
 TEST_P(WindowsLayoutTest, TheEditorAndTheOptionsWindowFitTheirTextsAfterASwitchOfLanguage) {
-    // The windows open in the other language first, then take this one while open (over the
-    // main window, whose lists keep the widths they were given).
+    // The windows open in the other language first, then take this one while open: the main
+    // window's lists, the editor over it and the options window.
     const Region& region = GetParam().region;
     useRegion(std::string(region.name) == kGerman.name ? kEnglish : kGerman);
     addTasks();
-    load().show();
+    Form1& main = load();
+    main.TasksShowLog(0);
+    main.show();
+    for (int tab = 0; tab < main.TabControl1->count(); ++tab) {  // each list is fitted while shown
+        main.TabControl1->setCurrentIndex(tab);
+        settle();
+    }
+    main.TabControl1->setCurrentIndex(0);
     Form2& editor = openEditor();
     Form4& options = open();
     options.show();
@@ -150,6 +205,7 @@ TEST_P(WindowsLayoutTest, TheEditorAndTheOptionsWindowFitTheirTextsAfterASwitchO
     QStringList found;
     for (const QString& line : cutInTheEditor(editor)) found << QStringLiteral("editor: ") + line;
     for (const QString& line : cutOnEveryPage(options, *options.TabControl1)) found << QStringLiteral("options: ") + line;
+    for (const QString& line : cutInTheMainWindow(main)) found << QStringLiteral("main window: ") + line;
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 
@@ -165,15 +221,17 @@ std::string nameOf(const ::testing::TestParamInfo<Case>& info) {
     return std::string(info.param.region.name) + info.param.look.name;
 }
 
-const Look kLight1024{"Light1024", false, 1.0, {1024, 768}};
-const Look kDark1280{"Dark1280", true, 1.0, {1280, 800}};
-
-/// Light at 1024 x 768, light and dark on 1280 x 800 at 1x and 1.5x.
+/// The program's own style (Fusion) light on a small screen and at 1.5x; the desktop's Adwaita
+/// styles on 1280 x 800: dark at 1x and 1.5x, light at 1x (its sizes are the dark one's).
 INSTANTIATE_TEST_SUITE_P(RegionsAndLooks, WindowsLayoutTest,
-                         ::testing::ValuesIn(casesOf({kLight1024, kDark1280, Look{"Light1280At150", false, 1.5, {1280, 800}},
-                                                      Look{"Dark1280At150", true, 1.5, {1280, 800}}})),
+                         ::testing::ValuesIn(casesOf({
+                             Look{"Light1024", false, 1.0, {1024, 768}},
+                             Look{"Light1280At150", false, 1.5, {1280, 800}},
+                             Look{"AdwaitaDark1280", true, 1.0, {1280, 800}, "Adwaita-Dark"},
+                             Look{"AdwaitaDark1280At150", true, 1.5, {1280, 800}, "Adwaita-Dark"},
+                             Look{"Adwaita1280", false, 1.0, {1280, 800}, "Adwaita"},
+                         })),
                          nameOf);
-INSTANTIATE_TEST_SUITE_P(RegionsAndLooks, MainWindowLayoutTest, ::testing::ValuesIn(casesOf({kLight1024, kDark1280})), nameOf);
 
 }  // namespace
 }  // namespace optionstest
