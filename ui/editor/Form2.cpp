@@ -77,6 +77,16 @@ void Form2::Show() {
     show();
 }
 
+void Form2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Before its first showing the parts of the kinds not chosen still count in some styles'
+    // measures (the window came out as wide as all kinds together): shown, it fits once more,
+    // before it appears on the screen.
+    if (fittedAsShown_) return;
+    fittedAsShown_ = true;
+    fitToContents();
+}
+
 void Form2::Form_Load() {
     ErrTrap::topLevel("Form2.Form_Load", {}, [&] {
         runLoad();

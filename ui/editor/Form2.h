@@ -340,6 +340,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     /// One time of day's pickers: the 24-hour list (the editor's record of the hour), its
@@ -451,6 +452,7 @@ private:
     controls::ScrollingPages* pagesArea_ = nullptr;
     /// The load is setting values: the summary is built once, at its end.
     bool loading_ = false;
+    bool fittedAsShown_ = false;
     /// The lists of interface texts are being refilled: their selections are no user's edit.
     bool relabelling_ = false;
     /// A Save is running: a second press waits for nothing and does nothing.

@@ -169,6 +169,11 @@ TEST_P(WindowsLayoutTest, TheTaskEditorShowsEveryTextWholeForEveryKind) {
     const auto* pages = editor.findChild<controls::ScrollingPages*>();
     ASSERT_NE(pages, nullptr);
     EXPECT_FALSE(pages->horizontalScrollBar()->isVisible()) << "a new editor's pages scroll sideways";
+    // A new editor is the size its kind needs: choosing that kind again changes nothing.
+    const QSize opened = editor.size();
+    editor.cmbType->setListIndex(editor.cmbType->listIndex());
+    settle();
+    EXPECT_EQ(editor.size(), opened) << "a new editor fits parts it does not show";
     const QStringList found = cutInTheEditor(editor);
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
