@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHeaderView>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -52,6 +53,20 @@ inline void checkLabel(QStringList& found, const QLabel* label) {
     if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText) return;
     note(found, label, label->text(), textWidth(label->fontMetrics(), label->text()),
          label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent()));
+}
+
+/// A group box's title, which the common styles draw in bold, whole within the box.
+inline void checkGroupBox(QStringList& found, const QGroupBox* box) {
+    if (box->title().isEmpty()) return;
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    QFont bold = box->font();
+    bold.setBold(true);
+    note(found, box, box->title(), std::max(0, title.left()) + textWidth(QFontMetrics(bold), box->title()), box->width());
 }
 
 inline void checkButton(QStringList& found, const QAbstractButton* button) {
@@ -157,6 +172,7 @@ inline QStringList cutTexts(const QWidget& window) {
         else if (const auto* view = qobject_cast<const QTreeView*>(control)) checkCells(found, view);
         else if (const auto* list = qobject_cast<const QListView*>(control)) checkRows(found, list);
         else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) checkButton(found, button);
+        else if (const auto* group = qobject_cast<const QGroupBox*>(control)) checkGroupBox(found, group);
     }
     return found;
 }

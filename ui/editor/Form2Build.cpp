@@ -8,6 +8,7 @@
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/MonthView.h"
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/GroupTitles.h"
 #include "runtime/controls/ScrollingPages.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/WindowFrame.h"
@@ -104,6 +105,7 @@ void Form2::buildWindow() {
 void Form2::fitToContents() {
     // The design's size, or more where the texts, the language or the font need it; never more
     // than the work area of the owner's screen leaves, where the pages scroll instead.
+    controls::makeRoomForGroupTitles(*this);
     pagesArea_->fitWindow([this](QSize whole) {
         return os::sizeWithinWorkArea(*os::frameOf(this), QSize(kClientWidth, kClientHeight).expandedTo(whole));
     });

@@ -4,6 +4,7 @@
 
 #include "ui/options/Form4.h"
 
+#include "runtime/controls/GroupTitles.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/PageList.h"
 #include "runtime/controls/Mnemonics.h"
@@ -110,6 +111,7 @@ void Form4::Relabel() {
 }
 
 void Form4::fitToWorkArea() {
+    controls::makeRoomForGroupTitles(*this);
     pagesArea_->fitWindow([this](QSize whole) { return os::sizeWithinWorkArea(*os::frameOf(this), whole); });
 }
 
