@@ -7,9 +7,14 @@
 
 namespace webpages {
 
+namespace {
+
+/// The message shown when no program opens web pages: what is missing, then the address.
 QString NoBrowserMessage(const QUrl& url) {
     return lggNoWebBrowser + QStringLiteral("\r\n\r\n") + url.toDisplayString();
 }
+
+}  // namespace
 
 bool OpenWebPage(const QUrl& url, QWidget* owner) {
     if (os::services().launcher().openUrl(url).ok()) return true;

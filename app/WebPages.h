@@ -10,11 +10,9 @@ class QWidget;
 
 namespace webpages {
 
-/// The message shown when no program opens web pages: what is missing, then the address.
-QString NoBrowserMessage(const QUrl& url);
-
-/// Opens `url` with the desktop's program for it; where there is none, shows NoBrowserMessage
-/// over `owner` (the active window when null). False when the page was not opened.
+/// Opens `url` with the desktop's program for it; where there is none, tells the user what is
+/// missing and the page's address, over `owner` (the active window when null). False when the
+/// page was not opened.
 bool OpenWebPage(const QUrl& url, QWidget* owner = nullptr);
 
 }  // namespace webpages

@@ -18,7 +18,7 @@ const QString kDueReminderSql =
 }  // namespace
 
 RecordedOccurrences::RecordedOccurrences(const dao::Database& database, const QList<qint32>& ids, vb::VbDate minute)
-    : minute_(minute.toMinute()) {
+    : database_(&database), minute_(minute.toMinute()) {
     if (ids.isEmpty()) return;
     dao::Recordset rows = database.OpenRecordset(kRecordedSinceSql, dao::dbOpenForwardOnly,
                                                  {vb::Variant(minute_), vb::Variant(TaskIdList(ids))});
@@ -31,11 +31,10 @@ RecordedOccurrences::RecordedOccurrences(const dao::Database& database, const QL
     rows.Close();
 }
 
-bool RecordedOccurrences::contains(const dao::Database& database, const TaskRecord& task,
-                                   vb::VbDate eventTime) const {
+bool RecordedOccurrences::contains(const TaskRecord& task, vb::VbDate eventTime) const {
     if (recorded_.contains({task.ID, eventTime.serialSeconds()})) return true;
-    if (task.LastTime.isNull() || task.LastTime.toDate().toMinute() < minute_) return false;
-    return storage::schema::anyRow(database, kDueReminderSql,
+    if (database_ == nullptr || task.LastTime.isNull() || task.LastTime.toDate().toMinute() < minute_) return false;
+    return storage::schema::anyRow(*database_, kDueReminderSql,
                                    {vb::Variant(task.ID), vb::Variant(eventTime), vb::Variant(minute_)});
 }
 

@@ -28,9 +28,10 @@ public:
     /// recorded already. History rows may be deleted while their due reminders wait: where
     /// the task's LastTime shows that the clock stood at or after the check minute before, the
     /// due list is asked too.
-    bool contains(const dao::Database& database, const TaskRecord& task, vb::VbDate eventTime) const;
+    bool contains(const TaskRecord& task, vb::VbDate eventTime) const;
 
 private:
+    const dao::Database* database_ = nullptr;  ///< the database read, asked again for due reminders
     vb::VbDate minute_;
     QSet<std::pair<qint32, qint64>> recorded_;  // task ID, event time in serial seconds
 };

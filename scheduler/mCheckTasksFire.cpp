@@ -103,10 +103,9 @@ struct ReadUnderLock {
 /// was recorded then must not be recorded twice, and what was not must be recorded now: a
 /// one-time task is marked Done when its occurrence is recorded, and the history tells of
 /// every other occurrence (scheduler/RecordedOccurrences.h).
-bool alreadyRecorded(const RecordingTarget& target, const TaskRecord& task, VbDate eventTime,
-                     const scheduler::RecordedOccurrences& recorded) {
+bool alreadyRecorded(const TaskRecord& task, VbDate eventTime, const scheduler::RecordedOccurrences& recorded) {
     if (isOneTime(task.Type) && isDone(task)) return true;
-    return recorded.contains(target.database, task, eventTime);
+    return recorded.contains(task, eventTime);
 }
 
 /// Records what the due test found for the task.
@@ -116,7 +115,7 @@ void recordDueResult(RecordingTarget& target, TaskRecord& task, const DueResult&
     // Decided on the row as read, before this pass records anything of it.
     std::vector<const Occurrence*> toRecord;
     for (const Occurrence& occurrence : due.occurrences)
-        if (!alreadyRecorded(target, task, occurrence.eventTime, recorded)) toRecord.push_back(&occurrence);
+        if (!alreadyRecorded(task, occurrence.eventTime, recorded)) toRecord.push_back(&occurrence);
     if (due.scheduleEnded) markScheduleEnded(target.database, task, lists);
     for (const Occurrence* occurrence : toRecord)
         AddShow(target, task, occurrence->eventTime, gCheckTime, occurrence->plannedTime, false, true);

@@ -18,6 +18,12 @@ ConnectedDatabase& lastConnection() {
     return connection;
 }
 
+/// The connection whose file claimed its identity: a claim is made once per connection.
+quint64& claimedBy() {
+    static quint64 connection = 0;
+    return connection;
+}
+
 QString newIdentity() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 /// One path for one file, however it was spelled.
@@ -111,6 +117,7 @@ void NoteConnected() {
     if (!gDatabaseReadOnly) {
         try {
             connection.identity = ClaimDatabaseIdentity(gDatabase, gDatabasePath);
+            claimedBy() = connection.connection;
             return;
         } catch (const vb::VbError&) {
             // Another program holds the write lock, or the disk is full: the file gets its
@@ -121,9 +128,10 @@ void NoteConnected() {
 }
 
 void NoteWritable() {
-    if (!gDatabaseOpen || gDatabaseReadOnly) return;
+    if (!gDatabaseOpen || gDatabaseReadOnly || claimedBy() == lastConnection().connection) return;
     try {
         lastConnection().identity = ClaimDatabaseIdentity(gDatabase, gDatabasePath);
+        claimedBy() = lastConnection().connection;
     } catch (const vb::VbError&) {
         // As at a connection: the file claims its identity when a write first needs it.
     }

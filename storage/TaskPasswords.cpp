@@ -186,8 +186,14 @@ void MoveTaskPasswordsToSecretStore() {
 }
 
 void ScheduleTaskPasswordMove() {
+    // One move waiting per connection: the login reopens a file after its connection was
+    // noted, and a move still waiting covers that reopening too.
+    static quint64 waitingFor = 0;
     const quint64 connection = connectedDatabase().connection;
+    if (waitingFor == connection) return;
+    waitingFor = connection;
     RunSecretWork([connection] {
+        waitingFor = 0;
         // By then the login may have reopened the file read-only (the read-only access mode):
         // nothing is written then.
         if (!gDatabaseOpen || gDatabaseReadOnly || connectedDatabase().connection != connection) return;

@@ -101,8 +101,8 @@ void lngTranslate(const qint16& languageId) {
         QString language;
         QStringList undecipherable;
         while (!records.Eof()) {
+            if (!anyRecord) language = records.Value(u"English").toString();  // the same on every row
             anyRecord = true;
-            language = records.Value(u"English").toString();
             const vb::Variant translate = records.Value(u"Translate");
             const bool tooLong = translate.isNull() && !records.Value(u"TranslateLength").isNull();
             QString* text = translate.isNull() ? nullptr : texts::findKeyedText(keyOf(records.Value(u"LGG")));

@@ -151,9 +151,9 @@ public:
     }
 
     std::vector<QChar> letters() {
+        // First each caption its first free letter, moving nobody.
         for (std::size_t i = 0; i < captions_.size(); ++i)
-            for (const QChar letter : choices_[i])
-                if (letters_[i].isNull() && holders(i, letter).empty()) letters_[i] = letter;
+            if (letters_[i].isNull()) moveOthers(i, 0);
         for (const Reach reach : {Reach::Pages, Reach::Window}) {
             reach_ = reach;
             for (std::size_t i = 0; i < captions_.size(); ++i)

@@ -72,9 +72,11 @@ int PopupItem::textFlags() const {
     return static_cast<int>(alignment_) | Qt::AlignTop | (wordWrap_ ? Qt::TextWordWrap : Qt::TextSingleLine);
 }
 
-int PopupItem::calcHeight() const {
+int PopupItem::calcHeight() const { return heightOf(caption_); }
+
+int PopupItem::heightOf(const QString& text) const {
     const QFontMetrics metrics(popup_.fontOf(*this));
-    return metrics.boundingRect(QRect(0, 0, rect_.width(), 1 << 20), textFlags(), caption_).height();
+    return metrics.boundingRect(QRect(0, 0, rect_.width(), 1 << 20), textFlags(), text).height();
 }
 
 QString PopupItem::shownCaption() const {
@@ -88,7 +90,8 @@ QString PopupItem::shownCaption() const {
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
-    const int lineSpacing = QFontMetrics(font).lineSpacing();
+    const QFontMetrics metrics(font);
+    const int lineSpacing = metrics.lineSpacing();
     int lastStart = 0;
     int lastLength = 0;
     int height = 0;
@@ -103,16 +106,13 @@ QString PopupItem::shownCaption() const {
     layout.endLayout();
     // The last line that fits gives up characters from its end until "…" fits beside it, as
     // the item measures and draws its text.
-    const QFontMetrics metrics(font);
     const QChar ellipsis(0x2026);
     QString last = text.mid(lastStart, lastLength);
     const auto shownWith = [&](const QString& lastLine) {
         QString shown = text.left(lastStart) + lastLine + ellipsis;
         return shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
     };
-    const auto fits = [&](const QString& shown) {
-        return metrics.boundingRect(QRect(0, 0, rect_.width(), 1 << 20), textFlags(), shown).height() <= rect_.height();
-    };
+    const auto fits = [&](const QString& shown) { return heightOf(shown) <= rect_.height(); };
     while (!last.isEmpty() && (last.back() == QChar::LineSeparator || last.back().isSpace())) last.chop(1);
     while (!last.isEmpty() && !fits(shownWith(last))) last.chop(1);
     return shownWith(last);

@@ -66,6 +66,8 @@ public:
     int textFlags() const;
 
 private:
+    /// The height of `text` wrapped at the item's width in the item's font.
+    int heightOf(const QString& text) const;
     friend class DesktopPopup;
     PopupItem(DesktopPopup& popup, const QRect& rect, QString caption)
         : popup_(popup), rect_(rect), caption_(std::move(caption)) {}

@@ -22,9 +22,6 @@ public:
     QRect closeButtonRect() const;
     /// The position of the clickable item under `point`, -1 for none.
     int clickableItemAt(QPoint point) const;
-    /// The position of the item under `point` that shows a tooltip there: a clickable one, else
-    /// any shown item with a tooltip; -1 for none.
-    int shownItemAt(QPoint point) const;
     /// The positions of the clickable items, in the order they were added.
     QList<int> clickablePositions() const;
     /// A rectangle of the popup's content in screen coordinates.
@@ -39,6 +36,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    /// The position of the item under `point` that shows a tooltip there: a clickable one, else
+    /// any shown item with a tooltip; -1 for none.
+    int shownItemAt(QPoint point) const;
     /// Where the content's top-left corner lies while an animation grows the window.
     QPoint contentOffset() const;
     void paintItem(QPainter& painter, int position) const;

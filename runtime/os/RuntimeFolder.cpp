@@ -33,12 +33,13 @@ RuntimeFolder ownRuntimeFolder(const QString& name) {
     return {path, true};
 }
 
-}  // namespace
-
+/// `path` is a folder (or a link to one) of the user's own that no other user may enter or write to.
 bool isPrivateFolder(const QString& path) {
     struct stat st {};
     return !path.isEmpty() && ownFolder(QFile::encodeName(path), st) && (st.st_mode & kOthersMayUse) == 0;
 }
+
+}  // namespace
 
 RuntimeFolder privateRuntimeFolder(const QString& name) {
     const QString desktops = qEnvironmentVariable("XDG_RUNTIME_DIR");

@@ -21,7 +21,4 @@ struct RuntimeFolder {
 /// The runtime folder of the program named `name`, made when it is missing.
 RuntimeFolder privateRuntimeFolder(const QString& name);
 
-/// `path` is a folder (or a link to one) of the user's own that no other user may enter or write to.
-bool isPrivateFolder(const QString& path);
-
 }  // namespace os

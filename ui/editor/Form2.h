@@ -377,7 +377,6 @@ private:
     void connectClockGroups();
     /// The labels' fields, for their access keys.
     void nameFields();
-    void nameField(QLabel* label, QWidget* field);
 
     // Load steps
     void runLoad();

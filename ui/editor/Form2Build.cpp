@@ -544,7 +544,7 @@ QGroupBox* Form2::buildEmailGroup() {
     for (auto [label, box] : {std::pair<QLabel*, QWidget*>{lblServer, txtServer}, {lblPort, txtPort},
                               {lblFrom, txtFrom}, {lblTo, txtTo}, {lblSubject, txtSubject},
                               {lblEmailMessage, txtMessage}}) {
-        label->setBuddy(box);
+        controls::nameField(*label, *box);
         fields->addWidget(label, line, 0, Qt::AlignTop);
         fields->addWidget(box, line, 1);
         ++line;
@@ -562,7 +562,7 @@ QGroupBox* Form2::buildEmailGroup() {
     options->addWidget(txtPassword, 4, 1);
     for (auto [label, field] : {std::pair<QLabel*, QWidget*>{lblPriority, cmbPriority}, {lblMailFormat, cmbMailFormat},
                                 {lblUsername, txtUserName}, {lblPassword, txtPassword}})
-        nameField(label, field);
+        controls::nameField(*label, *field);
     auto* right = new QVBoxLayout;
     right->addWidget(fraOptions);
     right->addStretch();

@@ -10,6 +10,7 @@
 #include "core/ErrTrap.h"
 #include "runtime/controls/CheckBoxArray.h"
 #include "runtime/controls/DatePicker.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
 #include "scheduler/TaskRecord.h"
@@ -81,7 +82,7 @@ void Form2::setTimingForKind(int kind) {
     const bool yearly = kind == scheduler::ttYearly;
     DTPicker3->setVisible(!yearly);
     DTPicker4->setVisible(!yearly);
-    nameField(Label27, yearly ? static_cast<QWidget*>(cmbStartMonth) : DTPicker3);
+    controls::nameField(*Label27, yearly ? static_cast<QWidget&>(*cmbStartMonth) : static_cast<QWidget&>(*DTPicker3));
     GroupBox11->setVisible(hourly);
     GroupBox12->setVisible(hourly);
     for (controls::VbComboBox* list : {cmbStartMonth, cmbStartYear, cmbEndMonth, cmbEndYear}) list->setVisible(yearly);

@@ -162,7 +162,5 @@ void Form2::nameFields() {
                                 {Label9, hours(cmbWHours, cmbWHours12)}, {Label5, hours(cmbMHours, cmbMHours12)},
                                 {Label6, hours(cmbYHours, cmbYHours12)}, {Label10, hours(cmbOHours, cmbOHours12)},
                                 {Label11, hours(cmbPHours, cmbPHours12)}, {Label27, DTPicker3}})
-        nameField(label, field);
+        controls::nameField(*label, *field);
 }
-
-void Form2::nameField(QLabel* label, QWidget* field) { controls::nameField(*label, *field); }

@@ -111,7 +111,8 @@ qint32 storeWithSecret(const dao::Workspace& workspace, const dao::Database& dat
     }
     const Variant named(*reference);
     UndoUnlessKept pending([&database, &named] { storage::forgetUnreferencedPassword(database, named); });
-    if (writeRow(workspace, database, taskId, request.fields, &named, previous) == 0) return 0;
+    // A row added above holds its fields already: only the password is written to it.
+    if (writeRow(workspace, database, taskId, added ? RowFields{} : request.fields, &named, previous) == 0) return 0;
     pending.keep();
     if (added) added->keep();
     forgetReplaced(database, previous, named);

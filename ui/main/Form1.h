@@ -198,11 +198,13 @@ public:
     /// A notice in the status bar (the database waited for, a message the desktop could not
     /// show); the empty text takes it away.
     void showStatusNotice(const QString& text);
+    /// Trouble with the database file, in the status bar and as a desktop message.
+    void tellDatabaseTrouble(const QString& text);
     /// The minute's look at the database's path: a file renamed over the one in use (a file
     /// sync tool, a restore by hand) is taken into use when it is a task database, as another
     /// database is; a path that holds no task database is said once, and looked at again each
-    /// minute. Reports its own errors.
-    void watchDatabaseFile();
+    /// minute. Reports its own errors. True when the connection was let go or changed.
+    bool watchDatabaseFile();
     /// Toggles Active of the selected task of the one-time or the repeating list.
     void ToggleActive(bool isOnce);
     /// Unloads the window, which ends the program (the Exit command, log-off).
@@ -344,8 +346,6 @@ private:
     bool catchUp(const mCheckTasks::CatchUpSettings& settings);
     void noteDatabaseBusy();
     void noteDatabaseFree();
-    /// The look of watchDatabaseFile(); true when the connection was let go or changed.
-    bool databaseFileChanged();
     void takeReplacedFileIntoUse();
     /// Connects the database at gDatabasePath, asks for its login and shows it; false when it
     /// could not be connected. Nothing stays connected after a refused login either. A file

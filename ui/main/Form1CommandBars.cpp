@@ -81,6 +81,11 @@ void Form1::buildStatusBar() {
     StatusBar->setVisible(true);
 }
 
+void Form1::tellDatabaseTrouble(const QString& text) {
+    showStatusNotice(text);
+    mMain::DisplayBalloon(lggDatabaseBusyTitle, text, 2);
+}
+
 void Form1::showStatusNotice(const QString& text) {
     controls::StatusBarPane* notice = StatusBar->findPane(0);
     if (notice == nullptr) return;

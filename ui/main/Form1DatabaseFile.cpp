@@ -17,9 +17,7 @@
 #include <QScopeGuard>
 #include <QTabBar>
 
-void Form1::watchDatabaseFile() { databaseFileChanged(); }
-
-bool Form1::databaseFileChanged() {
+bool Form1::watchDatabaseFile() {
     // A login window of the new file keeps the ticks meanwhile from starting another look.
     if (watchingDatabaseFile_) return true;
     watchingDatabaseFile_ = true;
@@ -42,8 +40,7 @@ bool Form1::databaseFileChanged() {
         case storage::FileKind::Other:
             if (databaseFileToldMissing_) return;
             databaseFileToldMissing_ = true;
-            showStatusNotice(lggDatabaseNotTaskFile.arg(gDatabasePath));
-            mMain::DisplayBalloon(lggDatabaseBusyTitle, lggDatabaseNotTaskFile.arg(gDatabasePath), 2);
+            tellDatabaseTrouble(lggDatabaseNotTaskFile.arg(gDatabasePath));
             return;
         case storage::FileKind::Unreadable:
             return;  // busy or not readable at this moment: the next minute looks again

@@ -126,7 +126,5 @@ void Form1::tellNotWritable() {
     case storage::NotWritableReason::ReadOnlyFolder: reason = lggReadOnlyFolder; break;
     case storage::NotWritableReason::Unknown: reason = lggReadOnlyOther; break;
     }
-    const QString message = lggDatabaseNotWritable.arg(gDatabasePath, reason);
-    showStatusNotice(message);
-    mMain::DisplayBalloon(lggDatabaseBusyTitle, message, 2);
+    tellDatabaseTrouble(lggDatabaseNotWritable.arg(gDatabasePath, reason));
 }

@@ -76,7 +76,7 @@ void Form1::tmrCheck_Timer() {
         if (plan.idle) return;
         // A new minute's work goes to the file at the database's path: when that is another
         // file now, the work waits for the next tick, on the file taken into use.
-        if (plan.advance && databaseFileChanged()) return;
+        if (plan.advance && watchDatabaseFile()) return;
         // A database that cannot be written records nothing, and one found busy moments ago
         // is left alone a little longer: the due reminders are shown all the same.
         if (gDatabaseReadOnly || !databaseWait_.mayTryAt(in.now)) {
@@ -116,9 +116,7 @@ bool Form1::runMinuteWork(const mainwindow::TickPlan& plan) {
 
 void Form1::noteDatabaseBusy() {
     if (!databaseWait_.busyAt(vb::Now())) return;
-    const QString message = lggDatabaseBusy.arg(gDatabasePath);
-    showStatusNotice(message);
-    mMain::DisplayBalloon(lggDatabaseBusyTitle, message, 2);
+    tellDatabaseTrouble(lggDatabaseBusy.arg(gDatabasePath));
 }
 
 void Form1::noteDatabaseFree() {

@@ -12,7 +12,6 @@ QRect AnchoredRect(const QRect& designRect, QSize growth, Anchor anchor) {
     case Anchor::StretchWidth: return designRect.adjusted(0, 0, dx, 0);
     case Anchor::Right: return designRect.translated(dx, 0);
     case Anchor::BottomRight: return designRect.translated(dx, dy);
-    case Anchor::Fixed: break;
     }
     return designRect;
 }

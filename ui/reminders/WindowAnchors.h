@@ -9,7 +9,6 @@
 namespace reminders {
 
 enum class Anchor {
-    Fixed,        ///< stays where it is (the icon and the tool buttons on the left)
     Stretch,      ///< grows with the window in both directions (the message, the e-mail view)
     StretchWidth, ///< grows with the window's width (the title)
     Right,        ///< keeps its distance from the right edge (the lock button)

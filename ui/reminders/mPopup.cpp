@@ -128,8 +128,9 @@ void ShowNote(PopupItem& message, const QString& note, bool masked) {
     message.setCaption(masked ? kMasked : note);
     // The item is as tall as its text, up to four lines.
     message.setRect(edgesRect(40, 43, 360, 43 + kMessageHeight));
-    const bool cut = message.calcHeight() > kMessageHeight;
-    message.setRect(edgesRect(40, 43, 360, 43 + std::min(message.calcHeight(), kMessageHeight)));
+    const int height = message.calcHeight();
+    const bool cut = height > kMessageHeight;
+    message.setRect(edgesRect(40, 43, 360, 43 + std::min(height, kMessageHeight)));
     message.setToolTip(cut ? note : QString());
 }
 

@@ -289,10 +289,17 @@ TEST(SingleInstance, ConnectionsThatSendNoRequestAreClosed) {
         callers.back()->connectToServer(socket);
     }
     callers.front()->write(QByteArray(64 * 1024, 'x'));  // no line end
-    const auto allClosed = [&] {
-        return std::all_of(callers.begin(), callers.end(),
-                           [](const auto& caller) { return caller->state() == QLocalSocket::UnconnectedState; });
+    const auto closed = [&] {
+        return std::count_if(callers.begin(), callers.end(),
+                             [](const auto& caller) { return caller->state() == QLocalSocket::UnconnectedState; });
     };
+    const auto allClosed = [&] { return closed() == std::ssize(callers); };
+    // Well before an idle connection's second is up: the overlong line and the callers beyond
+    // the few served at once are closed already.
+    const QDeadlineTimer early(700);
+    while (!early.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(callers.front()->state(), QLocalSocket::UnconnectedState) << "the overlong line";
+    EXPECT_GE(closed(), 16) << "the callers beyond the four served";
     const QDeadlineTimer deadline(4000);
     while (!allClosed() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(allClosed());

@@ -1,7 +1,6 @@
 // Requests of later starts: one that comes while the start still waits for the user (the login
 // window) is kept and taken once the main window is there, the latest one only; afterwards each
-// is taken in its turn of the event loop, and a modal window waiting meanwhile comes to the
-// front.
+// is taken in its turn of the event loop.
 
 #include "ui/main/LaterStart.h"
 
