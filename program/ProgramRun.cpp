@@ -18,6 +18,7 @@
 #include "runtime/os/SingleInstance.h"
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/AppFacts.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/UserMessages.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ namespace program {
 
 void InstallProgramHosts() {
     registry::install<ErrTrap::ErrorReportHost>(std::make_shared<errorwindow::ProgramErrorWindow>());
+    // A task database that is busy, cannot be written or is damaged is a wait, no program error.
+    registry::install<ErrTrap::PassingTrouble>(std::make_shared<storage::DatabaseTrouble>());
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());
     registry::install<mainwindow::ReminderHandling>(std::make_shared<reminders::ReminderHandler>());
     registry::install<mainwindow::TaskEditorWindows>(std::make_shared<mainwindow::TaskEditorOpener>());

@@ -9,6 +9,7 @@
 #include "storage/DatabaseIdentity.h"
 #include "storage/DeferredSecretWork.h"
 #include "storage/StorageState.h"
+#include "storage/WorkingCopy.h"
 #include "storage/mAccessCreate.h"
 
 #include <QList>
@@ -135,6 +136,8 @@ std::optional<QString> storeTaskPassword(const QString& identity, qint32 taskId,
 void forgetUnreferencedPassword(const dao::Database& database, const vb::Variant& reference) {
     const QString* text = reference.stringIf();
     if (text == nullptr || !isSecretReference(*text)) return;
+    // Rows removed only on a copy of the file may still name the secret in the file itself.
+    if (WorkingOnCopy()) return;
     ErrTrap::passOn("storage.forgetUnreferencedPassword(database,reference)", ErrTrap::args(*text), [&] {
         if (!isOwnReference(*text, ReadDatabaseIdentity(database))) return;
         if (referencedIn(database, QStringLiteral("Tasks"), *text)) return;

@@ -3,6 +3,7 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/vb/VbError.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/MaintenanceSteps.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageMessages.h"
@@ -42,6 +43,8 @@ bool CompactDB(const QString& CompactingDBPathAndName, bool BackupBeforeCompactD
                 storage::userMessages().showMessage(lggF5Mess4, storage::UserMessages::Icon::Critical);
             }
         } catch (const vb::VbError& error) {
+            // Another program holds the file: a wait, for the caller's rule (nothing is lost).
+            if (storage::unavailabilityOf(error.number(), true) == storage::Availability::Busy) throw;
             if (!storage::showClassifiedMessage(error.number(), lggF5Mess2)) throw;
             return false;
         }

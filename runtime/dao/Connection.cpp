@@ -3,6 +3,7 @@
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/FileAccess.h"
+#include "runtime/dao/OnlineBackup.h"
 #include "runtime/dao/SqliteErrors.h"
 #include "runtime/vb/AsciiText.h"
 
@@ -78,6 +79,47 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOpti
             files::removeFileQuietly(path);
         throw;
     }
+}
+
+std::shared_ptr<Connection> Connection::openMemoryCopy(Connection& source) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        try {
+            raiseSqlite(db, rc, SqliteCall::Open, QStringLiteral("a copy in memory"));
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+    }
+    OpenOptions options;
+    options.connect = source.connect();
+    std::shared_ptr<Connection> copy(new Connection(db, source.path(), options));
+    copy->configure();
+    copyConnectionInto(source, *copy);
+    // The noting of changes takes SQLite's one pre-update hook: what the copy's own statements
+    // change is then read again whole.
+    copy->rowChanges_->stopFollowing(db);
+    copy->session_ = std::make_unique<ChangeSession>(db);
+    return copy;
+}
+
+QByteArray Connection::notedChanges() const {
+    ensureOpen();
+    if (!session_) raise(err::kNotSupported, QStringLiteral("no changes are noted on %1").arg(path_));
+    return session_->changes();
+}
+
+ApplyOutcome Connection::applyChanges(const QByteArray& changes) {
+    ensureWritable();
+    if (inTransaction()) raise(err::kInvalidOperation, QStringLiteral("a transaction is open on %1").arg(path_));
+    const ApplyOutcome outcome = detail::applyChanges(db_, changes);
+    // The rows changed behind the statements' backs: whatever was kept of the tables is stale.
+    writes_->everythingChanged();
+    rowChanges_->forgetAll();
+    return outcome;
 }
 
 Connection::Connection(sqlite3* db, QString path, OpenOptions options)
@@ -337,6 +379,11 @@ qint64 Connection::lastInsertedId() const {
     return sqlite3_last_insert_rowid(db_);
 }
 
+void Connection::setBusyWait(qint32 milliseconds) {
+    ensureOpen();
+    sqlite3_busy_timeout(db_, std::max(0, milliseconds));
+}
+
 qint32 Connection::queryTimeout() const { return qint32(timer_->limitMs() / 1000); }
 
 void Connection::setQueryTimeout(qint32 seconds) { timer_->setLimitMs(qint64(std::max(0, seconds)) * 1000); }
@@ -348,6 +395,7 @@ void Connection::close() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     openLevels_ = 0;
     schemaChanged();
+    session_.reset();  // a session must end before its connection
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }

@@ -23,6 +23,7 @@ QString Database::Connect() const { return connectionOf(connection_).connect(); 
 bool Database::Updatable() const { return !connectionOf(connection_).isReadOnly(); }
 qint32 Database::QueryTimeout() const { return connectionOf(connection_).queryTimeout(); }
 void Database::SetQueryTimeout(qint32 seconds) const { connectionOf(connection_).setQueryTimeout(seconds); }
+void Database::SetBusyWait(qint32 milliseconds) const { connectionOf(connection_).setBusyWait(milliseconds); }
 bool Database::isOpen() const { return connection_ && connection_->isOpen(); }
 
 Recordset Database::OpenRecordset(const QString& sql, RecordsetTypeEnum type) const {
@@ -69,6 +70,12 @@ dao::TableDefs Database::TableDefs() const {
 }
 
 void Database::BackupTo(const QString& path) const { detail::backupConnection(connectionOf(connection_), path); }
+
+QByteArray Database::NotedChanges() const { return connectionOf(connection_).notedChanges(); }
+
+qint64 Database::ApplyChanges(const QByteArray& changes) const {
+    return connectionOf(connection_).applyChanges(changes).leftOut;
+}
 
 void Database::Close() {
     if (connection_)

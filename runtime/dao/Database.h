@@ -13,6 +13,7 @@
 #include "runtime/dao/TableDefs.h"
 #include "runtime/vb/Variant.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -40,6 +41,10 @@ public:
     /// opened.
     qint32 QueryTimeout() const;
     void SetQueryTimeout(qint32 seconds) const;
+
+    /// How long a statement waits for another connection's lock before it fails with 3218;
+    /// two seconds when opened.
+    void SetBusyWait(qint32 milliseconds) const;
 
     /// Opens a recordset (dynaset by default, as the engine does for a query text).
     Recordset OpenRecordset(const QString& sql, RecordsetTypeEnum type = dbOpenDynaset) const;
@@ -82,6 +87,15 @@ public:
     /// replaced only then. The file is created 0600. Raises 3219 while a transaction is open
     /// (the copy holds committed rows only; DBEngine::CopyDatabase copies from the file).
     void BackupTo(const QString& path) const;
+
+    /// On a copy made by Workspace::OpenMemoryCopy: the net changes made to it since (empty when
+    /// none); 3251 on a database file.
+    QByteArray NotedChanges() const;
+    /// Writes changes noted on a copy of this database, in one transaction of their own; 3219
+    /// while a transaction is open, 3027 when read-only, 3218 when another connection holds the
+    /// lock (nothing is then written). A change whose row another program has changed, removed
+    /// or taken the ID of meanwhile is left out: the number left out.
+    qint64 ApplyChanges(const QByteArray& changes) const;
 
     /// Closes the connection: rolls back an open transaction, finalizes every statement.
     /// Recordsets of this database raise 3420 afterwards. Closing twice is harmless.

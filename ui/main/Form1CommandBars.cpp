@@ -6,14 +6,17 @@
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowCaptions.h"
 #include "ui/main/ThemeIcons.h"
+#include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "runtime/controls/StatusBar.h"
+#include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -81,21 +84,44 @@ void Form1::buildStatusBar() {
     StatusBar->setVisible(true);
 }
 
-void Form1::tellDatabaseTrouble(const QString& text) {
-    showStatusNotice(text);
-    mMain::DisplayBalloon(lggDatabaseBusyTitle, text, 2);
-}
-
 void Form1::showStatusNotice(const QString& text) {
     controls::StatusBarPane* notice = StatusBar->findPane(0);
     if (notice == nullptr) return;
     // A fixed width: a long notice never widens the window; the whole text is its tooltip
     // (and went to the desktop's message as well).
     constexpr int kNoticeWidth = 360;
+    notice->setFitsText(false);
     notice->setWidth(kNoticeWidth);
     notice->setText(text);
     notice->label()->setToolTip(text);
     notice->setVisible(!text.isEmpty());
+}
+
+void Form1::showAvailability(const Notice& notice) { showNotice(notice.status, notice.text); }
+
+void Form1::showNotice(const QString& status, const QString& text) {
+    controls::StatusBarPane* pane = StatusBar->findPane(0);
+    if (pane == nullptr) return;
+    // A few words, shown whole; the whole text is the tooltip and the desktop's message.
+    pane->setWidth(0);
+    pane->setFitsText(true);
+    pane->setText(status);
+    pane->label()->setToolTip(text);
+    pane->setVisible(!status.isEmpty());
+    if (!status.isEmpty() && !text.isEmpty()) mMain::DisplayBalloon(lggDatabaseBusyTitle, text, 2);
+}
+
+void Form1::refuseCommand(const QString& text) {
+    // The user's own command met the database unavailable: told at once, no program error.
+    os::MsgBox(text, os::msgbox::vbExclamation, {}, QApplication::activeWindow());
+}
+
+void Form1::writableChanged() {
+    // Commands that write follow whether the file can be written.
+    ROSwitch();
+    if (gNotConnected) return;
+    mCommon::NotConnected(false);
+    mCommon::RORestrictions(this);
 }
 
 void Form1::ROSwitch() {

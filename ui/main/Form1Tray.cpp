@@ -113,6 +113,8 @@ void Form1::trayIcon_Click(os::TrayClick click) {
     const qint16 wanted = click == os::TrayClick::Single ? kSingleClick : kDoubleClick;
     if (gIconActionType != wanted) return;
     if (gIconClickAction == kShowOrHide && !mMain::isLoad(QStringLiteral("Form10"))) ignoringErrors([&] { RestoreHide(); });
+    // A login that waited for the user comes with the window the user asked for.
+    if (isVisible()) takeWaitingLogin();
     if (gIconClickAction == kNewTask) ignoringErrors([&] { AddNew(); });
     if (gIconClickAction == kPrivateProtection) ignoringErrors([&] { EnablePrivateProtection(); });
 }

@@ -296,19 +296,23 @@ TEST_F(MailPass, ASendWhoseRecordingFailsIsSentOnceAndRecordedLater) {
     mail.start();
     {
         const WriteLockOfAnotherProgram locked(db.path());
-        mail.finish(true);  // its pass collects the outcome; the removal is refused
-        EXPECT_FALSE(reports->reports.isEmpty()) << "the refused write is reported";
+        mail.finish(true);  // its pass collects the outcome; the removal waits for the lock
+        EXPECT_TRUE(reports->reports.isEmpty()) << "a busy database is no program error";
         EXPECT_TRUE(dueInDatabase(id));
-        EXPECT_TRUE(soundsPlayed().isEmpty()) << "the reminder is not done yet";
-        EXPECT_THROW(handler->UpdatePopups(), vb::VbError) << "the next pass tries the write again";
+        EXPECT_EQ(soundsPlayed(), QStringList{gDefaultSound}) << "sent: its sound plays, once";
+        clock.advanceSeconds(5);
+        handler->UpdatePopups();
+        EXPECT_TRUE(dueInDatabase(id)) << "the removal waits for the lock";
     }
-    gForm1->FillAll2();  // a refill makes every reminder pending again; its pass writes the outcome
+    clock.advanceSeconds(5);
+    gForm1->FillAll2();  // a refill makes every reminder pending again; its pass writes the removal
     EXPECT_FALSE(dueInDatabase(id));
     EXPECT_FALSE(dueInList(id));
-    EXPECT_EQ(soundsPlayed(), QStringList{gDefaultSound});
+    EXPECT_EQ(soundsPlayed(), QStringList{gDefaultSound}) << "and not again";
     handler->UpdatePopups();
     EXPECT_EQ(mail.reminderRequests.size(), 1) << "sent once";
     EXPECT_FALSE(mail.isBusy());
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
 }
 
 TEST_F(MailPass, AfterADatabaseSwitchTheOldSendsResultIsDroppedAndTheSameIdIsSentAfresh) {
