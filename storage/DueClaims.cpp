@@ -23,6 +23,20 @@ bool leftBehind(const QString& holder, vb::VbDate claimed, vb::VbDate now) {
     return now.serialSeconds() - claimed.serialSeconds() >= kClaimHoldsSeconds;
 }
 
+struct Holder {
+    QString holder;  ///< empty: nobody claimed it
+    vb::VbDate since;
+};
+
+Holder holderOf(const dao::Database& database, qint32 id) {
+    dao::Recordset held = database.OpenRecordset(QStringLiteral("SELECT Holder, Claimed FROM DueClaims WHERE ID = ?"),
+                                                 dao::dbOpenSnapshot, {vb::Variant(id)});
+    Holder holder;
+    if (!held.Eof()) holder = {held.Value(u"Holder").toString(), held.Value(u"Claimed").toDate()};
+    held.Close();
+    return holder;
+}
+
 }  // namespace
 
 bool HasDueClaims(const dao::Database& database) { return database.TableDefs().Contains(kTable); }
@@ -36,15 +50,11 @@ Claim ClaimDueReminder(const dao::Workspace& workspace, const dao::Database& dat
     // A file made before claims were kept and not written since: as before, this copy acts.
     if (!HasDueClaims(database)) return Claim::Ours;
     const QString me = os::processIdentity();
+    // A claim this copy holds needs no write (the file may be held by another program now).
+    if (holderOf(database, id).holder == me) return Claim::Ours;
     dao::TransactionGuard claim(workspace);
-    dao::Recordset held = database.OpenRecordset(QStringLiteral("SELECT Holder, Claimed FROM DueClaims WHERE ID = ?"),
-                                                 dao::dbOpenSnapshot, {vb::Variant(id)});
-    const bool claimed = !held.Eof();
-    const QString holder = claimed ? held.Value(u"Holder").toString() : QString();
-    const vb::VbDate since = claimed ? held.Value(u"Claimed").toDate() : vb::VbDate();
-    held.Close();
-    if (claimed && holder == me) return Claim::Ours;
-    if (claimed && !leftBehind(holder, since, now)) return Claim::Elsewhere;
+    const Holder held = holderOf(database, id);
+    if (!held.holder.isEmpty() && held.holder != me && !leftBehind(held.holder, held.since, now)) return Claim::Elsewhere;
     database.Execute(QStringLiteral("INSERT OR REPLACE INTO DueClaims (ID, Holder, Claimed) VALUES (?, ?, ?)"),
                      {vb::Variant(id), vb::Variant(me), vb::Variant(now)});
     claim.commit();

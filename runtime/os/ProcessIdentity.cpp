@@ -32,9 +32,12 @@ QString hostName() { return QSysInfo::machineHostName(); }
 
 }  // namespace
 
-QString processIdentity() {
-    const qint64 pid = ::getpid();
-    return QStringLiteral("%1|%2|%3|%4").arg(hostName(), bootId()).arg(pid).arg(startOf(pid));
+QString processIdentity() { return processIdentity(::getpid()); }
+
+QString processIdentity(qint64 pid) {
+    const QString start = startOf(pid);
+    if (start.isEmpty()) return {};
+    return QStringLiteral("%1|%2|%3|%4").arg(hostName(), bootId()).arg(pid).arg(start);
 }
 
 ProcessState stateOfProcess(const QString& identity) {

@@ -9,6 +9,8 @@ namespace os {
 
 /// This process's name: "host|boot|pid|start".
 QString processIdentity();
+/// The name of process `pid` of this machine; empty when it does not run.
+QString processIdentity(qint64 pid);
 
 enum class ProcessState {
     Running,  ///< the named process runs on this machine
