@@ -38,6 +38,7 @@ std::optional<Availability> unavailabilityOf(qint32 errorNumber, bool connection
         if (!connectionWritable) return std::nullopt;
         return Availability::NotWritable;
     case dao::err::kCannotOpenFile:  // the journal beside the file cannot be made
+    case dao::err::kCouldNotFindFile:  // the same, as a folder that turned read-only says it
     case dao::err::kNotEnoughSpace:
     case dao::err::kDiskFull:
     case dao::err::kNoSpaceForTemporary:

@@ -4,7 +4,7 @@
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/os/ProcessIdentity.h"
-#include "storage/TaskSchema.h"
+#include "storage/TaskQueries.h"
 
 namespace storage {
 
@@ -53,6 +53,9 @@ Claim ClaimDueReminder(const dao::Workspace& workspace, const dao::Database& dat
     // A claim this copy holds needs no write (the file may be held by another program now).
     if (holderOf(database, id).holder == me) return Claim::Ours;
     dao::TransactionGuard claim(workspace);
+    // What this copy read of the row may be older than another copy's removal of it.
+    if (!schema::anyRow(database, QStringLiteral("SELECT ID FROM TasksShow WHERE ID = ?"), {vb::Variant(id)}))
+        return Claim::Gone;
     const Holder held = holderOf(database, id);
     if (!held.holder.isEmpty() && held.holder != me && !leftBehind(held.holder, held.since, now)) return Claim::Elsewhere;
     database.Execute(QStringLiteral("INSERT OR REPLACE INTO DueClaims (ID, Holder, Claimed) VALUES (?, ?, ?)"),

@@ -29,6 +29,7 @@ void MakeDueClaims(const dao::Database& database);
 enum class Claim {
     Ours,       ///< claimed now, or by this copy before
     Elsewhere,  ///< another copy that still runs holds it
+    Gone,       ///< its row is gone: another copy carried it out (or the user removed it)
 };
 
 /// Claims due reminder `id` for this copy at `now`, in a transaction of `workspace`. Raises

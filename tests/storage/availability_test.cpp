@@ -101,6 +101,7 @@ TEST_F(AvailabilityTest, OnlyAnUnavailableFileIsAWaitEverythingElseIsAFault) {
         // A connection opened read-only on purpose (read-only access) refuses writes: a fault.
         {dao::err::kReadOnly, false, std::nullopt},
         {dao::err::kCannotOpenFile, true, Availability::NotWritable},
+        {dao::err::kCouldNotFindFile, true, Availability::NotWritable},
         {dao::err::kNotEnoughSpace, true, Availability::NotWritable},
         {dao::err::kDiskFull, true, Availability::NotWritable},
         {dao::err::kNoSpaceForTemporary, true, Availability::NotWritable},

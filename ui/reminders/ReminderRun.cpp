@@ -162,6 +162,10 @@ bool ReminderHandler::claimedHere(qint32 id) {
         claimedElsewhere_.insert(id, now);
         return false;
     }
+    if (claim == storage::Claim::Gone) {
+        forget(id);
+        return false;
+    }
     claimedElsewhere_.remove(id);
     return true;
 }

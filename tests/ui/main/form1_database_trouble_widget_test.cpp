@@ -230,6 +230,26 @@ TEST_F(DatabaseTrouble, WhileTheFileCannotBeWrittenRemindersComeAtTheirMinuteAnd
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(DatabaseTrouble, AFolderThatTurnsReadOnlyWhileRunningIsAWaitAndItsMinuteIsRecordedOnce) {
+    addTask(TaskRow::once(at(10, 1)), QStringLiteral("at ten past one"), at(9, 0));
+    ASSERT_TRUE(mLogin::LoginCnn(true));
+    Form1& window = load();
+    tickAt(at(10, 0, 21));
+    testsupport::ReadOnlyFolder readOnly(QFileInfo(db.path()).absolutePath());
+    if (!readOnly.active()) GTEST_SKIP() << readOnly.why().toStdString();
+    tickAt(at(10, 1, 2));
+    EXPECT_EQ(notice(), lggStatusDatabaseNotWritable);
+    EXPECT_EQ(window.repTasksShow->records().count(), 1) << "the reminder comes at its minute";
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+    readOnly.release();
+    tickAt(at(10, 1, 8));
+    EXPECT_TRUE(notice().isEmpty());
+    OtherConnection file(db.path());
+    EXPECT_EQ(file.history(), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(DatabaseTrouble, AFullDiskAtADueMinuteIsAWaitAndTheMinuteIsRecordedOnceSpaceReturns) {
     testsupport::SecondFileSystem small(QFileInfo(db.path()).absolutePath(), 1024 * 1024);
     if (!small.ownMount()) GTEST_SKIP() << small.how().toStdString();
