@@ -6,6 +6,7 @@
 #include "StorageFixture.h"
 
 #include "tests/support/FakeOsServices.h"
+#include "tests/support/OtherConnection.h"
 #include "runtime/os/Services.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/DeferredSecretWork.h"
@@ -17,7 +18,6 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
-#include <sqlite3.h>
 
 namespace storagetest {
 namespace {
@@ -28,27 +28,18 @@ QByteArray hashOf(const QString& file) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-/// A connection of SQLite's own, as another program has one.
-class ForeignConnection {
-public:
-    explicit ForeignConnection(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db_); }
-    ~ForeignConnection() { sqlite3_close(db_); }
-    ForeignConnection(const ForeignConnection&) = delete;
-    ForeignConnection& operator=(const ForeignConnection&) = delete;
-    void run(const char* sql) {
-        char* message = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-        sqlite3_free(message);
-    }
+using testsupport::OtherConnection;
 
-private:
-    sqlite3* db_ = nullptr;
-};
+/// Runs `sql` on the file through another program's connection.
+void runElsewhere(const QString& file, const char* sql) {
+    OtherConnection other(file);
+    EXPECT_TRUE(other.run(sql)) << other.error().toStdString();
+}
 
 class HostileFileTest : public StorageTest {
 protected:
     void makeForeign(const QString& name, const char* sql) {
-        ForeignConnection(path(name)).run(sql);
+        runElsewhere(path(name), sql);
     }
     /// A task database of the current layout, closed again.
     QString makeTaskDatabase(const QString& name) {
@@ -67,7 +58,7 @@ TEST_F(HostileFileTest, AFileThatIsNoTaskDatabaseIsRefusedAndLeftAsItWas) {
                 "CREATE VIEW Tasks AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
                 "SELECT x AS ID FROM c;");
     QString lacksAccessMode = makeTaskDatabase("no-access-mode.qlby");
-    ForeignConnection(lacksAccessMode).run("DROP TABLE AccessMode");
+    runElsewhere(lacksAccessMode, "DROP TABLE AccessMode");
     {
         QFile oneByte(path("one-byte.qlby"));
         ASSERT_TRUE(oneByte.open(QIODevice::WriteOnly));
@@ -94,8 +85,8 @@ TEST_F(HostileFileTest, AFileThatIsNoTaskDatabaseIsRefusedAndLeftAsItWas) {
 // read-write, and is not written.
 TEST_F(HostileFileTest, ACurrentFileConnectsWithoutWritingWhileAnotherHoldsTheWriteLock) {
     const QString file = makeTaskDatabase("held.qlby");
-    ForeignConnection holder(file);
-    holder.run("BEGIN IMMEDIATE; INSERT INTO WorkTime (LastTime) VALUES ('2024-01-01 00:00:00');");
+    OtherConnection holder(file);
+    ASSERT_TRUE(holder.run("BEGIN IMMEDIATE; INSERT INTO WorkTime (LastTime) VALUES ('2024-01-01 00:00:00');"));
     const QByteArray before = hashOf(file);
     gDatabasePath = file;
     QElapsedTimer elapsed;
@@ -105,7 +96,7 @@ TEST_F(HostileFileTest, ACurrentFileConnectsWithoutWritingWhileAnotherHoldsTheWr
     EXPECT_FALSE(gDatabaseReadOnly);
     EXPECT_TRUE(mAccess::DatabaseIsOk());
     EXPECT_EQ(hashOf(file), before);
-    holder.run("ROLLBACK");
+    EXPECT_TRUE(holder.run("ROLLBACK"));
 }
 
 class TaskPasswordTest : public HostileFileTest {

@@ -8,41 +8,22 @@
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/StatusBar.h"
 #include "storage/DatabaseFileWatch.h"
+#include "tests/support/OtherConnection.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QFile>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace maintest {
 namespace {
 
-/// Another program's connection to a database file.
-class OtherConnection {
-public:
-    explicit OtherConnection(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db_); }
-    ~OtherConnection() { sqlite3_close(db_); }
-    OtherConnection(const OtherConnection&) = delete;
-    OtherConnection& operator=(const OtherConnection&) = delete;
-    bool run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-    /// The notes of TasksLog with their event times and missed marks, "note@time[ missed]".
-    QStringList history() {
-        QStringList rows;
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db_, "SELECT Note, EventTime, Missed FROM TasksLog ORDER BY ID", -1, &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            QString row = QStringLiteral("%1@%2").arg(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                                                      reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
-            if (sqlite3_column_int(statement, 2) != 0) row += QStringLiteral(" missed");
-            rows.append(row);
-        }
-        sqlite3_finalize(statement);
-        return rows;
-    }
+using testsupport::OtherConnection;
 
-private:
-    sqlite3* db_ = nullptr;
-};
+/// The notes of TasksLog with their event times and missed marks, "note@time[ missed]".
+QStringList historyIn(OtherConnection& connection) {
+    return connection.texts("SELECT Note || '@' || EventTime || CASE WHEN Missed <> 0 THEN ' missed' ELSE '' END "
+                            "FROM TasksLog ORDER BY ID");
+}
 
 class DatabaseTrouble : public MainWindowTest {
 protected:
@@ -82,7 +63,7 @@ TEST_F(DatabaseTrouble, AMinuteLockedByAnotherProgramIsRecordedAtItsMinuteOnceTh
     tickAt(at(10, 1, 3));
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0) << "a few seconds' rest after a busy try";
     tickAt(at(10, 1, 8));
-    EXPECT_EQ(other.history(), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
+    EXPECT_EQ(historyIn(other), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
     EXPECT_TRUE(notice().isEmpty());
     EXPECT_TRUE(reports->reports.isEmpty());
 }
@@ -104,7 +85,7 @@ TEST_F(DatabaseTrouble, ALockHeldForMinutesIsToldOnceAndItsMinutesAreCaughtUpAft
     ASSERT_TRUE(other.run("ROLLBACK"));
 
     tickAt(at(10, 5, 1));
-    EXPECT_EQ(other.history(), (QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00 missed"),
+    EXPECT_EQ(historyIn(other), (QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00 missed"),
                                             QStringLiteral("at ten past five@2025-01-15 10:05:00")}));
     EXPECT_TRUE(notice().isEmpty()) << "the notice goes with the wait";
     EXPECT_TRUE(reports->reports.isEmpty());
@@ -123,7 +104,7 @@ TEST_F(DatabaseTrouble, ATaskDatabaseRenamedOverTheFileInUseIsTakenIntoUseAtTheN
     tickAt(at(10, 1, 2));
     tickAt(at(10, 2, 1));
     OtherConnection now(db.path());
-    EXPECT_EQ(now.history(), (QStringList{QStringLiteral("in the old file@2025-01-15 10:01:00"),
+    EXPECT_EQ(historyIn(now), (QStringList{QStringLiteral("in the old file@2025-01-15 10:01:00"),
                                           QStringLiteral("in the new file@2025-01-15 10:02:00")}))
         << "the copy's minute of 10:01 is recorded in it as well, once";
     EXPECT_TRUE(window.tmrCheck.isActive());
@@ -160,7 +141,7 @@ TEST_F(DatabaseTrouble, AFileThatIsNoTaskDatabaseIsToldOnceAndTheNextTaskDatabas
     tickAt(at(10, 3, 1));
     tickAt(at(10, 3, 2));
     OtherConnection now(db.path());
-    EXPECT_EQ(now.history(), QStringList{QStringLiteral("at ten past three@2025-01-15 10:03:00")});
+    EXPECT_EQ(historyIn(now), QStringList{QStringLiteral("at ten past three@2025-01-15 10:03:00")});
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
