@@ -51,6 +51,14 @@ QList<ForeignPassword> foreignPasswordsIn(const QString& table, const QString& t
     return found;
 }
 
+/// A stored EmailPassword as an error report may show it: a reference, or "***" for a password
+/// kept in clear by a row that was not moved yet.
+ErrTrap::ReportValue storedForReport(const vb::Variant& stored) {
+    const QString* text = stored.stringIf();
+    if (text != nullptr && !isSecretReference(*text)) return ErrTrap::ReportValue::secret();
+    return ErrTrap::toReportValue(stored);
+}
+
 /// Puts the row's password under its task's own key unless that key holds a secret already
 /// (a due reminder's copy of its task's password); true when the store holds it there.
 bool storeUnderOwnKey(const ForeignPassword& row, const QString& identity, bool keepStored) {
@@ -122,7 +130,7 @@ StoredPassword readStoredPassword(const vb::Variant& stored) {
 std::optional<QString> storeTaskPassword(const QString& identity, qint32 taskId, const vb::Variant& current,
                                          const QString& password) {
     return ErrTrap::passOn("storage.storeTaskPassword(identity,taskId,current,password)",
-                           ErrTrap::args(identity, taskId, current, ErrTrap::secret(password)),
+                           ErrTrap::args(identity, taskId, storedForReport(current), ErrTrap::secret(password)),
                            [&]() -> std::optional<QString> {
         QString key = taskPasswordKey(identity, taskId);
         const QString* named = current.stringIf();

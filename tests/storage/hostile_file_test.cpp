@@ -184,6 +184,33 @@ TEST_F(TaskPasswordTest, APasswordTheStoreRefusesStaysInItsRow) {
               storage::taskPasswordReference(identity, 7));
 }
 
+// A row written before passwords moved to the secret store holds its password in clear: an
+// error while the task's new password was stored wrote the old one into the report.
+TEST_F(TaskPasswordTest, AnErrorReportShowsTheClearPasswordOfAnOldRowAsStars) {
+    class FailingStore : public testsupport::FakeSecretStore {
+    public:
+        Status write(const QString&, const QString&) override { throw vb::VbError(5, QStringLiteral("no store")); }
+    };
+    const os::ScopedService<os::SecretStore, &os::Services::setSecrets> failing{std::make_shared<FailingStore>()};
+    const QString reference = storage::taskPasswordReference(QStringLiteral("db"), 7);
+    const struct {
+        vb::Variant current;
+        const char* shown;
+    } cases[] = {{QStringLiteral("hunter2"), "current=***"}, {reference, "secret-store:Databases/db/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        QString report;
+        try {
+            storage::storeTaskPassword(QStringLiteral("db"), 7, c.current, QStringLiteral("new one"));
+        } catch (const vb::VbError& error) {
+            report = QString::fromUtf8(error.what());
+        }
+        EXPECT_TRUE(report.contains(QLatin1String(c.shown))) << report.toStdString();
+        EXPECT_FALSE(report.contains(QStringLiteral("hunter2")) || report.contains(QStringLiteral("new one")))
+            << report.toStdString();
+    }
+}
+
 TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreNothing) {
     connectNew("held.qlby");
     const QString identity = storage::ReadDatabaseIdentity(gDatabase);
