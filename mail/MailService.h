@@ -29,8 +29,6 @@ public:
     void Timer1_Timer();
     /// The shutdown: ends a kept connection or a send under way; nothing is reported after it.
     void Disconnect();
-    /// The client (tests shorten its budgets).
-    clsSendMail& client() { return poSendMail_; }
 
 private:
     struct Job {

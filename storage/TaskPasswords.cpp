@@ -52,6 +52,26 @@ QList<ForeignPassword> foreignPasswordsIn(const QString& table, const QString& t
     return found;
 }
 
+/// The rows of Tasks and TasksShow whose EmailPassword is not under the keys of `identity`.
+struct ForeignRows {
+    QList<ForeignPassword> tasks;
+    QList<ForeignPassword> due;
+    bool isEmpty() const { return tasks.isEmpty() && due.isEmpty(); }
+};
+
+ForeignRows foreignRows(const QString& identity) {
+    return {foreignPasswordsIn(QStringLiteral("Tasks"), QStringLiteral("ID"), identity),
+            foreignPasswordsIn(QStringLiteral("TasksShow"), QStringLiteral("TaskID"), identity)};
+}
+
+/// A stored EmailPassword as an error report may show it: a reference, or "***" for a password
+/// kept in clear by a row that was not moved yet.
+ErrTrap::ReportValue storedForReport(const vb::Variant& stored) {
+    const QString* text = stored.stringIf();
+    if (text != nullptr && !isSecretReference(*text)) return ErrTrap::ReportValue::secret();
+    return ErrTrap::toReportValue(stored);
+}
+
 /// Puts the row's password under its task's own key unless that key holds a secret already
 /// (a due reminder's copy of its task's password); true when the store holds it there.
 bool storeUnderOwnKey(const ForeignPassword& row, const QString& identity, bool keepStored) {
@@ -123,7 +143,7 @@ StoredPassword readStoredPassword(const vb::Variant& stored) {
 std::optional<QString> storeTaskPassword(const QString& identity, qint32 taskId, const vb::Variant& current,
                                          const QString& password) {
     return ErrTrap::passOn("storage.storeTaskPassword(identity,taskId,current,password)",
-                           ErrTrap::args(identity, taskId, current, ErrTrap::secret(password)),
+                           ErrTrap::args(identity, taskId, storedForReport(current), ErrTrap::secret(password)),
                            [&]() -> std::optional<QString> {
         QString key = taskPasswordKey(identity, taskId);
         const QString* named = current.stringIf();
@@ -139,7 +159,7 @@ void forgetUnreferencedPassword(const dao::Database& database, const vb::Variant
     // Rows removed only on a copy of the file may still name the secret in the file itself.
     if (WorkingOnCopy()) return;
     ErrTrap::passOn("storage.forgetUnreferencedPassword(database,reference)", ErrTrap::args(*text), [&] {
-        if (!isOwnReference(*text, ReadDatabaseIdentity(database))) return;
+        if (!isOwnReference(*text, ClaimedIdentity(database))) return;
         if (referencedIn(database, QStringLiteral("Tasks"), *text)) return;
         if (referencedIn(database, QStringLiteral("TasksShow"), *text)) return;
         os::services().secrets().remove(keyOf(*text));
@@ -149,7 +169,7 @@ void forgetUnreferencedPassword(const dao::Database& database, const vb::Variant
 QStringList ownPasswordKeys(const dao::Database& database) {
     return ErrTrap::passOn("storage.ownPasswordKeys(database)", {}, [&] {
         QStringList keys;
-        const QString identity = ReadDatabaseIdentity(database);
+        const QString identity = ClaimedIdentity(database);
         if (identity.isEmpty()) return keys;
         const QString own = kReferencePrefix + ownKeyPrefix(identity);
         dao::Recordset rows = database.OpenRecordset(
@@ -172,18 +192,24 @@ void MoveTaskPasswordsToSecretStore() {
     ErrTrap::passOn("storage.MoveTaskPasswordsToSecretStore", {}, [] {
         // A file whose upgrade failed may lack the field: its rows hold no password yet.
         if (!mAccess::CheckTableField(QStringLiteral("Tasks"), QStringLiteral("EmailPassword"))) return;
-        QString identity = ReadDatabaseIdentity(gDatabase);
-        QList<ForeignPassword> tasks = foreignPasswordsIn(QStringLiteral("Tasks"), QStringLiteral("ID"), identity);
-        QList<ForeignPassword> due = foreignPasswordsIn(QStringLiteral("TasksShow"), QStringLiteral("TaskID"), identity);
-        // A file with nothing to move is not written, not even to give it its identity.
-        if (tasks.isEmpty() && due.isEmpty()) return;
-        if (identity.isEmpty()) identity = EnsureDatabaseIdentity(gDatabase);
-        tasks = storedUnderOwnKeys(tasks, identity, false);
-        due = storedUnderOwnKeys(due, identity, true);
-        if (tasks.isEmpty() && due.isEmpty()) return;
+        QString identity = ClaimedIdentity(gDatabase);
+        if (identity.isEmpty()) {
+            // Not claimed at the connection (the file was busy): a file with nothing to move is
+            // not written, not even to claim it; one that is busy still keeps its passwords as
+            // they are until a later connection.
+            if (foreignRows(ReadDatabaseIdentity(gDatabase)).isEmpty()) return;
+            NoteWritable();
+            identity = ClaimedIdentity(gDatabase);
+            if (identity.isEmpty()) return;
+        }
+        ForeignRows rows = foreignRows(identity);
+        if (rows.isEmpty()) return;
+        rows.tasks = storedUnderOwnKeys(rows.tasks, identity, false);
+        rows.due = storedUnderOwnKeys(rows.due, identity, true);
+        if (rows.isEmpty()) return;
         dao::TransactionGuard transaction(gWorkspace);
-        referToOwnKeys(QStringLiteral("Tasks"), tasks, identity);
-        referToOwnKeys(QStringLiteral("TasksShow"), due, identity);
+        referToOwnKeys(QStringLiteral("Tasks"), rows.tasks, identity);
+        referToOwnKeys(QStringLiteral("TasksShow"), rows.due, identity);
         transaction.commit();
     });
 }

@@ -4,6 +4,7 @@
 #include "runtime/dao/DBEngine.h"
 #include "runtime/vb/VbError.h"
 #include "storage/DatabaseAvailability.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/MaintenanceSteps.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageMessages.h"
@@ -37,6 +38,8 @@ bool CompactDB(const QString& CompactingDBPathAndName, bool BackupBeforeCompactD
             if (storage::files::fileOrFolderExists(compacted)) storage::files::removeFile(compacted);
             dao::DBEngine::CompactDatabase(original, compacted, QString(), 0, dao::dbLangGeneral);
             if (storage::files::regularFileExists(compacted)) {
+                // The compacted file is the same database: it takes the identity with it.
+                storage::HandOverIdentity(compacted, original);
                 storage::reach(storage::MaintenanceStep::CompactBeforeReplace);
                 storage::files::replaceFile(compacted, original);
             } else {

@@ -137,6 +137,22 @@ void Connection::markAsOurs() {
 
 Connection::~Connection() { close(); }
 
+bool Connection::fileHasMoved() const {
+    int moved = 0;
+    return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0;
+}
+
+std::optional<files::FileId> Connection::openFileId() const {
+    ensureOpen();
+    // SQLite keeps no descriptor a caller may use, but it keeps the inode of the file it
+    // opened and compares it with what its path holds: while the two agree, before and after
+    // the path is looked at, the path names the open file.
+    if (fileHasMoved()) return std::nullopt;
+    const std::optional<files::FileId> file = files::fileIdAt(QString::fromUtf8(sqlite3_db_filename(db_, "main")));
+    if (fileHasMoved()) return std::nullopt;
+    return file;
+}
+
 void Connection::configure() {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);

@@ -4,6 +4,7 @@
 // definitions share it; Close makes every one of them raise 3420.
 
 #include "runtime/dao/ChangeSession.h"
+#include "runtime/dao/FileId.h"
 #include "runtime/dao/Params.h"
 #include "runtime/dao/RecordsetLayout.h"
 #include "runtime/dao/RowChanges.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 
@@ -42,6 +44,8 @@ public:
     const QString& connect() const { return options_.connect; }
     bool isOpen() const { return db_ != nullptr; }
     bool isReadOnly() const { return options_.readOnly; }
+    /// The device and inode of the file open; nothing when the path no longer leads to it.
+    std::optional<files::FileId> openFileId() const;
     /// 3420 when closed.
     void ensureOpen() const;
     /// 3420 when closed, 3027 when read-only.
@@ -110,6 +114,8 @@ private:
     void verifyWritable();
     void takeLocksAndCheckFormat();
     void markAsOurs();
+    /// True when the file open is no longer the one at its path (SQLite compares the two).
+    bool fileHasMoved() const;
     void execSimple(const char* sql);
     void execPrepared(const QString& sql);
 

@@ -21,6 +21,7 @@ Database::Database(std::shared_ptr<detail::Connection> connection) : connection_
 QString Database::Name() const { return connectionOf(connection_).path(); }
 QString Database::Connect() const { return connectionOf(connection_).connect(); }
 bool Database::Updatable() const { return !connectionOf(connection_).isReadOnly(); }
+std::optional<files::FileId> Database::OpenFileId() const { return connectionOf(connection_).openFileId(); }
 qint32 Database::QueryTimeout() const { return connectionOf(connection_).queryTimeout(); }
 void Database::SetQueryTimeout(qint32 seconds) const { connectionOf(connection_).setQueryTimeout(seconds); }
 void Database::SetBusyWait(qint32 milliseconds) const { connectionOf(connection_).setBusyWait(milliseconds); }

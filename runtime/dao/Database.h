@@ -6,6 +6,7 @@
 // Database is a handle: copies refer to the same connection; default-constructed is Nothing.
 
 #include "runtime/dao/DaoConstants.h"
+#include "runtime/dao/FileId.h"
 #include "runtime/dao/Params.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/RowChangeMark.h"
@@ -37,6 +38,9 @@ public:
     QString Connect() const;
     /// False when opened read-only.
     bool Updatable() const;
+    /// The device and inode of the file this connection has open; nothing when that file is
+    /// no longer at the path it was opened by (renamed, removed, or another renamed over it).
+    std::optional<files::FileId> OpenFileId() const;
     /// Seconds a statement may run before it is stopped with 3234 (0: no bound); 60 when
     /// opened.
     qint32 QueryTimeout() const;

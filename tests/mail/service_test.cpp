@@ -27,7 +27,7 @@ protected:
     const mail::ReminderKey key{QStringLiteral("/data/Quillaby.db"), 42};
 
     MailServiceTest() {
-        service.client().setBudgets({1000, 1000});
+        constants->budgets.loginMs = 1000;
         QObject::connect(&service, &mail::MailHandOver::stateChanged, [this](State s) { states << s; });
         QObject::connect(&service, &mail::MailHandOver::reminderSendEnded,
                          [this](const mail::ReminderKey& k, const mail::SendOutcome& o) { reminderEnds.append({k, o}); });

@@ -6,6 +6,7 @@
 #include "StorageFixture.h"
 
 #include "tests/support/FakeOsServices.h"
+#include "tests/support/OtherConnection.h"
 #include "runtime/os/Services.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/DeferredSecretWork.h"
@@ -17,7 +18,6 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
-#include <sqlite3.h>
 
 namespace storagetest {
 namespace {
@@ -28,27 +28,18 @@ QByteArray hashOf(const QString& file) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-/// A connection of SQLite's own, as another program has one.
-class ForeignConnection {
-public:
-    explicit ForeignConnection(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db_); }
-    ~ForeignConnection() { sqlite3_close(db_); }
-    ForeignConnection(const ForeignConnection&) = delete;
-    ForeignConnection& operator=(const ForeignConnection&) = delete;
-    void run(const char* sql) {
-        char* message = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-        sqlite3_free(message);
-    }
+using testsupport::OtherConnection;
 
-private:
-    sqlite3* db_ = nullptr;
-};
+/// Runs `sql` on the file through another program's connection.
+void runElsewhere(const QString& file, const char* sql) {
+    OtherConnection other(file);
+    EXPECT_TRUE(other.run(sql)) << other.error().toStdString();
+}
 
 class HostileFileTest : public StorageTest {
 protected:
     void makeForeign(const QString& name, const char* sql) {
-        ForeignConnection(path(name)).run(sql);
+        runElsewhere(path(name), sql);
     }
     /// A task database of the current layout, closed again.
     QString makeTaskDatabase(const QString& name) {
@@ -67,7 +58,7 @@ TEST_F(HostileFileTest, AFileThatIsNoTaskDatabaseIsRefusedAndLeftAsItWas) {
                 "CREATE VIEW Tasks AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
                 "SELECT x AS ID FROM c;");
     QString lacksAccessMode = makeTaskDatabase("no-access-mode.qlby");
-    ForeignConnection(lacksAccessMode).run("DROP TABLE AccessMode");
+    runElsewhere(lacksAccessMode, "DROP TABLE AccessMode");
     {
         QFile oneByte(path("one-byte.qlby"));
         ASSERT_TRUE(oneByte.open(QIODevice::WriteOnly));
@@ -94,8 +85,8 @@ TEST_F(HostileFileTest, AFileThatIsNoTaskDatabaseIsRefusedAndLeftAsItWas) {
 // read-write, and is not written.
 TEST_F(HostileFileTest, ACurrentFileConnectsWithoutWritingWhileAnotherHoldsTheWriteLock) {
     const QString file = makeTaskDatabase("held.qlby");
-    ForeignConnection holder(file);
-    holder.run("BEGIN IMMEDIATE; INSERT INTO WorkTime (LastTime) VALUES ('2024-01-01 00:00:00');");
+    OtherConnection holder(file);
+    ASSERT_TRUE(holder.run("BEGIN IMMEDIATE; INSERT INTO WorkTime (LastTime) VALUES ('2024-01-01 00:00:00');"));
     const QByteArray before = hashOf(file);
     gDatabasePath = file;
     QElapsedTimer elapsed;
@@ -105,7 +96,7 @@ TEST_F(HostileFileTest, ACurrentFileConnectsWithoutWritingWhileAnotherHoldsTheWr
     EXPECT_FALSE(gDatabaseReadOnly);
     EXPECT_TRUE(mAccess::DatabaseIsOk());
     EXPECT_EQ(hashOf(file), before);
-    holder.run("ROLLBACK");
+    EXPECT_TRUE(holder.run("ROLLBACK"));
 }
 
 class TaskPasswordTest : public HostileFileTest {
@@ -191,6 +182,33 @@ TEST_F(TaskPasswordTest, APasswordTheStoreRefusesStaysInItsRow) {
     ASSERT_TRUE(mLogin::LoginCnn(false));
     EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(),
               storage::taskPasswordReference(identity, 7));
+}
+
+// A row written before passwords moved to the secret store holds its password in clear: an
+// error while the task's new password was stored wrote the old one into the report.
+TEST_F(TaskPasswordTest, AnErrorReportShowsTheClearPasswordOfAnOldRowAsStars) {
+    class FailingStore : public testsupport::FakeSecretStore {
+    public:
+        Status write(const QString&, const QString&) override { throw vb::VbError(5, QStringLiteral("no store")); }
+    };
+    const os::ScopedService<os::SecretStore, &os::Services::setSecrets> failing{std::make_shared<FailingStore>()};
+    const QString reference = storage::taskPasswordReference(QStringLiteral("db"), 7);
+    const struct {
+        vb::Variant current;
+        const char* shown;
+    } cases[] = {{QStringLiteral("hunter2"), "current=***"}, {reference, "secret-store:Databases/db/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        QString report;
+        try {
+            storage::storeTaskPassword(QStringLiteral("db"), 7, c.current, QStringLiteral("new one"));
+        } catch (const vb::VbError& error) {
+            report = QString::fromUtf8(error.what());
+        }
+        EXPECT_TRUE(report.contains(QLatin1String(c.shown))) << report.toStdString();
+        EXPECT_FALSE(report.contains(QStringLiteral("hunter2")) || report.contains(QStringLiteral("new one")))
+            << report.toStdString();
+    }
 }
 
 TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreNothing) {

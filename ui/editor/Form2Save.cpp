@@ -38,7 +38,8 @@ void Form2::bnSave_Click() {
         // One press saves once, also when a second press arrives while a question is open.
         if (saving_) return;
         const editor::ScopedFlag saving(saving_);
-        // The button is disabled in read-only mode; the command refuses all the same.
+        // The button is disabled while the program is read-only (read-only access, or a file
+        // that opens only read-only); the command refuses all the same.
         if (gReadOnly && !gNotConnected) return;
         if (refusedForOtherDatabase()) return;
         const editor::ScheduleSettings schedule = scheduleSettings();

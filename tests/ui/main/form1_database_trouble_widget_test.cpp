@@ -10,6 +10,7 @@
 #include "runtime/vb/Settings.h"
 #include "storage/DatabaseFileWatch.h"
 #include "storage/mLogin.h"
+#include "tests/support/OtherConnection.h"
 #include "tests/support/SecondFileSystem.h"
 #include "texts/InterfaceTexts.h"
 
@@ -17,37 +18,17 @@
 #include <QLabel>
 #include <QFileInfo>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace maintest {
 namespace {
 
-/// Another program's connection to a database file.
-class OtherConnection {
-public:
-    explicit OtherConnection(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db_); }
-    ~OtherConnection() { sqlite3_close(db_); }
-    OtherConnection(const OtherConnection&) = delete;
-    OtherConnection& operator=(const OtherConnection&) = delete;
-    bool run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-    /// The notes of TasksLog with their event times and missed marks, "note@time[ missed]".
-    QStringList history() {
-        QStringList rows;
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db_, "SELECT Note, EventTime, Missed FROM TasksLog ORDER BY ID", -1, &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            QString row = QStringLiteral("%1@%2").arg(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                                                      reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
-            if (sqlite3_column_int(statement, 2) != 0) row += QStringLiteral(" missed");
-            rows.append(row);
-        }
-        sqlite3_finalize(statement);
-        return rows;
-    }
+using testsupport::OtherConnection;
 
-private:
-    sqlite3* db_ = nullptr;
-};
+/// The notes of TasksLog with their event times and missed marks, "note@time[ missed]".
+QStringList historyIn(OtherConnection& connection) {
+    return connection.texts("SELECT Note || '@' || EventTime || CASE WHEN Missed <> 0 THEN ' missed' ELSE '' END "
+                            "FROM TasksLog ORDER BY ID");
+}
 
 class DatabaseTrouble : public MainWindowTest {
 protected:
@@ -92,7 +73,7 @@ TEST_F(DatabaseTrouble, AMinuteLockedByAnotherProgramIsRecordedAtItsMinuteOnceTh
     tickAt(at(10, 1, 3));
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0) << "a few seconds' rest after a busy try";
     tickAt(at(10, 1, 8));
-    EXPECT_EQ(other.history(), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
+    EXPECT_EQ(historyIn(other), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
     EXPECT_TRUE(notice().isEmpty());
     EXPECT_TRUE(reports->reports.isEmpty());
 }
@@ -115,7 +96,7 @@ TEST_F(DatabaseTrouble, ALockHeldForMinutesIsToldOnceWorkWaitedAMinuteAndTheOwed
     ASSERT_TRUE(other.run("ROLLBACK"));
 
     tickAt(at(10, 5, 1));
-    EXPECT_EQ(other.history(), (QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00"),
+    EXPECT_EQ(historyIn(other), (QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00"),
                                             QStringLiteral("at ten past five@2025-01-15 10:05:00")}))
         << "the minute the lock held back is checked as itself, not caught up as missed";
     EXPECT_TRUE(notice().isEmpty()) << "the notice goes with the wait";
@@ -136,7 +117,7 @@ TEST_F(DatabaseTrouble, ALastTimeStampedByACatchUpNeverHidesTheMinuteWhoseCheckW
     tickAt(at(10, 10, 50));
     ASSERT_TRUE(other.run("ROLLBACK"));
     tickAt(at(10, 11, 0));
-    const QStringList history = other.history();
+    const QStringList history = historyIn(other);
     EXPECT_EQ(history.count(QStringLiteral("every five minutes@2025-01-15 10:10:00")), 1) << qPrintable(history.join(QLatin1Char(',')));
     EXPECT_TRUE(reports->reports.isEmpty());
 }
@@ -157,7 +138,7 @@ TEST_F(DatabaseTrouble, ATaskDatabaseRenamedOverTheFileInUseIsTakenIntoUseAtTheN
     tickAt(at(10, 1, 2));
     tickAt(at(10, 2, 1));
     OtherConnection now(db.path());
-    EXPECT_EQ(now.history(), (QStringList{QStringLiteral("in the old file@2025-01-15 10:01:00"),
+    EXPECT_EQ(historyIn(now), (QStringList{QStringLiteral("in the old file@2025-01-15 10:01:00"),
                                           QStringLiteral("in the new file@2025-01-15 10:02:00")}))
         << "the copy's minute of 10:01 is recorded in it as well, once";
     EXPECT_TRUE(window.tmrCheck.isActive());
@@ -196,7 +177,7 @@ TEST_F(DatabaseTrouble, AFileThatIsNoTaskDatabaseIsToldOnceAndTheNextTaskDatabas
     tickAt(at(10, 3, 1));
     tickAt(at(10, 3, 2));
     OtherConnection now(db.path());
-    EXPECT_EQ(now.history(), QStringList{QStringLiteral("at ten past three@2025-01-15 10:03:00")});
+    EXPECT_EQ(historyIn(now), QStringList{QStringLiteral("at ten past three@2025-01-15 10:03:00")});
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -223,7 +204,7 @@ TEST_F(DatabaseTrouble, WhileTheFileCannotBeWrittenRemindersComeAtTheirMinuteAnd
     EXPECT_TRUE(notice().isEmpty());
     EXPECT_FALSE(gDatabaseReadOnly);
     OtherConnection file(db.path());
-    EXPECT_EQ(file.history(), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")})
+    EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")})
         << "recorded once, at its own minute";
     EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 2);
     EXPECT_EQ(window.repTasksShow->records().at(1).tag(), shownId) << "the list and its popup stay as they were";
@@ -246,7 +227,7 @@ TEST_F(DatabaseTrouble, AFolderThatTurnsReadOnlyWhileRunningIsAWaitAndItsMinuteI
     tickAt(at(10, 1, 8));
     EXPECT_TRUE(notice().isEmpty());
     OtherConnection file(db.path());
-    EXPECT_EQ(file.history(), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
+    EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -277,7 +258,7 @@ TEST_F(DatabaseTrouble, AFullDiskAtADueMinuteIsAWaitAndTheMinuteIsRecordedOnceSp
     tickAt(at(10, 1, 8));
     EXPECT_TRUE(notice().isEmpty());
     OtherConnection file(gDatabasePath);
-    EXPECT_EQ(file.history(), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
+    EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -313,7 +294,7 @@ TEST_F(DatabaseTrouble, AFileDamagedInPlaceIsToldWithoutAProgramErrorAndTakenBac
     tickAt(at(10, 3, 2));
     EXPECT_NE(notice(), lggStatusDatabaseDamaged);
     OtherConnection file(db.path());
-    EXPECT_TRUE(file.history().contains(QStringLiteral("at ten past three@2025-01-15 10:03:00"))) << qPrintable(file.history().join(QLatin1Char(',')));
+    EXPECT_TRUE(historyIn(file).contains(QStringLiteral("at ten past three@2025-01-15 10:03:00"))) << qPrintable(historyIn(file).join(QLatin1Char(',')));
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
