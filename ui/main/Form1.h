@@ -389,7 +389,6 @@ private:
     /// named by a start is not made when it is missing.
     bool connectWithLogin(bool fromCommandLine = false);
     void runFillSteps();
-    void runListFills();
     void releaseIdleMemory();
 
     bool loaded_ = false;

@@ -102,13 +102,6 @@ void Form1::runFillSteps() {
     step(kName, [&] { UpdateTasksShowAndLogList(true); });
 }
 
-void Form1::runListFills() {
-    constexpr const char* kName = "Form1.FillAll";
-    step(kName, [&] { UpdateTasksShowAndLogList(false); });
-    step(kName, [&] { FillTasks(); });
-    step(kName, [&] { UpdateTasksShowAndLogList(true); });
-}
-
 void Form1::emptyLists() {
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->populate();

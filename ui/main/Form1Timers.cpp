@@ -163,9 +163,13 @@ void Form1::checkMinute(vb::VbDate minute) {
 
 void Form1::catchUpAndRefill(const mCheckTasks::CatchUpSettings& settings) {
     mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings);
-    // The catch-up records into the database only: the lists are built again from it.
+    // The catch-up records into the database only: the lists are built again from it. A file
+    // that another program takes meanwhile makes the whole step wait (the catch-up records
+    // nothing twice when it runs again).
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
-    runListFills();
+    UpdateTasksShowAndLogList(false);
+    FillTasks();
+    UpdateTasksShowAndLogList(true);
 }
 
 void Form1::keepDatabaseWorking(vb::VbDate now, bool newMinute) {
