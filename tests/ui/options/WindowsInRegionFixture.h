@@ -12,6 +12,7 @@
 
 #include "ui/editor/Form2.h"
 
+#include "runtime/controls/StatePalette.h"
 #include "runtime/os/LocaleInfo.h"
 #include "texts/mLanguageEng.h"
 
@@ -102,8 +103,9 @@ protected:
         if (look.style != nullptr) {
             QStyle* style = QApplication::setStyle(QString::fromLatin1(look.style));
             if (style == nullptr) GTEST_SKIP() << "the Qt style " << look.style << " is not installed";
-            // The style's own colours, even where an earlier test set the application's palette.
-            QApplication::setPalette(style->standardPalette());
+            // The style's own colours, even where an earlier test set the application's palette,
+            // told apart by state as the program does at its start.
+            QApplication::setPalette(controls::withDistinctStates(style->standardPalette()));
         } else if (look.dark) {
             QApplication::setPalette(darkPalette());
         }
