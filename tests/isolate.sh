@@ -16,4 +16,9 @@ printf 'XDG_DOCUMENTS_DIR="%s"\n' "$XDG_DOCUMENTS_DIR" > "$XDG_CONFIG_HOME/user-
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export QB_SCRATCH=$scratch
-"$@"
+# A case registered to run on a desktop with a window manager gets one of its own.
+if [ "${QB_X_DESKTOP:-}" = 1 ]; then
+  "$(dirname "$0")/on-x-desktop.sh" "$@"
+else
+  "$@"
+fi

@@ -94,8 +94,11 @@ protected:
 
     /// The style, colours, scale and screen of the look (a panel at the screen's foot), for every
     /// window opened from now on. Skips the test (IsSkipped()) where the process runs at another
-    /// scale or the style is not installed.
+    /// scale, the style is not installed, or the X desktop it was to run on is missing.
     void useLook(const Look& look) {
+        // A case registered to run on a desktop with a window manager that could not be had.
+        if (qEnvironmentVariableIsSet("QB_X_DESKTOP_MISSING"))
+            GTEST_SKIP() << "no X desktop with a window manager: " << qgetenv("QB_X_DESKTOP_MISSING").toStdString();
         const qreal scale = qApp->devicePixelRatio();
         if (!qFuzzyCompare(scale, look.scale))
             GTEST_SKIP() << look.name << " needs a desktop scale of " << look.scale << ", this process runs at " << scale
