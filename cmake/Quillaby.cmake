@@ -70,6 +70,6 @@ function(qb_test name)
   # or the window manager they skip, saying so.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60 TEST_FILTER "${QB_X_DESKTOP_CASES}" TEST_PREFIX "xdesktop."
-    PROPERTIES LABELS ${QB_LABEL} TIMEOUT ${QB_TIMEOUT} ENVIRONMENT "QT_SCALE_FACTOR=1.5;QB_X_DESKTOP=1"
+    PROPERTIES LABELS ${QB_LABEL} TIMEOUT ${QB_TIMEOUT} ENVIRONMENT QB_X_DESKTOP=1.5
                SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

@@ -18,10 +18,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
 #include <QPointer>
 #include <QStyle>
+#include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -54,6 +56,8 @@ inline std::string lines(const QStringList& found) { return found.join(QLatin1Ch
 
 inline void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    // On an X desktop the window manager frames, places and resizes windows on its own time.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) QTest::qWait(150);
 }
 
 /// A dark palette as dark desktop themes give one: light text on dark faces.

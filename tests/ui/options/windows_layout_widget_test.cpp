@@ -13,6 +13,7 @@
 #include "WindowsInRegionFixture.h"
 
 #include "tests/support/CutTexts.h"
+#include "tests/support/ManualClock.h"
 
 #include "ui/options/RelabelOpenWindows.h"
 
@@ -56,6 +57,10 @@ protected:
         useLook(GetParam().look);
         if (!IsSkipped()) useRegion(GetParam().region);
     }
+
+    /// The clocks of the windows stand still, so that no ticking time changes a width midway.
+    testsupport::ManualClock clock{vb::DateTimeSerial(2025, 9, 24, 23, 58, 0)};
+    registry::Scoped<vb::Clock> clockInstalled{clock};
 
     /// Rows of each list with wide texts: a due reminder and its history, a one-time task,
     /// repeating tasks with and without an end.
@@ -221,12 +226,13 @@ TEST_P(WindowsLayoutTest, TheTaskEditorShowsEveryTextWholeForEveryKind) {
     const auto* pages = editor.findChild<controls::ScrollingPages*>();
     ASSERT_NE(pages, nullptr);
     EXPECT_FALSE(pages->horizontalScrollBar()->isVisible()) << "a new editor's pages scroll sideways";
-    // A new editor is the size its kind needs: fitted anew (as after a change of language),
-    // it keeps its size.
-    const QSize opened = editor.size();
+    // A new editor is as wide as its kind needs: fitted anew (as after a change of language),
+    // it keeps its width, but for a pixel that an X desktop at 1.5x may round. (Its height may
+    // differ there: the first fit knows only the frame of the main window, the next its own.)
+    const int opened = editor.width();
     options::RelabelOpenWindows();
     settle();
-    EXPECT_EQ(editor.size(), opened) << "a new editor fits parts it does not show";
+    EXPECT_NEAR(editor.width(), opened, 1) << "a new editor fits parts it does not show";
     const QStringList found = cutInTheEditor(editor);
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
