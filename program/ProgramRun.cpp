@@ -14,6 +14,7 @@
 
 #include "core/ErrorReportHost.h"
 #include "runtime/controls/FocusShowingStyle.h"
+#include "runtime/controls/StatePalette.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/SingleInstance.h"
 #include "runtime/registry/Registry.h"
@@ -49,6 +50,8 @@ int Run(QApplication& app) {
     QApplication::setWindowIcon(mainwindow::ProgramImage(QStringLiteral("quillaby")));
     // The desktop's style stays; the wrapper only adds the focus it leaves unseen.
     controls::showFocusInTheApplicationStyle();
+    // Its colours too, with a list without the focus and a disabled field each told apart.
+    controls::useDistinctStatesInTheApplicationPalette();
     mainwindow::UseBundledIcons();
     InstallProgramHosts();
     {

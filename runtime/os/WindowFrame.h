@@ -48,6 +48,10 @@ public:
 /// its owner stands on (of the primary screen without an owner), the desktop's frame counted.
 QSize sizeWithinWorkArea(const WindowFrame& frame, QSize contents);
 
+/// Moves the window, where it reaches past the work area of its screen (it grew while open),
+/// so that it lies within it again; a window that lies within stays where it is.
+void keepWithinWorkArea(WindowFrame& frame);
+
 /// The frame of a widget's window; nullptr for a null widget.
 std::unique_ptr<WindowFrame> frameOf(QWidget* widget);
 

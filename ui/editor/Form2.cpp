@@ -15,6 +15,7 @@
 #include "runtime/controls/MonthView.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
+#include "runtime/os/WindowFrame.h"
 #include "scheduler/TaskRecord.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
@@ -85,6 +86,12 @@ void Form2::showEvent(QShowEvent* event) {
     if (fittedAsShown_) return;
     fittedAsShown_ = true;
     fitToContents();
+}
+
+void Form2::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // Grown while open (another kind's parts, a longer text): it stays within the work area.
+    if (isVisible()) os::keepWithinWorkArea(*os::frameOf(this));
 }
 
 void Form2::Form_Load() {

@@ -30,6 +30,7 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -341,6 +342,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     /// One time of day's pickers: the 24-hour list (the editor's record of the hour), its
@@ -359,6 +361,8 @@ private:
     /// Sizes the window to its design, or larger where its contents need more, within the
     /// work area of its screen.
     void fitToContents();
+    /// The clock, summary and message below the schedule rather than beside it.
+    void stackGeneralColumns();
     QWidget* buildGeneralPage();
     QWidget* buildAdvancedPage();
     QWidget* buildKindPages();
@@ -449,6 +453,8 @@ private:
     bool checkAllRunning_ = false;
     /// Holds the tab pages; scrolls them where the screen is too small for the whole window.
     controls::ScrollingPages* pagesArea_ = nullptr;
+    /// The General page's schedule column and its column of clock, summary and message.
+    QBoxLayout* generalColumns_ = nullptr;
     /// The load is setting values: the summary is built once, at its end.
     bool loading_ = false;
     bool fittedAsShown_ = false;

@@ -168,6 +168,9 @@ public:
     void EnablePrivateProtection();
     /// Fills the tray icon's menu (built anew before every showing).
     void PopupMenuTray(QMenu& menu);
+    /// The same, for the desktop or a Qt signal, which no error may leave: a failing fill is
+    /// passed over (the tray icon's menu and the window's own menu of its commands).
+    void fillTrayMenu(QMenu& menu);
     /// The image of the tray icon and of its balloons: "Privacy" or "OK".
     QString trayImageKey() const;
 
@@ -336,8 +339,9 @@ private:
     void showCloseNotice();
     void LoadMenuToolbar();
     void installKeys();
-    /// The toolbar's Exit shows where no notification area offers the tray menu's.
-    void showExitWhereNoTray();
+    /// The toolbar's Exit and the program's menu (the tray menu's commands) show where no
+    /// notification area offers the tray menu.
+    void showTrayCommandsWhereNoTray();
     void loadImages();
     void buildStatusBar();
     void buildTabs();
@@ -413,6 +417,7 @@ private:
     bool databaseFileLost_ = false;
     bool watchingDatabaseFile_ = false;
     controls::CommandBarControl* exitButton_ = nullptr;
+    controls::CommandBarControl* programMenuButton_ = nullptr;
     qint32 mTrimMinuteCount = 0;
     std::unique_ptr<mail::MailService> mailService_;
     /// The due list's rows that its last fill, or the scheduler since, found damaged.

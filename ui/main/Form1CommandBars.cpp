@@ -49,6 +49,10 @@ void Form1::LoadMenuToolbar() {
                 AddButton(buttons, ControlType::Button, button.id, *button.caption, button.beginGroup, 0);
             if (button.id == cmd::kExit) exitButton_ = &control;
         }
+        // The tray menu's commands (About, the web pages, the sound switch ...) in a menu of the
+        // window's own, for a desktop without a notification area; named as the tray icon is.
+        programMenuButton_ = &AddButton(buttons, ControlType::Popup, cmd::kProgramMenu, lggTrayToolTip, true, 0);
+        programMenuButton_->setMenuBuilder([this](QMenu& menu) { fillTrayMenu(menu); });
         Toolbar->setShowCaptions(true);
         if (QToolBar* bar = Toolbar->toolBar()) bar->setMovable(false);
         CommandBars1->setImageLists(&ImageSysSmall, &ImageSysLarge);
@@ -158,8 +162,10 @@ void Form1::PopupMenuTray(QMenu& menu) {
     });
 }
 
-void Form1::showExitWhereNoTray() {
-    if (exitButton_ != nullptr) exitButton_->setVisible(!mMain::NotificationAreaAvailable());
+void Form1::showTrayCommandsWhereNoTray() {
+    const bool noTray = !mMain::NotificationAreaAvailable();
+    for (controls::CommandBarControl* button : {exitButton_, programMenuButton_})
+        if (button != nullptr) button->setVisible(noTray);
 }
 
 void Form1::setCommandBarToolTipsShown(bool shown) { CommandBars1->setShowToolTips(shown); }

@@ -61,7 +61,7 @@ void Form1::Timer22_Timer() {
         const bool available = os::services().trayIcon().isAvailable();
         if (!available) {
             trayWasAvailable_ = false;
-            showExitWhereNoTray();
+            showTrayCommandsWhereNoTray();
             return;
         }
         if (trayWasAvailable_) return;

@@ -56,11 +56,15 @@ void Form1::AddIcon() {
     ErrTrap::passOn("Form1.AddIcon", {}, [&] {
         os::TrayIcon& tray = os::services().trayIcon();
         tray.setClickHandler([this](os::TrayClick click) { trayIcon_Click(click); });
-        tray.setMenuBuilder([this](QMenu& menu) { ignoringErrors([&] { PopupMenuTray(menu); }); });
+        tray.setMenuBuilder([this](QMenu& menu) { fillTrayMenu(menu); });
         const QString key = trayImageKey();
         trayWasAvailable_ = tray.add(key, ImageSysSmall.icon(key), lggTrayToolTip);
-        showExitWhereNoTray();
+        showTrayCommandsWhereNoTray();
     });
+}
+
+void Form1::fillTrayMenu(QMenu& menu) {
+    ignoringErrors([&] { PopupMenuTray(menu); });
 }
 
 void Form1::ModifyIcon() {
