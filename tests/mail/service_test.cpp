@@ -170,6 +170,7 @@ TEST_F(MailServiceTest, ASendWaitsForItsPasswordAloneAndADiscardMeanwhileEndsItW
     mail::MailRequest r = request();
     r.authentication = true;
     r.password = mail::PasswordSource::fromSecretStore(QStringLiteral("Tasks/42/EmailPassword"));
+    secrets->secrets[QStringLiteral("Tasks/42/EmailPassword")] = QStringLiteral("s3cret");
     secrets->holdAnswers = true;  // the keyring's prompt is open
     ASSERT_EQ(service.handOverReminder(key, r), Acceptance::Accepted);
     service.Timer1_Timer();
