@@ -70,9 +70,9 @@ void storeTaskPassword(const QString& identity, qint32 taskId, const vb::Variant
 /// Removes the secret that `reference` names once no row of Tasks or TasksShow of `database`
 /// holds that reference any more (the caller has just deleted or changed the row that held
 /// it): the rows are looked at now, and the removal is handed to the secret store, whose
-/// answer nobody waits for. Only a secret under the database's own identity is ever removed: a value that is no
-/// reference (Null, a clear-text password of an old row) or names a key another database may
-/// share (an old key by task ID alone) is left alone.
+/// answer nobody waits for. Only a secret under the database's own identity is ever removed:
+/// a value that is no reference (Null, a clear-text password of an old row) or names a key
+/// another database may share (an old key by task ID alone) is left alone.
 void forgetUnreferencedPassword(const dao::Database& database, const vb::Variant& reference);
 
 /// The secret-store keys under the database's own identity that the rows of Tasks and

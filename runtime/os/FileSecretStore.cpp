@@ -70,7 +70,7 @@ FallbackSecretStore::FallbackSecretStore(std::unique_ptr<SecretStore> primary,
     : primary_(std::move(primary)), fallback_(std::move(fallback)) {}
 
 void FallbackSecretStore::startWrite(const QString& key, const QString& secret, Reply reply) {
-    primary_->write(key, secret, [key, secret, reply, fallback = fallback_, inFile = usingFallback_](const Answer& answer) {
+    auto fromKeyring = [key, secret, reply, fallback = fallback_, inFile = usingFallback_](const Answer& answer) {
         if (answer.status == Status::Ok) {
             *inFile = false;
             fallback->remove(key);
@@ -83,7 +83,8 @@ void FallbackSecretStore::startWrite(const QString& key, const QString& secret, 
         }
         *inFile = true;
         fallback->write(key, secret, reply);
-    });
+    };
+    primary_->write(key, secret, fromKeyring);
 }
 
 void FallbackSecretStore::startRead(const QString& key, Reply reply) {
