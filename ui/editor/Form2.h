@@ -488,8 +488,6 @@ private:
     bool saveEnabledBeforeSaving_ = true;
     /// "Saving…", shown while the secret store has still to answer.
     QLabel* lblSaving_ = nullptr;
-    /// The password of the loaded task is still being read from the secret store.
-    bool passwordReading_ = false;
     /// The stored password of the loaded task could not be read from the secret store.
     bool passwordUnreadable_ = false;
     /// The password the task's row holds, as far as the editor knows (nothing for a new task,

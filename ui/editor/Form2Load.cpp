@@ -260,12 +260,10 @@ void Form2::LoadNode() {
         } else {
             // The secret store answers later: until then the password counts as unreadable (a
             // Save keeps the row's), and the box gets it when it comes.
-            passwordReading_ = true;
             passwordUnreadable_ = sameRow;
             storage::readStoredPassword(storedPassword, [editor = QPointer<Form2>(this), sameRow](
                                                             const storage::StoredPassword& password) {
-                if (editor == nullptr || !editor->passwordReading_) return;
-                editor->passwordReading_ = false;
+                if (editor == nullptr) return;
                 editor->storedPasswordRead(password, sameRow);
                 if (editor->opEmail->value(1)) editor->showPasswordRead(password.password);
             });
