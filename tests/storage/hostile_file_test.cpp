@@ -132,6 +132,7 @@ TEST_F(TaskPasswordTest, PasswordsMoveUnderTheDatabasesOwnKeysAtConnect) {
     storage::closeConnection();
 
     ASSERT_TRUE(mLogin::LoginCnn(false));
+    testsupport::settleSecrets();  // the move waits for the secret store, then writes the rows
     EXPECT_EQ(storage::ReadDatabaseIdentity(gDatabase), identity) << "the identity stays with the file";
     const struct {
         qint32 task;
@@ -176,10 +177,12 @@ TEST_F(TaskPasswordTest, APasswordTheStoreRefusesStaysInItsRow) {
     storage::closeConnection();
     secrets->available = false;
     ASSERT_TRUE(mLogin::LoginCnn(false));
+    testsupport::settleSecrets();
     EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "hunter2");
     secrets->available = true;
     storage::closeConnection();
     ASSERT_TRUE(mLogin::LoginCnn(false));
+    testsupport::settleSecrets();
     EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(),
               storage::taskPasswordReference(identity, 7));
 }
@@ -222,7 +225,7 @@ TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreN
     EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "hunter2");
     storage::ReleaseSecretWork();
     EXPECT_TRUE(secrets->secrets.isEmpty()) << "it runs from the event loop";
-    QCoreApplication::processEvents();
+    testsupport::settleSecrets();
     EXPECT_EQ(secrets->secrets.size(), 1);
     EXPECT_TRUE(storage::isSecretReference(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString()));
 
@@ -235,7 +238,7 @@ TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreN
     ASSERT_TRUE(mLogin::LoginCnn(false));
     storage::closeConnection();
     storage::ReleaseSecretWork();
-    QCoreApplication::processEvents();
+    testsupport::settleSecrets();
     EXPECT_EQ(secrets->secrets.value(storage::taskPasswordKey(identity, 7)), "hunter2") << "neither connection is open any more";
 
     // The login reopened the file read-only (the read-only access mode) before the work ran.
@@ -244,7 +247,7 @@ TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreN
     gDatabase.Close();
     gDatabase = gWorkspace.OpenDatabase(gDatabasePath, false, true);
     storage::ReleaseSecretWork();
-    QCoreApplication::processEvents();
+    testsupport::settleSecrets();
     EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "again");
 }
 
@@ -260,20 +263,28 @@ TEST_F(TaskPasswordTest, ACopiedDatabaseGetsItsOwnIdentityAndSecretsWhileAMovedO
 
     gDatabasePath = path("backup.qlby");
     ASSERT_TRUE(mLogin::LoginCnn(false));
+    testsupport::settleSecrets();
     const QString copy = storage::ReadDatabaseIdentity(gDatabase);
     EXPECT_NE(copy, live) << "a copy is a database of its own";
     EXPECT_EQ(storage::connectedDatabase().identity, copy);
     const vb::Variant copied = scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7");
     EXPECT_EQ(copied.toString(), storage::taskPasswordReference(copy, 7));
-    EXPECT_EQ(storage::readStoredPassword(copied).password, "live secret") << "its secrets copied with it";
+    EXPECT_EQ(secrets->secretNamedBy(copied.toString()), "live secret") << "its secrets copied with it";
     // The copy changes its task's secret, then deletes the task: the secret of the file it was
     // copied from stays.
-    const std::optional<QString> changed = storage::storeTaskPassword(copy, 7, copied, "backup secret");
+    std::optional<QString> changed;
+    bool answered = false;
+    storage::storeTaskPassword(copy, 7, copied, "backup secret", [&](const std::optional<QString>& reference) {
+        changed = reference;
+        answered = true;
+    });
+    ASSERT_TRUE(testsupport::turnUntil([&answered] { return answered; }));
     ASSERT_TRUE(changed.has_value());
     gDatabase.Execute("UPDATE Tasks SET EmailPassword = ? WHERE ID = 7", {*changed});
     storage::forgetUnreferencedPassword(gDatabase, copied);
     gDatabase.Execute("DELETE FROM Tasks");
     storage::forgetUnreferencedPassword(gDatabase, *changed);
+    testsupport::settleSecrets();
     EXPECT_EQ(secrets->secrets.value(liveKey), "live secret");
     storage::closeConnection();
 
@@ -289,8 +300,9 @@ TEST_F(TaskPasswordTest, ACopiedDatabaseGetsItsOwnIdentityAndSecretsWhileAMovedO
         }
         gDatabasePath = path(c.file);
         ASSERT_TRUE(mLogin::LoginCnn(false));
+        testsupport::settleSecrets();
         EXPECT_EQ(storage::ReadDatabaseIdentity(gDatabase), live);
-        EXPECT_EQ(storage::readStoredPassword(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7")).password,
+        EXPECT_EQ(secrets->secretNamedBy(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString()),
                   "live secret");
         storage::closeConnection();
     }
@@ -300,6 +312,7 @@ TEST_F(TaskPasswordTest, ACopiedDatabaseGetsItsOwnIdentityAndSecretsWhileAMovedO
     ASSERT_TRUE(mLogin::LoginCnn(false));
     secrets->secrets.insert(QStringLiteral("Databases/%1/Tasks/9/EmailPassword").arg(copy), "of the copy");
     mAccess::ClearAndCompactDB();
+    testsupport::settleSecrets();
     EXPECT_FALSE(secrets->secrets.contains(liveKey));
     EXPECT_EQ(secrets->secrets.size(), 1);
 }

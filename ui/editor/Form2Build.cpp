@@ -95,7 +95,13 @@ void Form2::buildWindow() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     pagesArea_ = new controls::ScrollingPages(TabControl1, controls::ScrollingPages::Sizing::Keep, this);
     layout->addWidget(pagesArea_);
+    // Shown while a save waits for the secret store (a keyring may first ask its user).
+    lblSaving_ = new QLabel(this);
+    lblSaving_->setTextFormat(Qt::PlainText);
+    lblSaving_->setWordWrap(true);
+    lblSaving_->hide();
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblSaving_, 1);
     buttons->addStretch();
     buttons->addWidget(bnSave);
     buttons->addWidget(bnCancel);

@@ -16,7 +16,6 @@
 #include "core/ProgramState.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/StatusBar.h"
-#include "runtime/os/SecretStore.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/Clock.h"
 #include "scheduler/mCheckTasksFire.h"
@@ -85,7 +84,7 @@ void Form1::tmrCheck_Timer() {
         in.previousRunTime = gPreviousRunTime;
         in.startupTime = gStartupTime;
         in.blocked = fillBlocked();
-        in.waiting = os::secretRequestWaiting() || (gWorkspaceOpen && gWorkspace.TransactionDepth() > 0);
+        in.waiting = gWorkspaceOpen && gWorkspace.TransactionDepth() > 0;
         const mainwindow::TickPlan plan = mainwindow::PlanTick(in);
         if (plan.idle) return;
         // A new minute's work goes to the file at the database's path: when that is another
