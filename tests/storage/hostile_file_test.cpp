@@ -191,8 +191,8 @@ TEST_F(TaskPasswordTest, APasswordTheStoreRefusesStaysInItsRow) {
 // error while the task's new password was stored wrote the old one into the report.
 TEST_F(TaskPasswordTest, AnErrorReportShowsTheClearPasswordOfAnOldRowAsStars) {
     class FailingStore : public testsupport::FakeSecretStore {
-    public:
-        Status write(const QString&, const QString&) override { throw vb::VbError(5, QStringLiteral("no store")); }
+    protected:
+        void startWrite(const QString&, const QString&, Reply) override { throw vb::VbError(5, QStringLiteral("no store")); }
     };
     const os::ScopedService<os::SecretStore, &os::Services::setSecrets> failing{std::make_shared<FailingStore>()};
     const QString reference = storage::taskPasswordReference(QStringLiteral("db"), 7);
@@ -204,7 +204,8 @@ TEST_F(TaskPasswordTest, AnErrorReportShowsTheClearPasswordOfAnOldRowAsStars) {
         SCOPED_TRACE(c.shown);
         QString report;
         try {
-            storage::storeTaskPassword(QStringLiteral("db"), 7, c.current, QStringLiteral("new one"));
+            storage::storeTaskPassword(QStringLiteral("db"), 7, c.current, QStringLiteral("new one"),
+                                       [](const std::optional<QString>&) {});
         } catch (const vb::VbError& error) {
             report = QString::fromUtf8(error.what());
         }
