@@ -51,7 +51,7 @@ protected:
         storage::closeConnection();
         gDatabasePath = path(name);
         ASSERT_TRUE(mLogin::LoginCnn(false));
-        QCoreApplication::processEvents();
+        testsupport::settleSecrets();  // the password move asks the secret store, which answers later
     }
 
     /// The task's EmailPassword in the connected file.
