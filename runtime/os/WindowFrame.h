@@ -39,8 +39,8 @@ public:
     virtual State state() const = 0;
     virtual void setState(State state) = 0;
     virtual void setSizeLimits(QSize minimum, QSize maximum) = 0;
-    /// Fades the window out over `milliseconds` and hides it; returns when the fade is over.
-    /// Nothing happens for a time of 0 or less.
+    /// Hides the window at once and fades a picture of it out in its place over `milliseconds`,
+    /// without waiting for the fade. Nothing happens for a time of 0 or less.
     virtual void fadeOut(int milliseconds) = 0;
 };
 
