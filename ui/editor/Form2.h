@@ -88,6 +88,11 @@ public:
     void CloseForDatabaseChange();
     /// True when the settings differ from those the window showed once loaded.
     bool hasUnsavedEdits() const;
+    /// The file at the database's path was replaced while this editor held unsaved edits: it
+    /// stays open, and once the file now there is connected, a Save writes into it.
+    void keepForReplacedFile() { keptForReplacedFile_ = true; }
+    /// An editor kept for a replaced file now belongs to the database connected in its place.
+    void bindKeptEditorToDatabaseInUse();
 
     /// The summary as built: lines separated by CR LF.
     const QString& summaryText() const { return summary_; }
@@ -506,6 +511,7 @@ private:
     QString loadedPassword_;
     /// The database the editor's task belongs to (the one in use when it opened).
     storage::DatabaseBinding database_;
+    bool keptForReplacedFile_ = false;
     /// The settings as the load left them (to tell unsaved edits).
     editor::ScheduleSettings loadedSchedule_;
     editor::ActionSettings loadedAction_;

@@ -72,6 +72,8 @@ void takeIntoUse(const QString& path) {
 
 void Form1::showConnectedDatabase() {
     mMain::IniPreferencesReminder();
+    // Editors that a replaced file left open with unsaved edits save into this file now.
+    mainwindow::taskEditorWindows().bindKeptEditorsToDatabaseInUse();
     ROSwitch();
     mCommon::NotConnected(false);
     mCommon::RORestrictions(this);

@@ -29,8 +29,15 @@ void TaskEditorOpener::closeEditorsForDatabaseChange() {
 void TaskEditorOpener::closeUnchangedEditors() {
     QList<QPointer<Form2>> editors;
     for (Form2* editor : Form2::openEditors()) editors.append(editor);
-    for (const QPointer<Form2>& editor : editors)
-        if (editor && !editor->hasUnsavedEdits()) editor->close();
+    for (const QPointer<Form2>& editor : editors) {
+        if (!editor) continue;
+        if (editor->hasUnsavedEdits()) editor->keepForReplacedFile();
+        else editor->close();
+    }
+}
+
+void TaskEditorOpener::bindKeptEditorsToDatabaseInUse() {
+    for (Form2* editor : Form2::openEditors()) editor->bindKeptEditorToDatabaseInUse();
 }
 
 }  // namespace mainwindow

@@ -12,6 +12,7 @@ public:
     void openTaskEditor(qint32 taskId, bool reactivate, bool copy) override;
     void closeEditorsForDatabaseChange() override;
     void closeUnchangedEditors() override;
+    void bindKeptEditorsToDatabaseInUse() override;
 };
 
 }  // namespace mainwindow

@@ -35,6 +35,9 @@ public:
     /// with unsaved edits stays open, its text kept, for the user to save into the file now in
     /// use or to close.
     virtual void closeUnchangedEditors() {}
+    /// The file taken into use in place of a replaced one is connected: the editors that were
+    /// kept open for it save into it from now on.
+    virtual void bindKeptEditorsToDatabaseInUse() {}
 };
 TaskEditorWindows& taskEditorWindows();
 

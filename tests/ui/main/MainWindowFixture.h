@@ -69,6 +69,7 @@ public:
     }
     void closeEditorsForDatabaseChange() override { log_.add(QStringLiteral("closeEditorsForDatabaseChange")); }
     void closeUnchangedEditors() override { log_.add(QStringLiteral("closeUnchangedEditors")); }
+    void bindKeptEditorsToDatabaseInUse() override { log_.add(QStringLiteral("bindKeptEditorsToDatabaseInUse")); }
     bool login() override { return true; }
     void openAbout() override { log_.add(QStringLiteral("openAbout")); }
     bool isOptionsWindowLoaded() const override { return false; }

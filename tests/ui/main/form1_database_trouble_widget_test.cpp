@@ -133,6 +133,9 @@ TEST_F(DatabaseTrouble, ATaskDatabaseRenamedOverTheFileInUseIsTakenIntoUseAtTheN
     EXPECT_TRUE(log.calls.contains(QStringLiteral("closeUnchangedEditors")))
         << "the editors without unsaved edits close; nothing is asked";
     EXPECT_FALSE(log.calls.contains(QStringLiteral("closeEditorsForDatabaseChange")));
+    EXPECT_GT(log.calls.indexOf(QStringLiteral("bindKeptEditorsToDatabaseInUse")),
+              log.calls.indexOf(QStringLiteral("closeUnchangedEditors")))
+        << "an editor kept with unsaved edits saves into the file now in use";
     EXPECT_EQ(notice(), lggStatusDatabaseReplaced) << "the user learns which file is in use now";
     EXPECT_TRUE(noticeText().contains(db.path()));
     tickAt(at(10, 1, 2));
