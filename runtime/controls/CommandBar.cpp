@@ -34,9 +34,21 @@ CommandBar::~CommandBar() {
 
 const CommandBar& CommandBar::root() const { return *root_; }
 
-void CommandBar::showPopup(int flags) {
+namespace {
+
+/// Where a popup menu shows: at the pointer, or below the button that opened it by a key.
+QPoint popupPlace(const QWidget* opener) {
+    const QPoint pointer = QCursor::pos();
+    if (opener == nullptr || !opener->isVisible()) return pointer;
+    const QRect button(opener->mapToGlobal(QPoint(0, 0)), opener->size());
+    return button.contains(pointer) ? pointer : button.bottomLeft() + QPoint(0, 1);
+}
+
+}  // namespace
+
+void CommandBar::showPopup(int flags, const QWidget* opener) {
     if (kind_ != Kind::Popup) vb::Raise(vb::err::kInvalidProcedureCall);
-    const CommandBarControl* chosen = bars_.popupPresenter().present(*this, QCursor::pos(), flags);
+    const CommandBarControl* chosen = bars_.popupPresenter().present(*this, popupPlace(opener), flags);
     if (chosen && holds(*chosen)) bars_.dispatch(const_cast<CommandBarControl&>(*chosen));
 }
 
@@ -73,6 +85,16 @@ bool CommandBar::focusFirstButton() const {
         return true;
     }
     return false;
+}
+
+QWidget* CommandBar::shownButton(int id) const {
+    if (toolBar_ == nullptr) return nullptr;
+    for (const auto& control : controls_.controls_) {
+        if (control->id() != id) continue;
+        QWidget* button = toolBar_->widgetForAction(control->action());
+        if (button != nullptr && button->isVisible()) return button;
+    }
+    return nullptr;
 }
 
 void CommandBar::renderInto(QMenu& menu) const {

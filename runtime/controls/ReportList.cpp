@@ -5,6 +5,7 @@
 #include "runtime/vb/VbError.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QScopedValueRollback>
@@ -203,7 +204,18 @@ bool ReportList::eventFilter(QObject* watched, QEvent* event) {
     const bool viewShown = watched == view_ && event->type() == QEvent::Show;
     const bool viewportResized = watched == view_->viewport() && event->type() == QEvent::Resize;
     if (viewShown || viewportResized) fitColumnsToView();
+    if (watched == view_ && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) takeCurrentRow();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void ReportList::takeCurrentRow() {
+    if (rowCount() == 0 || hasSelection()) return;
+    const int row = focusedRow() >= 0 ? focusedRow() : 0;
+    setFocusedRow(row);
+    selectRow(row);
 }
 
 void ReportList::changeEvent(QEvent* event) {
@@ -238,6 +250,7 @@ void ReportList::populate() {
     fitColumnsToView();
     sizeHintChanged();
     emit populated();
+    if (view_->hasFocus()) takeCurrentRow();
 }
 
 void ReportList::sortRows() {
