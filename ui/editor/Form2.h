@@ -19,6 +19,7 @@
 // Relabel().
 
 #include "ui/editor/EditorSettings.h"
+#include "ui/editor/EditorValidation.h"
 #include "ui/editor/EditorYears.h"
 
 #include "runtime/vb/VbDate.h"
@@ -227,6 +228,7 @@ public:
     QGroupBox* Frame13;
     QPlainTextEdit* fdSummary;
     QCheckBox* chEnableMessage;
+    QLabel* lblNote;
     QPlainTextEdit* fdNote;
 
     // Advanced page: the object to open or run
@@ -360,6 +362,8 @@ private:
     /// work area of its screen.
     void fitToContents();
     QWidget* buildGeneralPage();
+    /// The General page's left column: the kind, its page, reminder timing and event period.
+    QWidget* buildScheduleColumn(QWidget* page);
     QWidget* buildAdvancedPage();
     QWidget* buildKindPages();
     QGroupBox* buildHourlyPage();
@@ -418,6 +422,11 @@ private:
                          const QString& password, qint16 format);
 
     // Saving (Form2Save.cpp)
+    /// Tells why a check refused the save (or the test send) and takes the user to the field.
+    void showRefusal(const editor::CheckFailure& failure);
+    QWidget* fieldToMend(editor::CheckedField field) const;
+    /// The first box of the shown kind's list of boxes.
+    QWidget* firstScheduleBox() const;
     std::optional<QString> passwordToStore() const;
     /// When the database in use is not the one the editor was opened on, tells the user so
     /// and returns true: nothing may be saved.

@@ -4,11 +4,13 @@
 
 #include "ui/options/Form4.h"
 
+#include "runtime/controls/DialogKeys.h"
 #include "runtime/controls/GroupTitles.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/PageList.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/ScrollingPages.h"
+#include "runtime/controls/ValueFieldWheel.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/WindowFrame.h"
 
@@ -87,11 +89,12 @@ void Form4::buildPages() {
     pages->addWidget(pagesArea_);
     layout->addLayout(pages);
     layout->addLayout(buttons);
-    // Enter presses the button that has the focus, else OK.
-    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
-    bnOK->setDefault(true);
-    // Enter and Esc reach OK and Cancel; letters would only take those of the fields.
-    for (QPushButton* button : {bnOK, bnCancel}) button->setProperty(controls::kNoMnemonic, true);
+    // Enter presses OK wherever the focus is; Space presses the button that has it.
+    controls::makeDefaultButton(*this, *bnOK);
+    controls::wheelChangesOnlyFocusedFields(*this);
+    // Enter and Esc reach OK and Cancel; Cancel takes a letter only where the fields leave one.
+    bnOK->setProperty(controls::kNoMnemonic, true);
+    bnCancel->setProperty(controls::kSpareMnemonic, true);
 }
 
 void Form4::nameFields() {

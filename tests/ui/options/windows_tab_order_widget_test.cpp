@@ -12,7 +12,14 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QSet>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QTest>
+
+#include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/VbComboBox.h"
+
+#include <functional>
 
 #include <algorithm>
 
@@ -113,6 +120,62 @@ TEST_F(WindowsTabOrderTest, TabReachesEveryShownControlOnEveryPage) {
         access->show();
         for (const QString& line : stopsTabMisses(*access)) found << access->objectName() + QStringLiteral(": ") + line;
         delete access;
+    }
+    EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+/// A stop's name: its own, or for the inner part of a list or date box the box's.
+QString stopName(const QWidget* stop) {
+    return stop->objectName().isEmpty() && stop->parentWidget() != nullptr ? stop->parentWidget()->objectName()
+                                                                            : stop->objectName();
+}
+
+/// The path Tab takes from `first` until it leaves `page` (or comes round to `first`).
+QList<QWidget*> tabPath(QWidget* first, const QWidget* page) {
+    QList<QWidget*> path{first};
+    first->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 200; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        if (next == nullptr || next == first || !page->isAncestorOf(next)) break;
+        path << next;
+    }
+    return path;
+}
+
+/// Where Tab goes back up the page or across to the left: the step from `from` to `to` breaks
+/// the reading order of the page's columns (`inLeftColumn`): top to bottom, and on one row left
+/// to right, the left column before the right one.
+bool readsOn(QWidget* from, QWidget* to, const QWidget& page, const std::function<bool(QWidget*)>& inLeftColumn) {
+    if (from == to) return true;  // Tab goes on within a date box's day, month and year
+    if (inLeftColumn(from) != inLeftColumn(to)) return inLeftColumn(from);
+    const QRect a(from->mapTo(&page, QPoint(0, 0)), from->size());
+    const QRect b(to->mapTo(&page, QPoint(0, 0)), to->size());
+    const bool sameRow = b.top() < a.bottom() && b.bottom() > a.top();
+    return sameRow ? b.left() >= a.right() - 1 : b.top() >= a.bottom() - 1;
+}
+
+// Tab follows the editor's General page as it reads, for every kind: the kind and its switch,
+// the kind's page, Check All, the reminder's timing and the event period down the left column,
+// then the clock, the summary and the message down the right one.
+TEST_F(WindowsTabOrderTest, TheEditorsGeneralPageTabsTopToBottomColumnByColumn) {
+    Form2& editor = openEditor();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QWidget* schedule = editor.cmbType->parentWidget();
+    const auto inLeftColumn = [schedule](QWidget* w) { return schedule->isAncestorOf(w); };
+    QStringList found;
+    for (int kind = 0; kind < editor.cmbType->listCount(); ++kind) {
+        editor.cmbType->setListIndex(kind);
+        editor.opPlanned->button(1)->click();  // the lead time's lists take the focus too
+        settle();
+        const QList<QWidget*> path = tabPath(editor.cmbType->comboBox(), editor.TabControlPage1);
+        for (qsizetype i = 1; i < path.size(); ++i)
+            if (!readsOn(path[i - 1], path[i], *editor.TabControlPage1, inLeftColumn))
+                found << editor.cmbType->list(kind) + QStringLiteral(": ") + stopName(path[i - 1]) +
+                             QStringLiteral(" -> ") + stopName(path[i]);
+        if (path.last() != editor.fdNote) found << editor.cmbType->list(kind) + QStringLiteral(": the path ends at ") +
+                                                      stopName(path.last());
     }
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
