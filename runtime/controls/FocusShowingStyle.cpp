@@ -22,20 +22,6 @@ constexpr QSize kProbeSize(48, 32);
 constexpr int kLeastMarkPixels = 16;
 constexpr int kVisibleChange = 60;
 
-bool visiblyDifferent(const QImage& a, const QImage& b) {
-    int marked = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int change = std::abs(qRed(lineA[x]) - qRed(lineB[x])) + std::abs(qGreen(lineA[x]) - qGreen(lineB[x])) +
-                               std::abs(qBlue(lineA[x]) - qBlue(lineB[x]));
-            if (change >= kVisibleChange && ++marked >= kLeastMarkPixels) return true;
-        }
-    }
-    return false;
-}
-
 /// Whether `draw` paints `option` visibly differently with the focus than without it.
 template <class Option, class Draw>
 bool focusShows(const Option& option, const Draw& draw) {
@@ -51,7 +37,7 @@ bool focusShows(const Option& option, const Draw& draw) {
         painter.end();
         return image;
     };
-    return visiblyDifferent(paint(true), paint(false));
+    return focusMarkShows(paint(true), paint(false));
 }
 
 /// `colour` around `area`, strong at its edge and faint inside it.
@@ -82,6 +68,23 @@ protected:
 };
 
 }  // namespace
+
+bool focusMarkShows(const QImage& focused, const QImage& unfocused) {
+    if (focused.size() != unfocused.size()) return true;
+    const QImage a = focused.convertToFormat(QImage::Format_RGB32);
+    const QImage b = unfocused.convertToFormat(QImage::Format_RGB32);
+    int marked = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int change = std::abs(qRed(lineA[x]) - qRed(lineB[x])) + std::abs(qGreen(lineA[x]) - qGreen(lineB[x])) +
+                               std::abs(qBlue(lineA[x]) - qBlue(lineB[x]));
+            if (change >= kVisibleChange && ++marked >= kLeastMarkPixels) return true;
+        }
+    }
+    return false;
+}
 
 FocusShowingStyle::FocusShowingStyle(QStyle* base) : QProxyStyle(base) {}
 

@@ -15,6 +15,8 @@
 
 #include <QProxyStyle>
 
+class QImage;
+
 namespace controls {
 
 class FocusShowingStyle : public QProxyStyle {
@@ -27,6 +29,11 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
 };
+
+/// Whether a control drawn with the focus (`focused`) and without it shows a mark the eye
+/// finds: a short line's worth of pixels at least whose colour stands out (a tint of the
+/// selection a few steps lighter or darker is none). Pictures of different sizes differ.
+bool focusMarkShows(const QImage& focused, const QImage& unfocused);
 
 /// Wraps the application's style (the one the desktop chose) once; a style that is wrapped
 /// already, or one the style factory cannot make again, is left as it is. From then on every

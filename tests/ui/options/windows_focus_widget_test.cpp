@@ -23,8 +23,6 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-#include <cstdlib>
-
 namespace optionstest {
 namespace {
 
@@ -61,28 +59,6 @@ QWidget* frameOf(QWidget* control) {
     return shown;
 }
 
-/// Whether the focus shows: a mark as long as a short line at least, whose colour stands out
-/// from what the control shows without the focus (a tint of a few steps, which a style may
-/// give the focused part of a calendar, is too faint to find).
-bool focusShows(const QImage& focused, const QImage& unfocused) {
-    constexpr int kVisibleChange = 60;  // the three channels' differences summed, of 765
-    constexpr int kLeastMarkPixels = 16;
-    if (focused.size() != unfocused.size()) return true;
-    const QImage a = focused.convertToFormat(QImage::Format_RGB32);
-    const QImage b = unfocused.convertToFormat(QImage::Format_RGB32);
-    int marked = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int change = std::abs(qRed(lineA[x]) - qRed(lineB[x])) + std::abs(qGreen(lineA[x]) - qGreen(lineB[x])) +
-                               std::abs(qBlue(lineA[x]) - qBlue(lineB[x]));
-            if (change >= kVisibleChange && ++marked >= kLeastMarkPixels) return true;
-        }
-    }
-    return false;
-}
-
 /// The tab stops of the window that look the same with the focus and without it, or nearly so.
 QStringList focusThatDoesNotShow(QWidget& window) {
     window.activateWindow();
@@ -101,7 +77,7 @@ QStringList focusThatDoesNotShow(QWidget& window) {
         const QImage focused = shown->grab().toImage();
         control->clearFocus();
         settle();
-        if (!focusShows(focused, shown->grab().toImage())) faults << nameOf(*control);
+        if (!controls::focusMarkShows(focused, shown->grab().toImage())) faults << nameOf(*control);
     }
     return faults;
 }
