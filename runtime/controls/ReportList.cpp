@@ -205,8 +205,12 @@ bool ReportList::eventFilter(QObject* watched, QEvent* event) {
     const bool viewportResized = watched == view_->viewport() && event->type() == QEvent::Resize;
     if (viewShown || viewportResized) fitColumnsToView();
     if (watched == view_ && event->type() == QEvent::FocusIn) {
+        // A key or the window's own move brought the focus; a click chooses its row itself, and
+        // a window or menu handing the focus back leaves the rows as the user left them.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) takeCurrentRow();
+        const bool given = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                           reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+        if (given) takeCurrentRow();
     }
     return QWidget::eventFilter(watched, event);
 }
