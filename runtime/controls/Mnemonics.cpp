@@ -167,6 +167,11 @@ public:
             for (std::size_t i = 0; i < captions_.size(); ++i)
                 if (letters_[i].isNull() && captions_[i].kind == Label) takeFromButtons(i);
         }
+        // Last, a spare caption still without a letter takes one that controls on pages leave
+        // by moving to other letters of theirs; nobody loses one for it.
+        reach_ = Reach::Pages;
+        for (std::size_t i = 0; i < captions_.size(); ++i)
+            if (letters_[i].isNull() && captions_[i].spare) moveOthers(i, kMovesDeep);
         return letters_;
     }
 
@@ -177,7 +182,7 @@ private:
 
     bool mayChange(const std::vector<std::size_t>& holding) const {
         return reach_ == Reach::Window || std::none_of(holding.begin(), holding.end(), [this](std::size_t other) {
-                   return captions_[other].pages.isEmpty();
+                   return captions_[other].pages.isEmpty() && !captions_[other].spare;
                });
     }
 
@@ -198,7 +203,7 @@ private:
 
     /// Gives the caption (which has no letter) one of its letters, moving the holders of that
     /// letter to other letters of theirs, at most `deep` moves in a row; nothing changes where
-    /// that fails.
+    /// that fails. A spare holder gives way where it finds no other letter.
     bool moveOthers(std::size_t caption, int deep) {
         for (const QChar letter : choices_[caption]) {
             const std::vector<std::size_t> moving = holders(caption, letter);
@@ -215,7 +220,7 @@ private:
             bool moved = true;
             for (const std::size_t other : moving) {
                 letters_[other] = QChar();
-                if (!moveOthers(other, deep - 1)) {
+                if (!moveOthers(other, deep - 1) && !captions_[other].spare) {
                     moved = false;
                     break;
                 }

@@ -14,8 +14,9 @@
 //   free letter of their own (so a crowded page still reaches its labels' fields); one that
 //   finds none, a text without a letter, toolbar buttons, hidden rows of tabs and controls with
 //   the property kNoMnemonic get none. A control with the property kSpareMnemonic (a Cancel
-//   button, which Esc reaches too) chooses after every other control and only among the
-//   letters they leave; it moves nobody, and gives way where another control needs its letter.
+//   button, which Esc reaches too) chooses after every other control, among the letters they
+//   leave or can leave by moving to other letters of theirs (controls on pages only); it gives
+//   way where another control needs its letter.
 // - Marks are "&" before the letter; "&&" stays a written "&". Every call chooses all letters
 //   anew from the texts as they stand (marks of an earlier call included), so a window whose
 //   captions were set anew in another language gets the letters it would get when loaded.
