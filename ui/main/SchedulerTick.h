@@ -13,8 +13,10 @@
 //   as recorded already (scheduler/mCheckTasksFire.h).
 //
 // The pass over the due reminders runs on every tick that is not idle. A tick that fires while a
-// transaction is open or while a secret request waits for the keyring (both run timers in a
-// nested event loop) is idle: the minute is checked by the first tick after that wait.
+// transaction is open is idle: the minute is checked by the first tick after it. A request to the
+// secret store never makes the tick wait: the request is asynchronous (nothing runs nested in a
+// wait for the keyring), and the check and the pass read no secret; only the sending of an
+// e-mail waits for its password.
 
 #include "runtime/vb/VbDate.h"
 
@@ -28,7 +30,7 @@ struct TickInputs {
     vb::VbDate previousRunTime;
     vb::VbDate startupTime;
     bool blocked = false;         ///< no database connected, or the program is read-only
-    bool waiting = false;         ///< a transaction is open or a secret request waits
+    bool waiting = false;         ///< a transaction is open
 };
 
 struct TickPlan {

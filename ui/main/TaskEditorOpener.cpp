@@ -26,4 +26,11 @@ void TaskEditorOpener::closeEditorsForDatabaseChange() {
         if (editor) editor->CloseForDatabaseChange();
 }
 
+void TaskEditorOpener::closeUnchangedEditors() {
+    QList<QPointer<Form2>> editors;
+    for (Form2* editor : Form2::openEditors()) editors.append(editor);
+    for (const QPointer<Form2>& editor : editors)
+        if (editor && !editor->hasUnsavedEdits()) editor->close();
+}
+
 }  // namespace mainwindow

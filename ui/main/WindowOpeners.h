@@ -30,6 +30,11 @@ public:
     /// one is cleared): every editor closes, each asking first when it holds unsaved edits
     /// (one the user keeps open saves only into its own database). Nothing without editors.
     virtual void closeEditorsForDatabaseChange() {}
+    /// The file at the database's path was replaced and is taken into use without asking
+    /// anything (the scheduler tick found it): the editors without unsaved edits close; one
+    /// with unsaved edits stays open, its text kept, for the user to save into the file now in
+    /// use or to close.
+    virtual void closeUnchangedEditors() {}
 };
 TaskEditorWindows& taskEditorWindows();
 
