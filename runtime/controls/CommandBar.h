@@ -11,7 +11,8 @@
 //   raises nothing. Calling it on another kind of bar raises run-time error 5. A menu that a
 //   button opens (its `opener`) shows at the pointer where the pointer is on the button (a
 //   click), else (a key pressed the button) below the button's left edge.
-// - A toolbar runs execute when one of its buttons is clicked.
+// - A toolbar runs execute when one of its buttons is clicked, or pressed by Space or Enter
+//   while it has the focus.
 
 #include "runtime/controls/CommandBarControl.h"
 
@@ -21,6 +22,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 class QToolBar;
 class QWidget;
 
@@ -89,6 +91,7 @@ private:
     QString title_;
     const CommandBar* root_;
     QToolBar* toolBar_;
+    QObject* enterPresses_ = nullptr;  ///< owned by the toolbar
     CommandBarControls controls_;
     std::vector<QAction*> separators_;
     bool showCaptions_ = true;

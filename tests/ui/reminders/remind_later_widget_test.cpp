@@ -185,7 +185,7 @@ TEST_F(RemindLater, AChoiceFromTheDueListClosesThatRemindersPopupsAndWindowsOnly
 
 // A menu that a button opens by a key opens below the button, where the keyboard user looks;
 // opened by a click, at the pointer. The reminder window's "Remind Later" by its access key, by
-// Space and by a click; the toolbar's "Remind Later" by Space.
+// Space, by Enter and by a click; the toolbar's "Remind Later" by Space and by Enter.
 TEST_F(RemindLater, AMenuOpenedByAKeyOpensBelowItsButtonAndOneOpenedByAClickAtThePointer) {
     const qint32 id = addDue(DueRow().note(QStringLiteral("by key")));
     Form1& main = start();
@@ -219,6 +219,12 @@ TEST_F(RemindLater, AMenuOpenedByAKeyOpensBelowItsButtonAndOneOpenedByAClickAtTh
              QTest::keyClick(later, Qt::Key_Space);
          },
          belowLater},
+        {"Enter", away,
+         [&] {
+             later->setFocus();
+             QTest::keyClick(later, Qt::Key_Return);
+         },
+         belowLater},
         {"a click", onLater, [&] { QTest::mouseClick(later, Qt::LeftButton); }, onLater},
     };
     for (const auto& c : cases) {
@@ -239,11 +245,15 @@ TEST_F(RemindLater, AMenuOpenedByAKeyOpensBelowItsButtonAndOneOpenedByAClickAtTh
     QWidget* button = main.Toolbar->shownButton(mainwindow::cmd::kRemindLater);
     ASSERT_NE(button, nullptr);
     QCursor::setPos(main.mapToGlobal(QPoint(2, main.height() - 2)));
-    button->setFocus();
-    menus->dismiss();
-    QTest::keyClick(button, Qt::Key_Space);
-    ASSERT_FALSE(menus->shown.isEmpty());
-    EXPECT_EQ(menus->shown.last().position, button->mapToGlobal(QPoint(0, button->height())));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        button->setFocus();
+        menus->dismiss();
+        const qsizetype shown = menus->shown.size();
+        QTest::keyClick(button, key);
+        ASSERT_EQ(menus->shown.size(), shown + 1);
+        EXPECT_EQ(menus->shown.last().position, button->mapToGlobal(QPoint(0, button->height())));
+    }
 }
 
 TEST_F(RemindLater, ToolbarOKAcknowledgesTheFirstSelectedReminderAndClosesItsPopup) {
