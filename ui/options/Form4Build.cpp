@@ -58,6 +58,12 @@ void makeReadOnly(QLineEdit* field) {
 
 void Form4::buildPages() {
     TabControl1 = named<QTabWidget>(this, "TabControl1");
+    // Ten pages do not fit one row of tabs at a dialog's width: a list beside the pages names
+    // them all. It is made before the pages and the buttons after them, as each control joins
+    // the Tab order when it is made: Tab goes from the list through the page shown to OK,
+    // Cancel and Apply.
+    lstPages = new controls::PageList(*TabControl1, this);
+    lstPages->setObjectName(QStringLiteral("lstPages"));
     TabControl1->addTab(buildGeneralPage(), QString());
     TabControl1->addTab(buildWindowPage(), QString());
     TabControl1->addTab(buildDatabasePage(), QString());
@@ -69,11 +75,8 @@ void Form4::buildPages() {
     TabControl1->addTab(buildPopupPage(), QString());
     TabControl1->addTab(buildLanguagePage(), QString());
     nameFields();
+    lstPages->syncTexts();
 
-    // Ten pages do not fit one row of tabs at a dialog's width: a list beside the pages names
-    // them all.
-    lstPages = new controls::PageList(*TabControl1, this);
-    lstPages->setObjectName(QStringLiteral("lstPages"));
     bnOK = named<QPushButton>(this, "bnOK");
     bnCancel = named<QPushButton>(this, "bnCancel");
     bnApply = named<QPushButton>(this, "bnApply");

@@ -14,9 +14,12 @@
 #include <QSet>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/PageList.h"
 #include "runtime/controls/VbComboBox.h"
 
 #include <functional>
@@ -176,6 +179,72 @@ TEST_F(WindowsTabOrderTest, TheEditorsGeneralPageTabsTopToBottomColumnByColumn) 
                              QStringLiteral(" -> ") + stopName(path[i]);
         if (path.last() != editor.fdNote) found << editor.cmbType->list(kind) + QStringLiteral(": the path ends at ") +
                                                       stopName(path.last());
+    }
+    EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+/// The parts of a window with pages, in the order Tab should take them: what chooses the page,
+/// the page shown, the window's buttons.
+struct PagedWindow {
+    const char* name;
+    QWidget* window;
+    QWidget* chooser;
+    QTabWidget* pages;
+    QList<QWidget*> buttons;
+};
+
+/// Where Tab first goes out of order round `w` from its chooser: a step back into an earlier
+/// part (the chooser, the page, the buttons in their order) before the path has come round.
+QStringList stepsOutOfPartOrder(const PagedWindow& w) {
+    const auto partOf = [&w](QWidget* stop) -> qsizetype {
+        if (stop == w.chooser || w.chooser->isAncestorOf(stop)) return 0;
+        if (w.pages->currentWidget()->isAncestorOf(stop)) return 1;
+        const qsizetype button = w.buttons.indexOf(stop);
+        return button < 0 ? -1 : 2 + button;
+    };
+    QStringList found;
+    QWidget* first = focusTaker(w.chooser);
+    first->setFocus(Qt::TabFocusReason);
+    qsizetype part = 0;
+    bool pageReached = false;
+    for (int press = 0; press < 200; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        if (next == nullptr || next == first) break;
+        const qsizetype nextPart = partOf(next);
+        pageReached = pageReached || nextPart == 1;
+        if (nextPart < part) {
+            found << stopName(next) + QStringLiteral(" after ") +
+                         (part == 1 ? QStringLiteral("the page") : stopName(w.buttons.at(part - 2)));
+            break;
+        }
+        part = nextPart;
+    }
+    if (!pageReached) found << QStringLiteral("the page is never reached");
+    return found;
+}
+
+// In the options window and the editor, Tab goes from the page list or the tabs into the page
+// shown, and only after its last control to the window's buttons, in their order, on every page.
+TEST_F(WindowsTabOrderTest, TabTakesThePageBeforeTheWindowsButtons) {
+    Form4& options = open();
+    options.show();
+    Form2& editor = openEditor();
+    const PagedWindow windows[] = {
+        {"options", &options, options.lstPages, options.TabControl1, {options.bnOK, options.bnCancel, options.bnApply}},
+        {"editor", &editor, editor.TabControl1->tabBar(), editor.TabControl1, {editor.bnSave, editor.bnCancel}},
+    };
+    QStringList found;
+    for (const PagedWindow& w : windows) {
+        w.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.window));
+        for (int page = 0; page < w.pages->count(); ++page) {
+            w.pages->setCurrentIndex(page);
+            settle();
+            for (const QString& line : stepsOutOfPartOrder(w))
+                found << QString::fromLatin1(w.name) + QStringLiteral(" / ") + w.pages->tabText(page) +
+                             QStringLiteral(": ") + line;
+        }
     }
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
