@@ -25,9 +25,7 @@ using scheduler::TaskRecord;
 using vb::Variant;
 using vb::VbDate;
 
-const QString kBlank = QStringLiteral(" ");
 constexpr int kMinutesPerDay = 24 * 60;
-const QString kSeparator = QStringLiteral(", ");
 
 /// A stored value as the sentence shows it unconverted; Null shows as nothing.
 QString asStored(const Variant& value) { return value.isNull() ? QString() : value.toString(); }
@@ -88,23 +86,25 @@ QString dailyTime(qint32 hour, const TaskRecord& task) {
     return LocaleTimeText(hour, minute);
 }
 
-/// "last Friday": an occurrence or weekday out of range leaves its word out.
-QString nthWeekdayPhrase(const TaskRecord& task, const SentenceParts& part) {
-    QString phrase = part(
+/// The ordinal of an Nth-weekday row ("last"); an occurrence out of range leaves it out.
+QString nthOrdinal(const TaskRecord& task, const SentenceParts& part) {
+    return part(
         [&] {
             const QString* ordinal = texts::ordinalInSentence(task.Day.toLong());
-            return ordinal != nullptr ? *ordinal + kBlank : QString();
+            return ordinal != nullptr ? *ordinal : QString();
         },
         [] { return QString(); });
-    if (!task.Line.isNull()) {
-        phrase += part(
-            [&] {
-                const qint32 weekday = task.Line.toLong();
-                return weekday >= 1 && weekday <= 7 ? WeekdayName(weekday, gFirstDayOfWeek) : QString();
-            },
-            [] { return QString(); });
-    }
-    return phrase;
+}
+
+/// The weekday of an Nth-weekday row; a weekday out of range (or none) leaves it out.
+QString nthWeekday(const TaskRecord& task, const SentenceParts& part) {
+    if (task.Line.isNull()) return {};
+    return part(
+        [&] {
+            const qint32 weekday = task.Line.toLong();
+            return weekday >= 1 && weekday <= 7 ? WeekdayName(weekday, gFirstDayOfWeek) : QString();
+        },
+        [] { return QString(); });
 }
 
 /// The list text of a stored date.
@@ -129,29 +129,43 @@ qint16 kindOf(const TaskRecord& task, const SentenceParts& part) {
     return part([&] { return task.Type.toInteger(); }, [] { return qint16(-1); });
 }
 
-QString singleForm(const TaskRecord& task, qint16 type, bool IsPostponedTime, const SentenceParts& part) {
+/// The parts of a repeating kind's sentence but its items: the interval, and the time of day,
+/// the day and the ordinal where the kind's sentence names them.
+texts::ScheduleSentence sentenceOf(const TaskRecord& task, qint16 type, const SentenceParts& part) {
+    texts::ScheduleSentence sentence;
+    sentence.kind = type;
+    sentence.interval = intervalPhrase(task, type, part);
+    if (type == scheduler::ttWeekly || type == scheduler::ttMonthly || type == scheduler::ttYearly)
+        sentence.time = timeOfTask(task, part);
+    if (type == scheduler::ttYearly) sentence.day = part.orStored([&] { return task.Day.toString(); }, task.Day);
+    return sentence;
+}
+
+/// The single form's one item of a repeating kind, as the row stores it in Line.
+QString singleItem(const TaskRecord& task, qint16 type, const SentenceParts& part) {
     switch (type) {
-    case scheduler::ttHourly:
-        return intervalPhrase(task, type, part) + kBlank + lggAt + kBlank + asStored(task.Line) + kBlank +
-               texts::wordInSentence(lggMinutess);
-    case scheduler::ttDaily:
-        return intervalPhrase(task, type, part) + kBlank + lggAt + kBlank +
-               part.orStored([&] { return dailyTime(task.Line.toLong(), task); }, task.Line);
+    case scheduler::ttDaily: return part.orStored([&] { return dailyTime(task.Line.toLong(), task); }, task.Line);
     case scheduler::ttWeekly:
-        return intervalPhrase(task, type, part) + kBlank + lggOn + kBlank +
-               part.orStored([&] { return WeekdayName(task.Line.toLong(), gFirstDayOfWeek); }, task.Line) + kBlank +
-               lggAt + kBlank + timeOfTask(task, part);
-    case scheduler::ttMonthly:
-        if (task.Day.isNull())
-            return intervalPhrase(task, type, part) + kBlank + lggOnDay + kBlank + asStored(task.Line) + kBlank +
-                   lggAt + kBlank + timeOfTask(task, part);
-        return intervalPhrase(task, type, part) + kBlank + lggOnThe + kBlank + nthWeekdayPhrase(task, part) +
-               kBlank + lggAt + kBlank + timeOfTask(task, part);
-    case scheduler::ttYearly:
-        return intervalPhrase(task, type, part) + kBlank + lggIn + kBlank +
-               part.orStored([&] { return MonthName(task.Line.toLong()); }, task.Line) + kBlank + lggOnDay + kBlank +
-               part.orStored([&] { return task.Day.toString(); }, task.Day) + kBlank + lggAt + kBlank +
-               timeOfTask(task, part);
+        return part.orStored([&] { return WeekdayName(task.Line.toLong(), gFirstDayOfWeek); }, task.Line);
+    case scheduler::ttYearly: return part.orStored([&] { return MonthName(task.Line.toLong()); }, task.Line);
+    default: return asStored(task.Line);  // a minute or a day of the month, as stored
+    }
+}
+
+QString singleForm(const TaskRecord& task, qint16 type, bool IsPostponedTime, const SentenceParts& part) {
+    if (scheduler::IsRepeatingType(type)) {
+        texts::ScheduleSentence sentence = sentenceOf(task, type, part);
+        // A monthly row with a Day names the Nth weekday (Day the occurrence, Line the weekday).
+        if (type == scheduler::ttMonthly && !task.Day.isNull()) {
+            sentence.onNthWeekday = true;
+            sentence.ordinal = nthOrdinal(task, part);
+            sentence.items = {nthWeekday(task, part)};
+        } else {
+            sentence.items = {singleItem(task, type, part)};
+        }
+        return texts::scheduleSentence(sentence);
+    }
+    switch (type) {
     case scheduler::ttOnce:
         return part.orStored([&] { return dateText(task.Time); }, task.Time);
     case scheduler::ttPostponed:
@@ -173,38 +187,12 @@ QString listItem(qint16 type, qint32 n, const TaskRecord& task) {
     }
 }
 
-QString listPrefix(qint16 type, const TaskRecord& task, const SentenceParts& part) {
-    switch (type) {
-    case scheduler::ttHourly:
-    case scheduler::ttDaily: return intervalPhrase(task, type, part) + kBlank + lggAt + kBlank;
-    case scheduler::ttWeekly: return intervalPhrase(task, type, part) + kBlank + lggOn + kBlank;
-    case scheduler::ttMonthly: return intervalPhrase(task, type, part) + kBlank + lggOnDays + kBlank;
-    default: return intervalPhrase(task, type, part) + kBlank + lggIn + kBlank;
-    }
-}
-
-QString listSuffix(qint16 type, const TaskRecord& task, const SentenceParts& part) {
-    switch (type) {
-    case scheduler::ttHourly: return kBlank + texts::wordInSentence(lggMinutess);
-    case scheduler::ttDaily: return {};
-    case scheduler::ttWeekly:
-    case scheduler::ttMonthly: return kBlank + lggAt + kBlank + timeOfTask(task, part);
-    default:
-        return kBlank + lggOnDay + kBlank + part.orStored([&] { return task.Day.toString(); }, task.Day) + kBlank +
-               lggAt + kBlank + timeOfTask(task, part);
-    }
-}
-
 /// The list form of a repeating kind (`type` 0 to 4).
 QString listForm(const TaskRecord& task, qint16 type, const SentenceParts& part) {
-    QString items;
+    texts::ScheduleSentence sentence = sentenceOf(task, type, part);
     for (const QString& piece : task.Line.toString().split(QLatin1Char('|')))
-        items += part([&] { return listItem(type, Variant(piece).toLong(), task); }, [&] { return piece; }) +
-                 kSeparator;
-    items.chop(kSeparator.size());
-    const qsizetype lastSeparator = items.lastIndexOf(kSeparator);
-    if (lastSeparator >= 0) items.replace(lastSeparator, kSeparator.size(), kBlank + lggAnd + kBlank);
-    return listPrefix(type, task, part) + items + listSuffix(type, task, part);
+        sentence.items << part([&] { return listItem(type, Variant(piece).toLong(), task); }, [&] { return piece; });
+    return texts::scheduleSentence(sentence);
 }
 
 /// Only the repeating kinds have a list form: the one-time kinds take their moment from Time

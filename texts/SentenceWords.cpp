@@ -3,6 +3,8 @@
 #include "texts/InterfaceTexts.h"
 #include "texts/mLanguageEng.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace texts {
@@ -27,7 +29,50 @@ IntervalWords intervalWords(int kind) {
     }
 }
 
+/// The pattern of kind `parts.kind`'s sentence, by how many items it names.
+const QString& sentencePattern(const ScheduleSentence& parts) {
+    const bool many = parts.items.size() > 1;
+    switch (parts.kind) {
+    case 0: return many ? lggHourlySentenceMany : lggHourlySentence;
+    case 1: return lggDailySentence;
+    case 2: return lggWeeklySentence;
+    case 3:
+        if (parts.onNthWeekday) return lggNthWeekdaySentence;
+        return many ? lggMonthlySentenceMany : lggMonthlySentence;
+    default: return many ? lggYearlySentenceMany : lggYearlySentence;
+    }
+}
+
 }  // namespace
+
+QString scheduleSentence(const ScheduleSentence& parts) {
+    const QString& pattern = sentencePattern(parts);
+    switch (parts.kind) {
+    case 0:
+    case 1: return pattern.arg(parts.interval, listInSentence(parts.items));
+    case 2: return pattern.arg(parts.interval, listInSentence(parts.items), parts.time);
+    case 3: {
+        if (parts.onNthWeekday)
+            return pattern.arg(parts.interval, parts.ordinal, parts.items.value(0), parts.time);
+        QStringList days;
+        for (const QString& day : parts.items) days << dayInSentence(day);
+        return pattern.arg(parts.interval, listInSentence(days), parts.time);
+    }
+    default: return pattern.arg(parts.interval, listInSentence(parts.items), dayInSentence(parts.day), parts.time);
+    }
+}
+
+QString listInSentence(const QStringList& items) {
+    if (items.size() < 2) return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QLatin1Char(' ') + lggAnd + QLatin1Char(' ') +
+           items.last();
+}
+
+QString dayInSentence(const QString& day) {
+    if (mLanguageEng::BuiltInEnglishInUse()) return lggDayInSentence.arg(day);
+    static const QRegularExpression leadingZeros(QStringLiteral("^0+(?=\\d)"));
+    return lggDayInSentence.arg(QString(day).remove(leadingZeros));
+}
 
 QString wordInSentence(const QString& word) {
     return mLanguageEng::BuiltInEnglishInUse() ? word.toLower() : word;

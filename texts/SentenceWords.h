@@ -5,8 +5,35 @@
 // regional settings, so that a sentence never mixes two languages.
 
 #include <QString>
+#include <QStringList>
 
 namespace texts {
+
+/// The parts of a repeating schedule's sentence, each as the sentence shows it.
+struct ScheduleSentence {
+    int kind = 0;          ///< 0 hourly, 1 daily, 2 weekly, 3 monthly, 4 yearly
+    QString interval;      ///< intervalPhrase(): "Every 2 weeks"
+    QStringList items;     ///< the minutes, times of day, weekdays, days of the month or months
+    QString ordinal;       ///< monthly on a weekday: ordinalInSentence() ("last"), the weekday the one item
+    bool onNthWeekday = false;
+    QString day;           ///< yearly: the day of the month (a number)
+    QString time;          ///< weekly, monthly, yearly: the time of day
+};
+
+/// The schedule's sentence in the interface language, its parts in the language's order:
+/// "Every hour at 7 minute(s)", "Every 2 months on days 1, 15 and 28 at 9:00 AM", "Every year
+/// in March on day 05 at 7:45 AM"; German "Jede Stunde zur Minute 7", "Alle 2 Monate am 1., 15.
+/// und 28. um 09:00", "Jedes Jahr am 5. März um 07:45". Days of the month are written as the
+/// language writes them in a sentence (dayInSentence), the items joined by listInSentence.
+QString scheduleSentence(const ScheduleSentence& parts);
+
+/// Items as a sentence lists them: "0, 15 and 30".
+QString listInSentence(const QStringList& items);
+
+/// A day of the month (a number, as text) as a sentence writes it: "15", German "15.". The
+/// built-in English keeps the number as given (the editor writes a yearly day "05"); a
+/// translation writes the number without leading zeros.
+QString dayInSentence(const QString& day);
 
 /// A word of the interface texts as it stands inside a sentence. The built-in English texts are
 /// capitalised as captions ("Minute(s)") and English writes them in lower case inside a

@@ -10,6 +10,9 @@
 // - The user's tick or clear raises click(i) after value(i) holds the new value.
 // - An index outside first()..last() raises run-time error 340 (no such member).
 // - click() handlers may set this or other boxes again (the events nest).
+// - The arrow keys move the focus within the array's boxes, as the window placed them: Left
+//   and Right to the box before or after (by index), Up and Down to the nearest box above or
+//   below; at the array's edge the focus stays. Boxes that are hidden or disabled are passed by.
 
 #include <QList>
 #include <QObject>
@@ -40,7 +43,13 @@ public:
 signals:
     void click(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /// The box the arrow `key` leads to from `from`; nullptr at the edge.
+    QCheckBox* boxBeside(const QCheckBox* from, int key) const;
+
     int first_;
     QList<QCheckBox*> boxes_;
 };

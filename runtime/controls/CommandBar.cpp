@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,9 +24,35 @@ CommandBarControl& CommandBarControls::at(int index) const {
     return *controls_[static_cast<size_t>(index)];
 }
 
+namespace {
+
+/// Enter presses a toolbar button that has the focus, as Space does (Qt's tool buttons take
+/// Space only): a keyboard user on the bar runs a command, or opens its menu, with either.
+class EnterPressesToolButtons final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (!enter || button == nullptr || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        if (!button->isEnabled()) return true;
+        if (button->popupMode() == QToolButton::InstantPopup && button->menu() != nullptr) button->showMenu();
+        else button->click();
+        return true;
+    }
+};
+
+}  // namespace
+
 CommandBar::CommandBar(CommandBars& bars, Kind kind, QString title, const CommandBar* root, QToolBar* toolBar)
     : bars_(bars), kind_(kind), title_(std::move(title)), root_(root ? root : this), toolBar_(toolBar),
-      controls_(*this) {}
+      controls_(*this) {
+    if (toolBar_ != nullptr) enterPresses_ = new EnterPressesToolButtons(toolBar_);
+}
 
 CommandBar::~CommandBar() {
     // Controls unregister from the shared state before the bar's widgets go.
@@ -35,9 +62,21 @@ CommandBar::~CommandBar() {
 
 const CommandBar& CommandBar::root() const { return *root_; }
 
-void CommandBar::showPopup(int flags) {
+namespace {
+
+/// Where a popup menu shows: at the pointer, or below the button that opened it by a key.
+QPoint popupPlace(const QWidget* opener) {
+    const QPoint pointer = QCursor::pos();
+    if (opener == nullptr || !opener->isVisible()) return pointer;
+    const QRect button(opener->mapToGlobal(QPoint(0, 0)), opener->size());
+    return button.contains(pointer) ? pointer : button.bottomLeft() + QPoint(0, 1);
+}
+
+}  // namespace
+
+void CommandBar::showPopup(int flags, const QWidget* opener) {
     if (kind_ != Kind::Popup) vb::Raise(vb::err::kInvalidProcedureCall);
-    const CommandBarControl* chosen = bars_.popupPresenter().present(*this, QCursor::pos(), flags);
+    const CommandBarControl* chosen = bars_.popupPresenter().present(*this, popupPlace(opener), flags);
     if (chosen && holds(*chosen)) bars_.dispatch(const_cast<CommandBarControl&>(*chosen));
 }
 
@@ -64,6 +103,7 @@ void CommandBar::renderToolBar() {
         if (button == nullptr) continue;
         // The buttons are Tab stops, so that the keyboard reaches them and they show the focus.
         button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(enterPresses_);
         // A sub-menu's button opens its menu below itself, by click or key alike.
         if (auto* menuButton = qobject_cast<QToolButton*>(button); menuButton != nullptr && control->menu() != nullptr)
             menuButton->setPopupMode(QToolButton::InstantPopup);
@@ -79,6 +119,16 @@ bool CommandBar::focusFirstButton() const {
         return true;
     }
     return false;
+}
+
+QWidget* CommandBar::shownButton(int id) const {
+    if (toolBar_ == nullptr) return nullptr;
+    for (const auto& control : controls_.controls_) {
+        if (control->id() != id) continue;
+        QWidget* button = toolBar_->widgetForAction(control->action());
+        if (button != nullptr && button->isVisible()) return button;
+    }
+    return nullptr;
 }
 
 void CommandBar::renderInto(QMenu& menu) const {

@@ -8,8 +8,11 @@
 // - showPopup() (popup bars only) is modal: it shows the bar through the CommandBars'
 //   PopupPresenter at the mouse pointer and, when the user chose an enabled control that is
 //   not a sub-menu, raises CommandBars::execute for it before it returns. A dismissed menu
-//   raises nothing. Calling it on another kind of bar raises run-time error 5.
-// - A toolbar runs execute when one of its buttons is clicked.
+//   raises nothing. Calling it on another kind of bar raises run-time error 5. A menu that a
+//   button opens (its `opener`) shows at the pointer where the pointer is on the button (a
+//   click), else (a key pressed the button) below the button's left edge.
+// - A toolbar runs execute when one of its buttons is clicked, or pressed by Space or Enter
+//   while it has the focus.
 
 #include "runtime/controls/CommandBarControl.h"
 
@@ -19,7 +22,9 @@
 
 class QAction;
 class QMenu;
+class QObject;
 class QToolBar;
+class QWidget;
 
 namespace controls {
 
@@ -54,7 +59,7 @@ public:
     /// The bar that holds this one: itself for a toolbar or popup bar.
     const CommandBar& root() const;
 
-    void showPopup(int flags = 0);
+    void showPopup(int flags = 0, const QWidget* opener = nullptr);
 
     /// Toolbars: whether the buttons show their captions beside the images.
     void setShowCaptions(bool show);
@@ -63,6 +68,9 @@ public:
     /// Puts the keyboard focus on the toolbar's first button that can be used (F10); from
     /// there Tab goes on along the buttons. False where none can.
     bool focusFirstButton() const;
+    /// The toolbar's button of command `id` where it shows (not hidden, not behind the
+    /// toolbar's overflow); nullptr where none shows.
+    QWidget* shownButton(int id) const;
 
     /// Puts the controls into `menu` (which is cleared first), sub-menus included.
     void renderInto(QMenu& menu) const;
@@ -83,6 +91,7 @@ private:
     QString title_;
     const CommandBar* root_;
     QToolBar* toolBar_;
+    QObject* enterPresses_ = nullptr;  ///< owned by the toolbar
     CommandBarControls controls_;
     std::vector<QAction*> separators_;
     bool showCaptions_ = true;

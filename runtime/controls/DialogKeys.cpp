@@ -2,11 +2,22 @@
 
 #include "runtime/controls/Mnemonics.h"
 
+#include <QDialog>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
 
 namespace controls {
+
+void makeDefaultButton(QDialog& dialog, QPushButton& button) {
+    // In a dialog every push button is an automatic default: the one with the focus would take
+    // Enter, and the first of them the dialog met would, wherever the focus is.
+    for (QPushButton* other : dialog.findChildren<QPushButton*>()) {
+        other->setAutoDefault(false);
+        other->setDefault(false);
+    }
+    button.setDefault(true);
+}
 
 void addDialogKeys(QWidget& window, QPushButton& defaultButton, QPushButton& cancelButton) {
     defaultButton.setDefault(true);

@@ -26,6 +26,7 @@ struct Caption {
     QList<const QWidget*> pages;
     int kind = 0;
     QString control;
+    bool spare = false;  ///< chooses last, among the letters the others leave
 };
 
 bool isMnemonicLetter(QChar c) {
@@ -106,9 +107,9 @@ void addTabs(QTabBar* bar, const QList<const QWidget*>& pages, std::vector<Capti
                             Tab, bar->objectName()});
 }
 
-/// The window's captions, in the order they choose their letters: the window's own controls
-/// before those on pages; push buttons, tabs, boxes, labels; then by name (the order of a
-/// window's children changes as its pages are shown, names stay).
+/// The window's captions, in the order they choose their letters: the spare ones after all
+/// others; the window's own controls before those on pages; push buttons, tabs, boxes, labels;
+/// then by name (the order of a window's children changes as its pages are shown, names stay).
 std::vector<Caption> captionsOf(QWidget& window) {
     std::vector<Caption> captions;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
@@ -128,11 +129,13 @@ std::vector<Caption> captionsOf(QWidget& window) {
             if (qobject_cast<QToolButton*>(button) != nullptr) continue;
             const bool box = qobject_cast<QCheckBox*>(button) != nullptr || qobject_cast<QRadioButton*>(button) != nullptr;
             captions.push_back({button->text(), [button](const QString& text) { button->setText(text); }, pages,
-                                box ? Box : PushButton, button->objectName()});
+                                box ? Box : PushButton, button->objectName(),
+                                button->property(kSpareMnemonic).toBool()});
         }
     }
     std::stable_sort(captions.begin(), captions.end(), [](const Caption& a, const Caption& b) {
-        return std::tuple(a.pages.size(), a.kind, a.control) < std::tuple(b.pages.size(), b.kind, b.control);
+        return std::tuple(a.spare, a.pages.size(), a.kind, a.control) <
+               std::tuple(b.spare, b.pages.size(), b.kind, b.control);
     });
     return captions;
 }
@@ -157,13 +160,18 @@ public:
         for (const Reach reach : {Reach::Pages, Reach::Window}) {
             reach_ = reach;
             for (std::size_t i = 0; i < captions_.size(); ++i)
-                if (letters_[i].isNull()) moveOthers(i, kMovesDeep);
+                if (letters_[i].isNull() && !captions_[i].spare) moveOthers(i, kMovesDeep);
         }
         for (const Reach reach : {Reach::Pages, Reach::Window}) {
             reach_ = reach;
             for (std::size_t i = 0; i < captions_.size(); ++i)
                 if (letters_[i].isNull() && captions_[i].kind == Label) takeFromButtons(i);
         }
+        // Last, a spare caption still without a letter takes one that controls on pages leave
+        // by moving to other letters of theirs; nobody loses one for it.
+        reach_ = Reach::Pages;
+        for (std::size_t i = 0; i < captions_.size(); ++i)
+            if (letters_[i].isNull() && captions_[i].spare) moveOthers(i, kMovesDeep);
         return letters_;
     }
 
@@ -174,7 +182,7 @@ private:
 
     bool mayChange(const std::vector<std::size_t>& holding) const {
         return reach_ == Reach::Window || std::none_of(holding.begin(), holding.end(), [this](std::size_t other) {
-                   return captions_[other].pages.isEmpty();
+                   return captions_[other].pages.isEmpty() && !captions_[other].spare;
                });
     }
 
@@ -195,7 +203,7 @@ private:
 
     /// Gives the caption (which has no letter) one of its letters, moving the holders of that
     /// letter to other letters of theirs, at most `deep` moves in a row; nothing changes where
-    /// that fails.
+    /// that fails. A spare holder gives way where it finds no other letter.
     bool moveOthers(std::size_t caption, int deep) {
         for (const QChar letter : choices_[caption]) {
             const std::vector<std::size_t> moving = holders(caption, letter);
@@ -212,7 +220,7 @@ private:
             bool moved = true;
             for (const std::size_t other : moving) {
                 letters_[other] = QChar();
-                if (!moveOthers(other, deep - 1)) {
+                if (!moveOthers(other, deep - 1) && !captions_[other].spare) {
                     moved = false;
                     break;
                 }

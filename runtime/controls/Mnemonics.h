@@ -13,7 +13,10 @@
 //   left without a free letter takes one of its letters whose holders can each move to another
 //   free letter of their own (so a crowded page still reaches its labels' fields); one that
 //   finds none, a text without a letter, toolbar buttons, hidden rows of tabs and controls with
-//   the property kNoMnemonic get none.
+//   the property kNoMnemonic get none. A control with the property kSpareMnemonic (a Cancel
+//   button, which Esc reaches too) chooses after every other control, among the letters they
+//   leave or can leave by moving to other letters of theirs (controls on pages only); it gives
+//   way where another control needs its letter.
 // - Marks are "&" before the letter; "&&" stays a written "&". Every call chooses all letters
 //   anew from the texts as they stand (marks of an earlier call included), so a window whose
 //   captions were set anew in another language gets the letters it would get when loaded.
@@ -27,6 +30,8 @@ namespace controls {
 
 /// A control's property that keeps it out (a grid of day or month boxes).
 inline constexpr const char* kNoMnemonic = "noMnemonic";
+/// A control's property that gives it a letter only where the others leave one (see above).
+inline constexpr const char* kSpareMnemonic = "spareMnemonic";
 /// A widget's property that makes it a page of its own: one of several that share a place and
 /// show one at a time without a stack (the panes of a choice), so their controls may share
 /// letters as the pages of a stack do.

@@ -4,9 +4,11 @@
 #include "runtime/controls/ControlErrors.h"
 #include "runtime/vb/Clock.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QSignalBlocker>
 
@@ -38,6 +40,15 @@ MonthView::MonthView(QWidget* parent) : QWidget(parent), calendar_(new QCalendar
 
 bool MonthView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) emit gotFocus();
+    // The days' table would swallow Enter; ignored, it goes on to the window. (The year's box
+    // of the calendar's title keeps Enter, which ends its editing.)
+    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractItemView*>(watched) != nullptr) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->ignore();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -10,6 +10,8 @@
 //   raises selChange() synchronously before it returns, also when the date is the same.
 // - The user's choice of a day raises selChange() after value() holds it.
 // - gotFocus() is raised whenever the calendar gets the keyboard focus.
+// - Enter in the calendar's days is left to the window (a dialog's default button), as in
+//   any other field: choosing a day needs no Enter.
 // - setFirstDayOfWeek() takes the language runtime's day number: 1 Sunday .. 7 Saturday
 //   (vb::vbSunday ..), 0 the locale's first day.
 

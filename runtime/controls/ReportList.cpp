@@ -5,6 +5,7 @@
 #include "runtime/vb/VbError.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QScopedValueRollback>
@@ -221,7 +222,22 @@ bool ReportList::eventFilter(QObject* watched, QEvent* event) {
     const bool viewShown = watched == view_ && event->type() == QEvent::Show;
     const bool viewportResized = watched == view_->viewport() && event->type() == QEvent::Resize;
     if (viewShown || viewportResized) fitColumnsToView();
+    if (watched == view_ && event->type() == QEvent::FocusIn) {
+        // A key or the window's own move brought the focus; a click chooses its row itself, and
+        // a window or menu handing the focus back leaves the rows as the user left them.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool given = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                           reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+        if (given) takeCurrentRow();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void ReportList::takeCurrentRow() {
+    if (rowCount() == 0 || hasSelection()) return;
+    const int row = focusedRow() >= 0 ? focusedRow() : 0;
+    setFocusedRow(row);
+    selectRow(row);
 }
 
 void ReportList::changeEvent(QEvent* event) {
@@ -256,6 +272,7 @@ void ReportList::populate() {
     fitColumnsToView();
     sizeHintChanged();
     emit populated();
+    if (view_->hasFocus()) takeCurrentRow();
 }
 
 void ReportList::sortRows() {

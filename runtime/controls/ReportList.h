@@ -12,6 +12,11 @@
 //   Adding records, hiding or showing them and changing values show only after populate().
 //   Removing a record takes its row out at once (see ReportRecords). The selection and the
 //   focused row follow their records through populate() when the records are still shown.
+// - A list with rows that holds the keyboard focus has a current row: when a key or the window
+//   gives it the focus (not a click, which chooses its own row, nor a window or menu handing
+//   the focus back), or its rows are rebuilt while it has the focus, and no row is selected,
+//   its focused row (the first where none is) becomes focused and selected, so that the keys
+//   have a row to act on (selectionChanged follows).
 // - Columns are added with the item index they show; a column's position (the order of
 //   adding) is how the program addresses it (column(position)), whatever order the user
 //   dragged them into. Hidden columns are never shown; their items are data only.
@@ -176,6 +181,8 @@ private:
     void applyLayout(const ReportLayout& layout);
     void sortRows();
     void restoreSelection(const QList<const ReportRecord*>& selected, const ReportRecord* focused);
+    /// Gives the focused list a current, selected row where it has rows but none selected.
+    void takeCurrentRow();
     void onHeaderClicked(int position);
     ReportCellStyle styleOf(const ReportRecord& record, int itemIndex) const;
 

@@ -127,9 +127,10 @@ TEST_F(ScheduleTextRules, TranslatedUnitsKeepTheirCaseOnlyInTheSingular) {
     lggIntervalHour = savedSingular;
 }
 
-// Under the shipped German texts the sentences are German: nouns keep their capital, an
-// interval of more than one reads "Alle", ordinals take their form inside a sentence, and
-// weekdays and months are named in German whatever the region (en_US here).
+// Under the shipped German texts the sentences are German in German word order: nouns keep
+// their capital, an interval of more than one reads "Alle", ordinals take their form inside a
+// sentence, a day of the month is written "15.", and weekdays and months are named in German
+// whatever the region (en_US here); the single and the list forms alike.
 TEST_F(ScheduleTextRules, GermanInterfaceComposesGermanSentences) {
     const testsupport::ShippedGerman german;
     FirstDayOfWeek sunday(vb::vbSunday);
@@ -138,14 +139,22 @@ TEST_F(ScheduleTextRules, GermanInterfaceComposesGermanSentences) {
         TaskRecord task;
         const char* text;
     } cases[] = {
-        {"hourly", TaskBuilder(scheduler::ttHourly).line("15"), "Jede Stunde um 15 Minute(n)"},
+        {"hourly", TaskBuilder(scheduler::ttHourly).line("32"), "Jede Stunde zur Minute 32"},
+        {"hourly, a list", TaskBuilder(scheduler::ttHourly).line("0|15|30"), "Jede Stunde zu den Minuten 0, 15 und 30"},
+        {"every 3 days", TaskBuilder(scheduler::ttDaily).line("7").minutes(5).interval(3), "Alle 3 Tage um 7:05 AM"},
         {"every 2 weeks, a list", TaskBuilder(scheduler::ttWeekly).line("2|6").time(9, 0).interval(2),
          "Alle 2 Wochen am Montag und Freitag um 9:00 AM"},
-        {"every 3 days", TaskBuilder(scheduler::ttDaily).line("7").minutes(5).interval(3), "Alle 3 Tage um 7:05 AM"},
+        {"monthly on a day", TaskBuilder(scheduler::ttMonthly).line("15").time(8, 24), "Jeden Monat am 15. um 8:24 AM"},
+        {"monthly, a list", TaskBuilder(scheduler::ttMonthly).line("1|15").time(8, 24),
+         "Jeden Monat am 1. und 15. um 8:24 AM"},
         {"last Friday", TaskBuilder(scheduler::ttMonthly).line("6").day(4).time(18, 0),
          "Jeden Monat am letzten Freitag um 6:00 PM"},
-        {"yearly in March", TaskBuilder(scheduler::ttYearly).line("3").day(15).time(9, 30).interval(2),
-         "Alle 2 Jahre im März am Tag 15 um 9:30 AM"},
+        {"yearly in December", TaskBuilder(scheduler::ttYearly).line("12").day(15).time(8, 24),
+         "Jedes Jahr am 15. Dezember um 8:24 AM"},
+        {"every 2 years in March", TaskBuilder(scheduler::ttYearly).line("3").day(15).time(9, 30).interval(2),
+         "Alle 2 Jahre am 15. März um 9:30 AM"},
+        {"yearly, a list", TaskBuilder(scheduler::ttYearly).line("3|6").day(5).time(9, 30),
+         "Jedes Jahr im März und Juni am 5. um 9:30 AM"},
     };
     for (const auto& c : cases) EXPECT_EQ(mCheckTasks::ScheduledText(c.task, false).toStdString(), c.text) << c.what;
 }

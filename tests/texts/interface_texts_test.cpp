@@ -38,9 +38,9 @@ protected:
     void SetUp() override { mLanguageEng::lngEng(); }
 };
 
-TEST_F(InterfaceTexts, TableHas508KeyedTexts65RemindLaterTextsAndOneWithoutKey) {
+TEST_F(InterfaceTexts, TableHas515KeyedTexts65RemindLaterTextsAndOneWithoutKey) {
     const QList<texts::KeyedText>& keyed = texts::keyedTexts();
-    EXPECT_EQ(keyed.size(), 508);
+    EXPECT_EQ(keyed.size(), 515);
     EXPECT_EQ(laterTexts().size(), 65);
     EXPECT_EQ(englishOnlyCount(), 1);
 
@@ -52,8 +52,8 @@ TEST_F(InterfaceTexts, TableHas508KeyedTexts65RemindLaterTextsAndOneWithoutKey) 
         keys.insert(entry.key);
         variables.insert(entry.text);
     }
-    EXPECT_EQ(keys.size(), 508) << "a key appears twice";
-    EXPECT_EQ(variables.size(), 508) << "two keys share a variable";
+    EXPECT_EQ(keys.size(), 515) << "a key appears twice";
+    EXPECT_EQ(variables.size(), 515) << "two keys share a variable";
 }
 
 TEST_F(InterfaceTexts, KeysFindTheirOwnVariableExactly) {
@@ -83,7 +83,7 @@ TEST_F(InterfaceTexts, EnglishValues) {
         {lggLaterStartup, "at the next application startup"},
         {lggIntervalEveryMonth, "Every"},
         {lggBeforeSummaryWeeks, "weeks"},
-        {lggOnThe, "on the"},
+        {lggNthWeekdaySentence, "%1 on the %2 %3 at %4"},
         {lggStartUp, "Start when I log in"},
         {lggCustomizeLaterMenu, "Remind later"},
         {lggF11Mess4, "3) Attach the file to a new message in your mail program"},

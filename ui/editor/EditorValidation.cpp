@@ -23,37 +23,37 @@ VbDate atHour(VbDate date, int hour, int minute) {
     return date.datePart().withTimeOf(vb::TimeSerial(hour, minute, 0));
 }
 
-QString endMessage(const QString& text) {
-    return text + QLatin1Char(' ') + lggPleaseCheckReminderSettings + QLatin1Char('.');
+CheckFailure wrongEnd(const QString& text) {
+    return {text + QLatin1Char(' ') + lggPleaseCheckReminderSettings + QLatin1Char('.'), CheckedField::End};
 }
 
 /// The end of a repeating schedule: not already past, not before its start.
-std::optional<QString> endFailure(const ScheduleSettings& s, VbDate now) {
+std::optional<CheckFailure> endFailure(const ScheduleSettings& s, VbDate now) {
     if (!s.hasEnd || !scheduler::IsRepeatingType(static_cast<qint16>(s.kind))) return std::nullopt;
     const VbDate today = now.datePart();
     if (s.kind == scheduler::ttHourly) {
         const VbDate end = atHour(s.endDate, s.endHour, 59);
-        if (atHour(today, vb::Hour(now), 0) > end) return endMessage(lggWrongEndDateThanCurrentHour);
-        if (atHour(s.startDate, s.startHour, 0) > end) return endMessage(lggWrongEndDateThanStartHour);
+        if (atHour(today, vb::Hour(now), 0) > end) return wrongEnd(lggWrongEndDateThanCurrentHour);
+        if (atHour(s.startDate, s.startHour, 0) > end) return wrongEnd(lggWrongEndDateThanStartHour);
         return std::nullopt;
     }
     if (s.kind == scheduler::ttYearly) {
         const VbDate endMonth = vb::DateSerial(s.endYear, s.endMonth, 1);
-        if (endMonth < vb::DateSerial(vb::Year(now), vb::Month(now), 1)) return endMessage(lggWrongEndDateThanCurrent);
-        if (endMonth < vb::DateSerial(s.startYear, s.startMonth, 1)) return endMessage(lggWrongEndDateThanStart);
+        if (endMonth < vb::DateSerial(vb::Year(now), vb::Month(now), 1)) return wrongEnd(lggWrongEndDateThanCurrent);
+        if (endMonth < vb::DateSerial(s.startYear, s.startMonth, 1)) return wrongEnd(lggWrongEndDateThanStart);
         return std::nullopt;
     }
-    if (s.endDate.datePart() < today) return endMessage(lggWrongEndDateThanCurrent);
-    if (s.endDate.datePart() < s.startDate.datePart()) return endMessage(lggWrongEndDateThanStart);
+    if (s.endDate.datePart() < today) return wrongEnd(lggWrongEndDateThanCurrent);
+    if (s.endDate.datePart() < s.startDate.datePart()) return wrongEnd(lggWrongEndDateThanStart);
     return std::nullopt;
 }
 
 /// The action of the first ticked switch, and the sound of a task without one.
-std::optional<QString> actionFailure(const ActionSettings& action) {
+std::optional<CheckFailure> actionFailure(const ActionSettings& action) {
     if (action.messageOn) {
-        if (blank(action.note)) return lggEmptyMessage;
+        if (blank(action.note)) return CheckFailure{lggEmptyMessage, CheckedField::Note};
     } else if (action.taskOn) {
-        if (blank(action.objectPath)) return lggSelectFileOrFolder;
+        if (blank(action.objectPath)) return CheckFailure{lggSelectFileOrFolder, CheckedField::ObjectPath};
     } else if (action.emailOn) {
         if (auto failure = EmailFailure(action)) return failure;
     }
@@ -61,30 +61,31 @@ std::optional<QString> actionFailure(const ActionSettings& action) {
     // does nothing at all, and any other task would store a sound that does not exist.
     const bool ownSoundMissing = action.soundOption == 2 && blank(action.soundPath);
     const bool hasSound = action.soundOption == 1 || (action.soundOption == 2 && !ownSoundMissing);
-    if (ActionType(action) == 0 && !hasSound) return lggNoActionIsSelected;
-    if (ownSoundMissing) return lggSelectSound;
+    if (ActionType(action) == 0 && !hasSound) return CheckFailure{lggNoActionIsSelected, CheckedField::Action};
+    if (ownSoundMissing) return CheckFailure{lggSelectSound, CheckedField::Sound};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<QString> EmailFailure(const ActionSettings& action) {
-    if (blank(action.server) || mail::HasLineBreak(action.server)) return lggSpecifySMTPServer;
-    if (blank(action.port) || !IsUsablePort(vb::Trim(action.port))) return lggSpecifyPort;
-    if (blank(action.from) || mail::HasLineBreak(action.from)) return lggSpecifySender;
-    if (blank(action.to) || mail::HasLineBreak(action.to)) return lggSpecifyRecipient;
-    if (blank(action.message)) return lggSpecifyMessage;
+std::optional<CheckFailure> EmailFailure(const ActionSettings& action) {
+    const auto unusable = [](const QString& text) { return blank(text) || mail::HasLineBreak(text); };
+    if (unusable(action.server)) return CheckFailure{lggSpecifySMTPServer, CheckedField::Server};
+    if (blank(action.port) || !IsUsablePort(vb::Trim(action.port))) return CheckFailure{lggSpecifyPort, CheckedField::Port};
+    if (unusable(action.from)) return CheckFailure{lggSpecifySender, CheckedField::Sender};
+    if (unusable(action.to)) return CheckFailure{lggSpecifyRecipient, CheckedField::Recipient};
+    if (blank(action.message)) return CheckFailure{lggSpecifyMessage, CheckedField::EmailMessage};
     if (mail::HasLineBreak(action.subject)) {
         if (gErrInvalidSubject.isEmpty()) mail::FillMailErrorTexts();
-        return gErrInvalidSubject;
+        return CheckFailure{gErrInvalidSubject, CheckedField::Subject};
     }
     return std::nullopt;
 }
 
-std::optional<QString> FirstFailure(const ScheduleSettings& schedule, const ActionSettings& action, VbDate now) {
+std::optional<CheckFailure> FirstFailure(const ScheduleSettings& schedule, const ActionSettings& action, VbDate now) {
     if (auto failure = endFailure(schedule, now)) return failure;
     if (auto failure = actionFailure(action)) return failure;
-    if (!HasScheduleItems(schedule)) return lggEmptyEventDate;
+    if (!HasScheduleItems(schedule)) return CheckFailure{lggEmptyEventDate, CheckedField::ScheduleItems};
     return std::nullopt;
 }
 

@@ -11,16 +11,38 @@
 
 namespace editor {
 
-/// The message of the first failing check, nothing when every check passes:
-/// the end of a repeating schedule against now and its start, the action (with the e-mail
-/// fields and the sound), then the schedule's items.
-std::optional<QString> FirstFailure(const ScheduleSettings& schedule, const ActionSettings& action,
-                                    vb::VbDate now);
+/// What a failed check asks the user to mend: the window shows that field.
+enum class CheckedField {
+    End,            ///< the end of the event period
+    ScheduleItems,  ///< the ticked boxes of the kind's page
+    Note,           ///< the reminder message
+    ObjectPath,     ///< the file or folder to open or run
+    Server,
+    Port,
+    Sender,
+    Recipient,
+    Subject,
+    EmailMessage,
+    Action,         ///< no action at all: the message's switch, the first of them
+    Sound,          ///< the chosen sound's file
+};
+
+struct CheckFailure {
+    QString message;
+    CheckedField field;
+    bool operator==(const CheckFailure&) const = default;
+};
+
+/// The first failing check, nothing when every check passes: the end of a repeating schedule
+/// against now and its start, the action (with the e-mail fields and the sound), then the
+/// schedule's items.
+std::optional<CheckFailure> FirstFailure(const ScheduleSettings& schedule, const ActionSettings& action,
+                                         vb::VbDate now);
 
 /// The e-mail fields that a send needs, in their order (server, port, sender, recipient,
-/// message), then the line breaks that would change the mail's header; the message of the
-/// first failing one. The save and the test send share it.
-std::optional<QString> EmailFailure(const ActionSettings& action);
+/// message), then the line breaks that would change the mail's header; the first failing one.
+/// The save and the test send share it.
+std::optional<CheckFailure> EmailFailure(const ActionSettings& action);
 
 /// The days named in the month-end question ("31", "29 or 30", "29, 30 or 31"); empty when
 /// the schedule has no day beyond 28 (or is not monthly on days or yearly).

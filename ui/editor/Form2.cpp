@@ -197,6 +197,7 @@ void Form2::SetCaptions() {
     Frame8->setTitle(lggCurrentDateAndTime);
     Frame13->setTitle(lggSettingsSummary);
     chEnableMessage->setText(lggEnableReminderMessage);
+    lblNote->setText(lggMessageColon);
     Frame1->setTitle(lggMinutes);
     Frame2->setTitle(lggHours);
     Frame6->setTitle(lggAMHours);

@@ -19,6 +19,7 @@
 // Relabel().
 
 #include "ui/editor/EditorSettings.h"
+#include "ui/editor/EditorValidation.h"
 #include "ui/editor/EditorYears.h"
 #include "ui/editor/TaskStore.h"
 
@@ -236,6 +237,7 @@ public:
     QGroupBox* Frame13;
     QPlainTextEdit* fdSummary;
     QCheckBox* chEnableMessage;
+    QLabel* lblNote;
     QPlainTextEdit* fdNote;
 
     // Advanced page: the object to open or run
@@ -375,6 +377,8 @@ private:
     /// The clock, summary and message below the schedule rather than beside it.
     void stackGeneralColumns();
     QWidget* buildGeneralPage();
+    /// The General page's left column: the kind, its page, reminder timing and event period.
+    QWidget* buildScheduleColumn(QWidget* page);
     QWidget* buildAdvancedPage();
     QWidget* buildKindPages();
     QGroupBox* buildHourlyPage();
@@ -440,6 +444,11 @@ private:
     void preferencesPasswordRead();
 
     // Saving (Form2Save.cpp)
+    /// Tells why a check refused the save (or the test send) and takes the user to the field.
+    void showRefusal(const editor::CheckFailure& failure);
+    QWidget* fieldToMend(editor::CheckedField field) const;
+    /// The first box of the shown kind's list of boxes.
+    QWidget* firstScheduleBox() const;
     std::optional<QString> passwordToStore() const;
     editor::StoreRequest storeRequest(int mode) const;
     /// Hands the password to the secret store; the save goes on in secretSaveAnswered.

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,6 +52,7 @@ void Form2::chEnableMessage_Click() {
             chEnableEmail_Click();
         }
         fdNote->setEnabled(on);
+        lblNote->setEnabled(on);
         setTextBoxLook(fdNote, on);
     });
 }

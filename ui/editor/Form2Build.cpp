@@ -5,11 +5,13 @@
 
 #include "runtime/controls/CheckBoxArray.h"
 #include "runtime/controls/DatePicker.h"
+#include "runtime/controls/DialogKeys.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/MonthView.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/GroupTitles.h"
 #include "runtime/controls/ScrollingPages.h"
+#include "runtime/controls/ValueFieldWheel.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/WindowFrame.h"
 
@@ -79,10 +81,8 @@ void Form2::buildWindow() {
     TabControl1->addTab(TabControlPage2, QString());
     bnSave = named(new QPushButton(this), "bnSave");
     bnCancel = named(new QPushButton(this), "bnCancel");
-    bnSave->setAutoDefault(false);
-    bnCancel->setAutoDefault(false);
-    // Esc cancels; a letter would only take one from the fields.
-    bnCancel->setProperty(controls::kNoMnemonic, true);
+    // Esc cancels; a letter only where the fields leave one.
+    bnCancel->setProperty(controls::kSpareMnemonic, true);
     Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setInterval(500);
 
@@ -106,6 +106,9 @@ void Form2::buildWindow() {
     buttons->addWidget(bnSave);
     buttons->addWidget(bnCancel);
     layout->addLayout(buttons);
+    // Enter saves from every field but the message boxes, where it starts a new line.
+    controls::makeDefaultButton(*this, *bnSave);
+    controls::wheelChangesOnlyFocusedFields(*this);
     compactLists();
     fitToContents();
 }
@@ -172,12 +175,9 @@ void Form2::compactLists() {
 
 QWidget* Form2::buildGeneralPage() {
     auto* page = new QWidget;
-    Label13 = named(new QLabel(page), "Label13");
-    cmbType = named(new controls::VbComboBox(page), "cmbType");
-    chActive = named(new QCheckBox(page), "chActive");
-    chActive->setChecked(true);
-    bnCheckAll = named(new QPushButton(page), "bnCheckAll");
-    bnUncheckAll = named(new QPushButton(page), "bnUncheckAll");
+    // The schedule column first, then the clock, the summary and the message: each part joins
+    // the Tab order as it is placed, so Tab follows the page top to bottom, column by column.
+    QWidget* schedule = buildScheduleColumn(page);
     Frame8 = named(new QGroupBox(page), "Frame8");
     CurrentDateTime = named(new QLabel(Frame8), "CurrentDateTime");
     Frame13 = named(new QGroupBox(page), "Frame13");
@@ -185,18 +185,12 @@ QWidget* Form2::buildGeneralPage() {
     fdSummary->setReadOnly(true);
     fdSummary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     chEnableMessage = named(new QCheckBox(page), "chEnableMessage");
+    // The label gives the message its access key (the box above only switches it on and off).
+    lblNote = named(new QLabel(page), "lblNote");
     fdNote = named(new QPlainTextEdit(page), "fdNote");
     fdNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     fdNote->setTabChangesFocus(true);
-
-    auto* left = new QVBoxLayout;
-    left->setSpacing(3);
-    left->addLayout(row({Label13, cmbType, chActive}));
-    left->addWidget(buildKindPages());
-    left->addLayout(row({bnCheckAll, bnUncheckAll}));
-    left->addWidget(buildTimingFrame());
-    left->addWidget(buildPeriodFrame());
-    left->addStretch();
+    controls::nameField(*lblNote, *fdNote);
 
     auto* clock = new QVBoxLayout(Frame8);
     tighten(clock);
@@ -209,19 +203,38 @@ QWidget* Form2::buildGeneralPage() {
     right->addWidget(Frame8);
     right->addWidget(Frame13, 3);
     right->addWidget(chEnableMessage);
+    right->addWidget(lblNote);
     right->addWidget(fdNote, 2);
 
-    auto* schedule = new QWidget(page);
-    schedule->setLayout(left);
-    left->setContentsMargins(0, 0, 0, 0);
-    // The design's width, or more where the style's boxes and the language's texts need it (a
-    // minimum width set on the column itself would hold it at the design's width and cut them).
-    left->addSpacerItem(new QSpacerItem(kScheduleColumnWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
     generalColumns_ = new QBoxLayout(QBoxLayout::LeftToRight, page);
     generalColumns_->setContentsMargins(4, 4, 4, 4);
     generalColumns_->addWidget(schedule);
     generalColumns_->addLayout(right, 1);
     return page;
+}
+
+QWidget* Form2::buildScheduleColumn(QWidget* page) {
+    auto* schedule = new QWidget(page);
+    // The layout is in place before the parts are added, so that each joins the Tab order now.
+    auto* left = new QVBoxLayout(schedule);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(3);
+    Label13 = named(new QLabel(schedule), "Label13");
+    cmbType = named(new controls::VbComboBox(schedule), "cmbType");
+    chActive = named(new QCheckBox(schedule), "chActive");
+    chActive->setChecked(true);
+    left->addLayout(row({Label13, cmbType, chActive}));
+    left->addWidget(buildKindPages());
+    bnCheckAll = named(new QPushButton(schedule), "bnCheckAll");
+    bnUncheckAll = named(new QPushButton(schedule), "bnUncheckAll");
+    left->addLayout(row({bnCheckAll, bnUncheckAll}));
+    left->addWidget(buildTimingFrame());
+    left->addWidget(buildPeriodFrame());
+    left->addStretch();
+    // The design's width, or more where the style's boxes and the language's texts need it (a
+    // minimum width set on the column itself would hold it at the design's width and cut them).
+    left->addSpacerItem(new QSpacerItem(kScheduleColumnWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    return schedule;
 }
 
 QWidget* Form2::buildKindPages() {

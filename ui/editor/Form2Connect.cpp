@@ -39,8 +39,9 @@ void connectZero(Form2* window, QPushButton* button, controls::VbComboBox* minut
 
 void Form2::connectHandlers() {
     connect(bnSave, &QPushButton::clicked, this, &Form2::bnSave_Click);
-    // Enter alone belongs to the fields (a new line in the note); Save has keys of its own.
-    // Through the button, so that a read-only editor's disabled Save saves nothing.
+    // Enter presses Save, the default button, except in the message boxes (a new line there);
+    // these keys save from any field. Through the button, so that a read-only editor's disabled
+    // Save saves nothing.
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_Return),
                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, bnSave, &QPushButton::click);

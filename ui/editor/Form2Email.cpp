@@ -120,8 +120,8 @@ void Form2::txtPort_Validate() {
 void Form2::cmbTest_Click() {
     ErrTrap::topLevel("Form2.cmbTest_Click", {}, [&] {
         const editor::ActionSettings a = actionSettings();
-        if (const std::optional<QString> failure = editor::EmailFailure(a)) {
-            os::MsgBox(*failure, os::msgbox::vbExclamation, {}, this);
+        if (const std::optional<editor::CheckFailure> failure = editor::EmailFailure(a)) {
+            showRefusal(*failure);
             return;
         }
         mail::MailRequest request;

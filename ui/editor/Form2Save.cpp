@@ -13,6 +13,9 @@
 #include "ui/editor/TaskStore.h"
 
 #include "core/ErrTrap.h"
+#include "runtime/controls/CheckBoxArray.h"
+#include "runtime/controls/DatePicker.h"
+#include "runtime/controls/FieldOnShow.h"
 #include "runtime/controls/ScrollingPages.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
@@ -25,8 +28,10 @@
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -51,9 +56,9 @@ void Form2::bnSave_Click() {
         if (gReadOnly && !gNotConnected) return;
         if (refusedForOtherDatabase()) return;
         const editor::ScheduleSettings schedule = scheduleSettings();
-        if (const std::optional<QString> failure =
+        if (const std::optional<editor::CheckFailure> failure =
                 editor::FirstFailure(schedule, actionSettings(), vb::Now())) {
-            os::MsgBox(*failure, os::msgbox::vbExclamation, {}, this);
+            showRefusal(*failure);
             return;
         }
         const QString days = editor::MonthEndDays(schedule);
@@ -82,6 +87,47 @@ void Form2::finishSave(int outcome) {
     default:
         close();
         break;
+    }
+}
+
+void Form2::showRefusal(const editor::CheckFailure& failure) {
+    // The field to mend shows, with the focus, before the message: closing the message leaves
+    // the user there.
+    controls::showAndFocusField(*fieldToMend(failure.field));
+    os::MsgBox(failure.message, os::msgbox::vbExclamation, {}, this);
+}
+
+QWidget* Form2::fieldToMend(editor::CheckedField field) const {
+    using editor::CheckedField;
+    switch (field) {
+    case CheckedField::End:
+        return cmbType->listIndex() == scheduler::ttYearly ? static_cast<QWidget*>(cmbEndMonth) : DTPicker4;
+    case CheckedField::ScheduleItems: return firstScheduleBox();
+    case CheckedField::Note: return fdNote;
+    case CheckedField::ObjectPath: return fdObjectPath;
+    case CheckedField::Server: return txtServer;
+    case CheckedField::Port: return txtPort;
+    case CheckedField::Sender: return txtFrom;
+    case CheckedField::Recipient: return txtTo;
+    case CheckedField::Subject: return txtSubject;
+    case CheckedField::EmailMessage: return txtMessage;
+    case CheckedField::Action: return chEnableMessage;
+    case CheckedField::Sound: return bnDefaultSound;
+    }
+    return cmbType;
+}
+
+QWidget* Form2::firstScheduleBox() const {
+    switch (cmbType->listIndex()) {
+    case scheduler::ttHourly: return chMinutes->box(chMinutes->first());
+    case scheduler::ttDaily: {
+        const controls::CheckBoxArray* hours = is24Hour_ ? chHours : chHours12;
+        return hours->box(hours->first());
+    }
+    case scheduler::ttWeekly: return chWeekdays->box(chWeekdays->first());
+    case scheduler::ttMonthly: return chDays->box(chDays->first());
+    case scheduler::ttYearly: return chMonths->box(chMonths->first());
+    default: return cmbType;
     }
 }
 

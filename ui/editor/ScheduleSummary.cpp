@@ -58,9 +58,7 @@ QStringList eventItems(const ScheduleSettings& s) {
     case scheduler::ttWeekly:
         return tickedItems(s.weekdays, 1, [&](int k) { return WeekdayName(k, s.firstDayOfWeek); });
     case scheduler::ttMonthly:
-        if (s.onNthWeekday)
-            return {ordinalText(s.weekdayOccurrence) + QLatin1Char(' ') +
-                    WeekdayName(s.weekday, s.firstDayOfWeek)};
+        if (s.onNthWeekday) return {WeekdayName(s.weekday, s.firstDayOfWeek)};
         return tickedItems(s.days, 1, number);
     case scheduler::ttYearly: return tickedItems(s.months, 1, [](int m) { return MonthName(m); });
     case scheduler::ttOnce:
@@ -69,28 +67,27 @@ QStringList eventItems(const ScheduleSettings& s) {
     }
 }
 
-QString connector(const ScheduleSettings& s, qsizetype itemCount) {
-    switch (s.kind) {
-    case scheduler::ttHourly:
-    case scheduler::ttDaily: return lggAt;
-    case scheduler::ttWeekly: return lggOn;
-    case scheduler::ttMonthly:
-        if (s.onNthWeekday) return lggOnThe;
-        return itemCount == 1 ? lggOnDay : lggOnDays;
-    default: return lggIn;
+/// The sentence of a repeating kind with its items.
+QString repeatingEventLine(const ScheduleSettings& s, const QStringList& items) {
+    texts::ScheduleSentence sentence;
+    sentence.kind = s.kind;
+    const int interval = s.intervals[static_cast<std::size_t>(s.kind)];
+    sentence.interval = texts::intervalPhrase(s.kind, interval == 1, number(interval));
+    sentence.items = items;
+    if (s.kind == scheduler::ttMonthly && s.onNthWeekday) {
+        sentence.onNthWeekday = true;
+        sentence.ordinal = ordinalText(s.weekdayOccurrence);
     }
-}
-
-QString tail(const ScheduleSettings& s) {
-    const QString at = QLatin1Char(' ') + lggAt + QLatin1Char(' ');
     switch (s.kind) {
-    case scheduler::ttHourly: return QLatin1Char(' ') + texts::wordInSentence(lggMinutess);
-    case scheduler::ttWeekly: return at + shortTime(s.weeklyTime);
-    case scheduler::ttMonthly: return at + shortTime(s.monthlyTime);
+    case scheduler::ttWeekly: sentence.time = shortTime(s.weeklyTime); break;
+    case scheduler::ttMonthly: sentence.time = shortTime(s.monthlyTime); break;
     case scheduler::ttYearly:
-        return QLatin1Char(' ') + lggOnDay + QLatin1Char(' ') + twoDigits(s.yearlyDay) + at + shortTime(s.yearlyTime);
-    default: return {};
+        sentence.time = shortTime(s.yearlyTime);
+        sentence.day = twoDigits(s.yearlyDay);
+        break;
+    default: break;
     }
+    return texts::scheduleSentence(sentence);
 }
 
 QString heading(const QString& text) {
@@ -225,16 +222,8 @@ bool HasScheduleItems(const ScheduleSettings& s) {
 QString EventLine(const ScheduleSettings& s) {
     const QStringList items = eventItems(s);
     if (items.isEmpty()) return {};
-    QString line;
-    QString list = items.join(QStringLiteral(", "));
-    if (scheduler::IsRepeatingType(static_cast<qint16>(s.kind))) {
-        const int interval = s.intervals[static_cast<std::size_t>(s.kind)];
-        line = texts::intervalPhrase(s.kind, interval == 1, number(interval));
-        line += QLatin1Char(' ') + connector(s, items.size()) + QLatin1Char(' ');
-        const qsizetype last = list.lastIndexOf(QStringLiteral(", "));
-        if (last >= 0) list.replace(last, 2, QLatin1Char(' ') + lggAnd + QLatin1Char(' '));
-    }
-    return line + list + tail(s);
+    if (!scheduler::IsRepeatingType(static_cast<qint16>(s.kind))) return items.join(QStringLiteral(", "));
+    return repeatingEventLine(s, items);
 }
 
 QString ReminderText(int plannedOption, int beforeValue, int beforeType, const QString& specifiedTimeText) {

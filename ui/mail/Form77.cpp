@@ -47,6 +47,9 @@ Form77::Form77(mail::MailHandOver& service, QWidget* owner)
     connect(&service_, &mail::MailHandOver::stateChanged, this, &Form77::onStateChanged);
     connect(&service_, &mail::MailHandOver::logStarted, this, &Form77::showLog);
     connect(&service_, &mail::MailHandOver::logLine, this, &Form77::appendLog);
+    connect(&service_, &mail::MailHandOver::testSendEnded, this, &Form77::onSendEnded);
+    connect(&service_, &mail::MailHandOver::reminderSendEnded, this,
+            [this](const mail::ReminderKey&, const mail::SendOutcome& outcome) { onSendEnded(outcome); });
     Form_Load();
 }
 
@@ -61,7 +64,7 @@ void Form77::Form_Load() {
 }
 
 void Form77::SetCaptions() {
-    setWindowTitle(lggSendingEmailNotification);
+    showTitle();
     Label11->setText(lggState);
     bnOK->setText(lggClose);
     controls::assignMnemonics(*this);
@@ -80,6 +83,20 @@ void Form77::onStateChanged(mail::MailHandOver::State state) {
     // The send does not hold the program: only this window shows that it is busy.
     if (sending) setCursor(Qt::WaitCursor);
     else unsetCursor();
+    if (state == mail::MailHandOver::State::Requested || sending) {
+        sent_.reset();
+        showTitle();
+    }
+}
+
+void Form77::onSendEnded(const mail::SendOutcome& outcome) {
+    sent_ = outcome.sent;
+    showTitle();
+}
+
+void Form77::showTitle() {
+    if (!sent_) setWindowTitle(lggSendingEmailNotification);
+    else setWindowTitle(*sent_ ? lggEmailNotificationSent : lggEmailNotificationNotSent);
 }
 
 void Form77::showLog(const QString& text) { fdStatus->setPlainText(shownText(text)); }

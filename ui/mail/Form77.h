@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -36,9 +38,14 @@ private:
     void Form_Load();
     void Form_Unload();
     void onStateChanged(mail::MailHandOver::State state);
+    void onSendEnded(const mail::SendOutcome& outcome);
+    /// The title says what the window shows: a send under way, or how the last one ended.
+    void showTitle();
     void showLog(const QString& text);
     void appendLog(const QString& text);
 
     mail::MailHandOver& service_;
     bool unloading_ = false;
+    /// How the send the log shows ended; nothing while it runs (or before the first).
+    std::optional<bool> sent_;
 };

@@ -43,7 +43,9 @@ void Form1::executeCommand(int id) {
             else if (tab == kLogTab) reminders.TasksLogDelete();
             break;
         case CommandKind::OkFromTab: reminders.TasksShowOKFromTab(); break;
-        case CommandKind::RemindLaterMenu: reminders.PopupMenuLater0(false); break;
+        case CommandKind::RemindLaterMenu:
+            reminders.PopupMenuLater0(false, Toolbar->shownButton(mainwindow::cmd::kRemindLater));
+            break;
         case CommandKind::Options: OpenOptions(command.argument == 1); break;
         case CommandKind::Help: OpenHelp(); break;
         case CommandKind::Feedback: OpenFeedback(); break;

@@ -4,6 +4,7 @@
 
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowKeys.h"
+#include "ui/main/TabCommands.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/controls/CommandBar.h"
@@ -28,6 +29,11 @@ void Form1::key_Press(const mainwindow::KeyBinding& binding) {
         case mainwindow::KeyAction::Command:
             if (CommandBars1->isEnabled(binding.command)) executeCommand(binding.command);
             break;
+        case mainwindow::KeyAction::RowCommand: {
+            const int command = mainwindow::RowCommandFor(TabControl1->currentIndex());
+            if (command != 0 && CommandBars1->isEnabled(command)) executeCommand(command);
+            break;
+        }
         case mainwindow::KeyAction::NextTab: TabControl1->setCurrentIndex((TabControl1->currentIndex() + 1) % tabs); break;
         case mainwindow::KeyAction::PreviousTab:
             TabControl1->setCurrentIndex((TabControl1->currentIndex() + tabs - 1) % tabs);

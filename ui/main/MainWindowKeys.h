@@ -9,6 +9,7 @@ namespace mainwindow {
 
 enum class KeyAction {
     Command,      ///< carries out `command`, while it is enabled
+    RowCommand,   ///< carries out the shown list's command for its row (RowCommandFor), while enabled
     NextTab,
     PreviousTab,
     Find,         ///< shows the search bar and puts the cursor in its field

@@ -1,5 +1,7 @@
 #include "ui/main/TabCommands.h"
 
+#include "ui/main/CommandTable.h"
+
 namespace mainwindow {
 
 TabCommands TabCommandsFor(int tab, bool rowSelected) {
@@ -8,6 +10,12 @@ TabCommands TabCommandsFor(int tab, bool rowSelected) {
     const bool logTab = tab == 3;
     return {taskTab && rowSelected, (taskTab || logTab) && rowSelected, dueTab && rowSelected,
             dueTab && rowSelected};
+}
+
+int RowCommandFor(int tab) {
+    if (tab == 0) return cmd::kOK;
+    if (tab == 1 || tab == 2) return cmd::kEdit;
+    return 0;
 }
 
 }  // namespace mainwindow

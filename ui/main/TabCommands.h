@@ -15,4 +15,8 @@ struct TabCommands {
 /// The commands for tab `tab` (0 due reminders, 1 one-time, 2 repeating, 3 history).
 TabCommands TabCommandsFor(int tab, bool rowSelected);
 
+/// The command that Enter on the list of tab `tab` carries out for its selected row: OK on the
+/// due reminders, Edit on the one-time and repeating tasks; 0 (none) on the history.
+int RowCommandFor(int tab);
+
 }  // namespace mainwindow

@@ -45,7 +45,7 @@ public:
     void CloseAllReminders() override {}
     void TasksShowOKFromTab() override {}
     void TaskShowOK(qint32) override {}
-    void PopupMenuLater0(bool) override {}
+    void PopupMenuLater0(bool, const QWidget*) override {}
     void RemindLaterAt(qint32, vb::VbDate, bool) override {}
     void EditTask(bool) override {}
     void MakeCopy(bool) override {}

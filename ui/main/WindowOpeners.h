@@ -89,8 +89,9 @@ public:
     virtual void TasksShowOKFromTab() = 0;
     /// OK of the remind-later menu: acknowledges the reminder `reminderId` (a TasksShow ID).
     virtual void TaskShowOK(qint32 reminderId) = 0;
-    /// The remind-later menu for the selected due reminder (toolbar, due list's right click).
-    virtual void PopupMenuLater0(bool okIsPresent) = 0;
+    /// The remind-later menu for the selected due reminder (toolbar, due list's right click);
+    /// `opener`, the toolbar's button that opened it where it shows (see CommandBar::showPopup).
+    virtual void PopupMenuLater0(bool okIsPresent, const QWidget* opener = nullptr) = 0;
     /// Postpones the reminder to `newTime` (the zero date: to a start of the program; every
     /// start when `eachStartup`).
     virtual void RemindLaterAt(qint32 reminderId, vb::VbDate newTime, bool eachStartup) = 0;

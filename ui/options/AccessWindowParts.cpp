@@ -30,13 +30,6 @@ void makeFixedDialog(QDialog* window) {
     window->setSizeGripEnabled(false);
 }
 
-void makeNoDefaultButtons(std::initializer_list<QPushButton*> buttons) {
-    for (QPushButton* button : buttons) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
-}
-
 QFrame* makeBand(QWidget* window) {
     auto* band = new QFrame(window);
     band->setObjectName(QStringLiteral("Picture1"));

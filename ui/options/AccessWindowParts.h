@@ -22,8 +22,6 @@ namespace options {
 void nameControls(std::initializer_list<std::pair<QWidget*, const char*>> controls);
 /// A fixed single border, no minimize, maximize or help button.
 void makeFixedDialog(QDialog* window);
-/// Enter presses no button: only the handlers that say so confirm.
-void makeNoDefaultButtons(std::initializer_list<QPushButton*> buttons);
 /// The band across the top ("Picture1"), in the colours of a field, and its etched separator
 /// ("Line1").
 QFrame* makeBand(QWidget* window);

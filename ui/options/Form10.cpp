@@ -7,6 +7,7 @@
 #include "texts/InterfaceTexts.h"
 #include "ui/options/AboutTexts.h"
 #include "ui/options/AccessWindowParts.h"
+#include "runtime/controls/DialogKeys.h"
 #include "runtime/controls/LinkLabel.h"
 
 #include <QApplication>
@@ -55,8 +56,7 @@ Form10::Form10(QWidget* owner)
                            {Label9, "Label9"}, {Label5, "Label5"}, {bnOK, "bnOK"}});
     setAttribute(Qt::WA_DeleteOnClose);
     options::makeFixedDialog(this);
-    options::makeNoDefaultButtons({bnOK});
-    bnOK->setDefault(true);  // Enter; Esc closes it too
+    controls::makeDefaultButton(*this, *bnOK);  // Enter; Esc closes it too
     setWhiteFace();
     const QIcon icon = QApplication::windowIcon();
     if (!icon.isNull()) Picture1->setPixmap(icon.pixmap(kImageSize, kImageSize));

@@ -3,6 +3,7 @@
 #include "app/mMainAccess.h"
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
+#include "runtime/controls/DialogKeys.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
@@ -45,9 +46,9 @@ Form24::Form24(QWidget* owner)
     options::makeFixedDialog(this);
     options::fillBand(Picture1, Label3, Image1);
     fdPW->setEchoMode(QLineEdit::Password);
-    options::makeNoDefaultButtons({bnOK, bnCancel});
-    bnOK->setDefault(true);  // Enter in any field; Esc is Cancel
-    for (QPushButton* button : {bnOK, bnCancel}) button->setProperty(controls::kNoMnemonic, true);
+    controls::makeDefaultButton(*this, *bnOK);  // Enter in any field; Esc is Cancel
+    bnOK->setProperty(controls::kNoMnemonic, true);
+    bnCancel->setProperty(controls::kSpareMnemonic, true);
     controls::nameField(*Label2, *cmbMode);
     controls::nameField(*Label1, *fdPW);
 

@@ -2,6 +2,7 @@
 
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
+#include "runtime/controls/DialogKeys.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
@@ -44,9 +45,9 @@ Form25::Form25(QWidget* owner)
                            {bnOK, "bnOK"}, {bnCancel, "bnCancel"}});
     options::makeFixedDialog(this);
     options::fillBand(Picture1, Label2, new QLabel(Picture1));
-    options::makeNoDefaultButtons({bnOK, bnCancel});
-    bnOK->setDefault(true);  // Enter; Esc is Cancel
-    for (QPushButton* button : {bnOK, bnCancel}) button->setProperty(controls::kNoMnemonic, true);
+    controls::makeDefaultButton(*this, *bnOK);  // Enter; Esc is Cancel
+    bnOK->setProperty(controls::kNoMnemonic, true);
+    bnCancel->setProperty(controls::kSpareMnemonic, true);
     // Each column's heading names the field of its first row.
     controls::nameField(*Label1, *fdFullPW);
     controls::nameField(*Label3, *fdFullPWRepeat);

@@ -4,12 +4,14 @@
 
 #include "ui/options/Form4.h"
 
+#include "runtime/controls/DialogKeys.h"
 #include "runtime/controls/GroupTitles.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/PageList.h"
 #include "runtime/controls/RuleRows.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/ScrollingPages.h"
+#include "runtime/controls/ValueFieldWheel.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/WindowFrame.h"
 
@@ -56,6 +58,12 @@ void makeReadOnly(QLineEdit* field) {
 
 void Form4::buildPages() {
     TabControl1 = named<QTabWidget>(this, "TabControl1");
+    // Ten pages do not fit one row of tabs at a dialog's width: a list beside the pages names
+    // them all. It is made before the pages and the buttons after them, as each control joins
+    // the Tab order when it is made: Tab goes from the list through the page shown to OK,
+    // Cancel and Apply.
+    lstPages = new controls::PageList(*TabControl1, this);
+    lstPages->setObjectName(QStringLiteral("lstPages"));
     TabControl1->addTab(buildGeneralPage(), QString());
     TabControl1->addTab(buildWindowPage(), QString());
     TabControl1->addTab(buildDatabasePage(), QString());
@@ -67,11 +75,8 @@ void Form4::buildPages() {
     TabControl1->addTab(buildPopupPage(), QString());
     TabControl1->addTab(buildLanguagePage(), QString());
     nameFields();
+    lstPages->syncTexts();
 
-    // Ten pages do not fit one row of tabs at a dialog's width: a list beside the pages names
-    // them all.
-    lstPages = new controls::PageList(*TabControl1, this);
-    lstPages->setObjectName(QStringLiteral("lstPages"));
     bnOK = named<QPushButton>(this, "bnOK");
     bnCancel = named<QPushButton>(this, "bnCancel");
     bnApply = named<QPushButton>(this, "bnApply");
@@ -88,11 +93,12 @@ void Form4::buildPages() {
     pages->addWidget(pagesArea_);
     layout->addLayout(pages);
     layout->addLayout(buttons);
-    // Enter presses the button that has the focus, else OK.
-    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
-    bnOK->setDefault(true);
-    // Enter and Esc reach OK and Cancel; letters would only take those of the fields.
-    for (QPushButton* button : {bnOK, bnCancel}) button->setProperty(controls::kNoMnemonic, true);
+    // Enter presses OK wherever the focus is; Space presses the button that has it.
+    controls::makeDefaultButton(*this, *bnOK);
+    controls::wheelChangesOnlyFocusedFields(*this);
+    // Enter and Esc reach OK and Cancel; Cancel takes a letter only where the fields leave one.
+    bnOK->setProperty(controls::kNoMnemonic, true);
+    bnCancel->setProperty(controls::kSpareMnemonic, true);
 }
 
 void Form4::nameFields() {

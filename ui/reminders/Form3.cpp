@@ -149,8 +149,9 @@ Form3::Form3(QWidget* owner)
     buildControls();
     connect(bnOK, &QPushButton::clicked, this, &Form3::bnOK_Click);
     connect(bnCancel, &QPushButton::clicked, this, &Form3::bnCancel_Click);
-    // Enter and Esc reach OK and Cancel; letters would only take those of the other buttons.
-    for (QPushButton* button : {bnOK, bnCancel}) button->setProperty(controls::kNoMnemonic, true);
+    // Enter and Esc reach OK and Cancel; Cancel takes a letter only where the others leave one.
+    bnOK->setProperty(controls::kNoMnemonic, true);
+    bnCancel->setProperty(controls::kSpareMnemonic, true);
     connect(bnRemindLater, &QPushButton::clicked, this, &Form3::bnRemindLater_Click);
     connect(bnSearch, &QPushButton::clicked, this, &Form3::bnSearch_Click);
     connect(bnEdit, &QPushButton::clicked, this, &Form3::bnEdit_Click);
@@ -413,7 +414,7 @@ void Form3::bnRemindLater_Click() {
         reminders::ReminderHandler* handler = reminders::ReminderHandler::installed();
         if (handler == nullptr) return;
         gCurrentReminderID = pTag;
-        handler->PopupMenuLater(false);
+        handler->PopupMenuLater(false, bnRemindLater);
         if (gCurrentReminderID == -1) Unload();
     });
 }

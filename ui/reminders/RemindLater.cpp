@@ -26,7 +26,7 @@ namespace reminders {
 using controls::ControlType;
 namespace cmd = mainwindow::cmd;
 
-void ReminderHandler::PopupMenuLater(bool okIsPresent) {
+void ReminderHandler::PopupMenuLater(bool okIsPresent, const QWidget* opener) {
     ErrTrap::passOn("Form1.PopupMenuLater(OKIsPresent)", ErrTrap::args(okIsPresent), [&] {
         if (gForm1 == nullptr) return;
         Form1& window = *gForm1;
@@ -43,17 +43,17 @@ void ReminderHandler::PopupMenuLater(bool okIsPresent) {
             window.AddButton(*choices, ControlType::Button, item.id, *LaterCaption(item.id), item.beginGroup,
                              LaterIconId(item.id));
         // Modal: a chosen command has been carried out when this returns.
-        bar->showPopup();
+        bar->showPopup(0, opener);
     });
 }
 
-void ReminderHandler::PopupMenuLater0(bool okIsPresent) {
+void ReminderHandler::PopupMenuLater0(bool okIsPresent, const QWidget* opener) {
     ErrTrap::passOn("Form1.PopupMenuLater0(OKIsPresent)", ErrTrap::args(okIsPresent), [&] {
         if (gForm1 == nullptr) return;
         const std::optional<qint32> id = selectedTag(*gForm1->repTasksShow);
         if (!id) return;
         gCurrentReminderID = *id;
-        PopupMenuLater(okIsPresent);
+        PopupMenuLater(okIsPresent, opener);
         // -1: a command of the menu was carried out (the dispatcher's sign).
         if (gCurrentReminderID == -1) CloseRemindersOf(*id);
     });

@@ -59,7 +59,7 @@ public:
     void CloseAllReminders() override;
     void TasksShowOKFromTab() override;
     void TaskShowOK(qint32 reminderId) override;
-    void PopupMenuLater0(bool okIsPresent) override;
+    void PopupMenuLater0(bool okIsPresent, const QWidget* opener = nullptr) override;
     void RemindLaterAt(qint32 reminderId, vb::VbDate newTime, bool eachStartup) override;
     void EditTask(bool isOnce) override;
     void MakeCopy(bool isOnce) override;
@@ -84,8 +84,9 @@ public:
     /// Brings the one-time (Type 5, 6) or the repeating list forward, shows its hidden rows and
     /// selects the task `taskId`; says lggCannotFindRecord and answers false when it is gone.
     bool TaskShowSearchAndSelect(qint16 mode, qint32 taskId);
-    /// The remind-later menu for gCurrentReminderID; returns when it has closed.
-    void PopupMenuLater(bool okIsPresent);
+    /// The remind-later menu for gCurrentReminderID; returns when it has closed. `opener`: the
+    /// button that opened it, below which it shows when a key pressed the button.
+    void PopupMenuLater(bool okIsPresent, const QWidget* opener = nullptr);
     /// Closes the popups and reminder windows that show reminder `id`.
     void CloseRemindersOf(qint32 id);
     /// The due reminder `id` (read from the database when first needed); nullptr when the due

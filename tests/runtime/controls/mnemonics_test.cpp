@@ -181,4 +181,34 @@ TEST(Mnemonics, ALabelOnAPageTakesTheLetterOfABoxOnItsPageBeforeOneOfTheWindowsO
     EXPECT_EQ(letters({save->text(), box->text(), label->text()}), QStringLiteral("a-b"));
 }
 
+// A spare caption (a Cancel button) chooses after everybody, among the letters they leave, and
+// gives its letter up where another control can have one only so: on a page that needs its
+// letters it goes without; where one is left, it has it.
+TEST(Mnemonics, ASpareButtonTakesOnlyALetterTheOthersLeave) {
+    const struct {
+        const char* name;
+        QStringList others;
+        QString spare;
+        QString expected;  // the others' letters, then the spare's
+    } cases[] = {
+        {"a letter left", {"Save", "Check All"}, "Cancel", "sca"},
+        {"its first letters taken", {"Close", "Add"}, "Cancel", "can"},
+        {"every letter taken", {"Close", "Apply", "Next", "Edit", "Line"}, "Cancel", "canel-"},
+        // "A" can have its letter only when "Ab" moves to the spare's one.
+        {"needed by another", {"Ab", "A"}, "B", "ba-"},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        auto* cancel = new QPushButton(c.spare, &window);
+        cancel->setProperty(controls::kSpareMnemonic, true);
+        QList<QPushButton*> others;
+        for (const QString& text : c.others) others << new QPushButton(text, &window);
+        assignMnemonics(window);
+        QStringList texts;
+        for (const QPushButton* other : others) texts << other->text();
+        texts << cancel->text();
+        EXPECT_EQ(letters(texts), c.expected) << c.name << ": " << texts.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 }  // namespace

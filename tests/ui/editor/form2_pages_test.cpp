@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QCoreApplication>
 
 namespace editortest {
 namespace {
@@ -102,6 +103,52 @@ TEST_F(EditorTest, CheckAllSetsEveryBoxOfTheKindAndTheHourListsMirrorEachOther) 
     e->cmbType->userChoose(5);
     e->CheckAll(true);
     EXPECT_EQ(e->chMinutes->value(8), 0);
+}
+
+// The arrow keys move the focus within a grid of boxes as it shows: Left and Right to the box
+// before and after, Up and Down a row, from the morning's hours to the afternoon's too; at
+// the grid's edge the focus stays in it. Space still ticks the box with the focus.
+TEST_F(EditorTest, TheArrowKeysMoveWithinTheGridsOfBoxes) {
+    Form2* e = open();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    const struct {
+        const char* name;
+        int kind;
+        controls::CheckBoxArray* boxes;
+        int from;
+        QList<Qt::Key> keys;
+        int to;
+    } cases[] = {
+        {"minute 45 from 0", 0, e->chMinutes, 0, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                                                   Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, 45},
+        {"up a row", 0, e->chMinutes, 45, {Qt::Key_Up}, 35},
+        {"left off a row's start", 0, e->chMinutes, 30, {Qt::Key_Left}, 29},
+        {"right off a row's end", 0, e->chMinutes, 9, {Qt::Key_Right}, 10},
+        {"up at the top", 0, e->chMinutes, 4, {Qt::Key_Up}, 4},
+        {"down at the foot", 0, e->chMinutes, 55, {Qt::Key_Down}, 55},
+        {"left at the first", 0, e->chMinutes, 0, {Qt::Key_Left}, 0},
+        {"right at the last", 0, e->chMinutes, 59, {Qt::Key_Right}, 59},
+        {"a morning hour down to the afternoon", 1, e->chHours12, 7, {Qt::Key_Down}, 13},
+        {"days of the month", 3, e->chDays, 1, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left}, 24},
+        {"weekdays", 2, e->chWeekdays, 1, {Qt::Key_Down, Qt::Key_Right}, 6},
+        {"months", 4, e->chMonths, 12, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Left}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e->cmbType->userChoose(c.kind);
+        QCoreApplication::processEvents();
+        QCheckBox* box = c.boxes->box(c.from);
+        box->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), c.boxes->box(c.to))
+            << "the focus is on " << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    const int before = e->chMinutes->value(45);
+    e->cmbType->userChoose(0);
+    e->chMinutes->box(45)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e->chMinutes->box(45), Qt::Key_Space);
+    EXPECT_NE(e->chMinutes->value(45), before);
 }
 
 TEST_F(EditorTest, TheEndSwitchTheNthWeekdayAndTheIntervalWord) {

@@ -7,20 +7,27 @@
 
 #include "core/ProgramState.h"
 #include "runtime/controls/CheckBoxArray.h"
+#include "runtime/controls/DatePicker.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/vb/VbError.h"
+#include "scheduler/TaskRecord.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 #include "ui/editor/EditorValidation.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
 
 namespace editortest {
 namespace {
@@ -44,6 +51,86 @@ TEST_F(EditorTest, AFailedCheckShowsItsMessageAndWritesNothing) {
     editor->bnSave->click();
     EXPECT_EQ(boxes->shown.last().prompt, lggEmptyEventDate);
     EXPECT_EQ(taskCount(), 0);
+}
+
+// A refused save takes the user to the field to mend: its page shows and it holds the focus,
+// from whichever page Save was pressed.
+TEST_F(EditorTest, ARefusedSaveShowsThePageOfTheFieldToMendAndFocusesIt) {
+    Form2* editor = open();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->fdNote->setPlainText(QStringLiteral("Call Anna"));
+    const auto sendMail = [editor] {
+        editor->chEnableEmail->setChecked(true);
+        editor->opEmail->button(1)->click();  // settings of its own, each filled in
+        editor->txtServer->setText(QStringLiteral("smtp.example.com"));
+        editor->txtPort->setText(QStringLiteral("587"));
+        editor->txtFrom->setText(QStringLiteral("me@example.com"));
+        editor->txtTo->setText(QStringLiteral("you@example.com"));
+        editor->txtMessage->setPlainText(QStringLiteral("Hello"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        QWidget* page;
+        QWidget* field;
+    } cases[] = {
+        {"a message of blanks", [editor] { editor->fdNote->setPlainText(QStringLiteral(" ")); },
+         editor->TabControlPage1, editor->fdNote},
+        {"a weekly task without a weekday",
+         [editor] {
+             editor->cmbType->userChoose(scheduler::ttWeekly);
+             editor->bnUncheckAll->click();
+         },
+         editor->TabControlPage1, editor->chWeekdays->box(1)},
+        {"a daily task that ended yesterday",
+         [editor] {
+             editor->cmbType->userChoose(scheduler::ttDaily);
+             editor->chEnd->setChecked(true);
+             editor->DTPicker4->userChoose(vb::DateSerial(2026, 3, 9));
+         },
+         editor->TabControlPage1, editor->DTPicker4->dateEdit()},
+        {"a file to open without its path", [editor] { editor->chEnableTask->setChecked(true); },
+         editor->TabControlPage2, editor->fdObjectPath},
+        {"an e-mail without a server",
+         [editor, sendMail] {
+             sendMail();
+             editor->txtServer->clear();
+         },
+         editor->TabControlPage2, editor->txtServer},
+        {"an e-mail without a recipient",
+         [editor, sendMail] {
+             sendMail();
+             editor->txtTo->clear();
+         },
+         editor->TabControlPage2, editor->txtTo},
+        {"a selected sound without its file",
+         [editor] { editor->opSound->button(2)->click(); },
+         editor->TabControlPage2, editor->bnDefaultSound},
+        {"no action at all", [editor] { editor->chEnableMessage->setChecked(false); editor->opSound->button(0)->click(); },
+         editor->TabControlPage1, editor->chEnableMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        // Save is pressed from the other page.
+        editor->TabControl1->setCurrentWidget(c.page == editor->TabControlPage1 ? editor->TabControlPage2
+                                                                                : editor->TabControlPage1);
+        editor->bnSave->setFocus();
+        const qsizetype shown = boxes->shown.size();
+        editor->bnSave->click();
+        ASSERT_EQ(boxes->shown.size(), shown + 1);
+        EXPECT_EQ(taskCount(), 0);
+        EXPECT_EQ(editor->TabControl1->currentWidget(), c.page);
+        EXPECT_TRUE(c.field->hasFocus()) << "the focus is on "
+                                          << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
+        // Back to a task that saves but for the case's fault.
+        editor->cmbType->userChoose(scheduler::ttOnce);
+        editor->chEnd->setChecked(false);
+        editor->chEnableMessage->setChecked(true);
+        editor->fdNote->setPlainText(QStringLiteral("Call Anna"));
+        editor->opSound->button(1)->click();
+    }
 }
 
 TEST_F(EditorTest, TheMonthEndQuestionCanCancelTheSave) {

@@ -90,9 +90,9 @@ TEST_F(ModuleTest, ReminderLineOfEveryOption) {
     }
 }
 
-// The summary under the shipped German texts (the region stays en_US): German words, nouns
-// with their capital, weekdays in German, "Alle" before a count and ordinals that fit the
-// sentence.
+// The summary under the shipped German texts (the region stays en_US): German words in German
+// order, nouns with their capital, weekdays and months in German, "Alle" before a count,
+// ordinals that fit the sentence and days of the month written "15.".
 TEST_F(ModuleTest, GermanInterfaceComposesAGermanSummary) {
     const testsupport::ShippedGerman german;
     const struct {
@@ -101,27 +101,55 @@ TEST_F(ModuleTest, GermanInterfaceComposesAGermanSummary) {
         const char* event;
         const char* reminder;
     } cases[] = {
+        {"hourly at one minute, at the event",
+         [](auto& s) { s.kind = 0; s.minutes[32] = true; },
+         "Jede Stunde zur Minute 32", "Genau zur Ereigniszeit"},
+        {"hourly at two minutes, 2 days ahead",
+         [](auto& s) {
+             s.kind = 0; s.minutes[0] = s.minutes[30] = true;
+             s.plannedOption = 1; s.beforeType = 2; s.beforeValue = 2;
+         },
+         "Jede Stunde zu den Minuten 0 und 30", "2 Tage vor dem Ereignis"},
+        {"daily, two hours",
+         [](auto& s) { s.kind = 1; s.dailyMinute = 30; s.hours[8] = s.hours[20] = true; },
+         "Jeden Tag um 8:30 AM und 8:30 PM", "Genau zur Ereigniszeit"},
         {"every 2 weeks, 5 minutes ahead",
          [](auto& s) {
              s.kind = 2; s.intervals[2] = 2; s.weekdays[1] = s.weekdays[5] = true; s.weeklyTime = {9, 0};
              s.plannedOption = 1; s.beforeType = 0; s.beforeValue = 5;
          },
          "Alle 2 Wochen am Montag und Freitag um 9:00 AM", "5 Minuten vor dem Ereignis"},
-        {"hourly, 2 days ahead",
+        {"monthly, one day, 1 week ahead",
          [](auto& s) {
-             s.kind = 0; s.minutes[0] = s.minutes[30] = true;
-             s.plannedOption = 1; s.beforeType = 2; s.beforeValue = 2;
+             s.kind = 3; s.days[14] = true; s.monthlyTime = {8, 24};
+             s.plannedOption = 1; s.beforeType = 3; s.beforeValue = 1;
          },
-         "Jede Stunde um 0 und 30 Minute(n)", "2 Tage vor dem Ereignis"},
+         "Jeden Monat am 15. um 8:24 AM", "1 Woche vor dem Ereignis"},
+        {"every 2 months, three days",
+         [](auto& s) { s.kind = 3; s.intervals[3] = 2; s.days[0] = s.days[14] = s.days[27] = true; s.monthlyTime = {9, 0}; },
+         "Alle 2 Monate am 1., 15. und 28. um 9:00 AM", "Genau zur Ereigniszeit"},
         {"first Monday, 1 hour ahead",
          [](auto& s) {
              s.kind = 3; s.onNthWeekday = true; s.weekdayOccurrence = 0; s.weekday = 2; s.monthlyTime = {9, 0};
              s.plannedOption = 1; s.beforeType = 1; s.beforeValue = 1;
          },
          "Jeden Monat am ersten Montag um 9:00 AM", "1 Stunde vor dem Ereignis"},
-        {"every 3 years in May",
+        {"last Sunday", [](auto& s) { s.kind = 3; s.onNthWeekday = true; s.weekdayOccurrence = 4; s.weekday = 1; s.monthlyTime = {9, 0}; },
+         "Jeden Monat am letzten Sonntag um 9:00 AM", "Genau zur Ereigniszeit"},
+        {"yearly on 15 December, 3 months ahead",
+         [](auto& s) {
+             s.kind = 4; s.months[11] = true; s.yearlyDay = 15; s.yearlyTime = {8, 24};
+             s.plannedOption = 1; s.beforeType = 4; s.beforeValue = 3;
+         },
+         "Jedes Jahr am 15. Dezember um 8:24 AM", "3 Monate vor dem Ereignis"},
+        {"every 3 years on 1 May",
          [](auto& s) { s.kind = 4; s.intervals[4] = 3; s.months[4] = true; s.yearlyDay = 1; s.yearlyTime = {8, 0}; },
-         "Alle 3 Jahre im Mai am Tag 01 um 8:00 AM", "Genau zur Ereigniszeit"},
+         "Alle 3 Jahre am 1. Mai um 8:00 AM", "Genau zur Ereigniszeit"},
+        {"yearly in two months",
+         [](auto& s) { s.kind = 4; s.months[2] = s.months[5] = true; s.yearlyDay = 5; s.yearlyTime = {7, 45}; },
+         "Jedes Jahr im März und Juni am 5. um 7:45 AM", "Genau zur Ereigniszeit"},
+        {"at the next start", [](auto& s) { s.kind = 2; s.weekdays[3] = true; s.weeklyTime = {7, 3}; s.plannedOption = 3; },
+         "Jede Woche am Mittwoch um 7:03 AM", "Beim nächsten Programmstart"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,11 +35,20 @@ ActionSettings email() {
 
 QString endText(const QString& key) { return key + QStringLiteral(" Please check the reminder settings."); }
 
+using editor::CheckedField;
+
 struct Case {
     const char* name;
     std::function<void(ScheduleSettings&, ActionSettings&)> set;
     QString message;  // empty: passes
+    CheckedField field = CheckedField::End;  // the field the window shows for a failure
 };
+
+/// The check's message and the field it names ("" and End when it passes).
+std::pair<QString, CheckedField> told(const std::optional<editor::CheckFailure>& failure) {
+    if (!failure) return {QString(), CheckedField::End};
+    return {failure->message, failure->field};
+}
 
 TEST_F(ModuleTest, TheChecksRunInTheirOrderAndTheFirstFailureIsShown) {
     // Now is Tuesday 10 March 2026, 14:07; each case starts from an hourly task at minute 7
@@ -47,7 +56,7 @@ TEST_F(ModuleTest, TheChecksRunInTheirOrderAndTheFirstFailureIsShown) {
     const Case cases[] = {
         {"a valid task", [](auto&, auto&) {}, {}},
         {"hourly end today 13:59 has expired", [](auto& s, auto&) { s.hasEnd = true; s.endHour = 13; },
-         endText(lggWrongEndDateThanCurrentHour)},
+         endText(lggWrongEndDateThanCurrentHour), CheckedField::End},
         {"hourly end today 14:59 passes", [](auto& s, auto&) { s.hasEnd = true; s.endHour = 14; }, {}},
         {"hourly start tomorrow 14:00, end tomorrow 13:59",
          [](auto& s, auto&) {
@@ -56,13 +65,13 @@ TEST_F(ModuleTest, TheChecksRunInTheirOrderAndTheFirstFailureIsShown) {
              s.startHour = 14;
              s.endHour = 13;
          },
-         endText(lggWrongEndDateThanStartHour)},
+         endText(lggWrongEndDateThanStartHour), CheckedField::End},
         {"hourly start and end in one hour",
          [](auto& s, auto&) { s.hasEnd = true; s.startHour = s.endHour = 15; }, {}},
         {"daily end today passes", [](auto& s, auto&) { s.kind = 1; s.hours[9] = true; s.hasEnd = true; }, {}},
         {"daily end yesterday",
          [](auto& s, auto&) { s.kind = 1; s.hours[9] = true; s.hasEnd = true; s.endDate = day(2026, 3, 9); },
-         endText(lggWrongEndDateThanCurrent)},
+         endText(lggWrongEndDateThanCurrent), CheckedField::End},
         {"daily end before start, expiry first",
          [](auto& s, auto&) {
              s.kind = 1;
@@ -71,27 +80,27 @@ TEST_F(ModuleTest, TheChecksRunInTheirOrderAndTheFirstFailureIsShown) {
              s.startDate = day(2026, 4, 1);
              s.endDate = day(2026, 3, 20);
          },
-         endText(lggWrongEndDateThanStart)},
+         endText(lggWrongEndDateThanStart), CheckedField::End},
         {"yearly end in the current month passes",
          [](auto& s, auto&) { s.kind = 4; s.months[0] = true; s.hasEnd = true; s.startMonth = 1; }, {}},
         {"yearly end the month before",
          [](auto& s, auto&) { s.kind = 4; s.months[0] = true; s.hasEnd = true; s.startMonth = 1; s.endMonth = 2; },
-         endText(lggWrongEndDateThanCurrent)},
+         endText(lggWrongEndDateThanCurrent), CheckedField::End},
         {"once with the end box still ticked", [](auto& s, auto&) { s.kind = 5; s.hasEnd = true; s.endHour = 0; }, {}},
-        {"a message of blanks", [](auto&, auto& a) { a.note = QStringLiteral("   "); }, lggEmptyMessage},
-        {"no path to open", [](auto&, auto& a) { a = {}; a.taskOn = true; }, lggSelectFileOrFolder},
+        {"a message of blanks", [](auto&, auto& a) { a.note = QStringLiteral("   "); }, lggEmptyMessage, CheckedField::Note},
+        {"no path to open", [](auto&, auto& a) { a = {}; a.taskOn = true; }, lggSelectFileOrFolder, CheckedField::ObjectPath},
         {"an e-mail with every field empty",
-         [](auto&, auto& a) { a = {}; a.emailOn = true; }, lggSpecifySMTPServer},
+         [](auto&, auto& a) { a = {}; a.emailOn = true; }, lggSpecifySMTPServer, CheckedField::Server},
         {"no action with the default sound passes", [](auto&, auto& a) { a = {}; a.soundOption = 1; }, {}},
-        {"no action and no sound", [](auto&, auto& a) { a = {}; a.soundOption = 0; }, lggNoActionIsSelected},
+        {"no action and no sound", [](auto&, auto& a) { a = {}; a.soundOption = 0; }, lggNoActionIsSelected, CheckedField::Action},
         {"no action and a selected sound without file",
-         [](auto&, auto& a) { a = {}; a.soundOption = 2; }, lggNoActionIsSelected},
+         [](auto&, auto& a) { a = {}; a.soundOption = 2; }, lggNoActionIsSelected, CheckedField::Action},
         {"a message with a selected sound without file",
-         [](auto&, auto& a) { a.soundOption = 2; a.soundPath.clear(); }, lggSelectSound},
-        {"no minute ticked", [](auto& s, auto&) { s.minutes[7] = false; }, lggEmptyEventDate},
+         [](auto&, auto& a) { a.soundOption = 2; a.soundPath.clear(); }, lggSelectSound, CheckedField::Sound},
+        {"no minute ticked", [](auto& s, auto&) { s.minutes[7] = false; }, lggEmptyEventDate, CheckedField::ScheduleItems},
         {"two failures show the first",
-         [](auto& s, auto& a) { s.minutes[7] = false; a.note.clear(); }, lggEmptyMessage},
-        {"weekly without a weekday", [](auto& s, auto&) { s.kind = 2; }, lggEmptyEventDate},
+         [](auto& s, auto& a) { s.minutes[7] = false; a.note.clear(); }, lggEmptyMessage, CheckedField::Note},
+        {"weekly without a weekday", [](auto& s, auto&) { s.kind = 2; }, lggEmptyEventDate, CheckedField::ScheduleItems},
         {"monthly on the Nth weekday needs no box", [](auto& s, auto&) { s.kind = 3; s.onNthWeekday = true; }, {}},
     };
     for (const Case& c : cases) {
@@ -101,24 +110,24 @@ TEST_F(ModuleTest, TheChecksRunInTheirOrderAndTheFirstFailureIsShown) {
         s.startHour = s.endHour = 14;
         ActionSettings a = message();
         c.set(s, a);
-        EXPECT_EQ(editor::FirstFailure(s, a, now()).value_or(QString()), c.message);
+        EXPECT_EQ(told(editor::FirstFailure(s, a, now())), std::pair(c.message, c.field));
     }
 }
 
 TEST_F(ModuleTest, EmailFieldsAreCheckedInOrderWithAUsablePortAndNoLineBreaks) {
     const Case cases[] = {
         {"complete", [](auto&, auto&) {}, {}},
-        {"server of blanks", [](auto&, auto& a) { a.server = QStringLiteral("  "); }, lggSpecifySMTPServer},
+        {"server of blanks", [](auto&, auto& a) { a.server = QStringLiteral("  "); }, lggSpecifySMTPServer, CheckedField::Server},
         {"server with a line break", [](auto&, auto& a) { a.server = QStringLiteral("smtp\r\nRCPT TO:<x>"); },
-         lggSpecifySMTPServer},
-        {"no port", [](auto&, auto& a) { a.port.clear(); }, lggSpecifyPort},
-        {"port 0", [](auto&, auto& a) { a.port = QStringLiteral("0"); }, lggSpecifyPort},
-        {"port 65536", [](auto&, auto& a) { a.port = QStringLiteral("65536"); }, lggSpecifyPort},
+         lggSpecifySMTPServer, CheckedField::Server},
+        {"no port", [](auto&, auto& a) { a.port.clear(); }, lggSpecifyPort, CheckedField::Port},
+        {"port 0", [](auto&, auto& a) { a.port = QStringLiteral("0"); }, lggSpecifyPort, CheckedField::Port},
+        {"port 65536", [](auto&, auto& a) { a.port = QStringLiteral("65536"); }, lggSpecifyPort, CheckedField::Port},
         {"port 65535", [](auto&, auto& a) { a.port = QStringLiteral("65535"); }, {}},
-        {"no sender", [](auto&, auto& a) { a.from.clear(); }, lggSpecifySender},
+        {"no sender", [](auto&, auto& a) { a.from.clear(); }, lggSpecifySender, CheckedField::Sender},
         {"recipient with a line feed", [](auto&, auto& a) { a.to = QStringLiteral("a@b.c\nBcc: d@e.f"); },
-         lggSpecifyRecipient},
-        {"no message", [](auto&, auto& a) { a.message = QStringLiteral(" "); }, lggSpecifyMessage},
+         lggSpecifyRecipient, CheckedField::Recipient},
+        {"no message", [](auto&, auto& a) { a.message = QStringLiteral(" "); }, lggSpecifyMessage, CheckedField::EmailMessage},
         {"an empty subject is fine", [](auto&, auto& a) { a.subject.clear(); }, {}},
     };
     for (const Case& c : cases) {
@@ -126,13 +135,14 @@ TEST_F(ModuleTest, EmailFieldsAreCheckedInOrderWithAUsablePortAndNoLineBreaks) {
         ScheduleSettings unused;
         ActionSettings a = email();
         c.set(unused, a);
-        EXPECT_EQ(editor::EmailFailure(a).value_or(QString()), c.message);
+        EXPECT_EQ(told(editor::EmailFailure(a)), std::pair(c.message, c.field));
     }
     ActionSettings a = email();
     a.subject = QStringLiteral("Hi\r\nBcc: someone@example.com");
-    const std::optional<QString> failure = editor::EmailFailure(a);
+    const std::optional<editor::CheckFailure> failure = editor::EmailFailure(a);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->contains(QStringLiteral("line breaks")));
+    EXPECT_TRUE(failure->message.contains(QStringLiteral("line breaks")));
+    EXPECT_EQ(failure->field, CheckedField::Subject);
 }
 
 TEST_F(ModuleTest, ThePortBoxKeepsTheLeadingNumberAndAHiddenBadPortNeverBlocksASave) {

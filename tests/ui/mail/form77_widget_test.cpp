@@ -77,3 +77,29 @@ TEST_F(Form77Test, TheCloseBoxWaitsForTheEndOfTheSend) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(service.state(), mail::MailHandOver::State::Idle);
 }
+
+TEST_F(Form77Test, TheTitleSaysWhetherASendRunsOrHowTheLastOneEnded) {
+    Form77 window(service);
+    const struct {
+        bool test;
+        bool sent;
+        const QString& ended;
+    } sends[] = {{true, true, lggEmailNotificationSent},
+                 {true, false, lggEmailNotificationNotSent},
+                 {false, true, lggEmailNotificationSent}};
+    for (const auto& send : sends) {
+        SCOPED_TRACE(testing::Message() << (send.test ? "test send, " : "reminder send, ") << (send.sent ? "sent" : "failed"));
+        const auto accepted = send.test ? service.handOverTest(aRequest())
+                                        : service.handOverReminder({QStringLiteral("/db"), 1}, aRequest());
+        ASSERT_EQ(accepted, mail::MailHandOver::Acceptance::Accepted);
+        EXPECT_EQ(window.windowTitle(), lggSendingEmailNotification);
+        service.start();
+        EXPECT_EQ(window.windowTitle(), lggSendingEmailNotification);
+        service.finish(send.sent, QStringLiteral("timeout"));
+        EXPECT_EQ(window.windowTitle(), send.ended);
+        window.SetCaptions();  // a change of language keeps what it says
+        EXPECT_EQ(window.windowTitle(), send.ended);
+        if (send.test) window.bnOK->click();
+        else service.collectReminder({QStringLiteral("/db"), 1});
+    }
+}

@@ -43,7 +43,7 @@ public:
     void CloseAllReminders() override { log_.add(QStringLiteral("CloseAllReminders")); }
     void TasksShowOKFromTab() override { log_.add(QStringLiteral("TasksShowOKFromTab")); }
     void TaskShowOK(qint32 id) override { log_.add(QStringLiteral("TaskShowOK(%1)").arg(id)); }
-    void PopupMenuLater0(bool ok) override { log_.add(QStringLiteral("PopupMenuLater0(%1)").arg(ok)); }
+    void PopupMenuLater0(bool ok, const QWidget*) override { log_.add(QStringLiteral("PopupMenuLater0(%1)").arg(ok)); }
     void RemindLaterAt(qint32 id, vb::VbDate time, bool each) override {
         log_.add(QStringLiteral("RemindLaterAt(%1,%2,%3)").arg(id).arg(time.toStorageText()).arg(each));
     }

@@ -1,13 +1,16 @@
-// The main window's keys reach their commands: Ctrl+N, Enter and Delete on a list, Ctrl+F and
+// The main window's keys reach their commands: Ctrl+N, Enter (OK on the due reminders, Edit on
+// the tasks) and Delete on a list, a list's current row for them to act on, Ctrl+F and
 // Esc for the search bar, F1, Ctrl+Tab and Ctrl+Shift+Tab, and Ctrl+Q; a key does nothing
 // while its command is disabled, and Enter in the search field searches instead of editing;
 // F10 reaches the toolbar.
 
 #include "ListsFixture.h"
 
+#include "ui/main/CommandTable.h"
 #include "ui/main/HelpPages.h"
 
 #include "runtime/controls/CommandBar.h"
+#include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ReportList.h"
 
 #include <QLineEdit>
@@ -25,6 +28,10 @@ protected:
     Form1& shown() {
         addTask(TaskRow::once(at(16, 0)), QStringLiteral("once"), at(10, 0));
         addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("daily"), at(10, 0));
+        // A lone due reminder.
+        const TaskRow due = occurrence(5, 1, at(9, 0), at(9, 0), at(9, 0)).note(QStringLiteral("due"));
+        addRow("TasksShow", due);
+        addRow("TasksLog", due);
         Form1& window = load();
         window.show();
         window.activateWindow();
@@ -52,6 +59,8 @@ TEST_F(Keys, EachKeyReachesItsCommand) {
         Qt::Key key;
         QString call;
     } rowKeys[] = {
+        {0, Qt::Key_Return, QStringLiteral("TasksShowOKFromTab")},
+        {0, Qt::Key_Enter, QStringLiteral("TasksShowOKFromTab")},
         {1, Qt::Key_Return, QStringLiteral("EditTask(1)")},
         {2, Qt::Key_Enter, QStringLiteral("EditTask(0)")},
         {1, Qt::Key_Delete, QStringLiteral("DeleteTask(1)")},
@@ -84,6 +93,30 @@ TEST_F(Keys, EachKeyReachesItsCommand) {
     press(window, QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     EXPECT_EQ(window.TabControl1->currentIndex(), 3);
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char('\n')));
+}
+
+// A list that shows rows has a current row once the keyboard reaches it: Tab into the due
+// reminders' lone row and Enter acknowledges it, no Space needed to choose it first. A click
+// chooses its own row; rows rebuilt while the list has the focus keep one chosen.
+TEST_F(Keys, TabIntoAListGivesItACurrentRowThatEnterActsOn) {
+    Form1& window = shown();
+    window.TabControl1->setCurrentIndex(0);
+    controls::ReportList& due = *window.listOfTab(0);
+    ASSERT_EQ(due.rowCount(), 1);
+    due.selectRow(-1);
+    window.TabControl1->setFocus();
+    for (int press = 0; press < 10 && !due.view()->hasFocus(); ++press) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(due.view()->hasFocus());
+    EXPECT_EQ(due.selectedRows(), QList<int>{0});
+    EXPECT_EQ(due.focusedRow(), 0);
+    EXPECT_TRUE(window.CommandBars1->isEnabled(mainwindow::cmd::kOK));
+    log.calls.clear();
+    press(window, QKeySequence(Qt::Key_Return));
+    EXPECT_EQ(log.last(), QStringLiteral("TasksShowOKFromTab"));
+
+    due.selectRow(-1);
+    due.populate();
+    EXPECT_EQ(due.selectedRows(), QList<int>{0}) << "rows rebuilt while it has the focus";
 }
 
 TEST_F(Keys, CtrlFOpensTheSearchBarWhereEnterSearchesAndEscClosesIt) {

@@ -213,7 +213,7 @@ TEST_F(Form24Test, TheCaptionsAndTheOrderOfTheControls) {
     EXPECT_EQ(controls::withoutMnemonic(window.Label1->text()), lggPasswordColon);
     EXPECT_EQ(window.Label3->text(), lggLogin);
     EXPECT_EQ(window.bnOK->text(), lggOK);
-    EXPECT_EQ(window.bnCancel->text(), lggCancel);
+    EXPECT_EQ(controls::withoutMnemonic(window.bnCancel->text()), lggCancel);
     ASSERT_EQ(window.cmbMode->listCount(), 2);
     EXPECT_EQ(window.cmbMode->list(0), lggFullAccess);
     EXPECT_EQ(window.cmbMode->list(1), lggReadOnlyAccess);

@@ -1,7 +1,7 @@
 // The keys of the dialogs: Enter presses the default button and Esc cancels or closes in every
-// dialog; the editor saves with Ctrl+S and Ctrl+Enter (Enter alone stays with its fields); after
-// a file or folder chooser the focus is back on the control that opened it, even where the
-// desktop gave it to the main window behind.
+// dialog, whichever control holds the focus, but in a message box of several lines; the editor
+// also saves with Ctrl+S and Ctrl+Enter; after a file or folder chooser the focus is back on the
+// control that opened it, even where the desktop gave it to the main window behind.
 
 #include "WindowsInRegionFixture.h"
 
@@ -13,10 +13,16 @@
 #include "ui/options/Form24.h"
 #include "ui/options/Form25.h"
 
+#include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/VbComboBox.h"
+
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace optionstest {
 namespace {
@@ -106,18 +112,111 @@ TEST_F(DialogKeysTest, EscStopsTheTestPopupsAsCancelDoesAndAWindowStillSendingKe
     gForm77->hide();
 }
 
-TEST_F(DialogKeysTest, TheEditorSavesWithCtrlSAndCtrlEnterAndEnterStaysInTheNote) {
-    for (const QKeyCombination& keys : {QKeyCombination(Qt::CTRL, Qt::Key_S), QKeyCombination(Qt::CTRL, Qt::Key_Return),
-                                       QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)}) {
-        Form2& editor = openEditor();
-        QSignalSpy saved(editor.bnSave, &QPushButton::clicked);
-        editor.fdNote->setFocus();
-        pressIn(editor, Qt::Key_Return);
-        EXPECT_EQ(saved.count(), 0) << "Enter is a new line of the note";
-        pressIn(editor, keys);
-        EXPECT_EQ(saved.count(), 1) << QKeySequence(keys).toString().toStdString();
-        delete editor_.data();
+/// The editor's shown, enabled controls that take the focus by Tab.
+QList<QWidget*> editorStops(Form2& editor) {
+    QList<QWidget*> stops;
+    for (QWidget* control : editor.findChildren<QWidget*>())
+        if (control->window() == &editor && control->isVisible() && control->isEnabled() &&
+            (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && control->focusProxy() == nullptr)
+            stops << control;
+    return stops;
+}
+
+// Enter presses Save, the default button, from every field of the editor, on every kind's page
+// and with each action's fields switched on, and never a side button such as "Check All"; in
+// the two message boxes Enter starts a new line, and Ctrl+Enter or Ctrl+S saves. (Every save
+// here is refused by a check, so the window stays open.)
+TEST_F(DialogKeysTest, EnterSavesFromEveryFieldOfTheEditorButItsMessageBoxes) {
+    Form2& editor = openEditor();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QSignalSpy saved(editor.bnSave, &QPushButton::clicked);
+    QSignalSpy sideButtons(editor.bnCheckAll, &QPushButton::clicked);
+    QWidget* const messageBoxes[] = {editor.fdNote, editor.txtMessage};
+    QStringList missed;
+    const auto enterEverywhere = [&](const QString& where, int page) {
+        editor.TabControl1->setCurrentIndex(page);
+        settle();
+        for (QWidget* stop : editorStops(editor)) {
+            if (std::find(std::begin(messageBoxes), std::end(messageBoxes), stop) != std::end(messageBoxes)) continue;
+            editor.TabControl1->setCurrentIndex(page);  // a refused save shows its field's page
+            stop->setFocus(Qt::TabFocusReason);
+            settle();
+            const qsizetype before = saved.count();
+            QTest::keyClick(stop, Qt::Key_Return);
+            settle();
+            if (saved.count() != before + 1) missed << where + QStringLiteral(": ") + stop->objectName() + QLatin1Char(' ') +
+                                                           stop->metaObject()->className();
+        }
+    };
+    editor.fdNote->clear();  // the message is on and empty
+    for (int kind = 0; kind < editor.cmbType->listCount(); ++kind) {
+        editor.cmbType->setListIndex(kind);
+        enterEverywhere(editor.cmbType->list(kind), 0);
     }
+    editor.chEnableTask->setChecked(true);  // no path to open
+    enterEverywhere(QStringLiteral("file to open"), 1);
+    editor.chEnableEmail->setChecked(true);
+    editor.opEmail->button(1)->click();
+    editor.chAuthentication->setChecked(true);
+    editor.txtServer->clear();  // no server
+    enterEverywhere(QStringLiteral("e-mail"), 1);
+    EXPECT_TRUE(missed.isEmpty()) << "Enter did not save from:\n" << lines(missed);
+    EXPECT_EQ(sideButtons.count(), 0);
+
+    // A weekly task without a weekday: the saves below are refused too.
+    editor.cmbType->setListIndex(2);
+    editor.bnUncheckAll->click();
+    const struct {
+        QPlainTextEdit* box;
+        QCheckBox* on;
+    } messages[] = {{editor.fdNote, editor.chEnableMessage}, {editor.txtMessage, editor.chEnableEmail}};
+    for (const auto& message : messages) {
+        SCOPED_TRACE(message.box->objectName().toStdString());
+        message.on->setChecked(true);
+        editor.TabControl1->setCurrentWidget(message.box == editor.fdNote ? editor.TabControlPage1 : editor.TabControlPage2);
+        message.box->setPlainText(QStringLiteral("one"));
+        message.box->moveCursor(QTextCursor::End);
+        message.box->setFocus();
+        settle();
+        const qsizetype before = saved.count();
+        QTest::keyClick(message.box, Qt::Key_Return);
+        EXPECT_EQ(saved.count(), before) << "Enter is a new line";
+        EXPECT_EQ(message.box->toPlainText(), QStringLiteral("one\n"));
+        for (const QKeyCombination keys : {QKeyCombination(Qt::CTRL, Qt::Key_Return), QKeyCombination(Qt::CTRL, Qt::Key_S),
+                                           QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)}) {
+            message.box->setFocus();
+            settle();
+            const qsizetype count = saved.count();
+            QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
+            settle();
+            ASSERT_FALSE(editor_.isNull()) << "a save that should have been refused closed the editor";
+            EXPECT_EQ(saved.count(), count + 1) << QKeySequence(keys).toString().toStdString();
+        }
+    }
+}
+
+// In the options window Enter presses OK whichever button holds the focus: a button that acts at
+// once (clearing the database, a test send) takes Space, never Enter.
+TEST_F(DialogKeysTest, InTheOptionsWindowEnterPressesOKWhicheverButtonHasTheFocus) {
+    Form4& options = open();
+    QStringList defaults;
+    for (const QPushButton* button : options.findChildren<QPushButton*>())
+        if (button != options.bnOK && (button->autoDefault() || button->isDefault())) defaults << button->objectName();
+    EXPECT_TRUE(defaults.isEmpty()) << "take Enter when they have the focus: " << lines(defaults);
+    EXPECT_TRUE(options.bnOK->isDefault());
+    options.TabControl1->setCurrentIndex(Form4::kDatabasePage);
+    QPointer<Form4> window = &options;
+    options.bnClearDatabase->setEnabled(true);
+    options.show();
+    options.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&options));
+    options.bnClearDatabase->setFocus();
+    settle();
+    QTest::keyClick(options.bnClearDatabase, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(boxes->shown.isEmpty()) << "the database's clearing was asked for";
+    EXPECT_TRUE(window.isNull() || !window->isVisible()) << "OK closes the window";
 }
 
 TEST_F(DialogKeysTest, AfterAChooserTheFocusIsBackOnTheControlThatOpenedIt) {

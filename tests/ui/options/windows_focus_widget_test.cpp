@@ -1,8 +1,9 @@
 // Every control a user reaches by Tab shows that it holds the focus, in each style the program
 // meets on the desktop: Fusion where none is set, Adwaita and Adwaita-Dark on GNOME. A control
-// is drawn with the focus and without it (the window active, as after a Tab press) and the two
-// pictures must differ, for every window and page, the lists empty and with rows that have no
-// current row among them. Showing the focus changes no control's size or place.
+// is drawn with the focus and without it (the window active, as it opened, before any Tab
+// press) and the two pictures must differ so that a user sees it, for every window and page (the row of tabs and
+// the calendar among them), the lists empty and with rows that have no current row among them.
+// Showing the focus changes no control's size or place.
 
 #include "WindowsInRegionFixture.h"
 
@@ -19,6 +20,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTabWidget>
 #include <QTreeView>
 
 namespace optionstest {
@@ -43,10 +45,12 @@ QList<QWidget*> tabStops(QWidget& window) {
 }
 
 /// What shows the control's focus: the control, or the widget around it that hands the focus
-/// on to it and draws its frame (a list around its view, a spin box around its field).
+/// on to it and draws its frame (a list around its view, a spin box around its field, a
+/// calendar around its days). A row of tabs shows its own focus: its pages show nothing of it.
 QWidget* frameOf(QWidget* control) {
     QWidget* shown = control;
     for (QWidget* outer = control->parentWidget(); outer != nullptr && !outer->isWindow(); outer = outer->parentWidget()) {
+        if (qobject_cast<QTabWidget*>(outer) != nullptr) break;
         QWidget* to = outer->focusProxy();
         while (to != nullptr && to->focusProxy() != nullptr) to = to->focusProxy();
         if (to != control) break;
@@ -55,12 +59,12 @@ QWidget* frameOf(QWidget* control) {
     return shown;
 }
 
-/// The tab stops of the window that look the same with the focus and without it.
+/// The tab stops of the window that look the same with the focus and without it, or nearly so.
 QStringList focusThatDoesNotShow(QWidget& window) {
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window)) return {nameOf(window) + QStringLiteral(": not active")};
-    // As after a Tab press: styles that show the focus only for the keyboard show it now.
-    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    // As the window opened, before any Tab press: a user who opened it by a key looks for the
+    // focus at once (some styles show it only once a key has moved it).
     QStringList faults;
     for (QWidget* control : tabStops(window)) {
         QWidget* shown = frameOf(control);
@@ -73,7 +77,7 @@ QStringList focusThatDoesNotShow(QWidget& window) {
         const QImage focused = shown->grab().toImage();
         control->clearFocus();
         settle();
-        if (shown->grab().toImage() == focused) faults << nameOf(*control);
+        if (!controls::focusMarkShows(focused, shown->grab().toImage())) faults << nameOf(*control);
     }
     return faults;
 }

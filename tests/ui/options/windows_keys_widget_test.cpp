@@ -16,10 +16,13 @@
 #include "ui/options/Form25.h"
 #include "ui/reminders/Form3.h"
 
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 
@@ -109,7 +112,9 @@ protected:
         useLook({"Light", false, 1.0, {1280, 800}});
     }
 
-    /// What breaks the rule in the editor, for every kind of schedule on both pages.
+    /// What breaks the rule in the editor, for every kind of schedule on both pages, and on the
+    /// Advanced page as each action shows it switched on, every field of it enabled (a file to
+    /// open; an e-mail with settings of its own and a login).
     QStringList faultsInTheEditor(Form2& editor, const std::function<QStringList()>& find) {
         QStringList found;
         for (int kind = 0; kind < editor.cmbType->listCount(); ++kind) {
@@ -118,6 +123,24 @@ protected:
             for (const QString& line : onEveryPage(*editor.TabControl1->tabBar(), find))
                 found << editor.cmbType->list(kind) + QStringLiteral(" / ") + line;
         }
+        const std::pair<const char*, std::function<void()>> actions[] = {
+            {"file to open", [&editor] { editor.chEnableTask->setChecked(true); }},
+            {"e-mail", [&editor] {
+                 editor.chEnableEmail->setChecked(true);
+                 editor.opEmail->button(1)->click();
+                 editor.chAuthentication->setChecked(true);
+             }},
+        };
+        editor.TabControl1->setCurrentIndex(1);
+        for (const auto& [action, switchOn] : actions) {
+            switchOn();
+            settle();
+            for (const QString& line : find())
+                found << QString::fromLatin1(action) + QStringLiteral(" on / ") + editor.TabControl1->tabText(1) +
+                             QStringLiteral(": ") + line;
+        }
+        editor.chEnableMessage->setChecked(true);
+        editor.TabControl1->setCurrentIndex(0);
         found.removeDuplicates();
         return found;
     }
@@ -154,6 +177,68 @@ TEST_P(WindowsKeysTest, EachLabelsKeyReachesItsFieldAndEachTabsKeyItsPage) {
     for (const QString& line : onEveryPage(*options.TabControl1->tabBar(), [&options] { return keysThatMiss(options); }))
         found << QStringLiteral("options: ") + line;
     found << inSmallWindows([](QWidget& window) { return keysThatMiss(window); });
+    EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+/// The letters of `cancel`'s caption that no other control takes where the window shows
+/// (`everywhere` runs `find` wherever the window shows, on every page and in every state).
+QSet<QChar> lettersLeftFor(const QPushButton& cancel, const QWidget& window,
+                           const std::function<void(const std::function<QStringList()>&)>& everywhere) {
+    QSet<QChar> taken;
+    everywhere([&] {
+        for (const AccessKey& key : testsupport::accessKeys(window))
+            if (key.control != &cancel) taken.insert(key.letter);
+        return QStringList();
+    });
+    QSet<QChar> left;
+    for (const QChar c : controls::withoutMnemonic(cancel.text()))
+        if (c.isLetterOrNumber() && c.unicode() < 128 && !taken.contains(c.toLower())) left.insert(c.toLower());
+    return left;
+}
+
+// Cancel, which Esc reaches too, keeps a key of its own where the window's other controls leave
+// a letter of its caption free ("Abbrechen" in the German editor); where none is left it
+// goes without.
+TEST_P(WindowsKeysTest, CancelKeepsAKeyWhereTheOthersLeaveALetter) {
+    load();
+    struct Window {
+        const char* name;
+        QWidget* window;
+        QPushButton* cancel;
+        std::function<void(const std::function<QStringList()>&)> everywhere;
+    };
+    Form2& editor = openEditor();
+    Form4& options = open();
+    options.show();
+    auto* reminder = new Form3(gForm1);
+    reminder->pTag = 1;
+    reminder->pIsTask = true;  // a reminder that runs a program has Cancel
+    reminder->pIcon = 2;
+    reminder->show();
+    auto* login = new Form24(gForm1);
+    login->show();
+    auto* access = new Form25(gForm1);
+    access->show();
+    const auto onItsOnePage = [](const std::function<QStringList()>& find) { find(); };
+    const Window windows[] = {
+        {"editor", &editor, editor.bnCancel,
+         [this, &editor](const std::function<QStringList()>& find) { faultsInTheEditor(editor, find); }},
+        {"options", &options, options.bnCancel,
+         [&options](const std::function<QStringList()>& find) { onEveryPage(*options.TabControl1->tabBar(), find); }},
+        {"reminder window", reminder, reminder->bnCancel, onItsOnePage},
+        {"login", login, login->bnCancel, onItsOnePage},
+        {"access options", access, access->bnCancel, onItsOnePage},
+    };
+    QStringList found;
+    for (const Window& w : windows) {
+        const QSet<QChar> left = lettersLeftFor(*w.cancel, *w.window, w.everywhere);
+        const QChar letter = testsupport::accesskeys::letterOf(w.cancel->text());
+        if (!left.isEmpty() && letter.isNull())
+            found << QString::fromLatin1(w.name) + QStringLiteral(": \"") + w.cancel->text() + QStringLiteral("\" has no key");
+    }
+    delete reminder;
+    delete login;
+    delete access;
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 

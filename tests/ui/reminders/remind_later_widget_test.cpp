@@ -7,7 +7,13 @@
 #include "ui/main/CommandTable.h"
 #include "ui/reminders/Form3.h"
 
+#include "runtime/controls/CommandBar.h"
+#include "tests/support/AccessKeys.h"
+
 #include <QCoreApplication>
+#include <QCursor>
+#include <QPushButton>
+#include <QTest>
 #include <QEvent>
 #include <QTabBar>
 
@@ -175,6 +181,79 @@ TEST_F(RemindLater, AChoiceFromTheDueListClosesThatRemindersPopupsAndWindowsOnly
     EXPECT_GE(placeOf(other), 0);
     EXPECT_TRUE(otherWindow);
     EXPECT_TRUE(dueInDatabase(other));
+}
+
+// A menu that a button opens by a key opens below the button, where the keyboard user looks;
+// opened by a click, at the pointer. The reminder window's "Remind Later" by its access key, by
+// Space, by Enter and by a click; the toolbar's "Remind Later" by Space and by Enter.
+TEST_F(RemindLater, AMenuOpenedByAKeyOpensBelowItsButtonAndOneOpenedByAClickAtThePointer) {
+    const qint32 id = addDue(DueRow().note(QStringLiteral("by key")));
+    Form1& main = start();
+    main.show();
+    auto* reminder = new Form3(gForm1);
+    reminder->pTag = id;
+    reminder->show();
+    reminder->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(reminder));
+    QPushButton* later = reminder->bnRemindLater;
+    const QChar letter = testsupport::accesskeys::letterOf(later->text());
+    ASSERT_FALSE(letter.isNull()) << qPrintable(later->text());
+    const QPoint belowLater = later->mapToGlobal(QPoint(0, later->height()));
+    const QPoint away = reminder->mapToGlobal(QPoint(2, 2));
+    const QPoint onLater = later->mapToGlobal(later->rect().center());
+    const struct {
+        const char* how;
+        QPoint pointer;
+        std::function<void()> press;
+        QPoint expected;
+    } cases[] = {
+        {"its access key", away,
+         [&] {
+             QTest::keyClick(reminder, letter.toLatin1(), Qt::AltModifier);
+             QTest::qWait(300);  // a button's key presses it as a click that shows, a moment later
+         },
+         belowLater},
+        {"Space", away,
+         [&] {
+             later->setFocus();
+             QTest::keyClick(later, Qt::Key_Space);
+         },
+         belowLater},
+        {"Enter", away,
+         [&] {
+             later->setFocus();
+             QTest::keyClick(later, Qt::Key_Return);
+         },
+         belowLater},
+        {"a click", onLater, [&] { QTest::mouseClick(later, Qt::LeftButton); }, onLater},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QCursor::setPos(c.pointer);
+        menus->dismiss();
+        const qsizetype shown = menus->shown.size();
+        c.press();
+        ASSERT_EQ(menus->shown.size(), shown + 1);
+        EXPECT_EQ(menus->shown.last().position, c.expected);
+    }
+    delete reminder;
+
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.TabControl1->setCurrentIndex(0);
+    selectDue(id);
+    QWidget* button = main.Toolbar->shownButton(mainwindow::cmd::kRemindLater);
+    ASSERT_NE(button, nullptr);
+    QCursor::setPos(main.mapToGlobal(QPoint(2, main.height() - 2)));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        button->setFocus();
+        menus->dismiss();
+        const qsizetype shown = menus->shown.size();
+        QTest::keyClick(button, key);
+        ASSERT_EQ(menus->shown.size(), shown + 1);
+        EXPECT_EQ(menus->shown.last().position, button->mapToGlobal(QPoint(0, button->height())));
+    }
 }
 
 TEST_F(RemindLater, ToolbarOKAcknowledgesTheFirstSelectedReminderAndClosesItsPopup) {
