@@ -18,7 +18,8 @@ QString NoBrowserMessage(const QUrl& url) {
 
 bool OpenWebPage(const QUrl& url, QWidget* owner) {
     if (os::services().launcher().openUrl(url).ok()) return true;
-    os::MsgBox(NoBrowserMessage(url), os::msgbox::vbExclamation, {}, owner);
+    // A note that gives the address to open by hand, not a warning: nothing went wrong here.
+    os::MsgBox(NoBrowserMessage(url), os::msgbox::vbInformation, {}, owner);
     return false;
 }
 

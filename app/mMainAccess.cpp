@@ -20,4 +20,11 @@ bool NeedPassword(bool pModeFromMenu, bool pFullMode) {
     });
 }
 
+bool LoginNeedsPassword() {
+    return ErrTrap::passOn("mMain.LoginNeedsPassword", {}, [] {
+        const dbaccess::AccessSettings settings = dbaccess::ReadAccessMode(gDatabase);
+        return settings.password(settings.startUpMode()).isSet();
+    });
+}
+
 }  // namespace mMain

@@ -15,4 +15,8 @@ namespace mMain {
 /// refuses a mode whose value is no verifier). Errors (no row, an unreadable row) pass on.
 bool NeedPassword(bool pModeFromMenu, bool pFullMode);
 
+/// Whether the login of the connected database shows the login window (its start-up access
+/// mode has a password), asked without changing anything.
+bool LoginNeedsPassword();
+
 }  // namespace mMain

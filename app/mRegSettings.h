@@ -11,7 +11,9 @@
 #include "runtime/vb/AppFacts.h"
 
 #include <QString>
+#include <functional>
 
+class QObject;
 class QWidget;
 namespace os {
 class WindowFrame;
@@ -63,18 +65,26 @@ void ApplyPreferences(bool pFromStart, qint16 oldToolbarTheme, qint16 oldAppThem
 /// Opens the options window (on its remind-later page when pLaterMenuCall), unless it is open.
 void Preferences(bool pLaterMenuCall);
 
-/// Takes the key EmailPassword's text as the start reads it. The secret it names is read as
+/// Takes the key EmailPassword's text as the start reads it. The secret it names is asked for as
 /// deferred secret-store work (storage/DeferredSecretWork.h), or by the first EmailPassword()
-/// before that; until then gEmailPassword is empty.
+/// before that; until the secret store answers, gEmailPassword is empty.
 void TakeStoredEmailPassword(const QString& stored);
-/// The preferences' password (gEmailPassword), read from the secret store first when that has
-/// not been done yet. A secret the store cannot give reads as no password.
+/// The preferences' password (gEmailPassword) as far as it is known now; never waits. When the
+/// secret it names has not been read yet, the secret store is asked (once at a time).
 const QString& EmailPassword();
+/// True while the password the key names has not been read (its read is under way, or the
+/// secret store could not give it last time).
+bool EmailPasswordUnknown();
+/// Calls `known` from the event loop once the read of the password is over (in the next turn
+/// when nothing is to be read), unless `context` has gone by then. A read the secret store could
+/// not answer is over too: the password stays unknown and is asked for again later.
+void WhenEmailPasswordRead(const QObject* context, std::function<void()> known);
 /// Keeps `password` in the secret store and a reference to it in the key EmailPassword (an
-/// empty password clears both) and sets gEmailPassword. The password stored already is not
-/// written again. False when the secret store refused it: the key and the secret keep the
-/// password stored before, and the new one serves for this run only, never written in clear.
-bool SaveEmailPassword(const QString& password);
+/// empty password clears both) and sets gEmailPassword at once. The password stored already is
+/// not written again. `done` (when given) learns later, from the event loop, whether it was
+/// kept: false when the secret store refused it, in which case the key and the secret keep the
+/// password stored before and the new one serves for this run only, never written in clear.
+void SaveEmailPassword(const QString& password, std::function<void(bool kept)> done = {});
 
 /// The stored form of a preference value.
 inline QString storedBoolean(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }

@@ -30,11 +30,12 @@ function(qb_library name)
   qb_warnings(${name})
 endfunction()
 
-# qb_test(<name> LABEL <label> [WIDGETS] [SOURCES <files>...] [DEPS <targets>...] [SCALED_CASES <filter>])
+# qb_test(<name> LABEL <label> [WIDGETS] [SOURCES <files>...] [DEPS <targets>...] [SCALED_CASES <filter>]
+#         [X_DESKTOP_CASES <filter>])
 # One GoogleTest program; each test case becomes a ctest test that runs with a home,
 # XDG folders and documents folder of its own (tests/isolate.sh).
 function(qb_test name)
-  cmake_parse_arguments(QB "WIDGETS" "LABEL;TIMEOUT;SCALED_CASES" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(QB "WIDGETS" "LABEL;TIMEOUT;SCALED_CASES;X_DESKTOP_CASES" "SOURCES;DEPS" ${ARGN})
   if(NOT QB_SOURCES)
     file(GLOB QB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   endif()
@@ -66,4 +67,15 @@ function(qb_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60 TEST_FILTER "${QB_SCALED_CASES}"
     PROPERTIES LABELS ${QB_LABEL} TIMEOUT ${QB_TIMEOUT} ENVIRONMENT QT_SCALE_FACTOR=1.5)
+  if(NOT QB_X_DESKTOP_CASES)
+    return()
+  endif()
+  # The cases that X_DESKTOP_CASES (a gtest filter of scaled cases) names run once more, as
+  # "xdesktop.<case>", on an X server with a window manager at the same scale (tests/on-x-desktop.sh):
+  # the offscreen platform has no window frames and hides what they change. Without the X server
+  # or the window manager they skip, saying so.
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60 TEST_FILTER "${QB_X_DESKTOP_CASES}" TEST_PREFIX "xdesktop."
+    PROPERTIES LABELS ${QB_LABEL} TIMEOUT ${QB_TIMEOUT} ENVIRONMENT QB_X_DESKTOP=1.5
+               SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

@@ -3,6 +3,7 @@
 #include "core/ErrTrap.h"
 
 #include "core/ErrorReportHost.h"
+#include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
 
 #include <QDate>
@@ -213,6 +214,12 @@ void detail::takeCurrentException(const Frame& frame) {
 }
 
 void detail::reportTopLevel(const char* qualifiedName, const Args& values) {
+    if (PassingTrouble* trouble = registry::find<PassingTrouble>(); trouble != nullptr && trouble->takes(state().current)) {
+        // Told in its own words: nothing of it stays for the next error's report.
+        state().current = CurrentError{};
+        state().saved = SavedError{};
+        return;
+    }
     StopOnError();
     ErrorIn(QString::fromUtf8(qualifiedName), values ? values() : ReportValues{}, kFlagAddInfo);
     ShowErrorReport();

@@ -141,6 +141,19 @@ const SavedError& saved();
 /// Forgets everything (tests).
 void reset();
 
+// --- Trouble that is no fault -----------------------------------------------------------------
+/// Errors that say a resource is unavailable for a while rather than that the program failed
+/// (the task database held by another program, not writable, damaged). The program installs
+/// one in the registry (registry::install<ErrTrap::PassingTrouble>); an error it takes at a
+/// top-level handler is neither written to the report nor shown as a program error: it tells
+/// the user in its own words.
+class PassingTrouble {
+public:
+    virtual ~PassingTrouble() = default;
+    /// True when it took the error.
+    virtual bool takes(const CurrentError& error) = 0;
+};
+
 // --- Report file and window -----------------------------------------------------------------
 /// Appends the report to "ErrorReport.txt" and asks for the program-error window, without
 /// waiting for it: the caller goes on at once. While a window is open, the same report again

@@ -27,18 +27,17 @@ PasswordSource PasswordSource::fromStoredValue(const QString& value) {
     return typed(value);
 }
 
-bool PasswordSource::resolve(QString& password) const {
-    switch (kind_) {
-    case Kind::None:
-        password.clear();
-        return true;
-    case Kind::Typed:
-        password = typed_;
-        return true;
-    case Kind::SecretStore:
-        return os::services().secrets().read(secretKey_, password) == os::SecretStore::Status::Ok;
+void PasswordSource::resolve(std::function<void(const std::optional<QString>&)> done) const {
+    if (kind_ != Kind::SecretStore) {
+        // Known at once, handed over in a later turn all the same: one way for every source.
+        const QString known = kind_ == Kind::Typed ? typed_ : QString();
+        os::answerLater([done, known](const os::SecretStore::Answer&) { done(known); }, {});
+        return;
     }
-    return false;
+    os::services().secrets().read(secretKey_, [done](const os::SecretStore::Answer& answer) {
+        if (answer.status == os::SecretStore::Status::Ok) done(answer.secret);
+        else done(std::nullopt);
+    });
 }
 
 }  // namespace mail

@@ -3,6 +3,8 @@
 // named, not carried: it is read from the secret store when the send starts.
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace mail {
 
@@ -22,9 +24,9 @@ public:
     enum class Kind { None, SecretStore, Typed };
     Kind kind() const { return kind_; }
     const QString& secretKey() const { return secretKey_; }
-    /// Reads the password (from the secret store when it is kept there); false when the store
-    /// cannot give it.
-    bool resolve(QString& password) const;
+    /// Hands the password to `done` later, from the event loop (read from the secret store when
+    /// it is kept there); nothing when the store cannot give it.
+    void resolve(std::function<void(const std::optional<QString>&)> done) const;
 
 private:
     Kind kind_ = Kind::None;

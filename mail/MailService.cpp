@@ -7,6 +7,8 @@
 #include "runtime/vb/VbError.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QPointer>
+
 namespace mail {
 namespace {
 
@@ -76,13 +78,19 @@ void MailService::closeTest() {
 void MailService::Timer1_Timer() {
     if (state_ != State::Requested) return;
     setState(State::Sending);
-    failed_ = succeeded_ = handedToClient_ = false;
-    QString cause;
-    ErrTrap::topLevel("Form77.Timer1_Timer", {}, [&] {
+    failed_ = succeeded_ = handedToClient_ = awaitingPassword_ = false;
+    runSendStep("Form77.Timer1_Timer", [&] {
         if (job_->test) emit testSendStarting();
+        SendMailLog();
+    });
+}
+
+void MailService::runSendStep(const char* procedure, const std::function<void()>& step) {
+    QString cause;
+    ErrTrap::topLevel(procedure, {}, [&] {
         ErrTrap::passOn("Form77.SendMailLog", {}, [&] {
             try {
-                SendMailLog();
+                step();
             } catch (const vb::VbError& e) {  // the outcome's text; the report follows
                 cause = e.description();
                 throw;
@@ -93,7 +101,7 @@ void MailService::Timer1_Timer() {
         });
     });
     // A set-up that failed before the send started still ends with one outcome.
-    if (state_ == State::Sending && !handedToClient_) {
+    if (state_ == State::Sending && !handedToClient_ && !awaitingPassword_) {
         poSendMail_SendFailed(cause + kCrLf);
         sendEnded();
     }
@@ -102,15 +110,29 @@ void MailService::Timer1_Timer() {
 void MailService::SendMailLog() {
     log_ = vb::Format(vb::Variant(vb::Now()), u"General Date") + kCrLf;
     emit logStarted(log_);
-    QString password;
-    if (!job_->request.password.resolve(password)) {
+    // Only this send waits for the secret store; the rest of the program goes on meanwhile.
+    job_->request.password.resolve([service = QPointer<MailService>(this), send = sends_](
+                                       const std::optional<QString>& password) {
+        if (service != nullptr) service->passwordRead(send, password);
+    });
+    awaitingPassword_ = true;
+}
+
+void MailService::passwordRead(quint64 send, const std::optional<QString>& password) {
+    // The send it was read for is over (released, or the service disconnected at shutdown).
+    if (send != sends_ || !awaitingPassword_ || state_ != State::Sending || disconnected_) return;
+    awaitingPassword_ = false;
+    if (job_->dropped) return release();
+    if (!password) {
         poSendMail_SendFailed(gErrPasswordUnavailable + kCrLf);
         sendEnded();
         return;
     }
-    setUpClient(job_->request, password);
-    handedToClient_ = true;
-    poSendMail_.Send();
+    runSendStep("Form77.SendMailLog", [&] {
+        setUpClient(job_->request, *password);
+        handedToClient_ = true;
+        poSendMail_.Send();
+    });
 }
 
 void MailService::setUpClient(const MailRequest& request, const QString& password) {
@@ -174,12 +196,15 @@ void MailService::sendEnded() {
 }
 
 void MailService::release() {
+    ++sends_;  // a password still being read for the job is not wanted any more
+    awaitingPassword_ = false;
     job_.reset();
     outcome_ = {};
     setState(State::Idle);
 }
 
 void MailService::Disconnect() {
+    disconnected_ = true;
     timer1_.stop();
     poSendMail_.blockSignals(true);
     poSendMail_.Disconnect();

@@ -7,6 +7,8 @@
 #include "mail/clsSendMail.h"
 
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 namespace mail {
 
@@ -29,8 +31,6 @@ public:
     void Timer1_Timer();
     /// The shutdown: ends a kept connection or a send under way; nothing is reported after it.
     void Disconnect();
-    /// The client (tests shorten its budgets).
-    clsSendMail& client() { return poSendMail_; }
 
 private:
     struct Job {
@@ -41,7 +41,14 @@ private:
     };
 
     Acceptance accept(Job job);
+    /// Runs one step of starting a send under `procedure`'s error trap; a step that failed
+    /// before the client took the send over ends it with its one outcome.
+    void runSendStep(const char* procedure, const std::function<void()>& step);
+    /// Starts the send: the log, then the password, which the secret store hands over later.
     void SendMailLog();
+    /// The password of send number `send` is read (nothing: the store could not give it): the
+    /// client takes the send over.
+    void passwordRead(quint64 send, const std::optional<QString>& password);
     void setUpClient(const MailRequest& request, const QString& password);
     void poSendMail_Status(const QString& status);
     void poSendMail_SendSuccesful();
@@ -58,6 +65,9 @@ private:
     bool failed_ = false;
     bool succeeded_ = false;
     bool handedToClient_ = false;  // the client runs the send and will end it
+    bool awaitingPassword_ = false;  // the secret store has still to hand the password over
+    bool disconnected_ = false;      // the shutdown: nothing starts any more
+    quint64 sends_ = 0;              // counts the jobs released: a late password finds its own
     QString log_;
 };
 

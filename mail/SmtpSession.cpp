@@ -1,6 +1,5 @@
 #include "mail/SmtpSession.h"
 
-#include "mail/ImplicitTlsPort.h"
 #include "mail/MailBase64.h"
 #include "mail/MailErrorTexts.h"
 #include "runtime/vb/VbError.h"
@@ -95,6 +94,7 @@ bool SmtpSession::isConnected() const { return socketState() == QAbstractSocket:
 
 void SmtpSession::run(const SmtpSettings& settings, const SmtpJob& job) {
     settings_ = BoundedWaits(settings);
+    constants_ = smtpConstants();
     job_ = job;
     jobRunning_ = true;
     outcomeGiven_ = false;
@@ -126,7 +126,8 @@ void SmtpSession::startConnection() {
 
 void SmtpSession::startSendClock() {
     // The lookup of the exchanger has bounds of its own; the clock runs from the connection on.
-    const qint64 bound = budgets_.sendMs > 0 ? budgets_.sendMs : SendTimeBoundMs(settings_, budgets_, job_);
+    const SmtpBudgets& budgets = constants_.budgets;
+    const qint64 bound = budgets.sendMs > 0 ? budgets.sendMs : SendTimeBoundMs(settings_, budgets, job_);
     sendClock_.start(std::chrono::milliseconds(bound));
 }
 
@@ -147,9 +148,9 @@ void SmtpSession::connectAttempt() {
     tlsErrors_.clear();
     const bool pop3 = phase_ == Phase::Pop3Connecting;
     const QString& host = pop3 ? settings_.pop3Host : settings_.host;
-    const quint16 port = pop3 ? settings_.pop3Port : settings_.port;
+    const quint16 port = pop3 ? constants_.pop3Port : settings_.port;
     // The peer name for the certificate check is the host name given here.
-    if (!pop3 && port == implicitTlsPort()) {
+    if (!pop3 && port == constants_.implicitTlsPort) {
         socket().setSslConfiguration(QSslConfiguration::defaultConfiguration());  // the trust in force now
         socket().connectToHostEncrypted(host, port);
     } else {
@@ -297,7 +298,7 @@ void SmtpSession::afterHello() {
         emit status(lggMSendingLoginAuthentication);
         loginPrompts_ = 0;
         sendLine(QStringLiteral("AUTH LOGIN"));  // mechanism names are upper case (RFC 4422)
-        return expect(Phase::Login, budgets_.loginMs);
+        return expect(Phase::Login, constants_.budgets.loginMs);
     }
     if (settings_.useAuthentication) emit status(lggMLoginNotSupportedByHostContinuing);
     job_.message ? beginTransaction() : succeed();
@@ -317,7 +318,7 @@ void SmtpSession::handleLogin(const SmtpReply& reply) {
     if (loginPrompts_ == 1) sendRaw(EncodeBase64Line(settings_.userName.toUtf8()) + "\r\n");
     else if (loginPrompts_ == 2) sendRaw(EncodeBase64Line(settings_.password.toUtf8()) + "\r\n");
     else sendRaw("*\r\n");  // a prompt too many: the exchange is cancelled (RFC 4954), in one line
-    expect(Phase::Login, budgets_.loginMs);
+    expect(Phase::Login, constants_.budgets.loginMs);
 }
 
 void SmtpSession::beginTransaction() {
@@ -453,7 +454,7 @@ void SmtpSession::closeThen(std::function<void()> then) {
         return endClosing();
     }
     sendLine(QStringLiteral("QUIT"));
-    expect(Phase::Quit, budgets_.quitMs);
+    expect(Phase::Quit, constants_.budgets.quitMs);
 }
 
 void SmtpSession::endClosing() {

@@ -14,6 +14,7 @@
 // (or kept, when persistent), finished().
 
 #include "mail/MxLookup.h"
+#include "mail/SmtpConstants.h"
 #include "mail/SmtpReply.h"
 #include "mail/SmtpSettings.h"
 
@@ -29,7 +30,6 @@ public:
     explicit SmtpSession(QObject* parent = nullptr);
     ~SmtpSession() override;
 
-    void setBudgets(const SmtpBudgets& budgets) { budgets_ = budgets; }
     /// Keeps the connection after a successful job (for the next one).
     void setPersistent(bool persistent) { persistent_ = persistent; }
     bool isConnected() const;
@@ -101,7 +101,7 @@ private:
     MxLookup exchangerLookup_;
     SmtpSettings settings_;
     SmtpJob job_;
-    SmtpBudgets budgets_;
+    SmtpConstants constants_;  // as installed when the job began
     Phase phase_ = Phase::Idle;
     int steps_ = 0;  // counts the steps begun: a reply belongs to the step under way when it was read
     bool persistent_ = false;

@@ -22,12 +22,11 @@ struct SmtpSettings {
     int connectRetry = 4;
     bool usePop3 = false;
     QString pop3Host;
-    quint16 pop3Port = 110;
     QString pop3UserName;
     QString pop3Password;
 };
 
-/// Fixed budgets of the dialogue (shorter in tests).
+/// Fixed budgets of the dialogue (installed with the other fixed values: SmtpConstants.h).
 struct SmtpBudgets {
     int loginMs = 5000;  // each answer of the login exchange
     int quitMs = 2000;   // the reply to QUIT

@@ -104,12 +104,6 @@ public:
     static QString DecodeBase64String(const QString& str2Decode);
 
     bool isSending() const { return sending_; }
-    /// Shorter login and QUIT budgets (tests).
-    void setBudgets(const mail::SmtpBudgets& budgets) { session_.setBudgets(budgets); }
-    /// The POP3 port (110; tests use another).
-    void setPop3Port(quint16 port) { pop3Port_ = port; }
-    /// The error collection as it stands (tests).
-    const QStringList& errorCollection() const { return errors_; }
 
 signals:
     void SendSuccesful();
@@ -166,7 +160,6 @@ private:
     QString smtpHost_;
     qint32 hostValidation_ = 3;
     qint32 smtpPort_ = 25;
-    quint16 pop3Port_ = 110;
     QString subject_;
     bool useAuthentication_ = false;
     bool usePopAuthentication_ = false;

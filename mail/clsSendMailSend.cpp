@@ -34,7 +34,6 @@ mail::SmtpSettings clsSendMail::sessionSettings() const {
     settings.connectRetry = connectRetry_;
     settings.usePop3 = usePopAuthentication_;
     settings.pop3Host = pop3Host_;
-    settings.pop3Port = pop3Port_;
     settings.pop3UserName = userName_;
     settings.pop3Password = password_;
     return settings;

@@ -14,10 +14,12 @@
 
 #include "core/ErrorReportHost.h"
 #include "runtime/controls/FocusShowingStyle.h"
+#include "runtime/controls/StatePalette.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/SingleInstance.h"
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/AppFacts.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/UserMessages.h"
 
 #include <QApplication>
@@ -26,6 +28,8 @@ namespace program {
 
 void InstallProgramHosts() {
     registry::install<ErrTrap::ErrorReportHost>(std::make_shared<errorwindow::ProgramErrorWindow>());
+    // A task database that is busy, cannot be written or is damaged is a wait, no program error.
+    registry::install<ErrTrap::PassingTrouble>(std::make_shared<storage::DatabaseTrouble>());
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());
     registry::install<mainwindow::ReminderHandling>(std::make_shared<reminders::ReminderHandler>());
     registry::install<mainwindow::TaskEditorWindows>(std::make_shared<mainwindow::TaskEditorOpener>());
@@ -46,6 +50,8 @@ int Run(QApplication& app) {
     QApplication::setWindowIcon(mainwindow::ProgramImage(QStringLiteral("quillaby")));
     // The desktop's style stays; the wrapper only adds the focus it leaves unseen.
     controls::showFocusInTheApplicationStyle();
+    // Its colours too, with a list without the focus and a disabled field each told apart.
+    controls::useDistinctStatesInTheApplicationPalette();
     mainwindow::UseBundledIcons();
     InstallProgramHosts();
     {

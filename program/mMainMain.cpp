@@ -12,6 +12,7 @@
 #include "platform/mOSVersion.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/os/SingleInstance.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/DeferredSecretWork.h"
 #include "storage/StorageState.h"
 #include "storage/mMainPreferencesReminder.h"
@@ -52,6 +53,13 @@ bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instan
     const bool namedByCommandLine = ChooseDatabasePath(arguments);
     usable = ConnectDatabase();
     if (usable && !mainwindow::accessWindows().login()) {
+        // The file was taken by another program between its opening and the login: it is
+        // waited for like a file that was busy from the start.
+        if (storage::availability().state() == storage::Availability::Busy) {
+            storage::closeConnection();
+            usable = false;
+            return true;
+        }
         SetLoginRefused(true);
         Closing();
         return false;
@@ -71,13 +79,16 @@ void startWindows(mainwindow::LaterStarts& laterStarts, bool usable) {
     gForm1 = new Form1;
     MainFormAtStart(IsFirstRun());
     gForm1->ROSwitch();
-    if (!usable) {
+    if (!usable && storage::availability().state() == storage::Availability::Busy) {
+        // Held by another program (a backup or sync tool at log-in): the window shows, says so,
+        // and the tick connects the file once it is free.
+        gForm1->waitForDatabase();
+    } else if (!usable) {
         mCommon::NotConnected(true);
         mainwindow::databaseChoice().askForDatabase(gDatabaseDamaged);
     } else {
         mCommon::NotConnected(false);
         mCommon::RORestrictions(gForm1);
-        if (!gAccessReadOnly && gReadOnly) os::MsgBox(lggRO, os::msgbox::vbExclamation);
     }
     gForm1->UpdateTabs(gForm1->TabControl1->currentIndex());
     malloc_trim(0);

@@ -1,13 +1,12 @@
 // The program's entry point.
 
 #include "program/CommandLine.h"
+#include "program/ProgramApplication.h"
 #include "program/ProgramRun.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv) {
     if (const std::optional<int> answered = program::AnswerInformationRequest(argc, argv)) return *answered;
     program::ChoosePlatform();
-    QApplication app(argc, argv);
+    program::ProgramApplication app(argc, argv);
     return program::Run(app);
 }

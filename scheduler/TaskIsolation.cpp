@@ -1,10 +1,14 @@
 #include "scheduler/TaskIsolation.h"
 
+#include "storage/DatabaseAvailability.h"
+
 #include "runtime/dao/DaoErrors.h"
 
 namespace scheduler {
 
 bool isDatabaseFailure(const vb::VbError& error) {
+    // Whatever makes the database unavailable for a while is the database's, never a task's.
+    if (storage::unavailabilityOf(error.number(), true)) return true;
     switch (error.number()) {
     case dao::err::kOutOfMemory:
     case dao::err::kDiskFull:

@@ -31,7 +31,11 @@ bool DatabaseBinding::holdsDatabaseInUse() const {
     if (!gDatabaseOpen || gNotConnected) return false;
     const ConnectedDatabase connected = connectedDatabase();
     if (connected.connection == connection_) return true;
-    return !connected.path.isEmpty() && connected.identity == identity_ && connected.path == path();
+    if (connected.path.isEmpty() || connected.path != path()) return false;
+    if (connected.identity == identity_) return true;
+    // A file the program moved to another file system is a copy there, which took an identity
+    // of its own at its connection: it is still the window's database.
+    return path() != path_ && !identity_.isEmpty() && connected.formerIdentity == identity_;
 }
 
 QString DatabaseBinding::path() const {

@@ -5,7 +5,8 @@
 //
 // The window's database is still the one in use while the connection is the same, or, after a
 // reconnection (the file was moved, or cleared and compacted), while the connected file has the
-// same identity at the same path, a path the program moved the file to counting as the same.
+// same identity at the same path, a path the program moved the file to counting as the same
+// (also when the move copied it to another file system, where it took an identity of its own).
 // Another file (a database opened or created in its place, also at the same path, or a copy
 // of the file) is another database.
 

@@ -2,30 +2,18 @@
 
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/FileId.h"
 #include "runtime/vb/VbError.h"
 #include "storage/StorageState.h"
 #include "storage/TaskSchema.h"
 
-#include <QFile>
 #include <optional>
-#include <sys/stat.h>
 
 namespace storage {
 
 namespace {
 
-/// A file by its device and inode: a rename over the path gives another one.
-struct FileId {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileId&) const = default;
-};
-
-std::optional<FileId> fileAt(const QString& path) {
-    struct stat info {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
-    return FileId{info.st_dev, info.st_ino};
-}
+using dao::files::FileId;
 
 struct NotedFile {
     QString path;
@@ -41,19 +29,23 @@ NotedFile& noted() {
 
 void NoteDatabaseFile() {
     noted().path = gDatabasePath;
-    noted().file = fileAt(gDatabasePath);
+    noted().file.reset();
+    if (!gDatabaseOpen) return;
+    // The file the connection has open, not what the path holds by now: a file renamed over
+    // it since it was opened is another one. No file at all stands for a file no longer there.
+    noted().file = gDatabase.OpenFileId().value_or(FileId{});
 }
 
 DatabaseFileState CheckDatabaseFile() {
     const NotedFile& connected = noted();
     if (!gDatabaseOpen || !connected.file || connected.path != gDatabasePath) return DatabaseFileState::Same;
-    const std::optional<FileId> now = fileAt(gDatabasePath);
+    const std::optional<FileId> now = dao::files::fileIdAt(gDatabasePath);
     if (!now) return DatabaseFileState::Gone;
     return *now == *connected.file ? DatabaseFileState::Same : DatabaseFileState::Replaced;
 }
 
 FileKind KindOfFile(const QString& path) {
-    if (!fileAt(path)) return FileKind::Other;
+    if (!dao::files::fileIdAt(path)) return FileKind::Other;
     try {
         dao::Workspace workspace =
             dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString(), dao::dbUseJet);

@@ -1,10 +1,11 @@
 #pragma once
 // Work that asks the secret store without being needed for the reminders: moving passwords
 // into the store, keying them by their database, reading the preferences' password. A desktop
-// keyring may answer such a request only after the user unlocked it or agreed to create a
-// keyring, and the start must not wait for that before the first reminders are recorded and
-// shown. The start procedure holds such work back until then and lets it go to the event loop;
-// at any other time it runs at once.
+// keyring may open its prompt for such a request (to unlock it, or to create a keyring), and
+// nothing of that kind comes before the start has recorded and shown the first reminders. The
+// start procedure holds such work back until then and lets it go to the event loop; at any other
+// time it runs at once. The work only hands its requests to the store (which answers later,
+// from the event loop): it never waits for the answers.
 
 #include <functional>
 

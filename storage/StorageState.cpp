@@ -1,6 +1,7 @@
 #include "storage/StorageState.h"
 
 #include "core/DataFolder.h"
+#include "storage/WorkingCopy.h"
 
 QString gDatabasePath;
 dao::Workspace gWorkspace;
@@ -18,6 +19,7 @@ namespace storage {
 QString defaultDatabasePath() { return core::dataFolder() + QLatin1Char('/') + kDefaultDatabaseName; }
 
 void closeConnection() {
+    DropWorkingCopy();
     if (gDatabaseOpen) {
         gDatabaseOpen = false;
         gDatabase.Close();

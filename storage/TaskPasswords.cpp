@@ -12,6 +12,9 @@
 #include "storage/mAccessCreate.h"
 
 #include <QList>
+#include <QUuid>
+#include <deque>
+#include <memory>
 
 namespace storage {
 
@@ -52,25 +55,49 @@ QList<ForeignPassword> foreignPasswordsIn(const QString& table, const QString& t
 }
 
 /// Puts the row's password under its task's own key unless that key holds a secret already
-/// (a due reminder's copy of its task's password); true when the store holds it there.
-bool storeUnderOwnKey(const ForeignPassword& row, const QString& identity, bool keepStored) {
-    os::SecretStore& secrets = os::services().secrets();
+/// (a due reminder's copy of its task's password); `done` learns whether the store holds it
+/// there now.
+void storeUnderOwnKey(const ForeignPassword& row, const QString& identity, bool keepStored,
+                      const std::function<void(bool)>& done) {
     const QString key = taskPasswordKey(identity, row.taskId);
-    QString kept;
-    if (keepStored && secrets.read(key, kept) == os::SecretStore::Status::Ok) return true;
-    const StoredPassword password = readStoredPassword(vb::Variant(row.stored));
-    return password.readable && secrets.write(key, password.password) == os::SecretStore::Status::Ok;
+    auto storeRow = [row, key, done] {
+        readStoredPassword(vb::Variant(row.stored), [key, done](const StoredPassword& password) {
+            if (!password.readable) return done(false);
+            os::services().secrets().write(key, password.password, [done](const os::SecretStore::Answer& answer) {
+                done(answer.status == os::SecretStore::Status::Ok);
+            });
+        });
+    };
+    if (!keepStored) return storeRow();
+    os::services().secrets().read(key, [storeRow, done](const os::SecretStore::Answer& kept) {
+        if (kept.status == os::SecretStore::Status::Ok) done(true);
+        else storeRow();
+    });
 }
 
-/// The rows whose password the store now holds under the own key. The store is asked before
-/// any transaction begins: a keyring may wait for its answer in an event loop, in which timers
-/// run.
-QList<ForeignPassword> storedUnderOwnKeys(const QList<ForeignPassword>& rows, const QString& identity,
-                                          bool keepStored) {
-    QList<ForeignPassword> stored;
-    for (const ForeignPassword& row : rows)
-        if (storeUnderOwnKey(row, identity, keepStored)) stored.append(row);
-    return stored;
+/// True while the connection `connection` is still in use and may be written.
+/// The rows of Tasks and TasksShow whose EmailPassword is not under the keys of `identity`.
+struct ForeignRows {
+    QList<ForeignPassword> tasks;
+    QList<ForeignPassword> due;
+    bool isEmpty() const { return tasks.isEmpty() && due.isEmpty(); }
+};
+
+ForeignRows foreignRows(const QString& identity) {
+    return {foreignPasswordsIn(QStringLiteral("Tasks"), QStringLiteral("ID"), identity),
+            foreignPasswordsIn(QStringLiteral("TasksShow"), QStringLiteral("TaskID"), identity)};
+}
+
+/// A stored EmailPassword as an error report may show it: a reference, or "***" for a password
+/// kept in clear by a row that was not moved yet.
+ErrTrap::ReportValue storedForReport(const vb::Variant& stored) {
+    const QString* text = stored.stringIf();
+    if (text != nullptr && !isSecretReference(*text)) return ErrTrap::ReportValue::secret();
+    return ErrTrap::toReportValue(stored);
+}
+
+bool stillWritable(quint64 connection) {
+    return gDatabaseOpen && !gDatabaseReadOnly && connectedDatabase().connection == connection && gDatabase.Updatable();
 }
 
 /// The rows get the new reference; the value is compared, so a row changed meanwhile keeps its
@@ -109,26 +136,37 @@ QString taskPasswordReference(const QString& identity, qint32 taskId) {
 
 bool isSecretReference(const QString& stored) { return stored.startsWith(kReferencePrefix); }
 
-StoredPassword readStoredPassword(const vb::Variant& stored) {
-    if (stored.isNull() || stored.isEmpty()) return {};
+std::optional<StoredPassword> passwordHeldInRow(const vb::Variant& stored) {
+    if (stored.isNull() || stored.isEmpty()) return StoredPassword{};
     const QString text = stored.toString();
-    if (!isSecretReference(text)) return {text, true};
-    StoredPassword result;
-    result.readable = os::services().secrets().read(keyOf(text), result.password) == os::SecretStore::Status::Ok;
-    if (!result.readable) result.password.clear();
-    return result;
+    if (isSecretReference(text)) return std::nullopt;
+    return StoredPassword{text, true};
 }
 
-std::optional<QString> storeTaskPassword(const QString& identity, qint32 taskId, const vb::Variant& current,
-                                         const QString& password) {
-    return ErrTrap::passOn("storage.storeTaskPassword(identity,taskId,current,password)",
-                           ErrTrap::args(identity, taskId, current, ErrTrap::secret(password)),
-                           [&]() -> std::optional<QString> {
-        QString key = taskPasswordKey(identity, taskId);
+void readStoredPassword(const vb::Variant& stored, std::function<void(const StoredPassword&)> done) {
+    if (const std::optional<StoredPassword> held = passwordHeldInRow(stored)) {
+        os::answerLater([done, held = *held](const os::SecretStore::Answer&) { done(held); }, {});
+        return;
+    }
+    os::services().secrets().read(keyOf(stored.toString()), [done](const os::SecretStore::Answer& answer) {
+        const bool readable = answer.status == os::SecretStore::Status::Ok;
+        done({readable ? answer.secret : QString(), readable});
+    });
+}
+
+void storeTaskPassword(const QString& identity, qint32 taskId, const vb::Variant& current, const QString& password,
+                       std::function<void(const std::optional<QString>&)> done) {
+    ErrTrap::passOn("storage.storeTaskPassword(identity,taskId,current,password)",
+                    ErrTrap::args(identity, taskId, storedForReport(current), ErrTrap::secret(password)), [&] {
+        QString key = taskId == 0 ? ownKeyPrefix(identity) + QStringLiteral("NewTasks/%1/EmailPassword")
+                                                                 .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))
+                                  : taskPasswordKey(identity, taskId);
         const QString* named = current.stringIf();
         if (named != nullptr && isSecretReference(*named) && keyOf(*named) == key) key += QLatin1Char('2');
-        if (os::services().secrets().write(key, password) != os::SecretStore::Status::Ok) return std::nullopt;
-        return kReferencePrefix + key;
+        os::services().secrets().write(key, password, [key, done](const os::SecretStore::Answer& answer) {
+            if (answer.status == os::SecretStore::Status::Ok) done(kReferencePrefix + key);
+            else done(std::nullopt);
+        });
     });
 }
 
@@ -136,17 +174,17 @@ void forgetUnreferencedPassword(const dao::Database& database, const vb::Variant
     const QString* text = reference.stringIf();
     if (text == nullptr || !isSecretReference(*text)) return;
     ErrTrap::passOn("storage.forgetUnreferencedPassword(database,reference)", ErrTrap::args(*text), [&] {
-        if (!isOwnReference(*text, ReadDatabaseIdentity(database))) return;
+        if (!isOwnReference(*text, ClaimedIdentity(database))) return;
         if (referencedIn(database, QStringLiteral("Tasks"), *text)) return;
         if (referencedIn(database, QStringLiteral("TasksShow"), *text)) return;
-        os::services().secrets().remove(keyOf(*text));
+        os::services().secrets().remove(keyOf(*text));  // nobody waits for the answer
     });
 }
 
 QStringList ownPasswordKeys(const dao::Database& database) {
     return ErrTrap::passOn("storage.ownPasswordKeys(database)", {}, [&] {
         QStringList keys;
-        const QString identity = ReadDatabaseIdentity(database);
+        const QString identity = ClaimedIdentity(database);
         if (identity.isEmpty()) return keys;
         const QString own = kReferencePrefix + ownKeyPrefix(identity);
         dao::Recordset rows = database.OpenRecordset(
@@ -165,40 +203,95 @@ void forgetPasswordKeys(const QStringList& keys) {
     for (const QString& key : keys) secrets.remove(key);
 }
 
-void MoveTaskPasswordsToSecretStore() {
-    ErrTrap::passOn("storage.MoveTaskPasswordsToSecretStore", {}, [] {
+namespace {
+
+/// A move of passwords under way: the rows the secret store is still to be asked about, one at a
+/// time, and those it holds under the own keys now.
+struct PasswordMove : std::enable_shared_from_this<PasswordMove> {
+    struct Row {
+        ForeignPassword row;
+        bool due;  ///< a TasksShow row (else a Tasks row)
+    };
+    quint64 connection = 0;
+    QString identity;
+    std::deque<Row> waiting;
+    QList<ForeignPassword> tasks;
+    QList<ForeignPassword> due;
+    std::function<void()> done;
+
+    void next() {
+        if (waiting.empty()) return finish();
+        const Row current = waiting.front();
+        waiting.pop_front();
+        storeUnderOwnKey(current.row, identity, current.due, [move = shared_from_this(), current](bool stored) {
+            if (stored) (current.due ? move->due : move->tasks).append(current.row);
+            move->next();
+        });
+    }
+
+    /// The rows name what the store holds now: only on the connection that was read, still
+    /// writable, with the same identity.
+    void finish() {
+        ErrTrap::topLevel("storage.MoveTaskPasswordsToSecretStore", {}, [&] {
+            if (tasks.isEmpty() && due.isEmpty()) return;
+            if (!stillWritable(connection) || ClaimedIdentity(gDatabase) != identity) return;
+            dao::TransactionGuard transaction(gWorkspace);
+            referToOwnKeys(QStringLiteral("Tasks"), tasks, identity);
+            referToOwnKeys(QStringLiteral("TasksShow"), due, identity);
+            transaction.commit();
+        });
+        if (done) done();
+    }
+};
+
+}  // namespace
+
+void MoveTaskPasswordsToSecretStore(std::function<void()> done) {
+    auto move = std::make_shared<PasswordMove>();
+    move->done = std::move(done);
+    ErrTrap::passOn("storage.MoveTaskPasswordsToSecretStore", {}, [&] {
         // A file whose upgrade failed may lack the field: its rows hold no password yet.
         if (!mAccess::CheckTableField(QStringLiteral("Tasks"), QStringLiteral("EmailPassword"))) return;
-        QString identity = ReadDatabaseIdentity(gDatabase);
-        QList<ForeignPassword> tasks = foreignPasswordsIn(QStringLiteral("Tasks"), QStringLiteral("ID"), identity);
-        QList<ForeignPassword> due = foreignPasswordsIn(QStringLiteral("TasksShow"), QStringLiteral("TaskID"), identity);
-        // A file with nothing to move is not written, not even to give it its identity.
-        if (tasks.isEmpty() && due.isEmpty()) return;
-        if (identity.isEmpty()) identity = EnsureDatabaseIdentity(gDatabase);
-        tasks = storedUnderOwnKeys(tasks, identity, false);
-        due = storedUnderOwnKeys(due, identity, true);
-        if (tasks.isEmpty() && due.isEmpty()) return;
-        dao::TransactionGuard transaction(gWorkspace);
-        referToOwnKeys(QStringLiteral("Tasks"), tasks, identity);
-        referToOwnKeys(QStringLiteral("TasksShow"), due, identity);
-        transaction.commit();
+        QString identity = ClaimedIdentity(gDatabase);
+        if (identity.isEmpty()) {
+            // Not claimed at the connection (the file was busy): a file with nothing to move is
+            // not written, not even to claim it; one that is busy still keeps its passwords as
+            // they are until a later connection.
+            if (foreignRows(ReadDatabaseIdentity(gDatabase)).isEmpty()) return;
+            NoteWritable();
+            identity = ClaimedIdentity(gDatabase);
+            if (identity.isEmpty()) return;
+        }
+        const ForeignRows rows = foreignRows(identity);
+        if (rows.isEmpty()) return;
+        move->identity = identity;
+        move->connection = connectedDatabase().connection;
+        for (const ForeignPassword& row : rows.tasks) move->waiting.push_back({row, false});
+        for (const ForeignPassword& row : rows.due) move->waiting.push_back({row, true});
     });
+    move->next();
 }
 
 void ScheduleTaskPasswordMove() {
-    // One move waiting per connection: the login reopens a file after its connection was
-    // noted, and a move still waiting covers that reopening too.
-    static quint64 waitingFor = 0;
+    // One move per connection at a time: the login reopens a file after its connection was
+    // noted, and a move waiting or under way covers that reopening too.
+    static quint64 movingFor = 0;
     const quint64 connection = connectedDatabase().connection;
-    if (waitingFor == connection) return;
-    waitingFor = connection;
+    if (movingFor == connection) return;
+    movingFor = connection;
     RunSecretWork([connection] {
-        waitingFor = 0;
         // By then the login may have reopened the file read-only (the read-only access mode):
         // nothing is written then.
-        if (!gDatabaseOpen || gDatabaseReadOnly || connectedDatabase().connection != connection) return;
-        if (!gDatabase.Updatable()) return;
-        ErrTrap::topLevel("storage.MoveTaskPasswordsToSecretStore", {}, [] { MoveTaskPasswordsToSecretStore(); });
+        if (!stillWritable(connection)) {
+            movingFor = 0;
+            return;
+        }
+        bool started = false;
+        ErrTrap::topLevel("storage.MoveTaskPasswordsToSecretStore", {}, [&] {
+            MoveTaskPasswordsToSecretStore([] { movingFor = 0; });
+            started = true;
+        });
+        if (!started) movingFor = 0;
     });
 }
 

@@ -16,7 +16,8 @@ void ClearAndCompactDB() {
     ErrTrap::passOn("mAccess.ClearAndCompactDB", {}, [] {
         storage::UserMessages& messages = storage::userMessages();
         storage::ClearCommandHost& host = storage::clearCommandHost();
-        // In read-only mode nothing writes the database, whichever way the command was reached.
+        // In the read-only access mode, and on a file that opens only read-only, nothing writes
+        // the database, whichever way the command was reached.
         if (gAccessReadOnly || gDatabaseReadOnly) return;
         if (!messages.askYesNo(lggModClearMess1)) return;
         host.closeTaskEditors();

@@ -3,6 +3,8 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/vb/VbError.h"
+#include "storage/DatabaseAvailability.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/MaintenanceSteps.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageMessages.h"
@@ -36,12 +38,16 @@ bool CompactDB(const QString& CompactingDBPathAndName, bool BackupBeforeCompactD
             if (storage::files::fileOrFolderExists(compacted)) storage::files::removeFile(compacted);
             dao::DBEngine::CompactDatabase(original, compacted, QString(), 0, dao::dbLangGeneral);
             if (storage::files::regularFileExists(compacted)) {
+                // The compacted file is the same database: it takes the identity with it.
+                storage::HandOverIdentity(compacted, original);
                 storage::reach(storage::MaintenanceStep::CompactBeforeReplace);
                 storage::files::replaceFile(compacted, original);
             } else {
                 storage::userMessages().showMessage(lggF5Mess4, storage::UserMessages::Icon::Critical);
             }
         } catch (const vb::VbError& error) {
+            // Another program holds the file: a wait, for the caller's rule (nothing is lost).
+            if (storage::unavailabilityOf(error.number(), true) == storage::Availability::Busy) throw;
             if (!storage::showClassifiedMessage(error.number(), lggF5Mess2)) throw;
             return false;
         }

@@ -8,6 +8,7 @@
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/Clock.h"
 #include "storage/ErrorClass.h"
+#include "storage/DueClaims.h"
 #include "storage/MaintenanceSteps.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageMessages.h"
@@ -53,6 +54,7 @@ void makeFileWithSchema(const QString& path, bool& fileMade) {
 
     dao::TransactionGuard transaction(gWorkspace);
     for (const auto& table : storage::schema::tables()) storage::schema::createTable(gDatabase, table);
+    storage::MakeDueClaims(gDatabase);
     storage::reach(storage::MaintenanceStep::CreateTablesMade);
     writeDefaultRows();
     transaction.commit();

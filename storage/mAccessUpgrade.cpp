@@ -5,6 +5,8 @@
 #include "runtime/dao/TableDef.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/Clock.h"
+#include "storage/DatabaseAvailability.h"
+#include "storage/DueClaims.h"
 #include "storage/StorageMessages.h"
 #include "storage/StorageState.h"
 #include "storage/TaskQueries.h"
@@ -173,7 +175,8 @@ bool indexesMissing() {
 bool upgradeNeeded() {
     if (!CheckTableField(QStringLiteral("TasksLog"), QStringLiteral("AcionType")) ||
         !CheckTableField(QStringLiteral("TasksLog"), QStringLiteral("LastTime")) ||
-        !CheckTableField(QStringLiteral("Tasks"), QStringLiteral("Interval")) || indexesMissing())
+        !CheckTableField(QStringLiteral("Tasks"), QStringLiteral("Interval")) || indexesMissing() ||
+        !storage::HasDueClaims(gDatabase))
         return true;
     using storage::schema::anyRow;
     if (anyRow(gDatabase, QStringLiteral("SELECT ID FROM Tasks WHERE LastTime IS NULL LIMIT 1"))) return true;
@@ -236,8 +239,12 @@ void RunUpgradeSteps() {
         appendFieldGroup(intervalStep());
         Fix2();
         ensureReadIndexes();
+        storage::MakeDueClaims(gDatabase);
         upgrade.commit();
     } catch (const vb::VbError& error) {
+        // A file that is busy or cannot be written is the connection's to wait for.
+        const std::optional<storage::Availability> wait = storage::unavailabilityOf(error.number(), true);
+        if (wait == storage::Availability::Busy || wait == storage::Availability::NotWritable) throw;
         // Shown once the transaction has ended; the file keeps its layout until the next
         // writable connection.
         if (!storage::showClassifiedMessage(error.number(), lggMessNotEnoughFreeSpace)) throw;

@@ -21,8 +21,9 @@ qint32 AddTableField3();
 /// An empty Interval becomes 1; an empty StartTime of a repeating task is taken from Created.
 void Fix2();
 
-/// The five steps in their order, as every writable connection runs them, then the indexes
-/// that earlier versions of the program did not make yet.
+/// The five steps in their order, as every writable connection runs them, then the indexes and
+/// the table of claimed due reminders (storage/DueClaims.h) that earlier versions of the
+/// program did not make yet. A file that is busy or cannot be written raises its error.
 void RunUpgradeSteps();
 
 }  // namespace mAccess

@@ -12,6 +12,7 @@
 #include "storage/ErrorClass.h"
 #include "storage/MaintenanceSteps.h"
 #include "storage/StorageFiles.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/StorageState.h"
 #include "storage/UserMessages.h"
 #include "texts/InterfaceTexts.h"
@@ -189,6 +190,8 @@ void MakeBackup() {
                 showBackupBalloon(lggCannotBackup2 + kCrLf + lggProMess7);
                 return;
             }
+            // The task database held by another program: the backup is made once it is free.
+            if (storage::unavailabilityOf(error.number(), true) == storage::Availability::Busy) throw;
             if (!isExpectedFailure(error.number())) throw;
             showBackupBalloon(lggCannotBackup);
         }

@@ -11,7 +11,8 @@ namespace mBackup {
 /// gBackupCopyNumber earlier copies are present, the oldest is deleted. A copy that fails the
 /// integrity check is kept under DamagedBackupFileName, the good copies stay, and a balloon
 /// tells that the database is damaged. Expected failures end in a balloon tip; other errors go
-/// on to the caller.
+/// on to the caller, a database held by another program too (the caller makes the backup once
+/// it is free).
 void MakeBackup();
 
 /// Makes every missing folder along `path`: "" when all exist now, else the reason.

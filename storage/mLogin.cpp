@@ -3,6 +3,8 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/DaoErrors.h"
+#include "runtime/vb/Clock.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseFileWatch.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/ErrorClass.h"
@@ -58,7 +60,15 @@ Layout layoutSeenReadOnly() {
                QStringLiteral("the file has not the tables of a task database: %1").arg(gDatabasePath));
 }
 
-/// Shared and writable when possible; otherwise exclusive and read-only.
+/// True when the error says that another program holds the file: a wait, never a reason to
+/// open the file read-only instead.
+bool isBusy(const vb::VbError& error) {
+    return storage::unavailabilityOf(error.number(), true) == storage::Availability::Busy;
+}
+
+/// Shared and writable when possible; a file that cannot be written is opened exclusive and
+/// read-only (the program then works on a copy of it, storage/WorkingCopy.h). A file that
+/// another program holds raises its busy error.
 void openExistingFile() {
     gWorkspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString(),
                                                 dao::dbUseJet);
@@ -69,8 +79,9 @@ void openExistingFile() {
     try {
         gDatabase = gWorkspace.OpenDatabase(gDatabasePath, false, false);
         writable = true;
-    } catch (const vb::VbError&) {
-        // Any failure of the writable open only means: try read-only.
+    } catch (const vb::VbError& error) {
+        if (isBusy(error)) throw;
+        // Any other failure of the writable open means: the file cannot be written now.
     }
     gDatabaseReadOnly = false;
     if (!writable) {
@@ -79,6 +90,22 @@ void openExistingFile() {
     }
     gDatabaseOpen = true;
     if (layout == Layout::Unknown && !storage::schema::hasTaskDatabaseLayout(gDatabase)) refuseForeignFile();
+}
+
+/// Brings a writable file's layout up to date. A file that turns out not to be writable after
+/// all (a full disk: the open itself needs no room) is opened read-only instead, as one that
+/// cannot be written (the program then works on a copy of it).
+void upgradeOrOpenReadOnly() {
+    try {
+        mAccess::RunUpgradeSteps();
+    } catch (const vb::VbError& error) {
+        if (storage::unavailabilityOf(error.number(), true) != storage::Availability::NotWritable) throw;
+        gDatabaseOpen = false;
+        gDatabase.Close();
+        gDatabase = gWorkspace.OpenDatabase(gDatabasePath, true, true);
+        gDatabaseOpen = true;
+        gDatabaseReadOnly = true;
+    }
 }
 
 }  // namespace
@@ -105,13 +132,20 @@ bool LoginCnn(bool FromStart) {
             } else {
                 openExistingFile();
             }
-            if (!gDatabaseReadOnly) mAccess::RunUpgradeSteps();
+            if (!gDatabaseReadOnly) upgradeOrOpenReadOnly();
             storage::NoteConnected();
             storage::NoteDatabaseFile();
             // The secret store may keep the user waiting (a keyring to unlock): the passwords
             // move when that cannot hold back the first reminders.
             if (!gDatabaseReadOnly) storage::ScheduleTaskPasswordMove();
+            storage::availability().noteAvailable();
         } catch (const vb::VbError& error) {
+            // Another program holds the file: nothing stays open, and the program waits for it.
+            if (isBusy(error)) {
+                storage::closeConnection();
+                storage::availability().note(storage::Availability::Busy, vb::Now());
+                return false;
+            }
             const qint32 number = error.number();
             switch (storage::classifyError(number)) {
             case storage::ErrorClass::UnrecognisedFormat:

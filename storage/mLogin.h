@@ -4,8 +4,10 @@
 namespace mLogin {
 
 /// Makes the file named by gDatabasePath the open task database: creates it when it is missing
-/// and may be created, opens it shared and writable or else exclusive and read-only, and
-/// upgrades a writable file of an older layout. True when a database is now connected.
+/// and may be created, opens it shared and writable or, when it cannot be written, exclusive
+/// and read-only, and upgrades a writable file of an older layout. True when a database is now
+/// connected. A file that another program holds is not connected (False, nothing shown): the
+/// availability is then Busy (storage/DatabaseAvailability.h), and the caller tries again later.
 /// A path that names a folder, and at start a file that may not be read, give False without a
 /// message: the options window that the start opens names the file (UnusableDatabaseMessage);
 /// later a folder is named in a message here.

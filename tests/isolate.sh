@@ -16,4 +16,11 @@ printf 'XDG_DOCUMENTS_DIR="%s"\n' "$XDG_DOCUMENTS_DIR" > "$XDG_CONFIG_HOME/user-
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export QB_SCRATCH=$scratch
-"$@"
+# A case registered to run on a desktop with a window manager gets one of its own, at the
+# desktop scale that QB_X_DESKTOP names.
+if [ -n "${QB_X_DESKTOP:-}" ]; then
+  export QT_SCALE_FACTOR=$QB_X_DESKTOP
+  "$(dirname "$0")/on-x-desktop.sh" "$@"
+else
+  "$@"
+fi

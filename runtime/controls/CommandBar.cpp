@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace controls {
 
@@ -59,8 +60,13 @@ void CommandBar::renderToolBar() {
             separators_.back()->setVisible(control->isVisible());
         }
         toolBar_->addAction(control->action());
+        QWidget* button = toolBar_->widgetForAction(control->action());
+        if (button == nullptr) continue;
         // The buttons are Tab stops, so that the keyboard reaches them and they show the focus.
-        if (QWidget* button = toolBar_->widgetForAction(control->action())) button->setFocusPolicy(Qt::TabFocus);
+        button->setFocusPolicy(Qt::TabFocus);
+        // A sub-menu's button opens its menu below itself, by click or key alike.
+        if (auto* menuButton = qobject_cast<QToolButton*>(button); menuButton != nullptr && control->menu() != nullptr)
+            menuButton->setPopupMode(QToolButton::InstantPopup);
     }
 }
 

@@ -29,6 +29,12 @@ CommandBarControl::~CommandBarControl() {
 
 QAction* CommandBarControl::action() const { return menu_ ? menu_->menuAction() : action_.get(); }
 
+void CommandBarControl::setMenuBuilder(std::function<void(QMenu&)> builder) {
+    if (!menu_) return;
+    if (!menuBuilder_) QObject::connect(menu_.get(), &QMenu::aboutToShow, &bars_, [this] { menuBuilder_(*menu_); });
+    menuBuilder_ = std::move(builder);
+}
+
 void CommandBarControl::setCaption(const QString& caption) {
     caption_ = caption;
     if (menu_) {

@@ -14,6 +14,7 @@
 // - A control lives as long as its bar; a Popup control owns its sub-bar.
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -52,6 +53,10 @@ public:
     QAction* action() const;
     /// The sub-menu of a Popup control, nullptr for the others.
     QMenu* menu() const { return menu_.get(); }
+    /// Popup controls: the menu is built by `builder` anew before every showing (commands and
+    /// states of that moment, as a tray icon's menu), in place of the sub-bar's controls. On a
+    /// toolbar the control is a button that opens the menu below itself.
+    void setMenuBuilder(std::function<void(QMenu&)> builder);
 
 private:
     friend class CommandBar;
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<QAction> action_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<CommandBar> subBar_;
+    std::function<void(QMenu&)> menuBuilder_;
 };
 
 }  // namespace controls

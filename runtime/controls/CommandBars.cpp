@@ -1,6 +1,7 @@
 #include "runtime/controls/CommandBars.h"
 
 #include "runtime/controls/ImageList.h"
+#include "runtime/controls/ToolBarOverflow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,6 +33,7 @@ CommandBar& CommandBars::addToolBar(const QString& title) {
     toolBar->installEventFilter(this);
     for (QWidget* child : toolBar->findChildren<QWidget*>()) child->installEventFilter(this);
     window_.addToolBar(Qt::TopToolBarArea, toolBar);
+    new ToolBarOverflow(*toolBar);  // lives with the bar
     toolBars_.push_back(std::unique_ptr<CommandBar>(new CommandBar(*this, CommandBar::Kind::ToolBar, title, nullptr, toolBar)));
     CommandBar& bar = *toolBars_.back();
     bar.dispatchOnTrigger_ = true;

@@ -24,6 +24,8 @@
 //   must go before their CommandBars. attachMenu() fills a menu that lives on (the tray
 //   icon's) and keeps the bar alive until the menu is filled again or destroyed.
 // - The PopupPresenter is the test seam of every popup bar (PopupPresenter.h).
+// - A toolbar's commands that do not fit are in the menu of its overflow arrow, which opens
+//   below the arrow (ToolBarOverflow.h).
 
 #include "runtime/controls/CommandBar.h"
 #include "runtime/controls/PopupPresenter.h"

@@ -10,6 +10,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -114,17 +116,32 @@ void ReportList::applyWidth(const ReportColumn& column) {
         return;
     }
     const QScopedValueRollback<bool> fitting(fitting_, true);
-    view_->header()->resizeSection(column.position(), column.width_);
+    view_->header()->resizeSection(column.position(), column.isResizable() ? column.width_ : fixedWidthOf(column));
+}
+
+int ReportList::fixedWidthOf(const ReportColumn& column) const {
+    // The program's width, or wider where the style's margins would cut the header's image
+    // (the icon column's, under styles with wide margins).
+    const QHeaderView* header = view_->header();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.section = column.position();
+    option.icon = model_->headerData(column.position(), Qt::Horizontal, Qt::DecorationRole).value<QIcon>();
+    if (option.icon.isNull()) return column.width_;
+    option.rect = QRect(0, 0, column.width_, header->height());
+    const int label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+    const int image = header->style()->pixelMetric(QStyle::PM_SmallIconSize, &option, header);
+    return column.width_ + std::max(0, image - label);
 }
 
 int ReportList::minimumWidthOf(const ReportColumn& column) const {
-    if (!column.isResizable()) return column.width_;
+    if (!column.isResizable()) return fixedWidthOf(column);
     const int header = view_->header()->sectionSizeHint(column.position());
     return column.shortensValues() ? header : std::max(header, contentWidthOf(column));
 }
 
 int ReportList::wholeWidthOf(const ReportColumn& column) const {
-    if (!column.isResizable()) return column.width_;
+    if (!column.isResizable()) return fixedWidthOf(column);
     return std::max(view_->header()->sectionSizeHint(column.position()), contentWidthOf(column));
 }
 
@@ -143,7 +160,8 @@ QList<FittedColumn> ReportList::fittedColumns(QList<int>* positions) const {
     QList<FittedColumn> fitted;
     for (const auto& column : columns_) {
         if (!column->isVisible()) continue;
-        fitted.append({column->width_, minimumWidthOf(*column), column->isResizable()});
+        fitted.append({column->isResizable() ? column->width_ : fixedWidthOf(*column), minimumWidthOf(*column),
+                       column->isResizable()});
         if (positions) positions->append(column->position());
     }
     return fitted;

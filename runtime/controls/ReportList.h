@@ -161,6 +161,8 @@ private:
     /// The shown columns' widths and minimums, in position order, and their positions.
     QList<FittedColumn> fittedColumns(QList<int>* positions = nullptr) const;
     /// The narrowest a column may be: its header, and its values unless it shortens them.
+    /// The width of a column that does not resize.
+    int fixedWidthOf(const ReportColumn& column) const;
     int minimumWidthOf(const ReportColumn& column) const;
     /// The width at which its header and values are whole.
     int wholeWidthOf(const ReportColumn& column) const;

@@ -4,8 +4,17 @@
 #include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace controls {
+
+namespace {
+
+/// A size larger than any screen: what the window would take were there no bounds.
+constexpr int kUnbounded = 1 << 20;
+
+}  // namespace
 
 ScrollingPages::ScrollingPages(QWidget* pages, Sizing sizing, QWidget* parent) : QScrollArea(parent), sizing_(sizing) {
     setFrameShape(QFrame::NoFrame);
@@ -14,43 +23,76 @@ ScrollingPages::ScrollingPages(QWidget* pages, Sizing sizing, QWidget* parent) :
     setWidget(pages);
 }
 
-QSize ScrollingPages::asked() const {
-    return sizing_ == Sizing::Keep ? widget()->minimumSizeHint() : widget()->sizeHint();
+QSize ScrollingPages::wanted() const {
+    const QSize least = widget()->minimumSizeHint();
+    if (sizing_ == Sizing::Follow) return widget()->sizeHint().expandedTo(least);
+    return kept_.isValid() ? least.expandedTo(kept_) : least;
+}
+
+int ScrollingPages::verticalBarRoom() const {
+    // Where the bar shows, what it takes is known; else the style says what it would take.
+    if (verticalScrollBar()->isVisible()) return width() - viewport()->width() - 2 * frameWidth();
+    QStyleOption option;
+    option.initFrom(this);
+    if (style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, &option, this) > 0) return 0;
+    int room = verticalScrollBar()->sizeHint().width();
+    if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, &option, this))
+        room += style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, &option, this);
+    return room;
 }
 
 void ScrollingPages::fitWindow(const std::function<QSize(QSize whole)>& fit) {
     QLayout* layout = window()->layout();
-    // The pages' own layouts first: parts just shown or hidden have only asked to be laid out.
+    // The pages' own layouts first: parts just shown or hidden have only asked to be laid out,
+    // and a layout that measured before them may still hold their old size: every layout of
+    // the window measures afresh.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    given_ = QSize();
+    for (QLayout* inner : window()->findChildren<QLayout*>()) inner->invalidate();
+    limit_ = QSize();
+    kept_ = QSize();
     updateGeometry();
     layout->activate();
     const QSize whole = layout->totalSizeHint();
-    QSize fitted = fit(whole);
-    // Pages cut short in one direction scroll in it, and the scroll bar takes its room from the
-    // other: the window asks for that room too, so that they do not scroll both ways.
-    const QSize bars(fitted.height() < whole.height() ? verticalScrollBar()->sizeHint().width() : 0,
-                     fitted.width() < whole.width() ? horizontalScrollBar()->sizeHint().height() : 0);
-    if (!bars.isNull()) fitted = fit(whole + bars);
-    const QSize wanted = asked() + bars;
-    // A window that follows its pages is bounded only where its screen is too small.
-    if (sizing_ == Sizing::Keep || fitted != whole) given_ = (wanted + fitted - whole - bars).expandedTo(QSize(0, 0));
-    if (sizing_ == Sizing::Follow && given_.isValid()) given_ = given_.boundedTo(wanted);
+    // What the rest of the window (buttons, margins, a list of pages) takes beside the area.
+    const QSize others = (whole - sizeHint()).expandedTo(QSize(0, 0));
+    limit_ = (fit(QSize(kUnbounded, kUnbounded)) - others).expandedTo(QSize(0, 0));
+    if (sizing_ == Sizing::Keep) kept_ = (fit(whole) - others).boundedTo(limit_).expandedTo(QSize(0, 0));
     updateGeometry();
     layout->activate();
 }
 
+bool ScrollingPages::scrollsSideways() const {
+    if (!limit_.isValid()) return false;
+    const int bar = wanted().height() > limit_.height() ? verticalBarRoom() : 0;
+    return widget()->minimumSizeHint().width() + bar > limit_.width();
+}
+
 QSize ScrollingPages::sizeHint() const {
-    if (!given_.isValid()) return asked();
-    return sizing_ == Sizing::Keep ? given_ : asked().boundedTo(given_);
+    QSize size = wanted();
+    if (!limit_.isValid()) return size;
+    // Pages taller than the work area allows scroll up and down: the area makes room for the bar.
+    if (size.height() > limit_.height()) size.rwidth() += verticalBarRoom();
+    return size.boundedTo(limit_);
 }
 
 QSize ScrollingPages::minimumSizeHint() const { return sizeHint(); }
 
 bool ScrollingPages::viewportEvent(QEvent* event) {
-    // The pages' layout changed (a longer text, a list that measured its rows): the window lays
-    // itself out again, as it would with the pages placed in it directly.
-    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // The pages' layout changed (a longer text, a list that measured its rows, a part shown
+        // or hidden): the window lays itself out again, as it would with the pages placed in
+        // it directly. A window that keeps its size keeps what it has taken so far.
+        if (sizing_ == Sizing::Keep && kept_.isValid()) kept_ = kept_.expandedTo(widget()->minimumSizeHint().boundedTo(limit_));
+        updateGeometry();
+        break;
+    case QEvent::Resize:
+        // The vertical bar came or went: the room it takes is measured now.
+        updateGeometry();
+        break;
+    default:
+        break;
+    }
     return QScrollArea::viewportEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/FileAccess.h"
+#include "runtime/dao/OnlineBackup.h"
 #include "runtime/dao/SqliteErrors.h"
 #include "runtime/vb/AsciiText.h"
 
@@ -80,6 +81,47 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOpti
     }
 }
 
+std::shared_ptr<Connection> Connection::openMemoryCopy(Connection& source) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        try {
+            raiseSqlite(db, rc, SqliteCall::Open, QStringLiteral("a copy in memory"));
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+    }
+    OpenOptions options;
+    options.connect = source.connect();
+    std::shared_ptr<Connection> copy(new Connection(db, source.path(), options));
+    copy->configure();
+    copyConnectionInto(source, *copy);
+    // The noting of changes takes SQLite's one pre-update hook: what the copy's own statements
+    // change is then read again whole.
+    copy->rowChanges_->stopFollowing(db);
+    copy->session_ = std::make_unique<ChangeSession>(db);
+    return copy;
+}
+
+QByteArray Connection::notedChanges() const {
+    ensureOpen();
+    if (!session_) raise(err::kNotSupported, QStringLiteral("no changes are noted on %1").arg(path_));
+    return session_->changes();
+}
+
+ApplyOutcome Connection::applyChanges(const QByteArray& changes) {
+    ensureWritable();
+    if (inTransaction()) raise(err::kInvalidOperation, QStringLiteral("a transaction is open on %1").arg(path_));
+    const ApplyOutcome outcome = detail::applyChanges(db_, changes);
+    // The rows changed behind the statements' backs: whatever was kept of the tables is stale.
+    writes_->everythingChanged();
+    rowChanges_->forgetAll();
+    return outcome;
+}
+
 Connection::Connection(sqlite3* db, QString path, OpenOptions options)
     : db_(db), path_(std::move(path)), options_(std::move(options)),
       timer_(std::make_unique<StatementTimer>(db, qint64(kDefaultQueryTimeoutSeconds) * 1000)),
@@ -94,6 +136,22 @@ void Connection::markAsOurs() {
 }
 
 Connection::~Connection() { close(); }
+
+bool Connection::fileHasMoved() const {
+    int moved = 0;
+    return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0;
+}
+
+std::optional<files::FileId> Connection::openFileId() const {
+    ensureOpen();
+    // SQLite keeps no descriptor a caller may use, but it keeps the inode of the file it
+    // opened and compares it with what its path holds: while the two agree, before and after
+    // the path is looked at, the path names the open file.
+    if (fileHasMoved()) return std::nullopt;
+    const std::optional<files::FileId> file = files::fileIdAt(QString::fromUtf8(sqlite3_db_filename(db_, "main")));
+    if (fileHasMoved()) return std::nullopt;
+    return file;
+}
 
 void Connection::configure() {
     sqlite3_extended_result_codes(db_, 1);
@@ -337,6 +395,11 @@ qint64 Connection::lastInsertedId() const {
     return sqlite3_last_insert_rowid(db_);
 }
 
+void Connection::setBusyWait(qint32 milliseconds) {
+    ensureOpen();
+    sqlite3_busy_timeout(db_, std::max(0, milliseconds));
+}
+
 qint32 Connection::queryTimeout() const { return qint32(timer_->limitMs() / 1000); }
 
 void Connection::setQueryTimeout(qint32 seconds) { timer_->setLimitMs(qint64(std::max(0, seconds)) * 1000); }
@@ -348,6 +411,7 @@ void Connection::close() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     openLevels_ = 0;
     schemaChanged();
+    session_.reset();  // a session must end before its connection
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }

@@ -3,6 +3,8 @@
 // schemas and the counter values handed out by AddNew. Database handles, recordsets and table
 // definitions share it; Close makes every one of them raise 3420.
 
+#include "runtime/dao/ChangeSession.h"
+#include "runtime/dao/FileId.h"
 #include "runtime/dao/Params.h"
 #include "runtime/dao/RecordsetLayout.h"
 #include "runtime/dao/RowChanges.h"
@@ -14,6 +16,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 
@@ -30,6 +33,9 @@ struct OpenOptions {
 class Connection {
 public:
     static std::shared_ptr<Connection> open(const QString& path, const OpenOptions& options);
+    /// A writable copy of `source`'s committed state in memory that notes its changes; it
+    /// reports `source`'s path as its own.
+    static std::shared_ptr<Connection> openMemoryCopy(Connection& source);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -38,6 +44,8 @@ public:
     const QString& connect() const { return options_.connect; }
     bool isOpen() const { return db_ != nullptr; }
     bool isReadOnly() const { return options_.readOnly; }
+    /// The device and inode of the file open; nothing when the path no longer leads to it.
+    std::optional<files::FileId> openFileId() const;
     /// 3420 when closed.
     void ensureOpen() const;
     /// 3420 when closed, 3027 when read-only.
@@ -76,6 +84,13 @@ public:
 
     void close();
 
+    /// The changes made since this copy was opened (openMemoryCopy); raises 3251 on a
+    /// connection to a file.
+    QByteArray notedChanges() const;
+    /// Applies changes noted on a copy in one transaction; raises 3219 while a transaction of
+    /// this connection is open. What was read from the file may have changed.
+    ApplyOutcome applyChanges(const QByteArray& changes);
+
     /// A count that grows whenever a statement of this connection writes `table`, and for
     /// every table after a rollback or a schema change.
     quint64 tableChanges(QStringView table) const;
@@ -85,6 +100,9 @@ public:
     qint64 dataVersion();
     /// The rowid of the row the last INSERT of this connection added.
     qint64 lastInsertedId() const;
+
+    /// How long a statement waits for another connection's lock before it fails (3218).
+    void setBusyWait(qint32 milliseconds);
 
     /// The time bound of each statement in seconds (0: none); 60 when opened.
     qint32 queryTimeout() const;
@@ -96,6 +114,8 @@ private:
     void verifyWritable();
     void takeLocksAndCheckFormat();
     void markAsOurs();
+    /// True when the file open is no longer the one at its path (SQLite compares the two).
+    bool fileHasMoved() const;
     void execSimple(const char* sql);
     void execPrepared(const QString& sql);
 
@@ -106,6 +126,7 @@ private:
     std::unique_ptr<TableWrites> writes_;
     std::unique_ptr<RowChanges> rowChanges_;
     std::unique_ptr<StatementCache> statements_;
+    std::unique_ptr<ChangeSession> session_;  // only on a copy in memory
     QHash<QString, std::shared_ptr<const TableSchema>> schemas_;
     QHash<QString, qint64> counters_;
     QHash<QString, std::shared_ptr<const RecordsetLayout>> layouts_[2];  // [wantsRowid] by SQL text

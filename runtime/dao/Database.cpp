@@ -21,8 +21,10 @@ Database::Database(std::shared_ptr<detail::Connection> connection) : connection_
 QString Database::Name() const { return connectionOf(connection_).path(); }
 QString Database::Connect() const { return connectionOf(connection_).connect(); }
 bool Database::Updatable() const { return !connectionOf(connection_).isReadOnly(); }
+std::optional<files::FileId> Database::OpenFileId() const { return connectionOf(connection_).openFileId(); }
 qint32 Database::QueryTimeout() const { return connectionOf(connection_).queryTimeout(); }
 void Database::SetQueryTimeout(qint32 seconds) const { connectionOf(connection_).setQueryTimeout(seconds); }
+void Database::SetBusyWait(qint32 milliseconds) const { connectionOf(connection_).setBusyWait(milliseconds); }
 bool Database::isOpen() const { return connection_ && connection_->isOpen(); }
 
 Recordset Database::OpenRecordset(const QString& sql, RecordsetTypeEnum type) const {
@@ -69,6 +71,12 @@ dao::TableDefs Database::TableDefs() const {
 }
 
 void Database::BackupTo(const QString& path) const { detail::backupConnection(connectionOf(connection_), path); }
+
+QByteArray Database::NotedChanges() const { return connectionOf(connection_).notedChanges(); }
+
+qint64 Database::ApplyChanges(const QByteArray& changes) const {
+    return connectionOf(connection_).applyChanges(changes).leftOut;
+}
 
 void Database::Close() {
     if (connection_)

@@ -6,6 +6,7 @@
 // Database is a handle: copies refer to the same connection; default-constructed is Nothing.
 
 #include "runtime/dao/DaoConstants.h"
+#include "runtime/dao/FileId.h"
 #include "runtime/dao/Params.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/RowChangeMark.h"
@@ -13,6 +14,7 @@
 #include "runtime/dao/TableDefs.h"
 #include "runtime/vb/Variant.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -36,10 +38,17 @@ public:
     QString Connect() const;
     /// False when opened read-only.
     bool Updatable() const;
+    /// The device and inode of the file this connection has open; nothing when that file is
+    /// no longer at the path it was opened by (renamed, removed, or another renamed over it).
+    std::optional<files::FileId> OpenFileId() const;
     /// Seconds a statement may run before it is stopped with 3234 (0: no bound); 60 when
     /// opened.
     qint32 QueryTimeout() const;
     void SetQueryTimeout(qint32 seconds) const;
+
+    /// How long a statement waits for another connection's lock before it fails with 3218;
+    /// two seconds when opened.
+    void SetBusyWait(qint32 milliseconds) const;
 
     /// Opens a recordset (dynaset by default, as the engine does for a query text).
     Recordset OpenRecordset(const QString& sql, RecordsetTypeEnum type = dbOpenDynaset) const;
@@ -82,6 +91,15 @@ public:
     /// replaced only then. The file is created 0600. Raises 3219 while a transaction is open
     /// (the copy holds committed rows only; DBEngine::CopyDatabase copies from the file).
     void BackupTo(const QString& path) const;
+
+    /// On a copy made by Workspace::OpenMemoryCopy: the net changes made to it since (empty when
+    /// none); 3251 on a database file.
+    QByteArray NotedChanges() const;
+    /// Writes changes noted on a copy of this database, in one transaction of their own; 3219
+    /// while a transaction is open, 3027 when read-only, 3218 when another connection holds the
+    /// lock (nothing is then written). A change whose row another program has changed, removed
+    /// or taken the ID of meanwhile is left out: the number left out.
+    qint64 ApplyChanges(const QByteArray& changes) const;
 
     /// Closes the connection: rolls back an open transaction, finalizes every statement.
     /// Recordsets of this database raise 3420 afterwards. Closing twice is harmless.

@@ -32,7 +32,7 @@ bool FileSecretStore::preparePrivateFile() const {
     return QFile::setPermissions(path_, kPrivateFile);
 }
 
-SecretStore::Status FileSecretStore::write(const QString& key, const QString& secret) {
+SecretStore::Status FileSecretStore::writeNow(const QString& key, const QString& secret) {
     if (!preparePrivateFile()) return Status::Failed;
     QSettings file(path_, QSettings::IniFormat);
     file.setValue(entryName(key), QString::fromLatin1(secret.toUtf8().toBase64()));
@@ -41,16 +41,15 @@ SecretStore::Status FileSecretStore::write(const QString& key, const QString& se
     return file.status() == QSettings::NoError ? Status::Ok : Status::Failed;
 }
 
-SecretStore::Status FileSecretStore::read(const QString& key, QString& secret) {
-    if (!QFileInfo::exists(path_)) return Status::NotFound;
+SecretStore::Answer FileSecretStore::readNow(const QString& key) {
+    if (!QFileInfo::exists(path_)) return {Status::NotFound, {}};
     QSettings file(path_, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError) return Status::Failed;
-    if (!file.contains(entryName(key))) return Status::NotFound;
-    secret = QString::fromUtf8(QByteArray::fromBase64(file.value(entryName(key)).toString().toLatin1()));
-    return Status::Ok;
+    if (file.status() != QSettings::NoError) return {Status::Failed, {}};
+    if (!file.contains(entryName(key))) return {Status::NotFound, {}};
+    return {Status::Ok, QString::fromUtf8(QByteArray::fromBase64(file.value(entryName(key)).toString().toLatin1()))};
 }
 
-SecretStore::Status FileSecretStore::remove(const QString& key) {
+SecretStore::Status FileSecretStore::removeNow(const QString& key) {
     if (!QFileInfo::exists(path_)) return Status::Ok;
     QSettings file(path_, QSettings::IniFormat);
     file.remove(entryName(key));
@@ -58,36 +57,58 @@ SecretStore::Status FileSecretStore::remove(const QString& key) {
     return file.status() == QSettings::NoError ? Status::Ok : Status::Failed;
 }
 
+void FileSecretStore::startWrite(const QString& key, const QString& secret, Reply reply) {
+    answerLater(reply, {writeNow(key, secret), {}});
+}
+
+void FileSecretStore::startRead(const QString& key, Reply reply) { answerLater(reply, readNow(key)); }
+
+void FileSecretStore::startRemove(const QString& key, Reply reply) { answerLater(reply, {removeNow(key), {}}); }
+
 FallbackSecretStore::FallbackSecretStore(std::unique_ptr<SecretStore> primary,
                                          std::unique_ptr<SecretStore> fallback)
     : primary_(std::move(primary)), fallback_(std::move(fallback)) {}
 
-SecretStore::Status FallbackSecretStore::write(const QString& key, const QString& secret) {
-    const Status status = primary_->write(key, secret);
-    if (status == Status::Ok) {
-        usingFallback_ = false;
-        fallback_->remove(key);
-        return status;
-    }
-    if (status != Status::Unavailable) return status;
-    usingFallback_ = true;
-    return fallback_->write(key, secret);
+void FallbackSecretStore::startWrite(const QString& key, const QString& secret, Reply reply) {
+    auto fromKeyring = [key, secret, reply, fallback = fallback_, inFile = usingFallback_](const Answer& answer) {
+        if (answer.status == Status::Ok) {
+            *inFile = false;
+            fallback->remove(key);
+            reply(answer);
+            return;
+        }
+        if (answer.status != Status::Unavailable) {
+            reply(answer);
+            return;
+        }
+        *inFile = true;
+        fallback->write(key, secret, reply);
+    };
+    primary_->write(key, secret, fromKeyring);
 }
 
-SecretStore::Status FallbackSecretStore::read(const QString& key, QString& secret) {
-    const Status status = primary_->read(key, secret);
-    if (status == Status::Ok) return status;
-    if (status == Status::Unavailable) usingFallback_ = true;
-    const Status fromFile = fallback_->read(key, secret);
-    // A keyring that has no such entry while the file has none either: not found.
-    return fromFile == Status::NotFound && status != Status::Unavailable ? status : fromFile;
+void FallbackSecretStore::startRead(const QString& key, Reply reply) {
+    primary_->read(key, [key, reply, fallback = fallback_, inFile = usingFallback_](const Answer& fromKeyring) {
+        if (fromKeyring.status == Status::Ok) {
+            reply(fromKeyring);
+            return;
+        }
+        const bool unavailable = fromKeyring.status == Status::Unavailable;
+        if (unavailable) *inFile = true;
+        fallback->read(key, [reply, fromKeyring, unavailable](const Answer& fromFile) {
+            // A keyring that has no such entry while the file has none either: not found.
+            reply(fromFile.status == Status::NotFound && !unavailable ? fromKeyring : fromFile);
+        });
+    });
 }
 
-SecretStore::Status FallbackSecretStore::remove(const QString& key) {
-    const Status fromKeyring = primary_->remove(key);
-    const Status fromFile = fallback_->remove(key);
-    if (fromFile != Status::Ok) return fromFile;
-    return fromKeyring == Status::Unavailable ? Status::Ok : fromKeyring;
+void FallbackSecretStore::startRemove(const QString& key, Reply reply) {
+    primary_->remove(key, [key, reply, fallback = fallback_](const Answer& fromKeyring) {
+        fallback->remove(key, [reply, fromKeyring](const Answer& fromFile) {
+            if (fromFile.status != Status::Ok) reply(fromFile);
+            else reply({fromKeyring.status == Status::Unavailable ? Status::Ok : fromKeyring.status, {}});
+        });
+    });
 }
 
 std::unique_ptr<SecretStore> makeDefaultSecretStore(const QString& service) {

@@ -18,7 +18,7 @@ namespace os {
 namespace {
 
 /// Starting copies hold the folder's flock only for a look and a rename; a process that keeps
-/// it longer does not keep the start waiting.
+/// it longer does not keep the start waiting, and says nothing of a running copy.
 constexpr int kTurnWaitMs = 3000;
 constexpr int kTurnPollMs = 20;
 
@@ -52,6 +52,12 @@ int openLockFile(const QByteArray& path) {
     return fd;
 }
 
+/// Gives a lock file of the user's own, whose mode was changed, back the mode the program makes
+/// it with (a link there is never followed).
+bool restoreLockFileMode(const QByteArray& path) {
+    return ::fchmodat(AT_FDCWD, path.constData(), S_IRUSR | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 /// The lock file's text names the process that holds it, for whoever looks.
 void writeHolder(int fd) {
     const QByteArray pid = QByteArray::number(::getpid()) + '\n';
@@ -77,12 +83,12 @@ InstanceLock::Outcome InstanceLock::take(const QString& path) {
     const FileDescriptor folder(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return Outcome::Failed;
-    if (!takeTurn(folder)) return Outcome::HeldElsewhere;
+    if (!takeTurn(folder)) return Outcome::Failed;
     if (!mayHoldLock(native) && !moveAside(path)) return Outcome::Failed;
     int fd = openLockFile(native);
-    // A file of ours that we may not open (its mode was changed) was not made by a copy of
-    // the program, which makes its lock file readable and writable for the user.
-    if (fd < 0 && errno == EACCES && moveAside(path)) fd = openLockFile(native);
+    // A file of ours that we may not open had its mode changed: the running copy may still
+    // hold its flock, so it stays where it is and gets its mode back; the flock then decides.
+    if (fd < 0 && errno == EACCES && restoreLockFileMode(native)) fd = openLockFile(native);
     if (fd < 0) return Outcome::Failed;
     auto lock = std::make_unique<FileDescriptor>(fd);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;

@@ -6,8 +6,10 @@
 //
 // Whatever lies at the lock path and is not a regular file of the user's own (a FIFO, a folder,
 // a link, a device, a file of another user) is never opened: it is moved aside, beside it, and
-// a warning names where it went. Starting copies take turns for the instant of that look, so
-// that none moves aside the lock another has just made.
+// a warning names where it went. A lock file of the user's own that cannot be opened (its mode
+// was changed) is never moved aside, as a running copy may still hold it: it gets back the
+// mode the program gives it. Starting copies take turns for the instant of that look, so that
+// none moves aside the lock another has just made.
 
 #include <QString>
 #include <memory>
@@ -21,7 +23,7 @@ public:
     enum class Outcome {
         Taken,          ///< this object holds the lock until it goes
         HeldElsewhere,  ///< a running process holds it
-        Failed,         ///< the lock file cannot be made or opened
+        Failed,         ///< the lock file cannot be made or opened, or the folder's turn cannot be had
     };
 
     InstanceLock();

@@ -1,6 +1,5 @@
 #include "runtime/os/SecretStore.h"
 
-#include <QEventLoop>
 #include <qt6keychain/keychain.h>
 
 namespace os {
@@ -19,41 +18,59 @@ SecretStore::Status statusOf(QKeychain::Error error) {
     }
 }
 
-/// Runs a keychain job to its end (the jobs report asynchronously).
-SecretStore::Status runJob(QKeychain::Job& job) {
-    job.setAutoDelete(false);
-    const SecretRequestWait waiting;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return statusOf(job.error());
+/// Starts a keychain job; its reply comes when the job reports (asynchronously, from the event
+/// loop). A job destroyed before it reported (the store went while the keyring waited for its
+/// user) is answered Unavailable: an unfinished job never counts as done.
+void run(QKeychain::Job* job, const SecretStore::Reply& reply,
+         std::function<SecretStore::Answer(QKeychain::Job&)> answerOf) {
+    job->setAutoDelete(false);
+    auto finished = std::make_shared<bool>(false);
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, reply, finished, answerOf](QKeychain::Job*) {
+        *finished = true;
+        // The reply runs in a turn of its own, outside the bus's handler.
+        answerLater(reply, answerOf(*job));
+        job->deleteLater();
+    });
+    QObject::connect(job, &QObject::destroyed, [reply, finished] {
+        if (!*finished) answerLater(reply, {SecretStore::Status::Unavailable, {}});
+    });
+    job->start();
 }
+
+SecretStore::Answer statusAnswer(QKeychain::Job& job) { return {statusOf(job.error()), {}}; }
 
 }  // namespace
 
-KeyringSecretStore::KeyringSecretStore(QString service) : service_(std::move(service)) {}
+KeyringSecretStore::KeyringSecretStore(QString service)
+    : service_(std::move(service)), jobs_(std::make_unique<QObject>()) {}
 
-SecretStore::Status KeyringSecretStore::write(const QString& key, const QString& secret) {
-    QKeychain::WritePasswordJob job(service_);
-    job.setKey(key);
-    job.setTextData(secret);
-    return runJob(job);
+KeyringSecretStore::~KeyringSecretStore() = default;
+
+void KeyringSecretStore::startWrite(const QString& key, const QString& secret, Reply reply) {
+    auto* job = new QKeychain::WritePasswordJob(service_, jobs_.get());
+    job->setKey(key);
+    job->setTextData(secret);
+    run(job, reply, statusAnswer);
 }
 
-SecretStore::Status KeyringSecretStore::read(const QString& key, QString& secret) {
-    QKeychain::ReadPasswordJob job(service_);
-    job.setKey(key);
-    const Status status = runJob(job);
-    if (status == Status::Ok) secret = job.textData();
-    return status;
+void KeyringSecretStore::startRead(const QString& key, Reply reply) {
+    auto* job = new QKeychain::ReadPasswordJob(service_, jobs_.get());
+    job->setKey(key);
+    run(job, reply, [](QKeychain::Job& finished) {
+        Answer answer = statusAnswer(finished);
+        if (answer.status == Status::Ok) answer.secret = static_cast<QKeychain::ReadPasswordJob&>(finished).textData();
+        return answer;
+    });
 }
 
-SecretStore::Status KeyringSecretStore::remove(const QString& key) {
-    QKeychain::DeletePasswordJob job(service_);
-    job.setKey(key);
-    const Status status = runJob(job);
-    return status == Status::NotFound ? Status::Ok : status;
+void KeyringSecretStore::startRemove(const QString& key, Reply reply) {
+    auto* job = new QKeychain::DeletePasswordJob(service_, jobs_.get());
+    job->setKey(key);
+    run(job, reply, [](QKeychain::Job& finished) {
+        Answer answer = statusAnswer(finished);
+        if (answer.status == Status::NotFound) answer.status = Status::Ok;
+        return answer;
+    });
 }
 
 }  // namespace os

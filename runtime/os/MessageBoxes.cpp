@@ -1,5 +1,6 @@
 #include "runtime/os/MessageBoxes.h"
 
+#include "runtime/os/QuestionTurns.h"
 #include "runtime/os/Services.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,7 @@ int QtMessageBoxes::show(QWidget* owner, const QString& prompt, int style, const
 
 int MsgBox(const QString& prompt, int style, const QString& title, QWidget* owner) {
     const QString shownTitle = title.isEmpty() ? QCoreApplication::applicationName() : title;
+    const ModalWindowOpen open;  // questions of handlers wait for the answer
     return services().messageBoxes().show(owner, prompt, style, shownTitle);
 }
 

@@ -1,7 +1,7 @@
 #include "runtime/os/WindowFrame.h"
 
 #include <QApplication>
-#include <QEventLoop>
+#include <QLabel>
 #include <QPropertyAnimation>
 #include <QStyle>
 #include <QWidget>
@@ -56,16 +56,23 @@ public:
 
     void fadeOut(int milliseconds) override {
         if (milliseconds <= 0 || !widget_->isVisible()) return;
-        QPropertyAnimation fade(widget_, "windowOpacity");
-        fade.setDuration(milliseconds);
-        fade.setStartValue(widget_->windowOpacity());
-        fade.setEndValue(0.0);
-        QEventLoop loop;
-        QObject::connect(&fade, &QPropertyAnimation::finished, &loop, &QEventLoop::quit);
-        fade.start();
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // The window goes at once and a picture of it fades in its place: nothing waits for the
+        // fade, so no handler that closes a window ever runs an event loop of its own.
+        auto* picture = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        picture->setAttribute(Qt::WA_ShowWithoutActivating);
+        picture->setObjectName(QStringLiteral("closingFade"));
+        picture->setPixmap(widget_->grab());
+        picture->setGeometry(QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size()));
+        picture->setWindowOpacity(widget_->windowOpacity());
+        picture->show();
         widget_->hide();
-        widget_->setWindowOpacity(1.0);
+        auto* fade = new QPropertyAnimation(picture, "windowOpacity", picture);
+        fade->setDuration(milliseconds);
+        fade->setStartValue(picture->windowOpacity());
+        fade->setEndValue(0.0);
+        QObject::connect(fade, &QPropertyAnimation::finished, picture, &QObject::deleteLater);
+        fade->start();
     }
 
     QMargins decorations() const override {

@@ -39,14 +39,18 @@ public:
     virtual State state() const = 0;
     virtual void setState(State state) = 0;
     virtual void setSizeLimits(QSize minimum, QSize maximum) = 0;
-    /// Fades the window out over `milliseconds` and hides it; returns when the fade is over.
-    /// Nothing happens for a time of 0 or less.
+    /// Hides the window at once and fades a picture of it out in its place over `milliseconds`,
+    /// without waiting for the fade. Nothing happens for a time of 0 or less.
     virtual void fadeOut(int milliseconds) = 0;
 };
 
 /// The size `contents` of the window, shrunk where it would not fit the work area of the screen
 /// its owner stands on (of the primary screen without an owner), the desktop's frame counted.
 QSize sizeWithinWorkArea(const WindowFrame& frame, QSize contents);
+
+/// Moves the window, where it reaches past the work area of its screen (it grew while open),
+/// so that it lies within it again; a window that lies within stays where it is.
+void keepWithinWorkArea(WindowFrame& frame);
 
 /// The frame of a widget's window; nullptr for a null widget.
 std::unique_ptr<WindowFrame> frameOf(QWidget* widget);

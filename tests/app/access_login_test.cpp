@@ -250,8 +250,9 @@ TEST_F(AccessLoginTest, FullAccessGainedAfterAReadOnlyStartMovesClearTextPasswor
     dbaccess::ConnectForAccess(true);
     EXPECT_EQ(stored(), QStringLiteral("hunter2")) << "read-only access writes nothing";
     dbaccess::ConnectForAccess(false);
+    testsupport::settleSecrets();  // the move waits for the secret store, then writes the rows
     EXPECT_TRUE(storage::isSecretReference(stored()));
-    EXPECT_EQ(storage::readStoredPassword(vb::Variant(stored())).password, QStringLiteral("hunter2"));
+    EXPECT_EQ(secrets->secretNamedBy(stored()), QStringLiteral("hunter2"));
     EXPECT_EQ(secrets->secrets.size(), 1);
 }
 

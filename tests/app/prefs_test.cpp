@@ -60,6 +60,13 @@ protected:
     static QString stored(const char* key, const char* section = "Preferences") {
         return vb::GetSetting(kTitle, QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<none>"));
     }
+    /// Saves the preferences' password and waits for the secret store: whether it was kept.
+    static bool saved(const QString& password) {
+        std::optional<bool> kept;
+        mRegSettings::SaveEmailPassword(password, [&kept](bool answer) { kept = answer; });
+        testsupport::turnUntil([&kept] { return kept.has_value(); });
+        return kept.value_or(false);
+    }
 
     testsupport::TempDir dir_;
     std::shared_ptr<CountingHost> host_ = std::make_shared<CountingHost>(dir_.file(QStringLiteral("data")));
@@ -200,14 +207,18 @@ TEST_F(PreferencesTest, TheMailPasswordLivesInTheSecretStore) {
     store("EmailPassword", "old clear text");  // written by an earlier version
     mRegSettings::IniPreferences();
     EXPECT_EQ(gEmailPassword, QStringLiteral("old clear text"));
+    testsupport::settleSecrets();
     EXPECT_EQ(stored("EmailPassword"), mRegSettings::kEmailPasswordReference) << "moved out of the settings";
     EXPECT_EQ(secrets_->secrets.value(mRegSettings::kEmailPasswordSecretKey), QStringLiteral("old clear text"));
 
     gEmailPassword.clear();
     mRegSettings::IniPreferences();
+    EXPECT_TRUE(gEmailPassword.isEmpty()) << "the secret store answers later";
+    testsupport::settleSecrets();
     EXPECT_EQ(gEmailPassword, QStringLiteral("old clear text")) << "read back through the reference";
 
-    EXPECT_TRUE(mRegSettings::SaveEmailPassword(QString()));
+    EXPECT_TRUE(saved(QString()));
+    testsupport::settleSecrets();
     EXPECT_EQ(stored("EmailPassword"), QString());
     EXPECT_TRUE(secrets_->secrets.isEmpty());
 
@@ -215,12 +226,33 @@ TEST_F(PreferencesTest, TheMailPasswordLivesInTheSecretStore) {
     store("EmailPassword", "older clear text");
     mRegSettings::IniPreferences();
     EXPECT_EQ(gEmailPassword, QStringLiteral("older clear text"));
+    testsupport::settleSecrets();
     EXPECT_EQ(stored("EmailPassword"), QStringLiteral("older clear text")) << "not lost";
     // and a new password is never written in clear
 
-    EXPECT_FALSE(mRegSettings::SaveEmailPassword(QStringLiteral("s3cret")));
+    EXPECT_FALSE(saved(QStringLiteral("s3cret")));
     EXPECT_EQ(gEmailPassword, QStringLiteral("s3cret"));
     EXPECT_EQ(stored("EmailPassword"), QStringLiteral("older clear text")) << "the key keeps what it held";
+}
+
+TEST_F(PreferencesTest, APasswordSavedWhileTheStoredOneIsStillBeingReadStands) {
+    store("Major", "1", "Version");
+    secrets_->secrets.insert(mRegSettings::kEmailPasswordSecretKey, QStringLiteral("stored before"));
+    store("EmailPassword", "secret-store:Preferences/EmailPassword");
+    secrets_->holdAnswers = true;  // the keyring's prompt is open
+    mRegSettings::IniPreferences();
+    EXPECT_TRUE(mRegSettings::EmailPasswordUnknown());
+    std::optional<bool> kept;
+    mRegSettings::SaveEmailPassword(QStringLiteral("typed now"), [&kept](bool answer) { kept = answer; });
+    EXPECT_EQ(gEmailPassword, QStringLiteral("typed now")) << "serves at once";
+    secrets_->holdAnswers = false;
+    secrets_->answerHeld();  // the read first, then the write
+    testsupport::settleSecrets();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(*kept);
+    EXPECT_EQ(gEmailPassword, QStringLiteral("typed now")) << "the late read does not bring the old one back";
+    EXPECT_EQ(secrets_->secrets.value(mRegSettings::kEmailPasswordSecretKey), QStringLiteral("typed now"));
+    EXPECT_FALSE(mRegSettings::EmailPasswordUnknown());
 }
 
 TEST_F(PreferencesTest, WhileTheStartHoldsSecretWorkBackThePasswordIsReadWhenFirstNeeded) {
@@ -231,17 +263,26 @@ TEST_F(PreferencesTest, WhileTheStartHoldsSecretWorkBackThePasswordIsReadWhenFir
     EXPECT_TRUE(gEmailPassword.isEmpty()) << "the start asks the secret store nothing";
     EXPECT_EQ(stored("EmailPassword"), QStringLiteral("old clear text"));
     storage::ReleaseSecretWork();
-    QCoreApplication::processEvents();
+    testsupport::settleSecrets();
     EXPECT_EQ(gEmailPassword, QStringLiteral("old clear text"));
     EXPECT_EQ(stored("EmailPassword"), mRegSettings::kEmailPasswordReference);
 
-    // A window that needs the password before the work ran reads it at once.
+    // A window that needs the password before the work ran asks for it at once, and learns it
+    // when the secret store answers.
     storage::HoldSecretWork();
     mRegSettings::IniPreferences();
-    EXPECT_EQ(mRegSettings::EmailPassword(), QStringLiteral("old clear text"));
-    storage::ReleaseSecretWork();
-    QCoreApplication::processEvents();
+    const QObject window;
+    bool told = false;
+    mRegSettings::WhenEmailPasswordRead(&window, [&told] { told = true; });
+    EXPECT_EQ(secrets_->asked.last(), QStringLiteral("read ") + mRegSettings::kEmailPasswordSecretKey);
+    testsupport::settleSecrets();
+    EXPECT_TRUE(told);
     EXPECT_EQ(gEmailPassword, QStringLiteral("old clear text"));
+    const qsizetype asked = secrets_->asked.size();
+    storage::ReleaseSecretWork();
+    testsupport::settleSecrets();
+    EXPECT_EQ(gEmailPassword, QStringLiteral("old clear text"));
+    EXPECT_EQ(secrets_->asked.size(), asked) << "read once";
 }
 
 TEST_F(PreferencesTest, ADeferredReadThatFailsIsReportedAndTheStoredPasswordReadAgainLater) {
@@ -251,12 +292,14 @@ TEST_F(PreferencesTest, ADeferredReadThatFailsIsReportedAndTheStoredPasswordRead
         QString stored;
         std::function<void()> breakIt;
         std::function<void()> mendIt;
+        QString passwordMeanwhile;
     };
     const QString settingsFile = vb::settingsFilePath(kTitle);
     const Case cases[] = {
         {"the keyring is locked: the reference stays to be read", mRegSettings::kEmailPasswordReference,
-         [&] { secrets_->available = false; }, [&] { secrets_->available = true; }},
-        // The clear text moves into the secret store, but the settings file cannot be written.
+         [&] { secrets_->available = false; }, [&] { secrets_->available = true; }, QString()},
+        // The clear text moves into the secret store, but the settings file cannot be written:
+        // the password serves, and the move is tried again.
         {"the settings file cannot be written", QStringLiteral("old clear text"),
          [&] {
              QFile::rename(settingsFile, settingsFile + QStringLiteral(".aside"));
@@ -265,7 +308,8 @@ TEST_F(PreferencesTest, ADeferredReadThatFailsIsReportedAndTheStoredPasswordRead
          [&] {
              QDir(settingsFile).removeRecursively();
              QFile::rename(settingsFile + QStringLiteral(".aside"), settingsFile);
-         }},
+         },
+         QStringLiteral("old clear text")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -275,10 +319,12 @@ TEST_F(PreferencesTest, ADeferredReadThatFailsIsReportedAndTheStoredPasswordRead
         mRegSettings::IniPreferences();
         c.breakIt();
         storage::ReleaseSecretWork();
-        QCoreApplication::processEvents();  // nothing escapes into the event loop
-        EXPECT_TRUE(gEmailPassword.isEmpty());
+        testsupport::settleSecrets();  // nothing escapes into the event loop
+        EXPECT_EQ(gEmailPassword, c.passwordMeanwhile);
         c.mendIt();
-        EXPECT_EQ(mRegSettings::EmailPassword(), QStringLiteral("old clear text")) << "read again once possible";
+        mRegSettings::EmailPassword();
+        testsupport::settleSecrets();
+        EXPECT_EQ(gEmailPassword, QStringLiteral("old clear text")) << "read again once possible";
         EXPECT_EQ(stored("EmailPassword"), mRegSettings::kEmailPasswordReference);
     }
     EXPECT_EQ(host_->shown, 1) << "the failed settings write is reported";

@@ -67,10 +67,10 @@ TEST_F(MailBounds, AMisbehavingServerEndsTheSendWithOneFailureInTime) {
          },
          gErrUnexpectedReply},
         {"replies that come ever later",
-         [](ScriptedSmtpServer& server, clsSendMail& client) {
+         [this](ScriptedSmtpServer& server, clsSendMail&) {
              // Each reply 400 ms after its command, well within the steps' 5 s, not within the send's 1 s.
              server.answer = [](const QByteArray& line) { return "||||||||" + ScriptedSmtpServer::standardAnswer(line); };
-             client.setBudgets({1500, 1000, 1000});
+             constants->budgets.sendMs = 1000;
          },
          gErrSendTookTooLong},
     };
@@ -79,6 +79,7 @@ TEST_F(MailBounds, AMisbehavingServerEndsTheSendWithOneFailureInTime) {
         clsSendMail client;
         ClientEvents events(client);
         setUpForLoopback(client, server.port());
+        constants->budgets.sendMs = 0;  // the bound that follows from the send
         c.setUp(server, client);
         const qint64 memoryBefore = peakMemory();
         QElapsedTimer elapsed;

@@ -46,26 +46,44 @@ TEST_F(MailClientChecks, FailBeforeConnectingWithTheirTexts) {
         EXPECT_EQ(events.failures, QStringList{*c.text + QStringLiteral("\r\n")}) << c.name;
         EXPECT_EQ(events.successes, 0) << c.name;
         EXPECT_EQ(server.connections, 0) << c.name;
-        EXPECT_TRUE(client.errorCollection().isEmpty()) << c.name;
+
+        // What the failure reported is not kept: set right, the same client sends.
+        setUpForLoopback(client, server.port());
+        client.setAsHTML(false);
+        client.setAttachment({});
+        client.Send();
+        ASSERT_TRUE(events.waitForEnd(15000, 2)) << c.name;
+        EXPECT_EQ(events.failures.size(), 1) << c.name << ": " << events.failures.join(QString()).toStdString();
+        EXPECT_EQ(events.successes, 1) << c.name;
     }
 }
 
 TEST_F(MailClientChecks, TwoRecipientsAreAcceptedAndAFailedPortKeepsThePreviousOne) {
+    ScriptedSmtpServer server;
     clsSendMail client;
+    ClientEvents events(client);
+    setUpForLoopback(client, server.port());
     client.setMaxRecipients(2);
     client.setRecipient(QStringLiteral("a@example.com; b@example.org"));
-    EXPECT_TRUE(client.errorCollection().isEmpty());
     EXPECT_EQ(client.Recipient(), QStringLiteral("a@example.com;b@example.org"));
-    client.setSMTPPort(2525);
     client.setSMTPPort(70000);
-    EXPECT_EQ(client.SMTPPort(), 2525);
-    EXPECT_EQ(client.errorCollection(), QStringList{gErrInvalidPort});
-    client.setSMTPPort(25);
-    EXPECT_TRUE(client.errorCollection().isEmpty());
+    EXPECT_EQ(client.SMTPPort(), server.port());
+    client.Send();
+    ASSERT_TRUE(events.waitForEnd());
+    EXPECT_EQ(events.failures, QStringList{gErrInvalidPort + QStringLiteral("\r\n")}) << "the port alone";
+    EXPECT_EQ(server.connections, 0);
+    // A port refused, then one accepted: the refusal goes with it.
+    client.setSMTPPort(70000);
+    client.setSMTPPort(server.port());
+    client.Send();
+    ASSERT_TRUE(events.waitForEnd(15000, 2));
+    EXPECT_EQ(events.successes, 1) << events.failures.join(QString()).toStdString();
+    EXPECT_EQ(server.connections, 1);
     client.setContentBase(QStringLiteral("www.example.com\\pages"));
     EXPECT_EQ(client.ContentBase(), QStringLiteral("http://www.example.com/pages/"));
+    const qint32 timeout = client.ConnectTimeout();
     client.setConnectTimeout(500);
-    EXPECT_EQ(client.ConnectTimeout(), 40);
+    EXPECT_EQ(client.ConnectTimeout(), timeout);
 }
 
 TEST_F(MailClientChecks, TheSettingsAreaIsWrittenOnlyWhilePersistenceIsOn) {

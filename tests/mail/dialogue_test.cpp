@@ -262,7 +262,7 @@ TEST_F(MailDialogue, LogsInToPop3FirstOverTlsOnly) {
         setUpForLoopback(sender, server.port());
         sender.setUsePopAuthentication(true);
         sender.setPOP3Host(QStringLiteral("127.0.0.1"));
-        sender.setPop3Port(pop3.port());
+        constants->pop3Port = pop3.port();
         sender.setUsername(QStringLiteral("user"));
         sender.setPassword(password);
         sender.Send();

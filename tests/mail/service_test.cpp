@@ -27,7 +27,7 @@ protected:
     const mail::ReminderKey key{QStringLiteral("/data/Quillaby.db"), 42};
 
     MailServiceTest() {
-        service.client().setBudgets({1000, 1000});
+        constants->budgets.loginMs = 1000;
         QObject::connect(&service, &mail::MailHandOver::stateChanged, [this](State s) { states << s; });
         QObject::connect(&service, &mail::MailHandOver::reminderSendEnded,
                          [this](const mail::ReminderKey& k, const mail::SendOutcome& o) { reminderEnds.append({k, o}); });
@@ -166,6 +166,24 @@ TEST_F(MailServiceTest, ADiscardedDatabasesSendEndsWithoutAReport) {
     EXPECT_TRUE(reminderEnds.isEmpty());
 }
 
+TEST_F(MailServiceTest, ASendWaitsForItsPasswordAloneAndADiscardMeanwhileEndsItWithoutConnecting) {
+    mail::MailRequest r = request();
+    r.authentication = true;
+    r.password = mail::PasswordSource::fromSecretStore(QStringLiteral("Tasks/42/EmailPassword"));
+    secrets->secrets[QStringLiteral("Tasks/42/EmailPassword")] = QStringLiteral("s3cret");
+    secrets->holdAnswers = true;  // the keyring's prompt is open
+    ASSERT_EQ(service.handOverReminder(key, r), Acceptance::Accepted);
+    service.Timer1_Timer();
+    EXPECT_EQ(service.state(), State::Sending) << "the send waits; the caller has returned";
+    EXPECT_EQ(server.connections, 0);
+    service.discardReminders(key.database);
+    secrets->holdAnswers = false;
+    secrets->answerHeld();
+    EXPECT_TRUE(spinUntil([this] { return service.state() == State::Idle; }));
+    EXPECT_EQ(server.connections, 0) << "no send for a database let go of";
+    EXPECT_TRUE(reminderEnds.isEmpty());
+}
+
 TEST_F(MailServiceTest, TheTimerStartsARequestWithinASecond) {
     ASSERT_EQ(service.handOverTest(request()), Acceptance::Accepted);
     EXPECT_TRUE(spinUntil([this] { return service.state() == State::Ended; }, 5000));
@@ -175,8 +193,8 @@ TEST_F(MailServiceTest, TheTimerStartsARequestWithinASecond) {
 namespace {
 /// A secret store whose read fails with a run-time error (as a broken keyring might).
 class ThrowingSecretStore : public testsupport::FakeSecretStore {
-public:
-    Status read(const QString&, QString&) override { throw vb::VbError(5, QStringLiteral("Keyring exploded")); }
+protected:
+    void startRead(const QString&, Reply) override { throw vb::VbError(5, QStringLiteral("Keyring exploded")); }
 };
 }  // namespace
 

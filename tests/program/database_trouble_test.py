@@ -9,6 +9,21 @@ each case a home of its own):
   end_with_damaged_file  the database file is cut to half its length while the program runs;
                       SIGTERM (log-off) ends the program within seconds: nothing the closing
                       steps meet (the compaction of a file that is no database) waits for a click
+  locked_at_start     another process holds the database exclusively (a backup tool at log-in)
+                      from before the start to 09:30:30, across the reminder of 09:30: the
+                      window shows, no program-error window and no "open another database", the
+                      reminder is recorded once after the lock is gone and the one of 09:31 on
+                      time
+  read_only_at_start  the data folder is read-only (a read-only bind mount) at the start: the
+                      reminder of 09:30 pops up at its minute, and once the folder is writable
+                      again it is recorded once, at its minute, without a second popup
+  read_only_while_running  the same mount made read-only and writable again while the program
+                      runs: the same
+  two_programs        two copies of the program (two users' sessions) on one database with a
+                      reminder that runs a program: the program runs once
+
+The read-only cases need root for the bind mount (as CI runs): without it they say so and
+end with the skip code 77.
 
 The helpers and the way a case ends are those of program_test.py.
 """
@@ -16,6 +31,7 @@ The helpers and the way a case ends are those of program_test.py.
 import datetime
 import os
 import sqlite3
+import subprocess
 import sys
 import time
 
@@ -69,6 +85,135 @@ def lock_across_minute():
     assert not os.path.exists(REPORT_FILE), "nothing was reported"
     assert program.stop(process) == 0
     assert program.count("TasksShow") == 1 and program.count("TasksLog") == 1, "recorded once"
+
+
+def no_program_error():
+    assert not program.has_window("Program Error"), "an unavailable database is no program error"
+    assert not os.path.exists(REPORT_FILE), "nothing was reported"
+
+
+def locked_at_start():
+    program.make_database()
+    half_past = datetime.datetime(2025, 1, 15, 9, 30)
+    program.add_one_time_task(half_past, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    program.add_one_time_task(half_past + datetime.timedelta(minutes=1), "Water the plants",
+                              datetime.datetime(2025, 1, 15, 9, 0))
+    holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
+    holder.execute("BEGIN EXCLUSIVE")
+    holder.execute("UPDATE Tasks SET Note = Note")
+
+    start = datetime.datetime(2025, 1, 15, 9, 29, 40)
+    process = program.start(start.strftime(program.STORED))
+    clock = FakeClock(start)
+    program.wait_until(lambda: program.has_window("Quillaby"), 30, "the main window")
+    clock.wait_for(datetime.datetime(2025, 1, 15, 9, 30, 30))
+    assert not program.has_window("Options"), "a busy file is waited for, no other one is asked for"
+    no_program_error()
+    holder.execute("ROLLBACK")
+    holder.close()
+
+    program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the reminder of 09:30 to be recorded")
+    clock.wait_for(datetime.datetime(2025, 1, 15, 9, 31, 15))
+    history = program.query("SELECT Note, EventTime, ExecutedTime FROM TasksLog ORDER BY ID")
+    assert [row[:2] for row in history] == [("Call the plumber", half_past.strftime(program.STORED)),
+                                            ("Water the plants", "2025-01-15 09:31:00")], history
+    assert history[1][2] == "2025-01-15 09:31:00", "the later minute on time"
+    no_program_error()
+    assert program.stop(process) == 0
+
+
+def in_private_mounts():
+    """The case runs in a mount namespace of its own (as root), so that a bind mount reaches the
+    program it starts and nothing else; without root it ends with the skip code."""
+    if os.environ.get("QB_PRIVATE_MOUNTS"):
+        return
+    if os.geteuid() != 0:
+        print("skipped: a read-only bind mount needs root")
+        sys.exit(77)
+    env = dict(os.environ, QB_PRIVATE_MOUNTS="1")
+    sys.exit(subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable] + sys.argv,
+                            env=env).returncode)
+
+
+def make_read_only(folder):
+    subprocess.run(["mount", "--bind", folder, folder], check=True)
+    subprocess.run(["mount", "-o", "remount,bind,ro", folder], check=True)
+
+
+def make_writable(folder):
+    subprocess.run(["umount", folder], check=True)
+
+
+def read_only_popup_then_recorded(start_read_only):
+    in_private_mounts()
+    program.make_database()
+    half_past = datetime.datetime(2025, 1, 15, 9, 30)
+    program.add_one_time_task(half_past, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    if start_read_only:
+        make_read_only(program.DATA_FOLDER)
+    start = datetime.datetime(2025, 1, 15, 9, 29, 30)
+    process = program.start(start.strftime(program.STORED))
+    clock = FakeClock(start)
+    program.wait_until(lambda: program.has_window("Quillaby"), 30, "the main window")
+    if not start_read_only:
+        clock.wait_for(datetime.datetime(2025, 1, 15, 9, 29, 45))
+        make_read_only(program.DATA_FOLDER)
+    program.wait_until(lambda: len(program.visible_popups()) == 1, 40, "the reminder's popup at 09:30")
+    assert clock.now() < datetime.datetime(2025, 1, 15, 9, 30, 20), "at its minute"
+    assert program.count("TasksLog") == 0, "nothing reaches the file while it cannot be written"
+    clock.wait_for(datetime.datetime(2025, 1, 15, 9, 30, 40))
+    make_writable(program.DATA_FOLDER)
+    program.wait_until(lambda: program.count("TasksLog") == 1, 30, "the reminder to be recorded")
+    assert program.query("SELECT Note, EventTime, Missed FROM TasksLog") == [
+        ("Call the plumber", half_past.strftime(program.STORED), 0)]
+    time.sleep(2)
+    assert len(program.visible_popups()) == 1, "shown once"
+    no_program_error()
+    assert program.stop(process) == 0
+    assert program.count("TasksShow") == 1 and program.count("TasksLog") == 1, "recorded once"
+
+
+def read_only_at_start():
+    read_only_popup_then_recorded(True)
+
+
+def read_only_while_running():
+    read_only_popup_then_recorded(False)
+
+
+def two_programs():
+    program.make_database()
+    ran = os.path.join(program.SCRATCH, "ran")
+    tool = os.path.join(program.SCRATCH, "tool.sh")
+    with open(tool, "w") as script:
+        script.write("#!/bin/sh\necho ran >> '%s'\n" % ran)
+    os.chmod(tool, 0o755)
+    # Due reminders that run the tool, waiting in the database when both copies start.
+    connection = sqlite3.connect(program.DATABASE, timeout=5)
+    with connection:
+        for n in range(6):
+            connection.execute(
+                "INSERT INTO TasksShow (TaskID, Type, Note, AcionType, TaskObjectPath, TaskActionIsRun, "
+                "TaskObjectIsFile, TaskAskBeforeAction, SoundType, EventTime, ExecutedTime, Missed) "
+                "VALUES (?, 5, 'Run the tool', 2, ?, 1, 1, 0, 0, '2025-01-15 09:00:00', '2025-01-15 09:00:00', 0)",
+                (100 + n, tool))
+    connection.close()
+    start = datetime.datetime(2025, 1, 15, 9, 29, 40)
+    # The second session: a user of its own (its own lock and settings), the same database.
+    other = os.path.join(program.SCRATCH, "other")
+    environment = {"HOME": other, "XDG_CONFIG_HOME": other + "/.config", "XDG_RUNTIME_DIR": other + "/run",
+                   "XDG_CACHE_HOME": other + "/.cache"}
+    for folder in environment.values():
+        os.makedirs(folder, mode=0o700, exist_ok=True)
+    first = program.start(start.strftime(program.STORED))
+    second = program.start(start.strftime(program.STORED), arguments=[program.DATABASE], environment=environment)
+    program.wait_until(lambda: program.count("TasksShow") == 0, 60, "every reminder carried out")
+    time.sleep(3)  # a copy that ran one twice would do so within a pass or two
+    with open(ran) as lines:
+        runs = len(lines.readlines())
+    assert runs == 6, "each reminder's program runs once, not %d times for six" % runs
+    no_program_error()
+    assert program.stop(first) == 0 and program.stop(second) == 0
 
 
 def end_with_damaged_file():

@@ -4,6 +4,7 @@
 
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/TableDefs.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/StorageMessages.h"
 #include "storage/mAccessCheck.h"
 #include "texts/InterfaceTexts.h"
@@ -75,18 +76,20 @@ TEST_F(ConnectTest, FileThatIsNoDatabaseMarksItDamagedSilently) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(ConnectTest, FileHeldExclusivelyElsewhereIsAccessDenied) {
+TEST_F(ConnectTest, FileHeldExclusivelyElsewhereIsWaitedForWithoutAMessage) {
     connectNew("held.qlby");
     storage::closeConnection();
     dao::Workspace other = dao::DBEngine::CreateWorkspace("", "admin", "");
     dao::Database holder = other.OpenDatabase(path("held.qlby"), true, false);
     gDatabasePath = path("held.qlby");
-    // At start nothing is said here: the options window that follows names the file.
-    EXPECT_FALSE(mLogin::LoginCnn(true));
-    EXPECT_TRUE(messages.messages.empty());
-    EXPECT_FALSE(mLogin::LoginCnn(false));
-    EXPECT_EQ(messages.texts(), QStringList{lggAccessDenied});
+    // Another program holds it: not connected, nothing said, and the program waits for it.
+    for (const bool fromStart : {true, false}) {
+        EXPECT_FALSE(mLogin::LoginCnn(fromStart));
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_EQ(storage::availability().state(), storage::Availability::Busy);
+    }
     EXPECT_FALSE(gDatabaseDamaged);
+    storage::availability().reset();
     holder.Close();
     other.Close();
 }

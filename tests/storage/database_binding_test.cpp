@@ -22,6 +22,14 @@ protected:
         gDatabasePath = file;
         ASSERT_TRUE(mLogin::LoginCnn(false));
     }
+    /// The program moves a.qlby to moved.qlby by `move` (a rename, or the copy of a move to
+    /// another file system) and connects it there.
+    void moveByProgram(void (*move)(const QString&, const QString&)) {
+        storage::closeConnection();
+        move(path("a.qlby"), path("moved.qlby"));
+        storage::NoteDatabaseMoved(path("a.qlby"), path("moved.qlby"));
+        reconnect(path("moved.qlby"));
+    }
 };
 
 TEST_F(BindingTest, TheDatabaseStaysTheWindowsOwnOnlyWhileItIsTheSameFile) {
@@ -33,14 +41,9 @@ TEST_F(BindingTest, TheDatabaseStaysTheWindowsOwnOnlyWhileItIsTheSameFile) {
     const Case cases[] = {
         {"the same connection", [] {}, true},
         {"the file connected again", [this] { reconnect(path("a.qlby")); }, true},
-        {"the file moved by the program",
-         [this] {
-             storage::closeConnection();
-             storage::MoveDatabaseFile(path("a.qlby"), path("moved.qlby"));
-             storage::NoteDatabaseMoved(path("a.qlby"), path("moved.qlby"));
-             reconnect(path("moved.qlby"));
-         },
-         true},
+        {"the file moved by the program", [this] { moveByProgram(storage::MoveDatabaseFile); }, true},
+        {"the file moved by the program to another file system (a copy there)",
+         [this] { moveByProgram(storage::MoveDatabaseFileByCopy); }, true},
         {"another database", [this] { reconnect(path("b.qlby")); }, false},
         {"another database, then the window's own again",
          [this] {

@@ -6,6 +6,7 @@
 #include "StorageFixture.h"
 
 #include "tests/support/FakeOsServices.h"
+#include "tests/support/OtherConnection.h"
 #include "runtime/os/Services.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/DeferredSecretWork.h"
@@ -17,7 +18,6 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
-#include <sqlite3.h>
 
 namespace storagetest {
 namespace {
@@ -28,27 +28,18 @@ QByteArray hashOf(const QString& file) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-/// A connection of SQLite's own, as another program has one.
-class ForeignConnection {
-public:
-    explicit ForeignConnection(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db_); }
-    ~ForeignConnection() { sqlite3_close(db_); }
-    ForeignConnection(const ForeignConnection&) = delete;
-    ForeignConnection& operator=(const ForeignConnection&) = delete;
-    void run(const char* sql) {
-        char* message = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-        sqlite3_free(message);
-    }
+using testsupport::OtherConnection;
 
-private:
-    sqlite3* db_ = nullptr;
-};
+/// Runs `sql` on the file through another program's connection.
+void runElsewhere(const QString& file, const char* sql) {
+    OtherConnection other(file);
+    EXPECT_TRUE(other.run(sql)) << other.error().toStdString();
+}
 
 class HostileFileTest : public StorageTest {
 protected:
     void makeForeign(const QString& name, const char* sql) {
-        ForeignConnection(path(name)).run(sql);
+        runElsewhere(path(name), sql);
     }
     /// A task database of the current layout, closed again.
     QString makeTaskDatabase(const QString& name) {
@@ -67,7 +58,7 @@ TEST_F(HostileFileTest, AFileThatIsNoTaskDatabaseIsRefusedAndLeftAsItWas) {
                 "CREATE VIEW Tasks AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
                 "SELECT x AS ID FROM c;");
     QString lacksAccessMode = makeTaskDatabase("no-access-mode.qlby");
-    ForeignConnection(lacksAccessMode).run("DROP TABLE AccessMode");
+    runElsewhere(lacksAccessMode, "DROP TABLE AccessMode");
     {
         QFile oneByte(path("one-byte.qlby"));
         ASSERT_TRUE(oneByte.open(QIODevice::WriteOnly));
@@ -94,8 +85,8 @@ TEST_F(HostileFileTest, AFileThatIsNoTaskDatabaseIsRefusedAndLeftAsItWas) {
 // read-write, and is not written.
 TEST_F(HostileFileTest, ACurrentFileConnectsWithoutWritingWhileAnotherHoldsTheWriteLock) {
     const QString file = makeTaskDatabase("held.qlby");
-    ForeignConnection holder(file);
-    holder.run("BEGIN IMMEDIATE; INSERT INTO WorkTime (LastTime) VALUES ('2024-01-01 00:00:00');");
+    OtherConnection holder(file);
+    ASSERT_TRUE(holder.run("BEGIN IMMEDIATE; INSERT INTO WorkTime (LastTime) VALUES ('2024-01-01 00:00:00');"));
     const QByteArray before = hashOf(file);
     gDatabasePath = file;
     QElapsedTimer elapsed;
@@ -105,7 +96,7 @@ TEST_F(HostileFileTest, ACurrentFileConnectsWithoutWritingWhileAnotherHoldsTheWr
     EXPECT_FALSE(gDatabaseReadOnly);
     EXPECT_TRUE(mAccess::DatabaseIsOk());
     EXPECT_EQ(hashOf(file), before);
-    holder.run("ROLLBACK");
+    EXPECT_TRUE(holder.run("ROLLBACK"));
 }
 
 class TaskPasswordTest : public HostileFileTest {
@@ -141,6 +132,7 @@ TEST_F(TaskPasswordTest, PasswordsMoveUnderTheDatabasesOwnKeysAtConnect) {
     storage::closeConnection();
 
     ASSERT_TRUE(mLogin::LoginCnn(false));
+    testsupport::settleSecrets();  // the move waits for the secret store, then writes the rows
     EXPECT_EQ(storage::ReadDatabaseIdentity(gDatabase), identity) << "the identity stays with the file";
     const struct {
         qint32 task;
@@ -185,12 +177,42 @@ TEST_F(TaskPasswordTest, APasswordTheStoreRefusesStaysInItsRow) {
     storage::closeConnection();
     secrets->available = false;
     ASSERT_TRUE(mLogin::LoginCnn(false));
+    testsupport::settleSecrets();
     EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "hunter2");
     secrets->available = true;
     storage::closeConnection();
     ASSERT_TRUE(mLogin::LoginCnn(false));
+    testsupport::settleSecrets();
     EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(),
               storage::taskPasswordReference(identity, 7));
+}
+
+// A row written before passwords moved to the secret store holds its password in clear: an
+// error while the task's new password was stored wrote the old one into the report.
+TEST_F(TaskPasswordTest, AnErrorReportShowsTheClearPasswordOfAnOldRowAsStars) {
+    class FailingStore : public testsupport::FakeSecretStore {
+    protected:
+        void startWrite(const QString&, const QString&, Reply) override { throw vb::VbError(5, QStringLiteral("no store")); }
+    };
+    const os::ScopedService<os::SecretStore, &os::Services::setSecrets> failing{std::make_shared<FailingStore>()};
+    const QString reference = storage::taskPasswordReference(QStringLiteral("db"), 7);
+    const struct {
+        vb::Variant current;
+        const char* shown;
+    } cases[] = {{QStringLiteral("hunter2"), "current=***"}, {reference, "secret-store:Databases/db/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        QString report;
+        try {
+            storage::storeTaskPassword(QStringLiteral("db"), 7, c.current, QStringLiteral("new one"),
+                                       [](const std::optional<QString>&) {});
+        } catch (const vb::VbError& error) {
+            report = QString::fromUtf8(error.what());
+        }
+        EXPECT_TRUE(report.contains(QLatin1String(c.shown))) << report.toStdString();
+        EXPECT_FALSE(report.contains(QStringLiteral("hunter2")) || report.contains(QStringLiteral("new one")))
+            << report.toStdString();
+    }
 }
 
 TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreNothing) {
@@ -204,7 +226,7 @@ TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreN
     EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "hunter2");
     storage::ReleaseSecretWork();
     EXPECT_TRUE(secrets->secrets.isEmpty()) << "it runs from the event loop";
-    QCoreApplication::processEvents();
+    testsupport::settleSecrets();
     EXPECT_EQ(secrets->secrets.size(), 1);
     EXPECT_TRUE(storage::isSecretReference(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString()));
 
@@ -217,7 +239,7 @@ TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreN
     ASSERT_TRUE(mLogin::LoginCnn(false));
     storage::closeConnection();
     storage::ReleaseSecretWork();
-    QCoreApplication::processEvents();
+    testsupport::settleSecrets();
     EXPECT_EQ(secrets->secrets.value(storage::taskPasswordKey(identity, 7)), "hunter2") << "neither connection is open any more";
 
     // The login reopened the file read-only (the read-only access mode) before the work ran.
@@ -226,7 +248,7 @@ TEST_F(TaskPasswordTest, WhileTheStartHoldsSecretWorkBackConnectingAsksTheStoreN
     gDatabase.Close();
     gDatabase = gWorkspace.OpenDatabase(gDatabasePath, false, true);
     storage::ReleaseSecretWork();
-    QCoreApplication::processEvents();
+    testsupport::settleSecrets();
     EXPECT_EQ(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString(), "again");
 }
 
@@ -242,20 +264,28 @@ TEST_F(TaskPasswordTest, ACopiedDatabaseGetsItsOwnIdentityAndSecretsWhileAMovedO
 
     gDatabasePath = path("backup.qlby");
     ASSERT_TRUE(mLogin::LoginCnn(false));
+    testsupport::settleSecrets();
     const QString copy = storage::ReadDatabaseIdentity(gDatabase);
     EXPECT_NE(copy, live) << "a copy is a database of its own";
     EXPECT_EQ(storage::connectedDatabase().identity, copy);
     const vb::Variant copied = scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7");
     EXPECT_EQ(copied.toString(), storage::taskPasswordReference(copy, 7));
-    EXPECT_EQ(storage::readStoredPassword(copied).password, "live secret") << "its secrets copied with it";
+    EXPECT_EQ(secrets->secretNamedBy(copied.toString()), "live secret") << "its secrets copied with it";
     // The copy changes its task's secret, then deletes the task: the secret of the file it was
     // copied from stays.
-    const std::optional<QString> changed = storage::storeTaskPassword(copy, 7, copied, "backup secret");
+    std::optional<QString> changed;
+    bool answered = false;
+    storage::storeTaskPassword(copy, 7, copied, "backup secret", [&](const std::optional<QString>& reference) {
+        changed = reference;
+        answered = true;
+    });
+    ASSERT_TRUE(testsupport::turnUntil([&answered] { return answered; }));
     ASSERT_TRUE(changed.has_value());
     gDatabase.Execute("UPDATE Tasks SET EmailPassword = ? WHERE ID = 7", {*changed});
     storage::forgetUnreferencedPassword(gDatabase, copied);
     gDatabase.Execute("DELETE FROM Tasks");
     storage::forgetUnreferencedPassword(gDatabase, *changed);
+    testsupport::settleSecrets();
     EXPECT_EQ(secrets->secrets.value(liveKey), "live secret");
     storage::closeConnection();
 
@@ -271,8 +301,9 @@ TEST_F(TaskPasswordTest, ACopiedDatabaseGetsItsOwnIdentityAndSecretsWhileAMovedO
         }
         gDatabasePath = path(c.file);
         ASSERT_TRUE(mLogin::LoginCnn(false));
+        testsupport::settleSecrets();
         EXPECT_EQ(storage::ReadDatabaseIdentity(gDatabase), live);
-        EXPECT_EQ(storage::readStoredPassword(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7")).password,
+        EXPECT_EQ(secrets->secretNamedBy(scalar("SELECT EmailPassword FROM Tasks WHERE ID = 7").toString()),
                   "live secret");
         storage::closeConnection();
     }
@@ -282,6 +313,7 @@ TEST_F(TaskPasswordTest, ACopiedDatabaseGetsItsOwnIdentityAndSecretsWhileAMovedO
     ASSERT_TRUE(mLogin::LoginCnn(false));
     secrets->secrets.insert(QStringLiteral("Databases/%1/Tasks/9/EmailPassword").arg(copy), "of the copy");
     mAccess::ClearAndCompactDB();
+    testsupport::settleSecrets();
     EXPECT_FALSE(secrets->secrets.contains(liveKey));
     EXPECT_EQ(secrets->secrets.size(), 1);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Finds the texts a window shows cut off: every label, button, check box, tab, list header,
-// drop-down list and date box that is shown and narrower than the text it holds. Each finding
-// is one line naming the control, its text, the width it needs and the width it has.
+// drop-down list and date box that is shown and narrower than the text it holds, images of
+// list headers that their sections cut, and lists that scroll sideways. Each finding is one
+// line naming the control, its text, the width it needs and the width it has.
 // For widget tests (link Qt6::Widgets).
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHeaderView>
+#include <QIcon>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +18,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTreeView>
 #include <QWidget>
@@ -106,10 +110,26 @@ inline void checkDateBox(QStringList& found, const QDateTimeEdit* box) {
     note(found, box, field->text(), textWidth(field->fontMetrics(), field->text()), field->contentsRect().width() - 4);
 }
 
+/// The image of a header section without a caption, whole within the place the style draws
+/// the section's label in.
+inline void checkHeaderImage(QStringList& found, const QHeaderView* header, int section) {
+    const auto icon = header->model()->headerData(section, header->orientation(), Qt::DecorationRole).value<QIcon>();
+    if (icon.isNull()) return;
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.section = section;
+    option.icon = icon;
+    option.rect = QRect(0, 0, header->sectionSize(section), header->height());
+    const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+    note(found, header, QStringLiteral("(image of section %1)").arg(section),
+         header->style()->pixelMetric(QStyle::PM_SmallIconSize, &option, header), label.width());
+}
+
 inline void checkHeader(QStringList& found, const QHeaderView* header) {
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section)) continue;
         const QString caption = header->model()->headerData(section, header->orientation()).toString();
+        if (caption.isEmpty()) checkHeaderImage(found, header, section);
         if (caption.isEmpty()) continue;
         note(found, header, caption, header->sectionSizeHint(section), header->sectionSize(section));
     }
@@ -131,10 +151,11 @@ inline void checkCells(QStringList& found, const QTreeView* view) {
     }
 }
 
-/// The rows of a single-column list.
+/// The rows of a single-column list; a list whose rows make it scroll sideways shows none whole.
 inline void checkRows(QStringList& found, const QListView* view) {
     const QAbstractItemModel* model = view->model();
     if (model == nullptr) return;
+    if (view->horizontalScrollBar()->isVisible()) found << QStringLiteral("%1: its rows scroll sideways").arg(nameOf(view));
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, view->modelColumn());
         const QString text = index.data().toString();

@@ -8,18 +8,26 @@
 #include "runtime/os/Launcher.h"
 #include "runtime/os/LocaleInfo.h"
 #include "runtime/os/MessageBoxes.h"
+#include "runtime/os/QuestionTurns.h"
 #include "runtime/os/Screens.h"
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/SoundDevice.h"
 #include "runtime/os/SpecialFolders.h"
 #include "runtime/os/TrayIcon.h"
 #include "runtime/os/WindowFrame.h"
+#include "runtime/registry/Registry.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <QThread>
 #include <QUrl>
 #include <deque>
+#include <functional>
+#include <optional>
 
 namespace testsupport {
 
@@ -194,35 +202,118 @@ private:
     QString windowName_;
 };
 
-/// A secret store in memory; `available` false makes it answer like a missing keyring,
-/// `refuseWrites` like a keyring whose user dismissed the prompt of a write.
+/// A secret store in memory that answers later, through the event loop, as a keyring does;
+/// `available` false makes it answer like a missing keyring, `refuseWrites` like a keyring whose
+/// user dismissed the prompt of a write. With `holdAnswers`, requests wait (as behind a keyring
+/// prompt left open) until answerHeld(); the store's state is taken when they are answered.
 class FakeSecretStore : public os::SecretStore {
 public:
     QMap<QString, QString> secrets;
     bool available = true;
     bool refuseWrites = false;
-
-    Status write(const QString& key, const QString& secret) override {
-        if (!available) return Status::Unavailable;
-        if (refuseWrites) return Status::Failed;
-        secrets[key] = secret;
-        return Status::Ok;
-    }
-    Status read(const QString& key, QString& secret) override {
-        if (!available) return Status::Unavailable;
-        if (!secrets.contains(key)) return Status::NotFound;
-        secret = secrets.value(key);
-        return Status::Ok;
-    }
-    Status remove(const QString& key) override {
-        if (!available) return Status::Unavailable;
-        secrets.remove(key);
-        return Status::Ok;
-    }
-    bool keepsSecretsInFile() const override { return inFile; }
+    bool holdAnswers = false;
     /// The store stands for the private file (no keyring answered).
     bool inFile = false;
+    /// Every request, in its order: "write <key>", "read <key>", "remove <key>".
+    QStringList asked;
+
+    bool keepsSecretsInFile() const override { return inFile; }
+    qsizetype held() const { return held_.size(); }
+    /// Answers the held requests in their order, each reply from the event loop.
+    void answerHeld() {
+        std::deque<std::function<void()>> held = std::move(held_);
+        held_.clear();
+        for (const std::function<void()>& answer : held) answer();
+    }
+    /// The secret a row's "secret-store:<key>" reference names; empty when there is none.
+    QString secretNamedBy(const QString& reference) const {
+        return secrets.value(reference.mid(QStringLiteral("secret-store:").size()));
+    }
+
+protected:
+    void startWrite(const QString& key, const QString& secret, Reply reply) override {
+        asked << QStringLiteral("write ") + key;
+        later(reply, [this, key, secret]() -> Answer {
+            if (!available) return {Status::Unavailable, {}};
+            if (refuseWrites) return {Status::Failed, {}};
+            secrets[key] = secret;
+            return {Status::Ok, {}};
+        });
+    }
+    void startRead(const QString& key, Reply reply) override {
+        asked << QStringLiteral("read ") + key;
+        later(reply, [this, key]() -> Answer {
+            if (!available) return {Status::Unavailable, {}};
+            if (!secrets.contains(key)) return {Status::NotFound, {}};
+            return {Status::Ok, secrets.value(key)};
+        });
+    }
+    void startRemove(const QString& key, Reply reply) override {
+        asked << QStringLiteral("remove ") + key;
+        later(reply, [this, key]() -> Answer {
+            if (!available) return {Status::Unavailable, {}};
+            secrets.remove(key);
+            return {Status::Ok, {}};
+        });
+    }
+
+private:
+    /// The answer is worked out when it is given (at once, or when a held request is answered)
+    /// and reaches the reply in a later turn of the event loop; nothing reaches it once the
+    /// store has gone.
+    void later(const Reply& reply, std::function<Answer()> answer) {
+        auto give = [this, reply, answer = std::move(answer)] { os::answerLater(reply, answer(), &context_); };
+        if (holdAnswers) held_.push_back(std::move(give));
+        else give();
+    }
+    QObject context_;
+    std::deque<std::function<void()>> held_;
 };
+
+/// Lets the event loop run until no request to the installed secret store waits any more and
+/// no question kept by os::QuestionTurns waits for its turn (held requests stay held: the loop
+/// stops when only they are left).
+inline void settleSecrets(int timeoutMs = 5000) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        auto* fake = dynamic_cast<FakeSecretStore*>(registry::find<os::SecretStore>());
+        const bool requests = os::secretRequestOpen() && (fake == nullptr || fake->held() == 0);
+        const os::QuestionTurns& questions = os::QuestionTurns::instance();
+        if (!requests && (questions.waiting() == 0 || !questions.free())) return;
+        QThread::msleep(1);
+    }
+}
+
+/// Lets the event loop run until `done` holds (at most `timeoutMs`); whether it holds.
+inline bool turnUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+/// Runs one request to a secret store until its reply came (the event loop turns meanwhile, at
+/// most `timeoutMs`); what the reply said. For tests that look at a store on its own.
+inline os::SecretStore::Answer answerOf(const std::function<void(const os::SecretStore::Reply&)>& request,
+                                        int timeoutMs = 20000) {
+    std::optional<os::SecretStore::Answer> answer;
+    request([&answer](const os::SecretStore::Answer& given) { answer = given; });
+    turnUntil([&answer] { return answer.has_value(); }, timeoutMs);
+    return answer.value_or(os::SecretStore::Answer{os::SecretStore::Status::Failed, QStringLiteral("no reply")});
+}
+inline os::SecretStore::Status writeSecret(os::SecretStore& store, const QString& key, const QString& secret) {
+    return answerOf([&](const os::SecretStore::Reply& reply) { store.write(key, secret, reply); }).status;
+}
+inline os::SecretStore::Answer readSecret(os::SecretStore& store, const QString& key) {
+    return answerOf([&](const os::SecretStore::Reply& reply) { store.read(key, reply); });
+}
+inline os::SecretStore::Status removeSecret(os::SecretStore& store, const QString& key) {
+    return answerOf([&](const os::SecretStore::Reply& reply) { store.remove(key, reply); }).status;
+}
 
 /// A resolver configuration that names what the test says (a loopback server of its own).
 class FakeDnsConfiguration : public os::DnsConfiguration {

@@ -68,6 +68,29 @@ SecondFileSystem::SecondFileSystem(const QString& near, qint64 sizeBytes) {
     how_ = why.isEmpty() ? QStringLiteral("no second file system") : why;
 }
 
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(folder) {
+    if (!privateMounts(why_)) return;
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        why_ = QStringLiteral("no bind mount: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        return;
+    }
+    if (::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        why_ = QStringLiteral("bind mount not read-only: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        ::umount2(path.constData(), MNT_DETACH);
+        return;
+    }
+    active_ = true;
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() { release(); }
+
+void ReadOnlyFolder::release() {
+    if (!active_) return;
+    ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    active_ = false;
+}
+
 SecondFileSystem::~SecondFileSystem() {
     if (path_.isEmpty()) return;
     if (mounted_) ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);

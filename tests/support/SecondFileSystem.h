@@ -33,4 +33,27 @@ private:
 /// True when the two paths lie on different file systems.
 bool onDifferentFileSystems(const QString& first, const QString& second);
 
+/// A folder made read-only for a while, as a file system remounted read-only or a share that
+/// drops write access would make it: the folder is bind-mounted read-only over itself in a
+/// private mount namespace of the test process (root only). Files opened before stay open;
+/// what is opened or made through the path afterwards cannot be written. Without root,
+/// active() is false and why() says so.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool active() const { return active_; }
+    QString why() const { return why_; }
+    /// Writable again (the bind mount goes).
+    void release();
+
+private:
+    QString folder_;
+    QString why_;
+    bool active_ = false;
+};
+
 }  // namespace testsupport

@@ -15,6 +15,7 @@
 #include "runtime/controls/MonthView.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
+#include "runtime/os/WindowFrame.h"
 #include "scheduler/TaskRecord.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
@@ -87,6 +88,12 @@ void Form2::showEvent(QShowEvent* event) {
     fitToContents();
 }
 
+void Form2::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // Grown while open (another kind's parts, a longer text): it stays within the work area.
+    if (isVisible()) os::keepWithinWorkArea(*os::frameOf(this));
+}
+
 void Form2::Form_Load() {
     ErrTrap::topLevel("Form2.Form_Load", {}, [&] {
         runLoad();
@@ -144,12 +151,18 @@ void Form2::fillPriorityAndFormatLists() {
 }
 
 void Form2::bnCancel_Click() {
-    ErrTrap::topLevel("Form2.bnCancel_Click", {}, [&] { close(); });
+    ErrTrap::topLevel("Form2.bnCancel_Click", {}, [&] {
+        // While the secret store has still to answer, Cancel gives the save up and leaves the
+        // edits in the window; otherwise it closes the window.
+        if (pendingSave_) return abandonSave();
+        close();
+    });
 }
 
 void Form2::reject() { bnCancel_Click(); }
 
 void Form2::closeEvent(QCloseEvent* event) {
+    pendingSave_.reset();  // a save that waits for the secret store is given up
     Form_Unload();
     event->accept();
 }
@@ -238,6 +251,7 @@ void Form2::SetCaptions() {
     bnPlay->setText(lggPlay);
     bnSave->setText(lggSave);
     bnCancel->setText(lggCancel);
+    lblSaving_->setText(lggSavingTaskPassword);
 }
 
 void Form2::Relabel() {

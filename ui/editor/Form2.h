@@ -20,16 +20,20 @@
 
 #include "ui/editor/EditorSettings.h"
 #include "ui/editor/EditorYears.h"
+#include "ui/editor/TaskStore.h"
 
 #include "runtime/vb/VbDate.h"
 #include "storage/DatabaseBinding.h"
+#include "storage/TaskPasswords.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -84,6 +88,11 @@ public:
     void CloseForDatabaseChange();
     /// True when the settings differ from those the window showed once loaded.
     bool hasUnsavedEdits() const;
+    /// The file at the database's path was replaced while this editor held unsaved edits: it
+    /// stays open, and once the file now there is connected, a Save writes into it.
+    void keepForReplacedFile() { keptForReplacedFile_ = true; }
+    /// An editor kept for a replaced file now belongs to the database connected in its place.
+    void bindKeptEditorToDatabaseInUse();
 
     /// The summary as built: lines separated by CR LF.
     const QString& summaryText() const { return summary_; }
@@ -316,8 +325,11 @@ public:
     void LoadNode();
     /// Writes the task: 0 stored, 1 the edited row has gone and the user chose a new task,
     /// 2 it has gone and the user chose to close, 3 nothing written and the user told why (the
-    /// database in use is not the editor's, or the secret store refused the password).
+    /// database in use is not the editor's, or the secret store refused the password), 4 the
+    /// password went to the secret store and the save goes on when the store answers.
     int SaveNote(int mode);
+    /// True while a save waits for the secret store's answer (the editor shows it).
+    bool isSaving() const { return pendingSave_ != nullptr; }
 
     // Action page
     void chEnableMessage_Click();
@@ -341,6 +353,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     /// One time of day's pickers: the 24-hour list (the editor's record of the hour), its
@@ -359,6 +372,8 @@ private:
     /// Sizes the window to its design, or larger where its contents need more, within the
     /// work area of its screen.
     void fitToContents();
+    /// The clock, summary and message below the schedule rather than beside it.
+    void stackGeneralColumns();
     QWidget* buildGeneralPage();
     QWidget* buildAdvancedPage();
     QWidget* buildKindPages();
@@ -416,9 +431,28 @@ private:
     void setMailSettings(const QString& server, const QString& from, const QString& to, qint32 port,
                          qint16 priority, bool authentication, const QString& userName,
                          const QString& password, qint16 format);
+    /// The task's stored password as the secret store gave it (`sameRow`: the editor changes
+    /// the row it was read from).
+    void storedPasswordRead(const storage::StoredPassword& password, bool sameRow);
+    /// Shows `password` in the box unless the user has typed there since it was filled.
+    void showPasswordRead(const QString& password);
+    /// The preferences' password is known now: a box that shows the preferences' settings gets it.
+    void preferencesPasswordRead();
 
     // Saving (Form2Save.cpp)
     std::optional<QString> passwordToStore() const;
+    editor::StoreRequest storeRequest(int mode) const;
+    /// Hands the password to the secret store; the save goes on in secretSaveAnswered.
+    void startSecretSave(const editor::StoreRequest& request, int mode);
+    void secretSaveAnswered(const editor::StoreResult& result, const editor::StoreRequest& request, int mode);
+    /// Gives up the save that waits for the secret store (Cancel): nothing is written.
+    void abandonSave();
+    /// The outcome of a store for the user and the editor (SaveNote's numbers).
+    int takeResult(const editor::StoreResult& result, const editor::StoreRequest& request, int mode);
+    /// What follows an outcome of SaveNote: the check and closing after a stored task, say.
+    void finishSave(int outcome);
+    /// Shows that the editor waits for the secret store: the pages and Save cannot be used.
+    void showSaving(bool saving);
     /// When the database in use is not the one the editor was opened on, tells the user so
     /// and returns true: nothing may be saved.
     bool refusedForOtherDatabase();
@@ -449,6 +483,8 @@ private:
     bool checkAllRunning_ = false;
     /// Holds the tab pages; scrolls them where the screen is too small for the whole window.
     controls::ScrollingPages* pagesArea_ = nullptr;
+    /// The General page's schedule column and its column of clock, summary and message.
+    QBoxLayout* generalColumns_ = nullptr;
     /// The load is setting values: the summary is built once, at its end.
     bool loading_ = false;
     bool fittedAsShown_ = false;
@@ -456,6 +492,13 @@ private:
     bool relabelling_ = false;
     /// A Save is running: a second press waits for nothing and does nothing.
     bool saving_ = false;
+    /// The save that waits for the secret store's answer; dropping it gives the save up.
+    std::shared_ptr<editor::PendingSave> pendingSave_;
+    /// The answer of a save came and what it tells the user waits for its turn.
+    bool answeringSave_ = false;
+    bool saveEnabledBeforeSaving_ = true;
+    /// "Saving…", shown while the secret store has still to answer.
+    QLabel* lblSaving_ = nullptr;
     /// The stored password of the loaded task could not be read from the secret store.
     bool passwordUnreadable_ = false;
     /// The password the task's row holds, as far as the editor knows (nothing for a new task,
@@ -468,6 +511,7 @@ private:
     QString loadedPassword_;
     /// The database the editor's task belongs to (the one in use when it opened).
     storage::DatabaseBinding database_;
+    bool keptForReplacedFile_ = false;
     /// The settings as the load left them (to tell unsaved edits).
     editor::ScheduleSettings loadedSchedule_;
     editor::ActionSettings loadedAction_;

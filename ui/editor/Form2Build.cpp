@@ -15,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHash>
 #include <QGroupBox>
@@ -93,7 +95,13 @@ void Form2::buildWindow() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     pagesArea_ = new controls::ScrollingPages(TabControl1, controls::ScrollingPages::Sizing::Keep, this);
     layout->addWidget(pagesArea_);
+    // Shown while a save waits for the secret store (a keyring may first ask its user).
+    lblSaving_ = new QLabel(this);
+    lblSaving_->setTextFormat(Qt::PlainText);
+    lblSaving_->setWordWrap(true);
+    lblSaving_->hide();
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblSaving_, 1);
     buttons->addStretch();
     buttons->addWidget(bnSave);
     buttons->addWidget(bnCancel);
@@ -104,11 +112,26 @@ void Form2::buildWindow() {
 
 void Form2::fitToContents() {
     // The design's size, or more where the texts, the language or the font need it; never more
-    // than the work area of the owner's screen leaves, where the pages scroll instead.
+    // than the work area of the owner's screen leaves, where the pages scroll instead (up and
+    // down: where the General page's two columns are wider than the work area, the clock,
+    // summary and message go below the schedule).
     controls::makeRoomForGroupTitles(*this);
-    pagesArea_->fitWindow([this](QSize whole) {
-        return os::sizeWithinWorkArea(*os::frameOf(this), QSize(kClientWidth, kClientHeight).expandedTo(whole));
-    });
+    const auto fit = [this] {
+        pagesArea_->fitWindow([this](QSize whole) {
+            return os::sizeWithinWorkArea(*os::frameOf(this), QSize(kClientWidth, kClientHeight).expandedTo(whole));
+        });
+    };
+    generalColumns_->setDirection(QBoxLayout::LeftToRight);
+    fit();
+    if (!pagesArea_->scrollsSideways()) return;
+    stackGeneralColumns();
+    fit();
+}
+
+void Form2::stackGeneralColumns() {
+    if (generalColumns_->direction() == QBoxLayout::TopToBottom) return;
+    generalColumns_->setDirection(QBoxLayout::TopToBottom);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 namespace {
@@ -194,10 +217,10 @@ QWidget* Form2::buildGeneralPage() {
     // The design's width, or more where the style's boxes and the language's texts need it (a
     // minimum width set on the column itself would hold it at the design's width and cut them).
     left->addSpacerItem(new QSpacerItem(kScheduleColumnWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(schedule);
-    layout->addLayout(right, 1);
+    generalColumns_ = new QBoxLayout(QBoxLayout::LeftToRight, page);
+    generalColumns_->setContentsMargins(4, 4, 4, 4);
+    generalColumns_->addWidget(schedule);
+    generalColumns_->addLayout(right, 1);
     return page;
 }
 

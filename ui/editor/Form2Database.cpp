@@ -23,6 +23,12 @@ void Form2::CloseForDatabaseChange() {
     });
 }
 
+void Form2::bindKeptEditorToDatabaseInUse() {
+    if (!keptForReplacedFile_) return;
+    keptForReplacedFile_ = false;
+    database_ = storage::DatabaseBinding();
+}
+
 bool Form2::refusedForOtherDatabase() {
     if (database_.holdsDatabaseInUse()) return false;
     os::MsgBox(lggEditorOtherDatabase.arg(database_.path()), os::msgbox::vbExclamation, {}, this);

@@ -12,6 +12,7 @@
 #include "runtime/controls/DatePicker.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/ScrollingPages.h"
 #include "runtime/controls/VbComboBox.h"
 #include "scheduler/TaskRecord.h"
 #include "texts/InterfaceTexts.h"
@@ -47,7 +48,10 @@ void Form2::cmbType_Click() {
             cmbBeforeType->setListIndex(rememberedUnit <= cmbBeforeType->listCount() - 1 ? rememberedUnit : 0);
         }
         ShowResume();
-        if (!loading_) fitToContents();
+        // The window follows the kind's parts by itself: it grows where they need more room
+        // and keeps its size where they need less. A kind too wide for the work area beside the
+        // summary puts the summary below it.
+        if (!loading_ && pagesArea_->scrollsSideways()) stackGeneralColumns();
     });
 }
 

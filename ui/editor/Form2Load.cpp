@@ -5,6 +5,7 @@
 
 #include "ui/editor/ClosingRecordset.h"
 #include "ui/editor/HourConversion.h"
+#include "ui/editor/ScopedFlag.h"
 
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 namespace {
 
@@ -88,6 +90,28 @@ void Form2::setNewTaskDefaults() {
     opSound->setValue(1);
     chEnableMessage->setChecked(true);
     loadedPassword_ = txtPassword->text();
+    if (mRegSettings::EmailPasswordUnknown())
+        mRegSettings::WhenEmailPasswordRead(this, [this] { preferencesPasswordRead(); });
+}
+
+void Form2::storedPasswordRead(const storage::StoredPassword& password, bool sameRow) {
+    TaskEmailPassword = password.password;
+    passwordUnreadable_ = sameRow && !password.readable;
+    if (sameRow && password.readable) rowPassword_ = password.password;
+}
+
+void Form2::showPasswordRead(const QString& password) {
+    if (txtPassword->text() != loadedPassword_) return;  // typed over meanwhile: the user's stands
+    const editor::ScopedFlag filling(FillingMailSettings);
+    txtPassword->setText(password);
+    loadedPassword_ = password;
+    loadedAction_.password = password;  // filled in, not edited
+}
+
+void Form2::preferencesPasswordRead() {
+    ErrTrap::topLevel("Form2.preferencesPasswordRead", {}, [&] {
+        if (opEmail->value(0)) showPasswordRead(gEmailPassword);
+    });
 }
 
 void Form2::loadBoxes(controls::CheckBoxArray* boxes, const QString& line, int defaultTick) {
@@ -230,10 +254,20 @@ void Form2::LoadNode() {
         TaskEmailFormat = mCommon::Nz(row["EmailFormat"], qint16(0)).toInteger();
         TaskEmailAuthentication = isSet(row["EmailAuthentication"]);
         TaskEmailUserName = textOf(row["EmailUserName"]);
-        const storage::StoredPassword password = storage::readStoredPassword(row["EmailPassword"]);
-        TaskEmailPassword = password.password;
-        passwordUnreadable_ = sameRow && !password.readable;
-        if (sameRow && password.readable) rowPassword_ = password.password;
+        const Variant storedPassword = row["EmailPassword"];
+        if (const std::optional<storage::StoredPassword> held = storage::passwordHeldInRow(storedPassword)) {
+            storedPasswordRead(*held, sameRow);
+        } else {
+            // The secret store answers later: until then the password counts as unreadable (a
+            // Save keeps the row's), and the box gets it when it comes.
+            passwordUnreadable_ = sameRow;
+            storage::readStoredPassword(storedPassword, [editor = QPointer<Form2>(this), sameRow](
+                                                            const storage::StoredPassword& password) {
+                if (editor == nullptr) return;
+                editor->storedPasswordRead(password, sameRow);
+                if (editor->opEmail->value(1)) editor->showPasswordRead(password.password);
+            });
+        }
         TaskSoundPath = textOf(row["SoundPath"]);
 
         // The object to open or run.
@@ -247,6 +281,8 @@ void Form2::LoadNode() {
             setMailSettings(gEmailSMTPServer, gEmailSenderEmail, gEmailRecipientEmail, gEmailPort, gEmailPriority,
                             gEmailSMTPAuthentication, gEmailUsername, mRegSettings::EmailPassword(), gEmailFormat);
             opEmail->setValue(0);
+            if (mRegSettings::EmailPasswordUnknown())
+                mRegSettings::WhenEmailPasswordRead(this, [this] { preferencesPasswordRead(); });
         } else {
             setMailSettings(TaskEmailServer, TaskEmailSender, TaskEmailRecipient, TaskEmailPort, TaskEmailPriority,
                             TaskEmailAuthentication, TaskEmailUserName, TaskEmailPassword, TaskEmailFormat);

@@ -1,5 +1,7 @@
 // The Save command: the checks, the question about short months, the stored row, the task's
-// entry in the main window's lists, and the check over all active tasks.
+// entry in the main window's lists, and the check over all active tasks. A password to keep in
+// the secret store makes the save wait for the store's answer: the editor shows that it saves,
+// returns to the event loop, and finishes the save when the answer comes.
 
 #include "ui/editor/Form2.h"
 
@@ -11,8 +13,10 @@
 #include "ui/editor/TaskStore.h"
 
 #include "core/ErrTrap.h"
+#include "runtime/controls/ScrollingPages.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
+#include "runtime/os/QuestionTurns.h"
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
 #include "scheduler/TaskLists.h"
@@ -21,7 +25,9 @@
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -30,15 +36,18 @@ constexpr int kStored = 0;
 constexpr int kVanishedNewTask = 1;
 constexpr int kVanishedClose = 2;
 constexpr int kNotSaved = 3;
+constexpr int kSaving = 4;
 
 }  // namespace
 
 void Form2::bnSave_Click() {
     ErrTrap::topLevel("Form2.bnSave_Click", {}, [&] {
-        // One press saves once, also when a second press arrives while a question is open.
-        if (saving_) return;
+        // One press saves once, also when a second press arrives while a question is open or
+        // while the secret store has still to answer.
+        if (saving_ || pendingSave_ || answeringSave_) return;
         const editor::ScopedFlag saving(saving_);
-        // The button is disabled in read-only mode; the command refuses all the same.
+        // The button is disabled while the program is read-only (read-only access, or a file
+        // that opens only read-only); the command refuses all the same.
         if (gReadOnly && !gNotConnected) return;
         if (refusedForOtherDatabase()) return;
         const editor::ScheduleSettings schedule = scheduleSettings();
@@ -52,23 +61,28 @@ void Form2::bnSave_Click() {
             os::MsgBox(editor::MonthEndQuestion(days), os::msgbox::vbOKCancel | os::msgbox::vbExclamation, {},
                        this) != os::msgbox::vbOK)
             return;
-        switch (SaveNote(cmbType->listIndex())) {
-        case kStored:
-            mCheckTasks::CheckAllTasks(true);
-            close();
-            break;
-        case kVanishedNewTask:
-            pID = 0;
-            rowPassword_.reset();
-            cmbType->setListIndex(scheduler::ttOnce);
-            break;
-        case kNotSaved:
-            break;
-        default:
-            close();
-            break;
-        }
+        finishSave(SaveNote(cmbType->listIndex()));
     });
+}
+
+void Form2::finishSave(int outcome) {
+    switch (outcome) {
+    case kStored:
+        mCheckTasks::CheckAllTasks(true);
+        close();
+        break;
+    case kVanishedNewTask:
+        pID = 0;
+        rowPassword_.reset();
+        cmbType->setListIndex(scheduler::ttOnce);
+        break;
+    case kNotSaved:
+    case kSaving:
+        break;
+    default:
+        close();
+        break;
+    }
 }
 
 std::optional<QString> Form2::passwordToStore() const {
@@ -77,49 +91,102 @@ std::optional<QString> Form2::passwordToStore() const {
     if (!editor::SendsEmail(actionSettings())) return QString();
     // The row keeps what it holds while the box is unchanged: the secret store is not asked
     // to write the same password again (a keyring that refuses once would fail the save), and
-    // a secret the load could not read stays as it is.
+    // a secret the load could not read (or has not read yet) stays as it is.
     if (rowPassword_ && txtPassword->text() == *rowPassword_) return std::nullopt;
     if (passwordUnreadable_ && txtPassword->text() == loadedPassword_) return std::nullopt;
     return txtPassword->text();
 }
 
+editor::StoreRequest Form2::storeRequest(int mode) const {
+    editor::SaveContext context;
+    context.mode = mode;
+    context.keepPostponementChain = pID != 0 && mode == scheduler::ttPostponed && !pReactivate && !pCopy;
+    context.now = vb::Now();
+    editor::StoreRequest request;
+    request.taskId = pID;
+    request.fields = editor::RowFieldsOf(scheduleSettings(), actionSettings(), context);
+    request.password = passwordToStore();
+    return request;
+}
+
 int Form2::SaveNote(int mode) {
     return ErrTrap::passOn("Form2.SaveNote(mode)", ErrTrap::args(mode), [&] {
-        const auto vanished = [this] {
-            // No statement or transaction is open while the user answers.
-            const int answer = os::MsgBox(lggCantSaveReminder,
-                                          os::msgbox::vbYesNo | os::msgbox::vbExclamation | os::msgbox::vbDefaultButton2,
-                                          {}, this);
-            return answer == os::msgbox::vbYes ? kVanishedNewTask : kVanishedClose;
-        };
-        const editor::ScheduleSettings schedule = scheduleSettings();
-        const editor::ActionSettings action = actionSettings();
-        editor::SaveContext context;
-        context.mode = mode;
-        context.keepPostponementChain = pID != 0 && mode == scheduler::ttPostponed && !pReactivate && !pCopy;
-        context.now = vb::Now();
-        editor::StoreRequest request;
-        request.taskId = pID;
-        request.fields = editor::RowFieldsOf(schedule, action, context);
-        request.password = passwordToStore();
+        const editor::StoreRequest request = storeRequest(mode);
         // The questions above let other events run: the database may have changed meanwhile.
         if (refusedForOtherDatabase()) return kNotSaved;
-        const editor::StoreResult result = editor::StoreTask(gWorkspace, gDatabase, request);
-        if (result.passwordRefused) {
-            os::MsgBox(lggTaskPasswordNotStored, os::msgbox::vbExclamation, {}, this);
-            return kNotSaved;
+        if (editor::WritesSecret(request)) {
+            startSecretSave(request, mode);
+            return kSaving;
         }
-        if (!result.stored) return vanished();
-        // From here on the task is stored: a later Save changes this row, whatever happens next.
-        const bool wasStored = pID != 0;
-        const qint16 previousType = LoadedType;
-        pID = result.row.ID;
-        LoadedType = static_cast<qint16>(mode);
-        passwordUnreadable_ = passwordUnreadable_ && !request.password.has_value();
-        if (request.password) rowPassword_ = *request.password;
-        updateLists(result.row, previousType, wasStored, action, schedule);
-        return kStored;
+        return takeResult(editor::StoreTask(gWorkspace, gDatabase, request), request, mode);
     });
+}
+
+void Form2::startSecretSave(const editor::StoreRequest& request, int mode) {
+    // The secret store answers later: the editor stays open and shows that it saves; the row
+    // is written when the answer comes, if the editor's database is still the one in use.
+    pendingSave_ = editor::StoreTaskWithSecret(
+        gWorkspace, gDatabase, [database = database_] { return database.holdsDatabaseInUse(); }, request,
+        [this, request, mode](const editor::StoreResult& result) { secretSaveAnswered(result, request, mode); });
+    showSaving(true);
+}
+
+void Form2::secretSaveAnswered(const editor::StoreResult& result, const editor::StoreRequest& request, int mode) {
+    pendingSave_.reset();
+    if (result.failed) return showSaving(false);  // reported already; the editor keeps its edits
+    const auto take = [this, result, request, mode] {
+        ErrTrap::topLevel("Form2.bnSave_Click", {}, [&] {
+            showSaving(false);
+            finishSave(takeResult(result, request, mode));
+        });
+    };
+    if (result.stored) return take();
+    // The answer came from the event loop: what the user is to be told or asked waits until no
+    // other question or secret request is open.
+    answeringSave_ = true;
+    os::QuestionTurns::instance().ask(this, [this, take] {
+        answeringSave_ = false;
+        take();
+    });
+}
+
+void Form2::abandonSave() {
+    pendingSave_.reset();
+    showSaving(false);
+}
+
+void Form2::showSaving(bool saving) {
+    if (saving) saveEnabledBeforeSaving_ = bnSave->isEnabled();
+    lblSaving_->setVisible(saving);
+    pagesArea_->setEnabled(!saving);
+    bnSave->setEnabled(saving ? false : saveEnabledBeforeSaving_);
+}
+
+int Form2::takeResult(const editor::StoreResult& result, const editor::StoreRequest& request, int mode) {
+    if (result.otherDatabase) {
+        os::MsgBox(lggEditorOtherDatabase.arg(database_.path()), os::msgbox::vbExclamation, {}, this);
+        return kNotSaved;
+    }
+    if (result.passwordRefused) {
+        os::MsgBox(lggTaskPasswordNotStored, os::msgbox::vbExclamation, {}, this);
+        return kNotSaved;
+    }
+    if (!result.stored) {
+        // No statement or transaction is open while the user answers.
+        const int answer = os::MsgBox(lggCantSaveReminder,
+                                      os::msgbox::vbYesNo | os::msgbox::vbExclamation | os::msgbox::vbDefaultButton2,
+                                      {}, this);
+        return answer == os::msgbox::vbYes ? kVanishedNewTask : kVanishedClose;
+    }
+    // From here on the task is stored: a later Save changes this row, whatever happens next.
+    const bool wasStored = pID != 0;
+    const qint16 previousType = LoadedType;
+    pID = result.row.ID;
+    LoadedType = static_cast<qint16>(mode);
+    passwordUnreadable_ = passwordUnreadable_ && !request.password.has_value();
+    if (request.password) rowPassword_ = *request.password;
+    updateLists(result.row, previousType, wasStored, actionSettings(), scheduleSettings());
+    return kStored;
 }
 
 void Form2::updateLists(const scheduler::TaskRecord& stored, int previousType, bool wasStored,

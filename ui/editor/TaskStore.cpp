@@ -10,6 +10,7 @@
 #include "storage/DatabaseIdentity.h"
 #include "storage/TaskPasswords.h"
 
+#include <QCoreApplication>
 #include <functional>
 #include <optional>
 
@@ -19,9 +20,8 @@ namespace {
 
 using vb::Variant;
 
-/// A step of a save undone again unless the save completes: a row added for it (no task is left
-/// without the password it was saved with), a secret written for it (it goes unless the row that
-/// names it is committed).
+/// A step of a save undone again unless the save completes: the secret written for it goes
+/// unless the row that names it is committed.
 class UndoUnlessKept {
 public:
     explicit UndoUnlessKept(std::function<void()> undo) : undo_(std::move(undo)) {}
@@ -30,8 +30,7 @@ public:
         try {
             undo_();
         } catch (const vb::VbError&) {
-            // The save reports its own error; what stays is harmless (a row without a password,
-            // a secret no row names).
+            // The save reports its own error; what stays is harmless (a secret no row names).
         }
     }
     UndoUnlessKept(const UndoUnlessKept&) = delete;
@@ -85,41 +84,73 @@ scheduler::TaskRecord readBack(const dao::Database& database, qint32 taskId) {
     return scheduler::TaskRecordReader(rs.get()).read();
 }
 
-/// Stores a row with a password to keep in the secret store. The secret store may wait for the
-/// user in a nested event loop, so it is asked outside any transaction: a new row is added first
-/// (and removed again when the password is refused), the secret is written under the task's key
-/// that the row does not name, and a second short transaction makes the row name it. The key is
-/// worked out once, from the database's identity.
-qint32 storeWithSecret(const dao::Workspace& workspace, const dao::Database& database, const StoreRequest& request,
-                       StoreResult& result) {
-    const QString identity = storage::ClaimDatabaseIdentity(database, database.Name());
-    qint32 taskId = request.taskId;
-    Variant previous;
-    std::optional<UndoUnlessKept> added;
-    if (taskId == 0) {
-        taskId = writeRow(workspace, database, 0, request.fields, nullptr, previous);
-        added.emplace([&database, taskId] {
-            database.Execute(QStringLiteral("DELETE FROM Tasks WHERE ID = ?"), {Variant(taskId)});
-        });
-    }
-    const std::optional<Variant> current = storedPassword(database, taskId);
-    if (!current) return 0;
-    const std::optional<QString> reference = storage::storeTaskPassword(identity, taskId, *current, *request.password);
-    if (!reference) {
-        result.passwordRefused = true;  // no row without its password
-        return 0;
-    }
-    const Variant named(*reference);
+/// The second step of a save with a secret: the row names the secret `reference` now, in one
+/// short transaction. The secret goes again when the row cannot name it (the row has gone, or
+/// the write failed).
+StoreResult writeNamingSecret(const dao::Workspace& workspace, const dao::Database& database,
+                              const StoreRequest& request, const QString& reference) {
+    StoreResult result;
+    const Variant named(reference);
     UndoUnlessKept pending([&database, &named] { storage::forgetUnreferencedPassword(database, named); });
-    // A row added above holds its fields already: only the password is written to it.
-    if (writeRow(workspace, database, taskId, added ? RowFields{} : request.fields, &named, previous) == 0) return 0;
+    Variant previous;
+    const qint32 taskId = writeRow(workspace, database, request.taskId, request.fields, &named, previous);
+    if (taskId == 0) return result;
     pending.keep();
-    if (added) added->keep();
     forgetReplaced(database, previous, named);
-    return taskId;
+    result.stored = true;
+    result.row = readBack(database, taskId);
+    return result;
 }
 
 }  // namespace
+
+bool WritesSecret(const StoreRequest& request) { return request.password && !request.password->isEmpty(); }
+
+std::shared_ptr<PendingSave> StoreTaskWithSecret(const dao::Workspace& workspace, const dao::Database& database,
+                                                 std::function<bool()> stillSameDatabase, const StoreRequest& request,
+                                                 std::function<void(const StoreResult&)> done) {
+    return ErrTrap::passOn("Form2.StoreTask(taskId)", ErrTrap::args(request.taskId), [&] {
+        auto save = std::make_shared<PendingSave>();
+        // The key is worked out once, from the database's identity and the key the row names now.
+        const QString identity = storage::ClaimDatabaseIdentity(database, database.Name());
+        Variant current;
+        if (request.taskId != 0) {
+            const std::optional<Variant> stored = storedPassword(database, request.taskId);
+            if (!stored) {  // the row has gone: nothing to ask the secret store
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [wanted = std::weak_ptr<PendingSave>(save), done] {
+                        if (!wanted.expired()) done({});
+                    },
+                    Qt::QueuedConnection);
+                return save;
+            }
+            current = *stored;
+        }
+        storage::storeTaskPassword(
+            identity, request.taskId, current, *request.password,
+            [wanted = std::weak_ptr<PendingSave>(save), &workspace, &database, stillSameDatabase = std::move(stillSameDatabase),
+             request, done = std::move(done)](const std::optional<QString>& reference) {
+                StoreResult result;
+                bool finished = false;
+                ErrTrap::topLevel("Form2.StoreTask(taskId)", ErrTrap::args(request.taskId), [&] {
+                    if (!reference) {
+                        result.passwordRefused = true;
+                    } else if (!stillSameDatabase()) {
+                        result.otherDatabase = true;
+                    } else if (wanted.expired()) {
+                        storage::forgetUnreferencedPassword(database, Variant(*reference));
+                    } else {
+                        result = writeNamingSecret(workspace, database, request, *reference);
+                    }
+                    finished = true;
+                });
+                result.failed = !finished;
+                if (!wanted.expired()) done(result);
+            });
+        return save;
+    });
+}
 
 bool TaskExists(const dao::Database& database, qint32 taskId) {
     ClosingRecordset rs(database.OpenRecordset(QStringLiteral("SELECT ID FROM Tasks WHERE ID = ?"), dao::dbOpenSnapshot,
@@ -130,17 +161,14 @@ bool TaskExists(const dao::Database& database, qint32 taskId) {
 StoreResult StoreTask(const dao::Workspace& workspace, const dao::Database& database, const StoreRequest& request) {
     return ErrTrap::passOn("Form2.StoreTask(taskId)", ErrTrap::args(request.taskId), [&] {
         StoreResult result;
-        qint32 taskId = 0;
-        if (request.password && !request.password->isEmpty()) {
-            taskId = storeWithSecret(workspace, database, request, result);
-        } else {
-            Variant previous;
-            const Variant none = Variant::Null();
-            taskId = writeRow(workspace, database, request.taskId, request.fields, request.password ? &none : nullptr,
-                              previous);
-            if (taskId != 0 && request.password) forgetReplaced(database, previous, none);
-        }
+        // A password to keep in the secret store takes StoreTaskWithSecret: never written here.
+        if (WritesSecret(request)) vb::Raise(5);
+        Variant previous;
+        const Variant none = Variant::Null();
+        const qint32 taskId = writeRow(workspace, database, request.taskId, request.fields,
+                                       request.password ? &none : nullptr, previous);
         if (taskId == 0) return result;
+        if (request.password) forgetReplaced(database, previous, none);
         result.stored = true;
         result.row = readBack(database, taskId);
         return result;

@@ -17,6 +17,8 @@ inline constexpr int kAddNew = 1002, kEdit = 1003, kDelete = 1004, kOK = 1005, k
                      kOptions = 1007, kHelp = 1008, kFeedback = 1009, kSearch = 1010;
 inline constexpr int kLaterOK = 10000, kLaterFirst = 10001, kLaterSubMenu = 10018,
                      kLaterNextStart = 10017, kLaterEachStart = 10021, kLaterCustomize = 10071;
+/// The window's menu of the tray menu's commands, shown where the desktop has no notification area.
+inline constexpr int kProgramMenu = 10100;
 inline constexpr int kHideRestore = 10101, kTrayOptions = 10102, kHelpContents = 10103, kWeb = 10105,
                      kSupport = 10106, kTrayFeedback = 10107, kAbout = 10108, kExit = 10109,
                      kAddNewReminder = 10110, kEnableSound = 10111, kPrivateProtection = 10112;

@@ -36,7 +36,7 @@
 // through ui/main/WindowOpeners.h.
 
 #include "ui/editor/EditorHost.h"
-#include "ui/main/DatabaseWait.h"
+#include "ui/main/OwedMinuteWork.h"
 #include "ui/main/SchedulerTick.h"
 
 #include "app/mRegSettings.h"
@@ -47,6 +47,7 @@
 #include "runtime/registry/Registry.h"
 #include "scheduler/TaskLists.h"
 #include "scheduler/mCheckTasksMissed.h"
+#include "storage/DatabaseAvailability.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -81,7 +82,8 @@ struct KeyBinding;
 class Form1 : public QMainWindow,
               public scheduler::TaskLists,
               public editor::EditorHost,
-              public mRegSettings::PreferencesView {
+              public mRegSettings::PreferencesView,
+              public storage::AvailabilityNotices {
     Q_OBJECT
 
 public:
@@ -166,6 +168,9 @@ public:
     void EnablePrivateProtection();
     /// Fills the tray icon's menu (built anew before every showing).
     void PopupMenuTray(QMenu& menu);
+    /// The same, for the desktop or a Qt signal, which no error may leave: a failing fill is
+    /// passed over (the tray icon's menu and the window's own menu of its commands).
+    void fillTrayMenu(QMenu& menu);
     /// The image of the tray icon and of its balloons: "Privacy" or "OK".
     QString trayImageKey() const;
 
@@ -195,11 +200,13 @@ public:
     /// preferences, the access mode's restrictions, the lists and the tick, and the read-only
     /// notice.
     void showConnectedDatabase();
-    /// A notice in the status bar (the database waited for, a message the desktop could not
-    /// show); the empty text takes it away.
+    /// A notice in the status bar (a message the desktop could not show); the empty text
+    /// takes it away.
     void showStatusNotice(const QString& text);
-    /// Trouble with the database file, in the status bar and as a desktop message.
-    void tellDatabaseTrouble(const QString& text);
+    /// The database could not be connected because another program held it (at the start, or
+    /// when it was to be taken into use): the window shows, and the tick connects it once it
+    /// is free.
+    void waitForDatabase();
     /// The minute's look at the database's path: a file renamed over the one in use (a file
     /// sync tool, a restore by hand) is taken into use when it is a task database, as another
     /// database is; a path that holds no task database is said once, and looked at again each
@@ -255,6 +262,11 @@ public:
     void removeTaskRows(scheduler::TaskList list, qint32 taskId) override;
     void Populate(scheduler::TaskList list) override;
 
+    // storage::AvailabilityNotices
+    void showAvailability(const Notice& notice) override;
+    void refuseCommand(const QString& text) override;
+    void writableChanged() override;
+
     // mRegSettings::PreferencesView
     void setCommandBarToolTipsShown(bool shown) override;
     void setToolbarCaptionsShown(bool shown) override;
@@ -298,6 +310,7 @@ signals:
     void traySwitchesChanged();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -326,8 +339,9 @@ private:
     void showCloseNotice();
     void LoadMenuToolbar();
     void installKeys();
-    /// The toolbar's Exit shows where no notification area offers the tray menu's.
-    void showExitWhereNoTray();
+    /// The toolbar's Exit and the program's menu (the tray menu's commands) show where no
+    /// notification area offers the tray menu.
+    void showTrayCommandsWhereNoTray();
     void loadImages();
     void buildStatusBar();
     void buildTabs();
@@ -338,23 +352,47 @@ private:
     void stopMailService();
     void addCommandStates();
     bool fillBlocked() const;
-    /// The tick's catch-up and check; false when the database was busy and the same work
-    /// waits for the next tick.
-    bool runMinuteWork(const mainwindow::TickPlan& plan);
-    /// False when the database was busy: nothing was caught up.
-    bool catchUpSkippedMinutes(vb::VbDate lastChecked, vb::VbDate present);
-    bool catchUp(const mCheckTasks::CatchUpSettings& settings);
-    void noteDatabaseBusy();
-    void noteDatabaseFree();
+    /// The preferences a catch-up follows now.
+    mCheckTasks::CatchUpSettings catchUpSettings() const;
+    /// Does the owed minute's work from the front while the database takes it; what meets an
+    /// unavailable database stays owed.
+    void runOwedWork(vb::VbDate now);
+    /// One step of the owed work; false when the database was unavailable (the step stays).
+    bool runMinuteStep(const mainwindow::MinuteStep& step);
+    /// The catch-up into the database, then the lists built again from it.
+    void catchUpAndRefill(const mCheckTasks::CatchUpSettings& settings);
+    /// The due check of `minute`, recorded at that minute.
+    void checkMinute(vb::VbDate minute);
+    /// What the tick does for a database that cannot take the work now: a file that cannot be
+    /// written is worked on through a copy until it can be written again; a busy file that
+    /// nothing waits for is looked at now and then; a damaged one each minute.
+    void keepDatabaseWorking(vb::VbDate now, bool newMinute);
+    bool startWorkingOnCopy();
+    void writeBackCopy();
+    /// True while the connection can take the minute's work (writable, or the copy).
+    bool databaseTakesWork() const;
+    /// Tries to connect the database that another program held; at most every few seconds.
+    void connectWaitingDatabase(vb::VbDate now);
+    /// Connects the database at gDatabasePath as a start does (nothing made, nothing asked);
+    /// false when it cannot be used. A busy file waits (true).
+    bool connectFromTick();
+    /// After a connection from the tick: the login, unless it needs its window, which waits
+    /// for the user's next look at the main window.
+    void loginFromTick();
+    void loginAndShow();
+    /// The login that waited for the user, once the main window is active.
+    void takeWaitingLogin();
+    /// Lets go of the file that left the database's path, asking nothing.
+    void letGoOfDatabaseFile();
     void takeReplacedFileIntoUse();
+    /// A notice in the status bar, shown whole (`status`, a few words), with `text` as its
+    /// tooltip and, when given, once as a desktop message; an empty status takes it away.
+    void showNotice(const QString& status, const QString& text);
     /// Connects the database at gDatabasePath, asks for its login and shows it; false when it
     /// could not be connected. Nothing stays connected after a refused login either. A file
     /// named by a start is not made when it is missing.
     bool connectWithLogin(bool fromCommandLine = false);
-    /// Tells the user that the database opened read-only records no reminders, and why.
-    void tellNotWritable();
     void runFillSteps();
-    void runListFills();
     void releaseIdleMemory();
 
     bool loaded_ = false;
@@ -364,20 +402,29 @@ private:
     bool startupCheckMaySkip_ = true;
     bool firstFillDone_ = false;
     bool trayWasAvailable_ = false;
-    /// The fill's catch-up, when it found the database busy: the ticks try it again first.
-    std::optional<mCheckTasks::CatchUpSettings> pendingCatchUp_;
-    mainwindow::DatabaseWait databaseWait_;
+    /// The minute's work the tick owes (the database was unavailable when it was due).
+    mainwindow::OwedMinuteWork owed_;
+    /// The database waits to be connected (another program held it).
+    bool connectionWaits_ = false;
+    /// The database is connected but its login needs the login window: the user's next look at
+    /// the main window opens it.
+    bool loginWaits_ = false;
+    /// An automatic backup is due and waits for the database.
+    bool backupOwed_ = false;
+    /// The last try to write the working copy back to its file.
+    vb::VbDate lastWriteBackTry_;
     /// The connection was let go because its file left the path; the path is looked at again.
     bool databaseFileLost_ = false;
-    bool databaseFileToldMissing_ = false;
     bool watchingDatabaseFile_ = false;
     controls::CommandBarControl* exitButton_ = nullptr;
+    controls::CommandBarControl* programMenuButton_ = nullptr;
     qint32 mTrimMinuteCount = 0;
     std::unique_ptr<mail::MailService> mailService_;
     /// The due list's rows that its last fill, or the scheduler since, found damaged.
     QSet<qint32> reportedOddDueRows_;
     registry::Scoped<scheduler::TaskLists> taskListsInstalled_{static_cast<scheduler::TaskLists&>(*this)};
     registry::Scoped<editor::EditorHost> editorHostInstalled_{static_cast<editor::EditorHost&>(*this)};
+    registry::Scoped<storage::AvailabilityNotices> noticesInstalled_{static_cast<storage::AvailabilityNotices&>(*this)};
     std::unique_ptr<registry::Scoped<mRegSettings::PreferencesView>> preferencesViewInstalled_;
 };
 

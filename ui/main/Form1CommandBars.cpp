@@ -6,14 +6,17 @@
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowCaptions.h"
 #include "ui/main/ThemeIcons.h"
+#include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "runtime/controls/StatusBar.h"
+#include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -46,6 +49,10 @@ void Form1::LoadMenuToolbar() {
                 AddButton(buttons, ControlType::Button, button.id, *button.caption, button.beginGroup, 0);
             if (button.id == cmd::kExit) exitButton_ = &control;
         }
+        // The tray menu's commands (About, the web pages, the sound switch ...) in a menu of the
+        // window's own, for a desktop without a notification area; named as the tray icon is.
+        programMenuButton_ = &AddButton(buttons, ControlType::Popup, cmd::kProgramMenu, lggTrayToolTip, true, 0);
+        programMenuButton_->setMenuBuilder([this](QMenu& menu) { fillTrayMenu(menu); });
         Toolbar->setShowCaptions(true);
         if (QToolBar* bar = Toolbar->toolBar()) bar->setMovable(false);
         CommandBars1->setImageLists(&ImageSysSmall, &ImageSysLarge);
@@ -81,21 +88,44 @@ void Form1::buildStatusBar() {
     StatusBar->setVisible(true);
 }
 
-void Form1::tellDatabaseTrouble(const QString& text) {
-    showStatusNotice(text);
-    mMain::DisplayBalloon(lggDatabaseBusyTitle, text, 2);
-}
-
 void Form1::showStatusNotice(const QString& text) {
     controls::StatusBarPane* notice = StatusBar->findPane(0);
     if (notice == nullptr) return;
     // A fixed width: a long notice never widens the window; the whole text is its tooltip
     // (and went to the desktop's message as well).
     constexpr int kNoticeWidth = 360;
+    notice->setFitsText(false);
     notice->setWidth(kNoticeWidth);
     notice->setText(text);
     notice->label()->setToolTip(text);
     notice->setVisible(!text.isEmpty());
+}
+
+void Form1::showAvailability(const Notice& notice) { showNotice(notice.status, notice.text); }
+
+void Form1::showNotice(const QString& status, const QString& text) {
+    controls::StatusBarPane* pane = StatusBar->findPane(0);
+    if (pane == nullptr) return;
+    // A few words, shown whole; the whole text is the tooltip and the desktop's message.
+    pane->setWidth(0);
+    pane->setFitsText(true);
+    pane->setText(status);
+    pane->label()->setToolTip(text);
+    pane->setVisible(!status.isEmpty());
+    if (!status.isEmpty() && !text.isEmpty()) mMain::DisplayBalloon(lggDatabaseBusyTitle, text, 2);
+}
+
+void Form1::refuseCommand(const QString& text) {
+    // The user's own command met the database unavailable: told at once, no program error.
+    os::MsgBox(text, os::msgbox::vbExclamation, {}, QApplication::activeWindow());
+}
+
+void Form1::writableChanged() {
+    // Commands that write follow whether the file can be written.
+    ROSwitch();
+    if (gNotConnected) return;
+    mCommon::NotConnected(false);
+    mCommon::RORestrictions(this);
 }
 
 void Form1::ROSwitch() {
@@ -132,8 +162,10 @@ void Form1::PopupMenuTray(QMenu& menu) {
     });
 }
 
-void Form1::showExitWhereNoTray() {
-    if (exitButton_ != nullptr) exitButton_->setVisible(!mMain::NotificationAreaAvailable());
+void Form1::showTrayCommandsWhereNoTray() {
+    const bool noTray = !mMain::NotificationAreaAvailable();
+    for (controls::CommandBarControl* button : {exitButton_, programMenuButton_})
+        if (button != nullptr) button->setVisible(noTray);
 }
 
 void Form1::setCommandBarToolTipsShown(bool shown) { CommandBars1->setShowToolTips(shown); }

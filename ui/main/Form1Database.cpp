@@ -17,6 +17,8 @@
 #include "platform/CFileDialog.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/vb/Settings.h"
+#include "storage/DatabaseAvailability.h"
+#include "storage/DatabaseFileWatch.h"
 #include "storage/DatabaseReplacement.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageMessages.h"
@@ -60,6 +62,7 @@ ChosenFile chooseDatabaseFile(QWidget* owner, qint32 mode, const QString& title)
 void takeIntoUse(const QString& path) {
     mCommon::Disconnect();
     mCommon::NotConnected(true);
+    storage::availability().reset();
     gDatabaseDamaged = false;
     vb::SaveSetting(mRegSettings::kProgramTitle, kLocationSection, kPathKey, path);
     gDatabasePath = path;
@@ -69,13 +72,14 @@ void takeIntoUse(const QString& path) {
 
 void Form1::showConnectedDatabase() {
     mMain::IniPreferencesReminder();
+    // Editors that a replaced file left open with unsaved edits save into this file now.
+    mainwindow::taskEditorWindows().bindKeptEditorsToDatabaseInUse();
     ROSwitch();
     mCommon::NotConnected(false);
     mCommon::RORestrictions(this);
     // Another database gets its lists and the scheduler tick at once, also after a start
-    // that had none.
+    // that had none. A file that cannot be written is told by the availability's notice.
     FillAll();
-    if (!gAccessReadOnly && gReadOnly) os::MsgBox(lggRO, os::msgbox::vbExclamation, {}, this);
 }
 
 void Form1::CreateReminderDatabase() {
@@ -111,7 +115,10 @@ void Form1::CreateReminderDatabase() {
 bool Form1::connectWithLogin(bool fromCommandLine) {
     if (!mMain::ConnectDatabase(fromCommandLine)) {
         mCommon::NotConnected(true);
-        return false;
+        // Held by another program: the tick connects it once it is free.
+        if (storage::availability().state() != storage::Availability::Busy) return false;
+        waitForDatabase();
+        return true;
     }
     if (mainwindow::accessWindows().login()) {
         showConnectedDatabase();
@@ -134,6 +141,12 @@ void Form1::OpenReminderDatabase() {
 void Form1::OpenDatabaseNamedByLaterStart(const QString& path) {
     ErrTrap::topLevel("Form1.OpenDatabaseNamedByLaterStart", ErrTrap::args(path), [&] {
         if (path == gDatabasePath || mainwindow::refusedWithoutFullAccess(this)) return;
+        // A file that is missing or no task database is named, and the database in use stays.
+        if (const storage::FileKind kind = storage::KindOfFile(path); kind != storage::FileKind::TaskDatabase) {
+            const bool damaged = kind == storage::FileKind::Other && storage::files::regularFileExists(path);
+            os::MsgBox(storage::UnusableDatabaseMessage(path, damaged), os::msgbox::vbExclamation, {}, this);
+            return;
+        }
         // As a start that names the file: a missing file is not made.
         takeDatabaseIntoUse(path, true);
     });

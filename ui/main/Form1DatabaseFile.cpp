@@ -1,24 +1,34 @@
-// The file at the task database's path, looked at each minute. A connection stays on the file
-// it opened: when another file is renamed over it (file sync tools do so, and so does a
-// restore by hand) or it is deleted, whatever the program records goes to a file nobody
-// reaches. The connection is let go, and the file now at the path is taken into use when it
-// is a task database.
+// The file at the task database's path, looked at each minute, and the connections the
+// scheduler tick makes on its own. A connection stays on the file it opened: when another file
+// is renamed over it (file sync tools do so, and so does a restore by hand) or it is deleted,
+// whatever the program records goes to a file nobody reaches. The connection is let go, and the
+// file now at the path is taken into use when it is a task database. Nothing here asks the
+// user anything: a tick never waits on a question (an editor with unsaved edits stays open, a
+// login that needs its window waits for the user's next look at the main window).
 
 #include "ui/main/Form1.h"
 
+#include "ui/main/WindowOpeners.h"
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
+#include "app/mMainAccess.h"
+#include "app/mMainStart.h"
 #include "core/ErrTrap.h"
+#include "runtime/controls/StatusBar.h"
+#include "runtime/vb/Clock.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseFileWatch.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QScopeGuard>
 #include <QTabBar>
 
 bool Form1::watchDatabaseFile() {
-    // A login window of the new file keeps the ticks meanwhile from starting another look.
+    // The work below connects another file: a tick nested in it starts no second look.
     if (watchingDatabaseFile_) return true;
     watchingDatabaseFile_ = true;
     const auto done = qScopeGuard([this] { watchingDatabaseFile_ = false; });
@@ -27,10 +37,7 @@ bool Form1::watchDatabaseFile() {
         if (!databaseFileLost_) {
             if (gNotConnected || storage::CheckDatabaseFile() == storage::DatabaseFileState::Same) return;
             changed = true;
-            databaseFileLost_ = true;
-            databaseFileToldMissing_ = false;
-            mCommon::Disconnect();
-            mCommon::NotConnected(true);
+            letGoOfDatabaseFile();
         }
         switch (storage::KindOfFile(gDatabasePath)) {
         case storage::FileKind::TaskDatabase:
@@ -38,9 +45,7 @@ bool Form1::watchDatabaseFile() {
             takeReplacedFileIntoUse();
             return;
         case storage::FileKind::Other:
-            if (databaseFileToldMissing_) return;
-            databaseFileToldMissing_ = true;
-            tellDatabaseTrouble(lggDatabaseNotTaskFile.arg(gDatabasePath));
+            storage::availability().note(storage::Availability::Missing, vb::Now());
             return;
         case storage::FileKind::Unreadable:
             return;  // busy or not readable at this moment: the next minute looks again
@@ -49,11 +54,91 @@ bool Form1::watchDatabaseFile() {
     return changed;
 }
 
+void Form1::letGoOfDatabaseFile() {
+    databaseFileLost_ = true;
+    mCommon::Disconnect(true);
+    mCommon::NotConnected(true);
+}
+
 void Form1::takeReplacedFileIntoUse() {
     databaseFileLost_ = false;
-    showStatusNotice({});
+    storage::availability().reset();
     gDatabaseDamaged = false;
     // Not usable after all (damaged, or gone again): looked at again next minute.
-    if (!connectWithLogin()) databaseFileLost_ = true;
+    if (!connectFromTick()) databaseFileLost_ = true;
+    else showNotice(lggStatusDatabaseReplaced, lggDatabaseReplaced.arg(gDatabasePath));
     UpdateTabs(TabControl1->currentIndex());
+}
+
+void Form1::waitForDatabase() {
+    connectionWaits_ = true;
+    mCommon::NotConnected(true);
+    // Nothing at all is recorded until it is connected: the user is told at once.
+    storage::availability().tellNow();
+    // The tick tries the connection, whether or not a fill ever started it.
+    tmrCheck.start();
+}
+
+bool Form1::connectFromTick() {
+    // Connected as at a start: nothing is made and nothing is asked.
+    if (!mMain::ConnectDatabase(true)) {
+        mCommon::NotConnected(true);
+        if (storage::availability().state() != storage::Availability::Busy) return false;
+        waitForDatabase();
+        return true;
+    }
+    connectionWaits_ = false;
+    storage::availability().noteAvailable();
+    loginFromTick();
+    return true;
+}
+
+void Form1::connectWaitingDatabase(vb::VbDate now) {
+    if (!storage::availability().mayTryAt(now)) return;
+    ErrTrap::topLevel("Form1.connectWaitingDatabase", {}, [&] {
+        if (connectFromTick()) return;  // connected, or still held: tried again in a few seconds
+        // Anything but a busy file is told as at a start: the options' database page.
+        connectionWaits_ = false;
+        mainwindow::databaseChoice().askForDatabase(gDatabaseDamaged);
+    });
+}
+
+void Form1::loginFromTick() {
+    if (mMain::LoginNeedsPassword()) {
+        // The user's next key or click in the main window opens the login window.
+        loginWaits_ = true;
+        qApp->installEventFilter(this);
+        showNotice(lggStatusLoginWaits, lggDatabaseLoginWaits.arg(gDatabasePath));
+        return;
+    }
+    loginAndShow();
+}
+
+void Form1::loginAndShow() {
+    loginWaits_ = false;
+    qApp->removeEventFilter(this);
+    if (mainwindow::accessWindows().login()) {
+        showConnectedDatabase();
+    } else {
+        mCommon::Disconnect();
+        mCommon::NotConnected(true);
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (!loginWaits_ || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress))
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) return QMainWindow::eventFilter(watched, event);
+    takeWaitingLogin();
+    return true;  // the key or click opened the login: it does nothing else
+}
+
+void Form1::takeWaitingLogin() {
+    if (!loginWaits_) return;
+    ErrTrap::topLevel("Form1.takeWaitingLogin", {}, [&] {
+        showNotice({}, {});
+        loginAndShow();
+        UpdateTabs(TabControl1->currentIndex());
+    });
 }

@@ -2,7 +2,6 @@
 
 #include "ui/main/Form1.h"
 
-#include "ui/main/DatabaseWait.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
@@ -16,7 +15,7 @@
 #include "runtime/vb/Clock.h"
 #include "scheduler/mCheckTasksMissed.h"
 #include "storage/StorageState.h"
-#include "storage/WriteAccess.h"
+#include "storage/WorkingCopy.h"
 #include "texts/InterfaceTexts.h"
 
 namespace {
@@ -68,19 +67,17 @@ void Form1::FillAll() {
     firstFillDone_ = true;
     const vb::VbDate fillMinute = startupFill ? gStartupTime : vb::Now().toMinute();
     tmrCheck.stop();
-    pendingCatchUp_.reset();
-    // A database that cannot be written shows its lists and due reminders as they stand;
-    // nothing is recorded in it (the catch-up and the checks write).
-    if (gDatabaseReadOnly) step("Form1.FillAll", [&] { tellNotWritable(); });
-    else step("Form1.FillAll", [&] {
-        mCheckTasks::CatchUpSettings settings;
-        settings.checkPeriodicReminders = gCheckPeriodicReminders;
-        settings.checkSingleReminders = gCheckSingleReminders;
-        settings.readOnly = gReadOnly;
+    owed_.clear();
+    // A file that cannot be written: the program works on a copy of it, and reminders come
+    // all the same (storage/WorkingCopy.h).
+    if (gDatabaseReadOnly && !storage::WorkingOnCopy()) step("Form1.FillAll", [&] { startWorkingOnCopy(); });
+    step("Form1.FillAll", [&] {
+        mCheckTasks::CatchUpSettings settings = catchUpSettings();
         settings.catchUpTime = fillMinute;
-        // Another program holding the database: the ticks catch up once it is free.
-        if (!mainwindow::ranUnlessBusy([&] { mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings); }))
-            pendingCatchUp_ = settings;
+        // An unavailable database: the ticks catch up once it takes the work.
+        if (!databaseTakesWork() ||
+            !storage::availability().attempt([&] { mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings); }))
+            owed_.addCatchUp(settings);
     });
     runFillSteps();
     gCheckTime = fillMinute;
@@ -105,26 +102,9 @@ void Form1::runFillSteps() {
     step(kName, [&] { UpdateTasksShowAndLogList(true); });
 }
 
-void Form1::runListFills() {
-    constexpr const char* kName = "Form1.FillAll";
-    step(kName, [&] { UpdateTasksShowAndLogList(false); });
-    step(kName, [&] { FillTasks(); });
-    step(kName, [&] { UpdateTasksShowAndLogList(true); });
-}
-
 void Form1::emptyLists() {
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->populate();
     reportedOddDueRows_.clear();
 }
 
-void Form1::tellNotWritable() {
-    QString reason;
-    switch (storage::WhyNotWritable(gDatabasePath)) {
-    case storage::NotWritableReason::ReadOnlyFileSystem: reason = lggReadOnlyFileSystem; break;
-    case storage::NotWritableReason::ReadOnlyFile: reason = lggReadOnlyFile; break;
-    case storage::NotWritableReason::ReadOnlyFolder: reason = lggReadOnlyFolder; break;
-    case storage::NotWritableReason::Unknown: reason = lggReadOnlyOther; break;
-    }
-    tellDatabaseTrouble(lggDatabaseNotWritable.arg(gDatabasePath, reason));
-}

@@ -5,6 +5,7 @@
 
 #include "ui/main/Form1.h"
 
+#include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowCaptions.h"
 
 #include "app/mRegSettings.h"
@@ -13,6 +14,7 @@
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/os/WindowFrame.h"
+#include "texts/InterfaceTexts.h"
 
 #include <QTabBar>
 
@@ -35,6 +37,7 @@ void Form1::Relabel() {
         relabelColumns(*repTasksLog, mainwindow::OccurrenceColumns());
         for (const mainwindow::ToolbarButton& button : mainwindow::ToolbarButtons())
             if (button.translated) CommandBars1->setCaption(button.id, *button.caption);
+        CommandBars1->setCaption(mainwindow::cmd::kProgramMenu, lggTrayToolTip);
         const QList<const QString*> tabs = mainwindow::TabCaptions();
         for (int tab = 0; tab < tabs.size(); ++tab) TabControl1->setTabText(tab, *tabs[tab]);
         setSearchBarCaptions();

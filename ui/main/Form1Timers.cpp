@@ -4,10 +4,10 @@
 
 #include "ui/main/Form1.h"
 
-#include "ui/main/DatabaseWait.h"
 #include "ui/main/MinuteCounters.h"
 #include "ui/main/SchedulerTick.h"
 #include "ui/main/WindowOpeners.h"
+#include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
 #include "core/ErrTrap.h"
@@ -16,15 +16,18 @@
 #include "core/ProgramState.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/StatusBar.h"
-#include "runtime/os/SecretStore.h"
 #include "runtime/os/Services.h"
 #include "runtime/vb/Clock.h"
 #include "scheduler/mCheckTasksFire.h"
 #include "scheduler/mCheckTasksMissed.h"
+#include "storage/DatabaseFileWatch.h"
 #include "storage/StorageState.h"
+#include "storage/WorkingCopy.h"
+#include "app/mMainStart.h"
 #include "storage/mBackup.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QScopeGuard>
 #include <malloc.h>
 
 void Form1::Timer1_Timer() {
@@ -39,7 +42,12 @@ void Form1::Timer2_Timer() {
     ErrTrap::topLevel("Form1.Timer2_Timer", {}, [&] {
         const mainwindow::MinuteResult minute = mainwindow::CountMinute(
             gBackupMinuteCount, mTrimMinuteCount, gBackupPeriodValue, gBackupPeriodType, gNotConnected);
-        if (minute.backup) mBackup::MakeBackup();
+        if (minute.backup) backupOwed_ = true;
+        // A backup is made of the file itself, once it takes the work: not of a copy in memory,
+        // and not while another program holds it.
+        if (backupOwed_ && storage::availability().isAvailable() && databaseTakesWork() && !storage::WorkingOnCopy() &&
+            storage::availability().attempt([] { mBackup::MakeBackup(); }))
+            backupOwed_ = false;
         if (minute.trim) malloc_trim(0);
     });
     watchDatabaseFile();
@@ -52,7 +60,7 @@ void Form1::Timer22_Timer() {
         const bool available = os::services().trayIcon().isAvailable();
         if (!available) {
             trayWasAvailable_ = false;
-            showExitWhereNoTray();
+            showTrayCommandsWhereNoTray();
             return;
         }
         if (trayWasAvailable_) return;
@@ -63,64 +71,152 @@ void Form1::Timer22_Timer() {
 
 void Form1::tmrCheck_Timer() {
     ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
+        const vb::VbDate now = vb::Now();
+        if (connectionWaits_) {
+            connectWaitingDatabase(now);
+            return;
+        }
         mainwindow::TickInputs in;
-        in.now = vb::Now();
+        in.now = now;
         in.checkTime = gCheckTime;
         in.startupCheckPending = gStartupCheckPending;
         in.startupCheckMaySkip = startupCheckMaySkip_;
         in.previousRunTime = gPreviousRunTime;
         in.startupTime = gStartupTime;
         in.blocked = fillBlocked();
-        in.waiting = os::secretRequestWaiting() || (gWorkspaceOpen && gWorkspace.TransactionDepth() > 0);
+        in.waiting = gWorkspaceOpen && gWorkspace.TransactionDepth() > 0;
         const mainwindow::TickPlan plan = mainwindow::PlanTick(in);
         if (plan.idle) return;
         // A new minute's work goes to the file at the database's path: when that is another
         // file now, the work waits for the next tick, on the file taken into use.
         if (plan.advance && watchDatabaseFile()) return;
-        // A database that cannot be written records nothing, and one found busy moments ago
-        // is left alone a little longer: the due reminders are shown all the same.
-        if (gDatabaseReadOnly || !databaseWait_.mayTryAt(in.now)) {
-            mainwindow::reminderHandling().UpdatePopups();
-            return;
-        }
-        if (runMinuteWork(plan)) noteDatabaseFree();
-        else noteDatabaseBusy();
+        // What the plan asks for is owed until it is done: the state moves on at once, so a
+        // tick nested in this one (a modal window shown by the work) never plans it again.
+        if (plan.clearStartupCheck) gStartupCheckPending = false;
+        if (plan.check) owed_.addMinute(plan.checkMinute, plan.catchUp, gCheckTime, catchUpSettings());
+        if (plan.advance) gCheckTime = plan.checkMinute;
+        keepDatabaseWorking(now, plan.advance);
+        if (databaseTakesWork()) runOwedWork(now);
         mainwindow::reminderHandling().UpdatePopups();
         if (plan.check || plan.clearStartupCheck) releaseIdleMemory();
     });
 }
 
-bool Form1::runMinuteWork(const mainwindow::TickPlan& plan) {
-    // The start-up catch-up that found the database busy comes first: the minutes after it
-    // rest on what it records.
-    if (pendingCatchUp_) {
-        if (!catchUp(*pendingCatchUp_)) return false;
-        pendingCatchUp_.reset();
-    }
-    // The state moves on before the work: a tick nested in this one (a modal window
-    // shown by the work) never starts the same check again.
-    if (plan.clearStartupCheck) gStartupCheckPending = false;
-    const vb::VbDate lastChecked = gCheckTime;
-    if (plan.advance) gCheckTime = plan.checkMinute;
-    const bool caughtUp = !plan.catchUp || catchUpSkippedMinutes(lastChecked, plan.checkMinute);
-    if (caughtUp && (!plan.check || mainwindow::ranUnlessBusy([] { mCheckTasks::CheckAllTasks(false); }))) return true;
-    // A busy database: the state goes back, so the next tick does the same work, and once
-    // a minute has passed meanwhile, its catch-up records that minute as missed.
-    if (gCheckTime == plan.checkMinute) {
-        gCheckTime = caughtUp && plan.catchUp ? vb::VbDate::fromSerialSeconds(plan.checkMinute.serialSeconds() - 60)
-                                              : lastChecked;
-    }
-    if (plan.clearStartupCheck) gStartupCheckPending = true;
-    return false;
+mCheckTasks::CatchUpSettings Form1::catchUpSettings() const {
+    mCheckTasks::CatchUpSettings settings;
+    settings.checkPeriodicReminders = gCheckPeriodicReminders;
+    settings.checkSingleReminders = gCheckSingleReminders;
+    settings.readOnly = gReadOnly;
+    return settings;
 }
 
-void Form1::noteDatabaseBusy() {
-    if (!databaseWait_.busyAt(vb::Now())) return;
-    tellDatabaseTrouble(lggDatabaseBusy.arg(gDatabasePath));
+bool Form1::databaseTakesWork() const {
+    const storage::Availability state = storage::availability().state();
+    if (state == storage::Availability::Damaged || state == storage::Availability::Missing) return false;
+    return gDatabaseOpen && !gDatabase.isNothing() && gDatabase.isOpen() && gDatabase.Updatable();
 }
 
-void Form1::noteDatabaseFree() {
-    if (databaseWait_.freed()) showStatusNotice({});
+void Form1::runOwedWork(vb::VbDate now) {
+    storage::DatabaseAvailability& availability = storage::availability();
+    if (owed_.empty()) return;
+    // A database found busy moments ago is left alone a little longer.
+    if (!availability.mayTryAt(now)) {
+        availability.workWaitsAt(now);
+        return;
+    }
+    while (const mainwindow::MinuteStep* step = owed_.next()) {
+        if (runMinuteStep(*step)) {
+            owed_.done();
+            continue;
+        }
+        // A file that turned out not to be writable: the same step at once, on its copy.
+        if (availability.state() == storage::Availability::NotWritable && !storage::WorkingOnCopy() &&
+            startWorkingOnCopy())
+            continue;
+        availability.workWaitsAt(now);
+        return;
+    }
+    if (!storage::WorkingOnCopy()) availability.noteAvailable();
+}
+
+bool Form1::runMinuteStep(const mainwindow::MinuteStep& step) {
+    // A fault in one step is reported on its own and the step is done with: only an
+    // unavailable database keeps it owed.
+    bool ran = true;
+    ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
+        ran = storage::availability().attempt([&] {
+            if (step.kind == mainwindow::MinuteStep::Kind::CatchUp) catchUpAndRefill(step.catchUp);
+            else checkMinute(step.minute);
+        });
+    });
+    return ran;
+}
+
+void Form1::checkMinute(vb::VbDate minute) {
+    // The check records at the minute it checks: an owed minute at its own time.
+    const vb::VbDate planned = gCheckTime;
+    gCheckTime = minute;
+    const auto restore = qScopeGuard([planned] { gCheckTime = planned; });
+    mCheckTasks::CheckAllTasks(false);
+}
+
+void Form1::catchUpAndRefill(const mCheckTasks::CatchUpSettings& settings) {
+    mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings);
+    // The catch-up records into the database only: the lists are built again from it. A file
+    // that another program takes meanwhile makes the whole step wait (the catch-up records
+    // nothing twice when it runs again).
+    for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
+    UpdateTasksShowAndLogList(false);
+    FillTasks();
+    UpdateTasksShowAndLogList(true);
+}
+
+void Form1::keepDatabaseWorking(vb::VbDate now, bool newMinute) {
+    storage::DatabaseAvailability& availability = storage::availability();
+    switch (availability.state()) {
+    case storage::Availability::NotWritable:
+        if (!storage::WorkingOnCopy()) {
+            startWorkingOnCopy();
+        } else if (now < lastWriteBackTry_ ||
+                   now.serialSeconds() - lastWriteBackTry_.serialSeconds() >= storage::DatabaseAvailability::kRetryAfterSeconds) {
+            lastWriteBackTry_ = now;
+            writeBackCopy();
+        }
+        return;
+    case storage::Availability::Damaged:
+        // Read again each minute: a file put right in place is taken into use anew.
+        if (newMinute && storage::KindOfFile(gDatabasePath) == storage::FileKind::TaskDatabase) takeReplacedFileIntoUse();
+        return;
+    case storage::Availability::Busy:
+        // Nothing waits that would find out: a short look tells whether the file is free.
+        if (owed_.empty() && availability.mayTryAt(now) && gDatabaseOpen)
+            ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
+                if (availability.attempt([] { storage::LookAtDatabase(); })) availability.noteAvailable();
+            });
+        return;
+    case storage::Availability::Missing:
+    case storage::Availability::Available:
+        return;
+    }
+}
+
+bool Form1::startWorkingOnCopy() {
+    ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
+        if (storage::availability().attempt([] { storage::StartWorkingOnCopy(); }))
+            storage::availability().note(storage::Availability::NotWritable, vb::Now());
+    });
+    return storage::WorkingOnCopy();
+}
+
+void Form1::writeBackCopy() {
+    storage::WriteBack result = storage::WriteBack::NotYet;
+    ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
+        storage::availability().attempt([&] { result = storage::WriteBackCopy(); });
+    });
+    if (result == storage::WriteBack::NotYet) return;
+    storage::availability().noteAvailable();
+    // Rows that another program changed meanwhile kept its version: the lists show the file.
+    if (result == storage::WriteBack::DoneWithChangesLeftOut) FillAll2();
 }
 
 void Form1::releaseIdleMemory() {
@@ -129,28 +225,4 @@ void Form1::releaseIdleMemory() {
     // allocator's free pages).
     if (gDatabaseOpen) gDatabase.Execute(QStringLiteral("PRAGMA shrink_memory"));
     malloc_trim(0);
-}
-
-bool Form1::catchUpSkippedMinutes(vb::VbDate lastChecked, vb::VbDate present) {
-    mCheckTasks::CatchUpSettings settings;
-    settings.checkPeriodicReminders = gCheckPeriodicReminders;
-    settings.checkSingleReminders = gCheckSingleReminders;
-    settings.catchUpTime = present;
-    settings.checkedUpTo = lastChecked;
-    settings.startupReminders = false;
-    return catchUp(settings);
-}
-
-bool Form1::catchUp(const mCheckTasks::CatchUpSettings& settings) {
-    // A failing catch-up is reported on its own; the present minute is checked all the same.
-    // Only a busy database holds the check back (false), until the catch-up went through.
-    bool busy = false;
-    ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
-        busy = !mainwindow::ranUnlessBusy([&] { mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings); });
-        if (busy) return;
-        // The catch-up records into the database only: the lists are built again from it.
-        for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
-        runListFills();
-    });
-    return !busy;
 }

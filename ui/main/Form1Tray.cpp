@@ -56,11 +56,15 @@ void Form1::AddIcon() {
     ErrTrap::passOn("Form1.AddIcon", {}, [&] {
         os::TrayIcon& tray = os::services().trayIcon();
         tray.setClickHandler([this](os::TrayClick click) { trayIcon_Click(click); });
-        tray.setMenuBuilder([this](QMenu& menu) { ignoringErrors([&] { PopupMenuTray(menu); }); });
+        tray.setMenuBuilder([this](QMenu& menu) { fillTrayMenu(menu); });
         const QString key = trayImageKey();
         trayWasAvailable_ = tray.add(key, ImageSysSmall.icon(key), lggTrayToolTip);
-        showExitWhereNoTray();
+        showTrayCommandsWhereNoTray();
     });
+}
+
+void Form1::fillTrayMenu(QMenu& menu) {
+    ignoringErrors([&] { PopupMenuTray(menu); });
 }
 
 void Form1::ModifyIcon() {
@@ -113,6 +117,8 @@ void Form1::trayIcon_Click(os::TrayClick click) {
     const qint16 wanted = click == os::TrayClick::Single ? kSingleClick : kDoubleClick;
     if (gIconActionType != wanted) return;
     if (gIconClickAction == kShowOrHide && !mMain::isLoad(QStringLiteral("Form10"))) ignoringErrors([&] { RestoreHide(); });
+    // A login that waited for the user comes with the window the user asked for.
+    if (isVisible()) takeWaitingLogin();
     if (gIconClickAction == kNewTask) ignoringErrors([&] { AddNew(); });
     if (gIconClickAction == kPrivateProtection) ignoringErrors([&] { EnablePrivateProtection(); });
 }

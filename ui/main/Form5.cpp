@@ -111,6 +111,8 @@ void Form5::Form_Unload() {
         mAnimateWindow::AnimClose(this);
         mRegSettings::SaveWindowConfig(this);
         if (gForm5 == this) gForm5 = nullptr;
-        mMain::DisplayBalloon(lggQuillaby, lggHello, kInformationIcon);
+        // The greeting explains the tray icon's clicks: without a notification area there is
+        // no icon (and the notice said where the window went instead).
+        if (mMain::NotificationAreaAvailable()) mMain::DisplayBalloon(lggQuillaby, lggHello, kInformationIcon);
     });
 }

@@ -15,7 +15,8 @@ bool refusedWithoutFullAccess(QWidget* owner) {
         if (gForm1 != nullptr) gForm1->showConnectedDatabase();
         return false;
     }
-    os::MsgBox(lggFullAccessNeeded, os::msgbox::vbExclamation, {}, owner);
+    // A note of what the command needs, not a warning: nothing went wrong.
+    os::MsgBox(lggFullAccessNeeded, os::msgbox::vbInformation, {}, owner);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "app/mMainStart.h"
 #include "core/ErrTrap.h"
 #include "runtime/os/MessageBoxes.h"
+#include "runtime/os/QuestionTurns.h"
 #include "runtime/os/SingleInstance.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
@@ -15,23 +16,48 @@
 
 namespace mainwindow {
 
-QString DatabaseToOffer(const QStringList& arguments) {
-    const QString path = mMain::WholeCommandLineDatabasePath(arguments);
-    return path == gDatabasePath ? QString() : path;
+namespace {
+
+/// The one topic of the later starts' questions: a later request replaces a kept one.
+const QString kQuestionTopic = QStringLiteral("later start: another database");
+
+bool shownAsCode(QChar c) {
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
+    }
 }
 
-void TakeLaterStart(const QStringList& arguments) {
+}  // namespace
+
+QString ShownPath(const QString& path) {
+    QString shown;
+    shown.reserve(path.size());
+    for (const QChar c : path) {
+        if (shownAsCode(c)) shown += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        else shown += c;
+    }
+    return shown;
+}
+
+void ShowMainWindowForLaterStart() {
+    ErrTrap::topLevel("mMain.ShowRequested", {}, [] { mMain::MainFormShow(); });
+}
+
+void OfferHandedDatabase(const QString& path) {
     ErrTrap::topLevel("mMain.ShowRequested", {}, [&] {
-        mMain::MainFormShow();
-        const QString path = DatabaseToOffer(arguments);
-        if (path.isEmpty() || gForm1 == nullptr) return;
-        const int answer = os::MsgBox(lggOpenHandedDatabase.arg(path, gDatabasePath),
+        if (path.isEmpty() || path == gDatabasePath || gForm1 == nullptr) return;
+        const int answer = os::MsgBox(lggOpenHandedDatabase.arg(ShownPath(path), ShownPath(gDatabasePath)),
                                       os::msgbox::vbQuestion | os::msgbox::vbYesNo, {}, gForm1);
         if (answer == os::msgbox::vbYes) gForm1->OpenDatabaseNamedByLaterStart(path);
     });
 }
 
-LaterStarts::LaterStarts(os::SingleInstance& instance, Take take) : QObject(&instance), take_(std::move(take)) {
+LaterStarts::LaterStarts(os::SingleInstance& instance, Show show, Offer offer)
+    : QObject(&instance), show_(std::move(show)), offer_(std::move(offer)) {
     connect(&instance, &os::SingleInstance::showRequested, this, &LaterStarts::arrived, Qt::QueuedConnection);
 }
 
@@ -42,22 +68,26 @@ void LaterStarts::windowReady() {
         this,
         [this] {
             if (!kept_) return;
-            const QStringList arguments = *std::exchange(kept_, std::nullopt);
-            take_(arguments);
+            take(*std::exchange(kept_, std::nullopt));
         },
         Qt::QueuedConnection);
 }
 
 void LaterStarts::arrived(const QStringList& arguments) {
-    if (ready_) {
-        take_(arguments);
-        return;
-    }
+    if (ready_) return take(arguments);
     kept_ = arguments;
     if (QWidget* waiting = QApplication::activeModalWidget()) {
         waiting->raise();
         waiting->activateWindow();
     }
+}
+
+void LaterStarts::take(const QStringList& arguments) {
+    show_();
+    const QString path = mMain::WholeCommandLineDatabasePath(arguments);
+    if (path.isEmpty()) return;
+    // Compared with the database in use when the question's turn comes, not now.
+    os::QuestionTurns::instance().ask(this, [this, path] { offer_(path); }, kQuestionTopic);
 }
 
 }  // namespace mainwindow

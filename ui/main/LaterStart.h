@@ -14,31 +14,43 @@ class SingleInstance;
 
 namespace mainwindow {
 
-/// The whole path of the database the later start's `arguments` name, when the running copy
-/// should offer to open it: empty without one, and for the database in use.
-QString DatabaseToOffer(const QStringList& arguments);
+/// `path` as a question shows it: each control or formatting character (a line feed, a tab, an
+/// escape, a mark that turns the writing direction) is shown as its code in brackets, "<U+000A>",
+/// so that a handed-over path can write no lines or text of its own into the question.
+QString ShownPath(const QString& path);
 
-/// Shows the main window, then asks about the database the arguments name, if any.
-void TakeLaterStart(const QStringList& arguments);
+/// Shows the main window (a later start's first effect).
+void ShowMainWindowForLaterStart();
+
+/// Asks whether to open the database at `path` (a whole path) instead of the one in use and
+/// opens it when the user agrees; asks nothing when `path` is the database in use by now.
+void OfferHandedDatabase(const QString& path);
 
 /// Takes the later starts' requests from the moment this copy listens. One that comes before
 /// the main window exists (while the login window waits for the user) raises the waiting
 /// window and is kept, the latest one, until the main window is there; then it is taken as
 /// any other. Each request is taken in its own turn of the event loop, never inside the
-/// socket's handler, since the user may be asked about it.
+/// socket's handler: the main window shows at once, and the question about a database the
+/// request names takes its turn with os::QuestionTurns, so it waits while another modal window
+/// or a secret request is open. Requests that name a database while such a question waits or is
+/// open are merged into one question, about the latest path: never more than one question.
 class LaterStarts : public QObject {
 public:
-    using Take = std::function<void(const QStringList&)>;
+    using Show = std::function<void()>;
+    using Offer = std::function<void(const QString& path)>;
 
-    explicit LaterStarts(os::SingleInstance& instance, Take take = TakeLaterStart);
+    explicit LaterStarts(os::SingleInstance& instance, Show show = ShowMainWindowForLaterStart,
+                         Offer offer = OfferHandedDatabase);
 
     /// The main window exists: the kept request, if any, is taken next.
     void windowReady();
 
 private:
     void arrived(const QStringList& arguments);
+    void take(const QStringList& arguments);
 
-    Take take_;
+    Show show_;
+    Offer offer_;
     std::optional<QStringList> kept_;
     bool ready_ = false;
 };

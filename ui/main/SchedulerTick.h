@@ -9,12 +9,18 @@
 //   latest missed occurrence once, as at start-up;
 // - after the clock went back (set back by hand, the autumn hour of daylight saving) each
 //   minute is checked again as it comes, without a catch-up: a task created or changed
-//   meanwhile fires at its minute, and the check records nothing that a task's own row shows
-//   as recorded already (scheduler/mCheckTasksFire.h).
+//   meanwhile fires at its minute, and the check records nothing that the history holds as
+//   recorded already (scheduler/RecordedOccurrences.h), whatever the task's LastTime says.
+//
+// What the plan asks for is then owed (ui/main/OwedMinuteWork.h) until the database takes it:
+// a database that is unavailable (storage/DatabaseAvailability.h) keeps the work for a later
+// tick, which does the check of the minute it owes as that minute's check.
 //
 // The pass over the due reminders runs on every tick that is not idle. A tick that fires while a
-// transaction is open or while a secret request waits for the keyring (both run timers in a
-// nested event loop) is idle: the minute is checked by the first tick after that wait.
+// transaction is open is idle: the minute is checked by the first tick after it. A request to the
+// secret store never makes the tick wait: the request is asynchronous (nothing runs nested in a
+// wait for the keyring), and the check and the pass read no secret; only the sending of an
+// e-mail waits for its password.
 
 #include "runtime/vb/VbDate.h"
 
@@ -28,7 +34,7 @@ struct TickInputs {
     vb::VbDate previousRunTime;
     vb::VbDate startupTime;
     bool blocked = false;         ///< no database connected, or the program is read-only
-    bool waiting = false;         ///< a transaction is open or a secret request waits
+    bool waiting = false;         ///< a transaction is open
 };
 
 struct TickPlan {

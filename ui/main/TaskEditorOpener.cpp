@@ -26,4 +26,18 @@ void TaskEditorOpener::closeEditorsForDatabaseChange() {
         if (editor) editor->CloseForDatabaseChange();
 }
 
+void TaskEditorOpener::closeUnchangedEditors() {
+    QList<QPointer<Form2>> editors;
+    for (Form2* editor : Form2::openEditors()) editors.append(editor);
+    for (const QPointer<Form2>& editor : editors) {
+        if (!editor) continue;
+        if (editor->hasUnsavedEdits()) editor->keepForReplacedFile();
+        else editor->close();
+    }
+}
+
+void TaskEditorOpener::bindKeptEditorsToDatabaseInUse() {
+    for (Form2* editor : Form2::openEditors()) editor->bindKeptEditorToDatabaseInUse();
+}
+
 }  // namespace mainwindow

@@ -11,6 +11,8 @@ class TaskEditorOpener final : public TaskEditorWindows {
 public:
     void openTaskEditor(qint32 taskId, bool reactivate, bool copy) override;
     void closeEditorsForDatabaseChange() override;
+    void closeUnchangedEditors() override;
+    void bindKeptEditorsToDatabaseInUse() override;
 };
 
 }  // namespace mainwindow

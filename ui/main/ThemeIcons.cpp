@@ -124,6 +124,9 @@ void FillImageLists(controls::ImageList& small, controls::ImageList& large) {
     small.add(QStringLiteral("OK"), ProgramImage(QStringLiteral("quillaby-tray")));
     small.add(QStringLiteral("Privacy"), ProgramImage(QStringLiteral("quillaby-tray-privacy")));
     small.add(QStringLiteral("Column"), ProgramImage(QStringLiteral("quillaby")));
+    // The window's menu of the tray menu's commands (10100) shows the program's image, as the
+    // tray icon does.
+    large.add(QStringLiteral("10100"), ProgramImage(QStringLiteral("quillaby")));
 }
 
 QString ImageButtonText(const QString& key) {

@@ -30,6 +30,14 @@ public:
     /// one is cleared): every editor closes, each asking first when it holds unsaved edits
     /// (one the user keeps open saves only into its own database). Nothing without editors.
     virtual void closeEditorsForDatabaseChange() {}
+    /// The file at the database's path was replaced and is taken into use without asking
+    /// anything (the scheduler tick found it): the editors without unsaved edits close; one
+    /// with unsaved edits stays open, its text kept, for the user to save into the file now in
+    /// use or to close.
+    virtual void closeUnchangedEditors() {}
+    /// The file taken into use in place of a replaced one is connected: the editors that were
+    /// kept open for it save into it from now on.
+    virtual void bindKeptEditorsToDatabaseInUse() {}
 };
 TaskEditorWindows& taskEditorWindows();
 

@@ -66,10 +66,11 @@ void RORestrictions(QWidget* frm) {
     });
 }
 
-void Disconnect() {
-    ErrTrap::passOn("mCommon.Disconnect", {}, [] {
+void Disconnect(bool quietly) {
+    ErrTrap::passOn("mCommon.Disconnect(quietly)", ErrTrap::args(quietly), [&] {
         // The editors first: one may ask about unsaved edits while its lists still show.
-        mainwindow::taskEditorWindows().closeEditorsForDatabaseChange();
+        if (quietly) mainwindow::taskEditorWindows().closeUnchangedEditors();
+        else mainwindow::taskEditorWindows().closeEditorsForDatabaseChange();
         if (gForm1 != nullptr) {
             for (controls::ReportList* l : {gForm1->repTasksShow, gForm1->repTasksOnce, gForm1->repTasksRegular,
                                             gForm1->repTasksLog})

@@ -17,8 +17,10 @@ void NotConnected(bool mode);
 /// disabled while read-only. Nothing while no database is connected.
 void RORestrictions(QWidget* frm);
 /// Closes the task editors (asking about unsaved edits), empties the four lists, closes the
-/// reminders' popups and windows and closes the database and its workspace.
-void Disconnect();
+/// reminders' popups and windows and closes the database and its workspace. `quietly` (the
+/// scheduler tick lets go of a replaced file): nothing is asked, and the editors with unsaved
+/// edits stay open.
+void Disconnect(bool quietly = false);
 /// Gives every control of the window the main window's font, except the editor's calendar and
 /// date pickers. Errors are ignored.
 void SetFormFont(QWidget* frm);

@@ -40,11 +40,11 @@ void makeNoDefaultButtons(std::initializer_list<QPushButton*> buttons) {
 QFrame* makeBand(QWidget* window) {
     auto* band = new QFrame(window);
     band->setObjectName(QStringLiteral("Picture1"));
+    // The face and text of a field (white under a light theme), from the desktop's colours, so
+    // that a dark theme gets a dark band with light text.
     band->setAutoFillBackground(true);
-    QPalette palette = band->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    band->setPalette(palette);
+    band->setBackgroundRole(QPalette::Base);
+    band->setForegroundRole(QPalette::Text);
     return band;
 }
 
@@ -59,6 +59,7 @@ QFrame* makeSeparator(QWidget* window) {
 void fillBand(QFrame* band, QLabel* prompt, QLabel* image) {
     prompt->setWordWrap(true);
     prompt->setTextFormat(Qt::PlainText);
+    prompt->setForegroundRole(QPalette::Text);
     const QIcon icon = QApplication::windowIcon();
     if (!icon.isNull()) image->setPixmap(icon.pixmap(kImageSize, kImageSize));
     auto* layout = new QHBoxLayout(band);

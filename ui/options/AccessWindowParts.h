@@ -1,7 +1,7 @@
 #pragma once
 // The parts the login, access-options and About windows share: fixed-size dialogs with no
-// default button, the white band across the top with its etched separator, the button row at
-// the bottom right, and the busy pointer while a password is being checked.
+// default button, the band across the top in a field's colours with its etched separator, the
+// button row at the bottom right, and the busy pointer while a password is being checked.
 
 #include <QStringList>
 #include <initializer_list>
@@ -24,7 +24,8 @@ void nameControls(std::initializer_list<std::pair<QWidget*, const char*>> contro
 void makeFixedDialog(QDialog* window);
 /// Enter presses no button: only the handlers that say so confirm.
 void makeNoDefaultButtons(std::initializer_list<QPushButton*> buttons);
-/// The white band across the top ("Picture1") and its etched separator ("Line1").
+/// The band across the top ("Picture1"), in the colours of a field, and its etched separator
+/// ("Line1").
 QFrame* makeBand(QWidget* window);
 QFrame* makeSeparator(QWidget* window);
 /// Lays out the band: the prompt on the left, the image on the right.

@@ -50,7 +50,8 @@ bool RaiseToFullAccess(QWidget* owner) {
 bool OpenAccessOptions(QWidget* owner) {
     if (mainwindow::refusedWithoutFullAccess(owner)) return false;
     if (!AccessOptionsAllowed()) {
-        os::MsgBox(lggAccessOptionsReadOnly, os::msgbox::vbExclamation | os::msgbox::vbOKOnly, {}, owner);
+        // A note of what can be done where, not a warning: nothing went wrong.
+        os::MsgBox(lggAccessOptionsReadOnly, os::msgbox::vbInformation | os::msgbox::vbOKOnly, {}, owner);
         return false;
     }
     Form25 window(owner);

@@ -6,6 +6,7 @@
 #include "ui/options/AccessWindowParts.h"
 
 #include "core/ErrTrap.h"
+#include "runtime/os/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -56,6 +57,12 @@ void Form4::keyPressEvent(QKeyEvent* event) {
 void Form4::closeEvent(QCloseEvent* event) {
     Form_Unload();
     QDialog::closeEvent(event);
+}
+
+void Form4::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // Grown while open (a page's longer texts): it stays within the work area.
+    if (isVisible()) os::keepWithinWorkArea(*os::frameOf(this));
 }
 
 void Form4::reject() {

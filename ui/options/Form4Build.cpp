@@ -7,6 +7,7 @@
 #include "runtime/controls/GroupTitles.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/PageList.h"
+#include "runtime/controls/RuleRows.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/ScrollingPages.h"
 #include "runtime/controls/VbComboBox.h"
@@ -320,7 +321,10 @@ QWidget* Form4::buildLaterMenuPage() {
     lstMenuSet = named<QListWidget>(LaterMenu, "lstMenuSet");
     Label9 = named<QLabel>(LaterMenu, "Label9");
     lstMenuWork = named<QListWidget>(LaterMenu, "lstMenuWork");
-    for (QListWidget* list : {lstMenuSet, lstMenuWork}) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (QListWidget* list : {lstMenuSet, lstMenuWork}) {
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        controls::showRuleRows(*list);  // the separator lines neither widen nor scroll the lists
+    }
     bnToLeft = named<QPushButton>(LaterMenu, "bnToLeft");
     bnToLeft->setText(QStringLiteral("<<"));
     bnRestoreDefaults = named<QPushButton>(LaterMenu, "bnRestoreDefaults");
@@ -336,14 +340,16 @@ QWidget* Form4::buildLaterMenuPage() {
     work->addWidget(Label9);
     work->addWidget(lstMenuWork, 1);
     work->addLayout(workButtons);
+    // Between the lists only the narrow "<<", so that both lists keep the room their choices
+    // need where the screen is small (German at 1.5x); the defaults below the list of all.
     auto* middle = new QVBoxLayout;
     middle->addStretch();
     middle->addWidget(bnToLeft);
-    middle->addWidget(bnRestoreDefaults);
     middle->addStretch();
     auto* all = new QVBoxLayout;
     all->addWidget(Label8);
     all->addWidget(lstMenuSet, 1);
+    all->addWidget(bnRestoreDefaults, 0, Qt::AlignRight);
     auto* layout = new QHBoxLayout(LaterMenu);
     layout->addLayout(work, 1);
     layout->addLayout(middle);

@@ -7,6 +7,7 @@
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
+#include "runtime/controls/RuleRows.h"
 #include "runtime/vb/Settings.h"
 
 #include <QListWidget>
@@ -32,9 +33,12 @@ void Form4::showLaterMenuRows(QListWidget* list, const options::LaterMenuRows& r
     for (const options::LaterMenuRow& row : rows) {
         auto* item = new QListWidgetItem(row.caption, list);
         item->setData(Qt::UserRole, row.id);
+        if (row.isSeparator()) controls::markAsRule(*item);
         item->setSelected(row.selected);
     }
     list->verticalScrollBar()->setValue(scrolled);
+    // At least as wide as its longest choice: a window short of room never cuts the choices.
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width());
 }
 
 options::LaterMenuRows Form4::laterMenuRowsOf(const QListWidget* list) {

@@ -22,6 +22,7 @@
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
+#include "runtime/os/QuestionTurns.h"
 #include "runtime/os/SecretStore.h"
 #include "storage/StorageMessages.h"
 #include "runtime/os/Services.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -92,6 +94,13 @@ void Form4::Ini() {
         showEntries(entries);
         chAuthentication_Click();
         showPasswordStore(true);
+        // A password the secret store has still to give fills the box when it comes, unless
+        // the user has typed there meanwhile.
+        if (mRegSettings::EmailPasswordUnknown()) {
+            mRegSettings::WhenEmailPasswordRead(this, [this, shown = entries.password] {
+                if (txtPassword->text() == shown) txtPassword->setText(gEmailPassword);
+            });
+        }
         LoadLaterMenu();
     });
 }
@@ -177,7 +186,16 @@ bool Form4::SavePreferences() {
             showNumberProblem(*problem);
             return false;
         }
-        showPasswordStore(options::StorePreferences(entries));
+        options::StorePreferences(entries, [window = QPointer<Form4>(this)](bool passwordKept) {
+            if (window != nullptr) window->showPasswordStore(passwordKept);
+            // The answer comes from the event loop, the window may have closed (OK): a password
+            // that was not stored is told in words all the same, in its turn.
+            if (!passwordKept) {
+                os::QuestionTurns::instance().ask(nullptr, [window] {
+                    os::MsgBox(lggPasswordNotStored, os::msgbox::vbExclamation, {}, window.data());
+                });
+            }
+        });
         SaveLaterMenu();
         SaveLanguage();
         return true;
@@ -248,8 +266,6 @@ void Form4::showPasswordStore(bool passwordKept) {
                                        : QString();
     lblPasswordStore->setText(note);
     lblPasswordStore->setVisible(!note.isEmpty());
-    // OK closes the window with its note: a password that was not stored is told in words.
-    if (!passwordKept) os::MsgBox(lggPasswordNotStored, os::msgbox::vbExclamation, {}, this);
 }
 
 void Form4::LoadLanguageList() {

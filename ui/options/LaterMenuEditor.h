@@ -16,6 +16,7 @@ struct LaterMenuRow {
     qint32 id = 0;
     QString caption;
     bool selected = false;
+    bool isSeparator() const { return id == 0; }
     bool operator==(const LaterMenuRow&) const = default;
 };
 using LaterMenuRows = QList<LaterMenuRow>;

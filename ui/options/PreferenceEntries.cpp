@@ -88,7 +88,7 @@ void copyIntoVariables(const PreferenceEntries& e) {
 }
 
 /// Every key, in the order of the options window's table; the password through the secret store.
-bool writeKeys(const PreferenceEntries& e) {
+void writeKeys(const PreferenceEntries& e, std::function<void(bool)> passwordDone) {
     write("DeleteReminderWarning", gDeleteReminderWarning);
     write("SaveWindowLocation", gSaveWindowLocation);
     write("SaveWindowSize", gSaveWindowSize);
@@ -114,7 +114,7 @@ bool writeKeys(const PreferenceEntries& e) {
     write("EmailPriority", qint32(gEmailPriority));
     write("EmailSMTPAuthentication", gEmailSMTPAuthentication);
     write("EmailUsername", gEmailUsername);
-    const bool passwordKept = mRegSettings::SaveEmailPassword(e.password);
+    mRegSettings::SaveEmailPassword(e.password, std::move(passwordDone));
     write("EmailFormat", qint32(gEmailFormat));
     write("IconClickAction", qint32(gIconClickAction));
     write("IconActionType", qint32(gIconActionType));
@@ -122,7 +122,6 @@ bool writeKeys(const PreferenceEntries& e) {
     write("CheckPeriodicReminders", gCheckPeriodicReminders);
     write("PopupPosition", qint32(gPopupPosition));
     write("PopupAnimation", qint32(gPopupAnimation));
-    return passwordKept;
 }
 
 }  // namespace
@@ -182,9 +181,9 @@ std::optional<NumberProblem> FirstNumberProblem(const PreferenceEntries& entries
     return std::nullopt;
 }
 
-bool StorePreferences(const PreferenceEntries& entries) {
+void StorePreferences(const PreferenceEntries& entries, std::function<void(bool)> passwordDone) {
     copyIntoVariables(entries);
-    return writeKeys(entries);
+    writeKeys(entries, std::move(passwordDone));
 }
 
 }  // namespace options

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace options {
@@ -70,9 +71,10 @@ std::optional<NumberProblem> FirstNumberProblem(const PreferenceEntries& entries
 /// Copies the entries into the preference variables and writes every key of section
 /// Preferences in its order, with the autostart entry set or removed after AnimationSpeed.
 /// The backup minute count starts again when the backup period or its unit changed. The
-/// password goes to the secret store (the key keeps only a reference). Requires
-/// FirstNumberProblem to have found nothing. False when the secret store refused the
-/// password (it is then kept for this run only, never written in clear).
-bool StorePreferences(const PreferenceEntries& entries);
+/// password goes to the secret store (the key keeps only a reference), which answers later:
+/// `passwordDone` (when given) learns from the event loop whether it was kept, false when the
+/// secret store refused it (it is then kept for this run only, never written in clear). Requires
+/// FirstNumberProblem to have found nothing.
+void StorePreferences(const PreferenceEntries& entries, std::function<void(bool passwordKept)> passwordDone = {});
 
 }  // namespace options

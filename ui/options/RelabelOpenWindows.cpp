@@ -44,7 +44,7 @@ void relabelEach(const char* procedure, const char* name, Relabel relabel) {
 void RelabelOpenWindows() {
     // Steps 1 to 3 of the fixed order: the main window, the task editors, the reminder windows.
     // The main window refills its lists and runs the pass over the due reminders itself
-    // (nothing of that while read-only or not connected).
+    // (nothing of that in the read-only access mode or while not connected).
     relabelEach<Form1>("mLanguageEng.UpdateForm1", "Form1", [](Form1& window) { window.Relabel(); });
     relabelEach<Form2>("mLanguageEng.UpdateForm2", "Form2", [](Form2& editor) { editor.Relabel(); });
     // Reminder windows are closed rather than relabelled, each by its own unload.

@@ -66,6 +66,7 @@ void ReminderHandler::pass() {
     if (gForm1 == nullptr || !gForm1->isLoaded()) return;
     mPopup::Attach(*gForm1);
     connectMailService();
+    writeWhatIsOwed();
     const controls::ReportList& list = *gForm1->repTasksShow;
     QList<qint32> ids;
     ids.reserve(list.records().count());
@@ -77,6 +78,7 @@ void ReminderHandler::pass() {
 }
 
 void ReminderHandler::handle(qint32 id) {
+    if (removalsOwed_.contains(id)) return;  // carried out: only its row waits to go
     DueEntry* entry = lookUp(id);
     if (entry == nullptr) return;
     // A refill made the reminder pending again while the mail service still has its e-mail, or
@@ -84,12 +86,14 @@ void ReminderHandler::handle(qint32 id) {
     if (entry->reminder.action == Email && mail_.holds(keyOf(id))) entry->state = ReminderState::EmailHandedOver;
     const DueReminder reminder = entry->reminder;  // the entry may go with the steps below
     const PassStep step = PlanPassStep(*entry);
-    // A database that cannot be written shows its due reminders; what would be done and then
-    // removed from it (an action, an e-mail, a sound alone) waits until it can be written.
-    if (gDatabaseReadOnly && step != PassStep::ShowPopup) return;
+    // A database that cannot be written shows its due reminders and plays their sounds (the
+    // program works on a copy of it); an action waits until the file can be written, where
+    // its row can be claimed.
+    if (gDatabaseReadOnly && step != PassStep::ShowPopup && step != PassStep::PlaySoundAndRemove) return;
     switch (step) {
     case PassStep::Skip: return;
     case PassStep::PlaySoundAndRemove: {
+        entry->state = ReminderState::Handled;  // before the sound: it plays once
         const std::optional<QString> sound = ReminderSound(reminder);
         // Without a sound it is done at once, as if its sound had been played.
         MakeSound(id, sound.value_or(QString()), true);
@@ -99,12 +103,14 @@ void ReminderHandler::handle(qint32 id) {
     case PassStep::RunAction:
     case PassStep::HandOverMail:
     case PassStep::CollectMail: {
+        // Another copy of the program on this file carries it out, or claiming must wait.
+        if (step != PassStep::CollectMail && !claimedHere(id)) return;
+        entry = model_.find(id);
+        if (entry == nullptr) return;
         if (entry->state == ReminderState::Pending) entry->state = ReminderState::Handled;
         const RunOutcome outcome = TaskRun(id);
         if (outcome == RunOutcome::Done) {
-            // Removed first: a removal the database refuses is tried again by a later pass,
-            // and the sound then plays once, when the reminder is done.
-            TaskDeleteRecord(id);
+            removeDone(id);
             playSound(reminder, false);
         } else if (outcome == RunOutcome::SenderBusy) {
             // Another e-mail is being sent: this one goes out on a later pass.

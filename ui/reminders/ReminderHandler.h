@@ -16,6 +16,12 @@
 // The pass walks a snapshot of the due list's IDs and looks each one up again (a reminder
 // removed meanwhile is skipped), and never runs inside itself: a pass asked for while one
 // runs (a popup closed by it, the mail service's signal) runs once after it.
+//
+// A database that is unavailable (storage/DatabaseAvailability.h) never makes an effect run
+// twice: a reminder is handled before its sound plays or its action runs, and a removal or a
+// failure's text that the database refused is owed and written by a later pass. An action is
+// carried out only by the copy of the program that claimed its row (storage/DueClaims.h), and
+// waits while the file cannot be written; popups and sounds come all the same.
 
 #include "ui/reminders/DueReminder.h"
 #include "ui/reminders/MailTracker.h"
@@ -23,6 +29,7 @@
 #include "ui/main/WindowOpeners.h"
 
 #include <QObject>
+#include <QHash>
 #include <QSet>
 
 namespace reminders {
@@ -94,6 +101,14 @@ private:
     RunOutcome runMail(DueEntry& entry);
     RunOutcome storeFailure(qint32 id, const QString& errorText);
     void deleteDueRow(qint32 id);
+    /// The reminder's sound or action was carried out: its row goes, or its removal is owed.
+    void removeDone(qint32 id);
+    /// Takes the row off the due list and forgets the reminder (its row is gone).
+    void forget(qint32 id);
+    /// Writes what earlier passes owe the database (removals, failures' texts) while it takes it.
+    void writeWhatIsOwed();
+    /// True when this copy of the program carries out the reminder's action now.
+    bool claimedHere(qint32 id);
     mail::ReminderKey keyOf(qint32 id) const;
     bool stillDue(const mail::ReminderKey& key) const;
     void connectMailService();
@@ -102,6 +117,13 @@ private:
     MailTracker mail_;
     /// Reminders whose row could not be read: reported once, then left alone until a refill.
     QSet<qint32> unreadable_;
+    /// What the database refused and later passes write: removals of reminders whose sound or
+    /// action was carried out, and the texts of failures; for the database at `owedFor_`.
+    QSet<qint32> removalsOwed_;
+    QHash<qint32, QString> failuresOwed_;
+    QString owedFor_;
+    /// Reminders whose action another copy of the program claimed, with the time of the look.
+    QHash<qint32, vb::VbDate> claimedElsewhere_;
     bool running_ = false;
     bool passWanted_ = false;
     bool closingAll_ = false;

@@ -17,6 +17,9 @@
 #include "runtime/controls/ReportList.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/os/MessageBoxes.h"
+#include "runtime/vb/Clock.h"
+#include "storage/DatabaseAvailability.h"
+#include "storage/DueClaims.h"
 #include "storage/StorageState.h"
 #include "storage/TaskPasswords.h"
 
@@ -82,7 +85,8 @@ RunOutcome ReminderHandler::runMail(DueEntry& entry) {
 }
 
 RunOutcome ReminderHandler::storeFailure(qint32 id, const QString& errorText) {
-    AddErrorMessage(id, errorText);
+    // The failure shows at once; a database that refuses its text now gets it later.
+    if (!storage::availability().attempt([&] { AddErrorMessage(id, errorText); })) failuresOwed_.insert(id, errorText);
     mail_.written(keyOf(id));
     if (DueEntry* entry = model_.find(id)) {
         entry->lastError = errorText;
@@ -104,11 +108,66 @@ void ReminderHandler::RunOnRequest(qint32 id) {
 void ReminderHandler::MakeSound(qint32 id, const QString& soundPath, bool canDelete) {
     ErrTrap::passOn("Form1.MakeSound(pTag,pSoundPath,pCanDelete)", ErrTrap::args(id, soundPath, canDelete), [&] {
         if (gEnableSound && !soundPath.isEmpty()) mSound::PlaySoundFile(soundPath, kSoundAlias);
-        if (!canDelete) return;
-        deleteDueRow(id);
-        if (gForm1 != nullptr) removeRecords(*gForm1->repTasksShow, id);
-        model_.remove(id);
+        if (canDelete) removeDone(id);
     });
+}
+
+void ReminderHandler::removeDone(qint32 id) {
+    if (owedFor_ != gDatabasePath) removalsOwed_.clear();
+    owedFor_ = gDatabasePath;
+    if (!storage::availability().attempt([&] { deleteDueRow(id); })) {
+        // Carried out already: only the removal is tried again, never the sound or action.
+        removalsOwed_.insert(id);
+        if (DueEntry* entry = model_.find(id)) entry->state = ReminderState::Handled;
+        return;
+    }
+    forget(id);
+}
+
+void ReminderHandler::forget(qint32 id) {
+    removalsOwed_.remove(id);
+    if (gForm1 != nullptr) removeRecords(*gForm1->repTasksShow, id);
+    model_.remove(id);
+}
+
+void ReminderHandler::writeWhatIsOwed() {
+    if (owedFor_ != gDatabasePath) {
+        removalsOwed_.clear();
+        failuresOwed_.clear();
+        claimedElsewhere_.clear();
+        owedFor_ = gDatabasePath;
+    }
+    if ((removalsOwed_.isEmpty() && failuresOwed_.isEmpty()) || !storage::availability().mayTryAt(vb::Now())) return;
+    for (const qint32 id : QList<qint32>(removalsOwed_.begin(), removalsOwed_.end())) {
+        if (!storage::availability().attempt([&] { deleteDueRow(id); })) return;
+        forget(id);
+    }
+    for (const qint32 id : failuresOwed_.keys()) {
+        if (!storage::availability().attempt([&] { AddErrorMessage(id, failuresOwed_.value(id)); })) return;
+        failuresOwed_.remove(id);
+    }
+}
+
+bool ReminderHandler::claimedHere(qint32 id) {
+    // A claim of another copy is looked at again after a minute, not at every pass.
+    constexpr qint64 kLookAgainSeconds = 60;
+    const vb::VbDate now = vb::Now();
+    if (const auto seen = claimedElsewhere_.constFind(id); seen != claimedElsewhere_.constEnd() && now >= *seen &&
+                                                         now.serialSeconds() - seen->serialSeconds() < kLookAgainSeconds)
+        return false;
+    storage::Claim claim = storage::Claim::Elsewhere;
+    if (!storage::availability().attempt([&] { claim = storage::ClaimDueReminder(gWorkspace, gDatabase, id, now); }))
+        return false;  // a later pass claims it
+    if (claim == storage::Claim::Elsewhere) {
+        claimedElsewhere_.insert(id, now);
+        return false;
+    }
+    if (claim == storage::Claim::Gone) {
+        forget(id);
+        return false;
+    }
+    claimedElsewhere_.remove(id);
+    return true;
 }
 
 void ReminderHandler::TaskDeleteRecord(qint32 id) {
@@ -128,6 +187,7 @@ void ReminderHandler::TaskDeleteRecord(qint32 id) {
 void ReminderHandler::deleteDueRow(qint32 id) {
     const vb::Variant password = storedPasswordOf(id);
     gDatabase.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
+    storage::ForgetDueClaim(gDatabase, id);
     mail_.written(keyOf(id));
     // The last row that named the task's secret is gone: so is the secret.
     storage::forgetUnreferencedPassword(gDatabase, password);

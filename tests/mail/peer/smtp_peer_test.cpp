@@ -1,17 +1,15 @@
 // The client and the mail service against a real SMTP server (aiosmtpd) on loopback; each
 // delivered message is read back as Python's email package parses it.
 
-#include "mail/ImplicitTlsPort.h"
 #include "mail/MailErrorTexts.h"
 #include "mail/MailService.h"
+#include "mail/SmtpConstants.h"
 #include "tests/mail/support/MailTestSupport.h"
 #include "tests/mail/support/Peers.h"
-#include "runtime/registry/Registry.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QJsonArray>
 #include <QElapsedTimer>
-#include <optional>
 
 using namespace mailtest;
 
@@ -202,13 +200,14 @@ TEST_F(SmtpPeerTest, EncryptsBeforeTheLoginAndChecksTheCertificate) {
         clsSendMail sender;
         ClientEvents senderEvents(sender);
         setUpForLoopback(sender, target.port());
-        std::optional<registry::Scoped<mail::ImplicitTlsPort>> tlsPort;
-        if (implicitTls) tlsPort.emplace(std::make_shared<mail::ImplicitTlsPort>(mail::ImplicitTlsPort{target.port()}));
+        const quint16 usualTlsPort = constants->implicitTlsPort;
+        if (implicitTls) constants->implicitTlsPort = target.port();
         sender.setUseAuthentication(true);
         sender.setUsername(QStringLiteral("mailer"));
         sender.setPassword(QStringLiteral("secret"));
         sender.Send();
         EXPECT_TRUE(senderEvents.waitForEnd());
+        constants->implicitTlsPort = usualTlsPort;
         return std::pair{senderEvents.successes, senderEvents.failures};
     };
     for (const auto& c : cases) {

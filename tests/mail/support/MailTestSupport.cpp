@@ -48,8 +48,8 @@ ClientEvents::ClientEvents(clsSendMail& client) {
     QObject::connect(&client, &clsSendMail::Progress, [this](int p) { progress << p; });
 }
 
-bool ClientEvents::waitForEnd(int timeoutMs) {
-    return spinUntil([this] { return ended > 0; }, timeoutMs);
+bool ClientEvents::waitForEnd(int timeoutMs, int sends) {
+    return spinUntil([this, sends] { return ended >= sends; }, timeoutMs);
 }
 
 void setUpForLoopback(clsSendMail& client, quint16 port, const QString& to) {
@@ -65,7 +65,6 @@ void setUpForLoopback(clsSendMail& client, quint16 port, const QString& to) {
     client.setSMTPPort(port);
     client.setConnectTimeout(5);
     client.setMessageTimeout(5);
-    client.setBudgets({1500, 1000});
 }
 
 }  // namespace mailtest

@@ -1,4 +1,6 @@
-// The secret store's file and the keyring-or-file combination (no keyring in unit tests).
+// The secret store's file and the keyring-or-file combination (no keyring in unit tests), and
+// what every store promises: replies come later, from the event loop, and a keyring job that
+// ends without an answer is never taken for done.
 
 #include "runtime/os/SecretStore.h"
 #include "tests/support/FakeOsServices.h"
@@ -11,6 +13,9 @@
 namespace {
 
 using Status = os::SecretStore::Status;
+using testsupport::readSecret;
+using testsupport::removeSecret;
+using testsupport::writeSecret;
 
 TEST(FileSecretStore, KeepsAnyTextAndNothingReadableByOthers) {
     testsupport::TempDir dir;
@@ -20,11 +25,11 @@ TEST(FileSecretStore, KeepsAnyTextAndNothingReadableByOthers) {
                                  QString()};
     const QStringList keys = {QStringLiteral("Preferences/EmailPassword"), QStringLiteral("task 12"),
                               QStringLiteral("[odd]=key")};
-    for (int i = 0; i < secrets.size(); ++i) ASSERT_EQ(store.write(keys[i], secrets[i]), Status::Ok);
+    for (int i = 0; i < secrets.size(); ++i) ASSERT_EQ(writeSecret(store, keys[i], secrets[i]), Status::Ok);
     for (int i = 0; i < secrets.size(); ++i) {
-        QString read = QStringLiteral("unchanged");
-        EXPECT_EQ(store.read(keys[i], read), Status::Ok);
-        EXPECT_EQ(read, secrets[i]);
+        const os::SecretStore::Answer read = readSecret(store, keys[i]);
+        EXPECT_EQ(read.status, Status::Ok);
+        EXPECT_EQ(read.secret, secrets[i]);
     }
     EXPECT_EQ(QFileInfo(path).permissions() & 0x0077, 0);
     EXPECT_EQ(QFileInfo(QFileInfo(path).absolutePath()).permissions() & 0x0077, 0);
@@ -36,12 +41,45 @@ TEST(FileSecretStore, KeepsAnyTextAndNothingReadableByOthers) {
 TEST(FileSecretStore, MissingAndRemovedKeys) {
     testsupport::TempDir dir;
     os::FileSecretStore store(dir.file(QStringLiteral("secrets.conf")));
-    QString read;
-    EXPECT_EQ(store.read(QStringLiteral("k"), read), Status::NotFound) << "no file yet";
-    EXPECT_EQ(store.remove(QStringLiteral("k")), Status::Ok);
-    ASSERT_EQ(store.write(QStringLiteral("k"), QStringLiteral("v")), Status::Ok);
-    EXPECT_EQ(store.remove(QStringLiteral("k")), Status::Ok);
-    EXPECT_EQ(store.read(QStringLiteral("k"), read), Status::NotFound);
+    EXPECT_EQ(readSecret(store, QStringLiteral("k")).status, Status::NotFound) << "no file yet";
+    EXPECT_EQ(removeSecret(store, QStringLiteral("k")), Status::Ok);
+    ASSERT_EQ(writeSecret(store, QStringLiteral("k"), QStringLiteral("v")), Status::Ok);
+    EXPECT_EQ(removeSecret(store, QStringLiteral("k")), Status::Ok);
+    EXPECT_EQ(readSecret(store, QStringLiteral("k")).status, Status::NotFound);
+}
+
+TEST(SecretStore, RepliesComeFromTheEventLoopNeverFromInsideTheRequest) {
+    testsupport::TempDir dir;
+    os::FileSecretStore store(dir.file(QStringLiteral("secrets.conf")));
+    QStringList replies;
+    const auto note = [&replies](const char* what) {
+        return [&replies, what](const os::SecretStore::Answer&) { replies << QString::fromLatin1(what); };
+    };
+    store.write(QStringLiteral("k"), QStringLiteral("v"), note("write"));
+    store.read(QStringLiteral("k"), note("read"));
+    store.remove(QStringLiteral("k"), note("remove"));
+    EXPECT_TRUE(replies.isEmpty()) << "the file answers at once, the replies come later all the same";
+    EXPECT_TRUE(store.requestsOpen());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replies, (QStringList{QStringLiteral("write"), QStringLiteral("read"), QStringLiteral("remove")}));
+    EXPECT_FALSE(store.requestsOpen());
+}
+
+TEST(KeyringSecretStore, AJobThatEndsWithoutAnAnswerIsUnavailableNeverOk) {
+    // The program ends (the store goes) while the keyring still waits for its user: each job
+    // under way ends unanswered, and its reply says so.
+    std::optional<os::SecretStore::Answer> write;
+    std::optional<os::SecretStore::Answer> read;
+    auto keyring = std::make_unique<os::KeyringSecretStore>(QStringLiteral("QuillabyInterruptedTest"));
+    keyring->write(QStringLiteral("k"), QStringLiteral("v"), [&write](const os::SecretStore::Answer& a) { write = a; });
+    keyring->read(QStringLiteral("k"), [&read](const os::SecretStore::Answer& a) { read = a; });
+    keyring.reset();
+    for (int turn = 0; turn < 20 && (!write || !read); ++turn) QCoreApplication::processEvents();
+    ASSERT_TRUE(write.has_value());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(write->status, Status::Unavailable);
+    EXPECT_EQ(read->status, Status::Unavailable);
+    EXPECT_TRUE(read->secret.isEmpty());
 }
 
 struct Stores {
@@ -54,30 +92,28 @@ struct Stores {
 TEST(FallbackSecretStore, UsesTheFileOnlyWhileNoKeyringAnswers) {
     Stores s;
     s.keyring->available = false;
-    ASSERT_EQ(s.store.write(QStringLiteral("k"), QStringLiteral("first")), Status::Ok);
+    ASSERT_EQ(writeSecret(s.store, QStringLiteral("k"), QStringLiteral("first")), Status::Ok);
     EXPECT_TRUE(s.store.keepsSecretsInFile());
-    QString read;
-    EXPECT_EQ(s.store.read(QStringLiteral("k"), read), Status::Ok);
-    EXPECT_EQ(read, QStringLiteral("first"));
+    EXPECT_EQ(readSecret(s.store, QStringLiteral("k")).secret, QStringLiteral("first"));
 
     s.keyring->available = true;  // the keyring is back: the secret moves there
-    EXPECT_EQ(s.store.read(QStringLiteral("k"), read), Status::Ok) << "still found in the file";
-    ASSERT_EQ(s.store.write(QStringLiteral("k"), QStringLiteral("second")), Status::Ok);
+    EXPECT_EQ(readSecret(s.store, QStringLiteral("k")).status, Status::Ok) << "still found in the file";
+    ASSERT_EQ(writeSecret(s.store, QStringLiteral("k"), QStringLiteral("second")), Status::Ok);
     EXPECT_FALSE(s.store.keepsSecretsInFile());
     EXPECT_EQ(s.keyring->secrets.value(QStringLiteral("k")), QStringLiteral("second"));
-    EXPECT_EQ(s.file->read(QStringLiteral("k"), read), Status::NotFound) << "no stale copy in the file";
+    testsupport::settleSecrets();
+    EXPECT_EQ(readSecret(*s.file, QStringLiteral("k")).status, Status::NotFound) << "no stale copy in the file";
 }
 
 TEST(FallbackSecretStore, NotFoundAndRemovalReachBothStores) {
     Stores s;
-    QString read;
-    EXPECT_EQ(s.store.read(QStringLiteral("none"), read), Status::NotFound);
+    EXPECT_EQ(readSecret(s.store, QStringLiteral("none")).status, Status::NotFound);
     s.keyring->available = false;
-    ASSERT_EQ(s.store.write(QStringLiteral("k"), QStringLiteral("v")), Status::Ok);
+    ASSERT_EQ(writeSecret(s.store, QStringLiteral("k"), QStringLiteral("v")), Status::Ok);
     s.keyring->available = true;
     s.keyring->secrets.insert(QStringLiteral("k"), QStringLiteral("v"));
-    EXPECT_EQ(s.store.remove(QStringLiteral("k")), Status::Ok);
-    EXPECT_EQ(s.store.read(QStringLiteral("k"), read), Status::NotFound);
+    EXPECT_EQ(removeSecret(s.store, QStringLiteral("k")), Status::Ok);
+    EXPECT_EQ(readSecret(s.store, QStringLiteral("k")).status, Status::NotFound);
     EXPECT_TRUE(s.keyring->secrets.isEmpty());
 }
 

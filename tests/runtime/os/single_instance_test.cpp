@@ -23,6 +23,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -64,6 +65,12 @@ private:
 /// Another user's: only root may give a file away; false elsewhere (the case is then left out).
 bool giveToAnotherUser(const QString& path) {
     return ::geteuid() == 0 && ::lchown(QFile::encodeName(path).constData(), 12345, 12345) == 0;
+}
+
+/// Why the cases named were not run (the other cases of the test ran).
+std::string leftOutBecause(const QStringList& cases) {
+    return "not run: " + cases.join(QStringLiteral(", ")).toStdString() +
+           " (only root can give a file or folder to another user)";
 }
 
 /// What the claim moved aside from the lock path `lock`, removed; how many there were.
@@ -184,11 +191,15 @@ TEST(SingleInstance, WhatIsNoLockFileAtTheLockPathIsMovedAside) {
              return giveToAnotherUser(QFile::decodeName(path));
          }},
     };
+    QStringList leftOut;
     for (const auto& c : cases) {
         os::SingleInstance probe(QStringLiteral("qbtest"));
         const QString lock = lockPathOf(probe, "qbtest");
         QFile::remove(lock);
-        if (!c.make(QFile::encodeName(lock))) continue;
+        if (!c.make(QFile::encodeName(lock))) {
+            leftOut << QString::fromLatin1(c.what);
+            continue;
+        }
         QElapsedTimer taken;
         taken.start();
         EXPECT_TRUE(probe.claim()) << c.what;
@@ -198,6 +209,7 @@ TEST(SingleInstance, WhatIsNoLockFileAtTheLockPathIsMovedAside) {
         EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) << c.what;
         EXPECT_EQ(removeMovedAside(lock), 1) << c.what << ": kept beside the lock, not removed";
     }
+    if (!leftOut.isEmpty()) GTEST_SKIP() << leftOutBecause(leftOut);
 }
 
 // Without a desktop runtime folder of the user's own, the guard used one it found, with the
@@ -218,9 +230,13 @@ TEST(SingleInstance, AFolderOthersMayUseIsNeverTheRuntimeFolder) {
                                                         ::chmod(QFile::encodeName(foreign).constData(), 0777) == 0; }},
         {"another user's", foreign, [&] { return QDir().mkdir(foreign) && giveToAnotherUser(foreign); }},
     };
+    QStringList leftOut;
     for (const auto& c : cases) {
         QDir(foreign).removeRecursively();
-        if (!c.make()) continue;
+        if (!c.make()) {
+            leftOut << QString::fromLatin1(c.what);
+            continue;
+        }
         // A running copy of someone else's, as far as the lock there tells.
         const int held = c.runtime == foreign ? ::open(QFile::encodeName(foreign + QStringLiteral("/qbtest.lock")).constData(),
                                                        O_RDWR | O_CREAT | O_CLOEXEC, 0644)
@@ -237,6 +253,7 @@ TEST(SingleInstance, AFolderOthersMayUseIsNeverTheRuntimeFolder) {
         EXPECT_EQ(st.st_mode & 0777, 0700u) << c.what;
         if (held >= 0) ::close(held);
     }
+    if (!leftOut.isEmpty()) GTEST_SKIP() << leftOutBecause(leftOut);
 }
 
 TEST(SingleInstance, WithoutAPrivateFolderNothingIsClaimed) {
@@ -251,14 +268,19 @@ TEST(SingleInstance, WithoutAPrivateFolderNothingIsClaimed) {
         {"a file in its place", [&] { return QFile(own).open(QIODevice::WriteOnly); }},
         {"another user's", [&] { return QDir().mkdir(own) && giveToAnotherUser(own); }},
     };
+    QStringList leftOut;
     for (const auto& c : cases) {
         std::remove(QFile::encodeName(own).constData());
-        if (!c.make()) continue;
+        if (!c.make()) {
+            leftOut << QString::fromLatin1(c.what);
+            continue;
+        }
         os::SingleInstance probe(QStringLiteral("qbtest"));
         EXPECT_FALSE(probe.hasPrivateFolder()) << c.what;
         EXPECT_EQ(probe.folder(), own) << c.what;
         EXPECT_FALSE(probe.claim()) << c.what;
     }
+    if (!leftOut.isEmpty()) GTEST_SKIP() << leftOutBecause(leftOut);
 }
 
 TEST(SingleInstance, TheArgumentsOfALaterStartReachTheRunningCopy) {

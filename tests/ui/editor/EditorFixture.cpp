@@ -82,6 +82,9 @@ Form2* EditorTest::open(qint32 id, bool copy, bool reactivate) {
     editor->Show();
     opened_.append(editor);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The task's password comes from the secret store, later: the editor is looked at once
+    // it came (unless the test holds the store's answers back).
+    testsupport::settleSecrets();
     return editor.data();
 }
 

@@ -18,6 +18,7 @@
 
 #include <QLocale>
 #include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -51,8 +52,14 @@ protected:
 
     void useRegion(const RegionalSettings& region);
 
-    /// An editor as the main window opens it: loaded and shown; null when its load failed.
+    /// An editor as the main window opens it: loaded and shown, its password read; null when
+    /// its load failed.
     Form2* open(qint32 id = 0, bool copy = false, bool reactivate = false);
+    /// Presses Save and lets the secret store answer and the editor finish the save.
+    static void save(Form2* editor) {
+        editor->bnSave->click();
+        testsupport::settleSecrets();
+    }
     /// The value of a field of a Tasks row (Empty when the row does not exist).
     vb::Variant taskValue(qint32 id, const char* field) const { return db->taskValue(id, QString::fromLatin1(field)); }
     qint32 taskCount() const { return db->count(QStringLiteral("Tasks")); }

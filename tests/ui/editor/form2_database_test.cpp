@@ -5,6 +5,8 @@
 
 #include "tests/ui/editor/EditorFixture.h"
 
+#include "runtime/controls/OptionButtonArray.h"
+#include "runtime/dao/Recordset.h"
 #include "runtime/os/MessageBoxes.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/StorageState.h"
@@ -12,7 +14,10 @@
 #include "tests/support/TempDir.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QPushButton>
 
 namespace editortest {
@@ -98,6 +103,36 @@ TEST_F(EditorDatabaseTest, AnEditorOpenAcrossASwitchWritesNothingIntoTheNewDatab
     editor->bnSave->click();
     EXPECT_EQ(taskValue(id, "Note").toString(), QStringLiteral("Edited in A"));
     EXPECT_EQ(otherNote(id).toString(), QStringLiteral("Task of B"));
+}
+
+TEST_F(EditorDatabaseTest, ASaveWhoseKeyringAnswersAfterASwitchWritesNothingIntoTheNewDatabaseAndSaysSo) {
+    const qint32 id = db->add(taskOfA());
+    Form2* editor = open(id);
+    editor->chEnableEmail->click();
+    editor->opEmail->button(0)->click();  // the preferences' server and addresses
+    editor->txtMessage->setPlainText(QStringLiteral("Report due"));
+    editor->txtPassword->setText(QStringLiteral("hunter2"));
+    editor->fdNote->setPlainText(QStringLiteral("Edited in A"));
+    secrets->holdAnswers = true;  // the keyring's prompt stays open
+    editor->bnSave->click();
+    testsupport::settleSecrets();
+    ASSERT_TRUE(editor->isSaving()) << (boxes->shown.isEmpty() ? std::string() : boxes->shown[0].prompt.toStdString());
+    switchToOtherDatabase(id);
+
+    secrets->holdAnswers = false;
+    secrets->answerHeld();
+    testsupport::settleSecrets();
+    EXPECT_EQ(otherNote(id).toString(), QStringLiteral("Task of B"));
+    dao::Recordset rs = other_.OpenRecordset(QStringLiteral("SELECT EmailPassword FROM Tasks WHERE ID = ?"),
+                                             dao::dbOpenSnapshot, {vb::Variant(id)});
+    EXPECT_TRUE(rs.Value(u"EmailPassword").isNull()) << "no secret named in the other file";
+    rs.Close();
+    EXPECT_EQ(taskValue(id, "Note").toString(), QStringLiteral("Task of A"));
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_EQ(boxes->shown[0].prompt, lggEditorOtherDatabase.arg(db->path()));
+    EXPECT_TRUE(editor->isVisible()) << "the edits stay for the user";
+    EXPECT_FALSE(editor->isSaving());
+    EXPECT_EQ(reports->windowsShown, 0);
 }
 
 TEST_F(EditorDatabaseTest, ANewDatabaseInPlaceOfTheFileIsAnotherDatabase) {

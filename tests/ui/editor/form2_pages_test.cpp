@@ -216,9 +216,10 @@ TEST_F(EditorTest, TheTestSendHandsOverWhatTheBoxesShowOrSaysWhyItCannot) {
     EXPECT_EQ(sent.message, QStringLiteral("Test body"));
     EXPECT_EQ(sent.priority, 1);
     EXPECT_TRUE(sent.authentication);
-    QString password;
-    ASSERT_TRUE(sent.password.resolve(password));
-    EXPECT_EQ(password, QStringLiteral("preference secret"));
+    std::optional<std::optional<QString>> password;
+    sent.password.resolve([&password](const std::optional<QString>& given) { password = given; });
+    ASSERT_TRUE(testsupport::turnUntil([&password] { return password.has_value(); }));
+    EXPECT_EQ(*password, QStringLiteral("preference secret"));
     // While that send is not finished, another test is refused.
     const qsizetype shownBefore = boxes->shown.size();
     e->cmbTest->click();

@@ -179,7 +179,7 @@ TEST_P(RoundTrip, EachKindIsStoredAsItsMappingAndOpensAgainAsItWasSaved) {
         const QString action = describeAction(editor);
         const QString summary = editor->summaryText();
         const QPointer<Form2> closing = editor;
-        editor->bnSave->click();
+        save(editor);
         ASSERT_TRUE(boxes->shown.isEmpty() || boxes->shown.last().prompt.startsWith(QStringLiteral("For months")))
             << boxes->shown.last().prompt.toStdString();
         EXPECT_FALSE(closing && closing->isVisible());

@@ -198,14 +198,13 @@ Form2* asNewEmailTask(Form2* editor, const QString& password) {
 }
 
 TEST_F(EditorTest, TheTasksPasswordGoesToTheSecretStoreNeverIntoTheRow) {
-    asNewEmailTask(open(), QStringLiteral("hunter2"))->bnSave->click();
+    save(asNewEmailTask(open(), QStringLiteral("hunter2")));
     const qint32 id = lastTaskId();
-    const QString key = QStringLiteral("Databases/%1/Tasks/%2/EmailPassword")
-                            .arg(storage::ReadDatabaseIdentity(db->database()))
-                            .arg(id);
     const QString reference = taskValue(id, "EmailPassword").toString();
-    EXPECT_EQ(reference, QStringLiteral("secret-store:") + key);
-    EXPECT_EQ(secrets->secrets.value(key), QStringLiteral("hunter2"));
+    EXPECT_TRUE(reference.startsWith(
+        QStringLiteral("secret-store:Databases/%1/").arg(storage::ReadDatabaseIdentity(db->database()))))
+        << reference.toStdString();
+    EXPECT_EQ(secrets->secretNamedBy(reference), QStringLiteral("hunter2"));
     Form2* reopened = open(id);
     EXPECT_EQ(reopened->txtPassword->text(), QStringLiteral("hunter2"));
     EXPECT_EQ(reopened->txtPassword->echoMode(), QLineEdit::Password);
@@ -213,13 +212,13 @@ TEST_F(EditorTest, TheTasksPasswordGoesToTheSecretStoreNeverIntoTheRow) {
     secrets->available = false;
     Form2* locked = open(id);
     EXPECT_EQ(locked->txtPassword->text(), QString());
-    locked->bnSave->click();
+    save(locked);
     EXPECT_EQ(taskValue(id, "EmailPassword").toString(), reference);
     secrets->available = true;
     // Cleared, the row holds nothing and the secret goes.
     Form2* clearing = open(id);
     clearing->txtPassword->clear();
-    clearing->bnSave->click();
+    save(clearing);
     EXPECT_TRUE(taskValue(id, "EmailPassword").isNull());
     EXPECT_TRUE(secrets->secrets.isEmpty());
 }
@@ -230,49 +229,126 @@ TEST_F(EditorTest, OnlyATaskThatSendsEmailKeepsAPassword) {
     message->cmbOHours->userChoose(20);
     message->fdNote->setPlainText(QStringLiteral("Call back"));
     EXPECT_EQ(message->txtPassword->text(), QStringLiteral("preference secret"));
-    message->bnSave->click();
+    save(message);
     EXPECT_TRUE(taskValue(lastTaskId(), "EmailPassword").isNull());
     EXPECT_TRUE(secrets->secrets.isEmpty());
 
     // An e-mail task turned into a message task lets go of its password.
-    asNewEmailTask(open(), QStringLiteral("hunter2"))->bnSave->click();
+    save(asNewEmailTask(open(), QStringLiteral("hunter2")));
     const qint32 id = lastTaskId();
     ASSERT_EQ(secrets->secrets.size(), 1);
     Form2* changed = open(id);
     changed->chEnableMessage->click();
     changed->fdNote->setPlainText(QStringLiteral("No mail after all"));
-    changed->bnSave->click();
+    save(changed);
     EXPECT_EQ(taskValue(id, "AcionType").toInteger(), 1);
     EXPECT_TRUE(taskValue(id, "EmailPassword").isNull());
     EXPECT_TRUE(secrets->secrets.isEmpty());
 }
 
 TEST_F(EditorTest, AnUnchangedPasswordIsNotWrittenAgainARefusedOneIsToldAndSavesNothing) {
-    asNewEmailTask(open(), QStringLiteral("hunter2"))->bnSave->click();
+    save(asNewEmailTask(open(), QStringLiteral("hunter2")));
     const qint32 id = lastTaskId();
     const QString reference = taskValue(id, "EmailPassword").toString();
     Form2* editor = open(id);
     // The keyring refuses writes now (an unlock prompt dismissed); reads still answer.
     secrets->refuseWrites = true;
     editor->txtSubject->setText(QStringLiteral("Changed subject"));
-    editor->bnSave->click();
+    save(editor);
     EXPECT_EQ(reports->windowsShown, 0);
     EXPECT_EQ(taskValue(id, "EmailSubject").toString(), QStringLiteral("Changed subject"));
     EXPECT_EQ(taskValue(id, "EmailPassword").toString(), reference);
-    EXPECT_EQ(secrets->secrets.value(reference.mid(QStringLiteral("secret-store:").size())), QStringLiteral("hunter2"));
+    EXPECT_EQ(secrets->secretNamedBy(reference), QStringLiteral("hunter2"));
 
     // A new password the keyring refuses: the user is told, and nothing is written.
     Form2* changed = open(id);
     changed->txtPassword->setText(QStringLiteral("new secret"));
     changed->txtSubject->setText(QStringLiteral("Subject with the new password"));
-    changed->bnSave->click();
+    save(changed);
     EXPECT_EQ(reports->windowsShown, 0);
     ASSERT_EQ(boxes->shown.size(), 1);
     EXPECT_EQ(boxes->shown[0].prompt, lggTaskPasswordNotStored);
     EXPECT_TRUE(changed->isVisible());
+    EXPECT_FALSE(changed->isSaving());
+    EXPECT_TRUE(changed->bnSave->isEnabled()) << "the user may try again";
     EXPECT_EQ(taskValue(id, "EmailSubject").toString(), QStringLiteral("Changed subject"));
     EXPECT_EQ(taskValue(id, "EmailPassword").toString(), reference);
-    EXPECT_EQ(secrets->secrets.value(reference.mid(QStringLiteral("secret-store:").size())), QStringLiteral("hunter2"));
+    EXPECT_EQ(secrets->secretNamedBy(reference), QStringLiteral("hunter2"));
+}
+
+// The secret store answers a save's password only later (a keyring prompt left open): the editor
+// shows that it saves, and what follows the answer finds out first whether the save is still
+// wanted, in the database it belongs to.
+class SaveWaitingForTheKeyring : public EditorTest {
+protected:
+    /// An e-mail task saved before, opened again with a new password and Save pressed while
+    /// the keyring holds its answer back.
+    Form2* savingNewPassword() {
+        save(asNewEmailTask(open(), QStringLiteral("hunter2")));
+        task = lastTaskId();
+        stored = taskValue(task, "EmailPassword").toString();
+        Form2* editor = open(task);
+        editor->txtPassword->setText(QStringLiteral("new secret"));
+        editor->txtSubject->setText(QStringLiteral("Changed subject"));
+        secrets->holdAnswers = true;
+        editor->bnSave->click();
+        testsupport::settleSecrets();
+        return editor;
+    }
+    /// The keyring answers now.
+    void keyringAnswers() {
+        secrets->holdAnswers = false;
+        secrets->answerHeld();
+        testsupport::settleSecrets();
+    }
+    qint32 task = 0;
+    QString stored;
+};
+
+TEST_F(SaveWaitingForTheKeyring, TheEditorShowsThatItSavesAndSavesOnceTheAnswerComes) {
+    Form2* editor = savingNewPassword();
+    EXPECT_TRUE(editor->isSaving());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->bnSave->isEnabled());
+    EXPECT_TRUE(taskValue(task, "EmailSubject").isNull()) << "nothing written before the answer";
+    EXPECT_EQ(db->workspace().TransactionDepth(), 0) << "no transaction waits for the keyring";
+    editor->bnSave->click();  // a second press while it saves does nothing
+    keyringAnswers();
+    EXPECT_EQ(taskValue(task, "EmailSubject").toString(), QStringLiteral("Changed subject"));
+    EXPECT_EQ(secrets->secretNamedBy(taskValue(task, "EmailPassword").toString()), QStringLiteral("new secret"));
+    EXPECT_EQ(secrets->secrets.size(), 1) << "the secret the row named before goes";
+    EXPECT_EQ(secrets->asked.filter(QStringLiteral("write")).size(), 2) << "one write per save";
+    EXPECT_TRUE(editor == nullptr || !editor->isVisible()) << "a stored task closes its editor";
+}
+
+TEST_F(SaveWaitingForTheKeyring, CancelOrClosingGivesTheSaveUpAndWritesNothing) {
+    struct Case {
+        const char* user;
+        bool closes;
+    };
+    const Case cases[] = {{"presses Cancel", false}, {"closes the window", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        QPointer<Form2> editor = savingNewPassword();
+        if (c.closes) editor->close();
+        else editor->bnCancel->click();
+        if (!c.closes) {
+            EXPECT_TRUE(editor->isVisible()) << "Cancel stops the saving, the edits stay";
+            EXPECT_FALSE(editor->isSaving());
+            EXPECT_TRUE(editor->bnSave->isEnabled());
+            EXPECT_EQ(editor->txtSubject->text(), QStringLiteral("Changed subject"));
+        }
+        keyringAnswers();
+        EXPECT_TRUE(taskValue(task, "EmailSubject").isNull());
+        EXPECT_EQ(taskValue(task, "EmailPassword").toString(), stored);
+        EXPECT_EQ(secrets->secrets.keys(), QStringList{stored.mid(QStringLiteral("secret-store:").size())})
+            << "the secret written for the save given up goes again";
+        EXPECT_TRUE(boxes->shown.isEmpty());
+        EXPECT_EQ(reports->windowsShown, 0);
+        if (editor != nullptr) editor->close();
+        db->database().Execute(QStringLiteral("DELETE FROM Tasks"));
+        secrets->secrets.clear();
+    }
 }
 
 }  // namespace

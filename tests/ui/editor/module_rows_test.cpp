@@ -215,7 +215,24 @@ protected:
         return {id, editor::RowFieldsOf(s, a, context), std::move(password)};
     }
     editor::StoreResult store(qint32 id, std::optional<QString> password) const {
-        return editor::StoreTask(db->workspace(), db->database(), request(id, std::move(password)));
+        return storeIn(*db, request(id, std::move(password)));
+    }
+    /// Stores as the editor does: a password to keep in the secret store waits for its answer.
+    static editor::StoreResult storeIn(const schedtest::TaskDatabase& database, const editor::StoreRequest& request) {
+        if (!editor::WritesSecret(request)) return editor::StoreTask(database.workspace(), database.database(), request);
+        std::optional<editor::StoreResult> result;
+        const auto pending = editor::StoreTaskWithSecret(
+            database.workspace(), database.database(), [] { return true; }, request,
+            [&result](const editor::StoreResult& stored) { result = stored; });
+        testsupport::turnUntil([&result] { return result.has_value(); });
+        return result.value_or(editor::StoreResult{});
+    }
+    /// What a row's EmailPassword stands for, as the editor reads it.
+    static storage::StoredPassword readNow(const Variant& stored) {
+        std::optional<storage::StoredPassword> read;
+        storage::readStoredPassword(stored, [&read](const storage::StoredPassword& password) { read = password; });
+        testsupport::turnUntil([&read] { return read.has_value(); });
+        return read.value_or(storage::StoredPassword{QString(), false});
     }
 
     std::shared_ptr<testsupport::FakeSecretStore> secrets = std::make_shared<testsupport::FakeSecretStore>();
@@ -228,13 +245,22 @@ TEST_F(StoreTest, ThePasswordGoesToTheSecretStoreAndTheRowHoldsItsReference) {
     const qint32 id = result.row.ID;
     const QString identity = storage::ReadDatabaseIdentity(db->database());
     ASSERT_FALSE(identity.isEmpty()) << "the first secret gives the database its identity";
+    // A new task's secret is stored before its row exists: under a key of its own.
+    const QString firstReference = db->taskValue(id, QStringLiteral("EmailPassword")).toString();
+    EXPECT_TRUE(firstReference.startsWith(QStringLiteral("secret-store:Databases/%1/NewTasks/").arg(identity)))
+        << firstReference.toStdString();
+    EXPECT_EQ(secrets->secretNamedBy(firstReference), QStringLiteral("s3cret"));
+    // Changed, it goes under the task's own key, and the first secret goes.
+    ASSERT_TRUE(store(id, QStringLiteral("s3cret")).stored);
+    testsupport::settleSecrets();
     const QString key = QStringLiteral("Databases/%1/Tasks/%2/EmailPassword").arg(identity).arg(id);
     const QString reference = QStringLiteral("secret-store:") + key;
     EXPECT_EQ(db->taskValue(id, QStringLiteral("EmailPassword")).toString(), reference);
     EXPECT_EQ(secrets->secrets.value(key), QStringLiteral("s3cret"));
-    EXPECT_EQ(storage::readStoredPassword(reference).password, QStringLiteral("s3cret"));
+    EXPECT_EQ(secrets->secrets.size(), 1);
+    EXPECT_EQ(readNow(reference).password, QStringLiteral("s3cret"));
     // A row from before the secret store keeps its text as the password itself.
-    EXPECT_EQ(storage::readStoredPassword(QStringLiteral("typed long ago")).password, QStringLiteral("typed long ago"));
+    EXPECT_EQ(readNow(QStringLiteral("typed long ago")).password, QStringLiteral("typed long ago"));
 
     // Cleared while a due reminder still refers to it: the secret stays for that reminder.
     db->database().Execute(QStringLiteral("INSERT INTO TasksShow (TaskID, EmailPassword) VALUES (?, ?)"),
@@ -245,17 +271,23 @@ TEST_F(StoreTest, ThePasswordGoesToTheSecretStoreAndTheRowHoldsItsReference) {
     // Once the last row that refers to it goes, so does the secret.
     db->database().Execute(QStringLiteral("DELETE FROM TasksShow"));
     storage::forgetUnreferencedPassword(db->database(), reference);
+    testsupport::settleSecrets();
     EXPECT_FALSE(secrets->secrets.contains(key));
 }
 
 TEST_F(StoreTest, AStoreThatFailsLeavesTheRowAndTheSecretAsTheyWere) {
     const qint32 id = store(0, QStringLiteral("first")).row.ID;
+    const QString firstReference = db->taskValue(id, QStringLiteral("EmailPassword")).toString();
     // A value the row refuses fails the store: the row and the secret keep the first password.
     editor::StoreRequest bad = request(id, QStringLiteral("second"));
     bad.fields.append({QStringLiteral("Type"), qint32(100000)});
-    EXPECT_THROW(editor::StoreTask(db->workspace(), db->database(), bad), vb::VbError);
-    const QString identity = storage::ReadDatabaseIdentity(db->database());
-    EXPECT_EQ(secrets->secrets.value(storage::taskPasswordKey(identity, id)), QStringLiteral("first"));
+    const editor::StoreResult failed = storeIn(*db, bad);
+    EXPECT_TRUE(failed.failed) << "reported, after the secret store had answered";
+    EXPECT_FALSE(failed.stored);
+    testsupport::settleSecrets();
+    EXPECT_EQ(db->taskValue(id, QStringLiteral("EmailPassword")).toString(), firstReference);
+    EXPECT_EQ(secrets->secretNamedBy(firstReference), QStringLiteral("first"));
+    EXPECT_EQ(secrets->secrets.size(), 1) << "the secret written for the failed save went again";
     EXPECT_EQ(db->workspace().TransactionDepth(), 0);
     // A secret store that refuses: nothing is stored, and never the password in clear.
     secrets->available = false;
@@ -266,18 +298,19 @@ TEST_F(StoreTest, AStoreThatFailsLeavesTheRowAndTheSecretAsTheyWere) {
     EXPECT_EQ(db->workspace().TransactionDepth(), 0);
     // Keeping the stored password leaves the reference alone, even without a secret store.
     ASSERT_TRUE(store(id, std::nullopt).stored);
-    EXPECT_EQ(db->taskValue(id, QStringLiteral("EmailPassword")).toString(), storage::taskPasswordReference(identity, id));
+    EXPECT_EQ(db->taskValue(id, QStringLiteral("EmailPassword")).toString(), firstReference);
 }
 
 TEST_F(StoreTest, TwoDatabasesWithTheSameTaskIdsKeepTheirOwnSecrets) {
     const qint32 id = store(0, QStringLiteral("secret of A")).row.ID;
     schedtest::TaskDatabase b;
     const auto storeInB = [&](qint32 taskId, std::optional<QString> password) {
-        return editor::StoreTask(b.workspace(), b.database(), request(taskId, std::move(password)));
+        return storeIn(b, request(taskId, std::move(password)));
     };
     ASSERT_EQ(storeInB(0, QStringLiteral("secret of B")).row.ID, id) << "both databases number their tasks alike";
     const auto passwordIn = [](const schedtest::TaskDatabase& database, qint32 taskId) {
-        return storage::readStoredPassword(database.taskValue(taskId, QStringLiteral("EmailPassword"))).password;
+        testsupport::settleSecrets();
+        return readNow(database.taskValue(taskId, QStringLiteral("EmailPassword"))).password;
     };
     struct Case {
         const char* whatBDoes;
@@ -299,6 +332,7 @@ TEST_F(StoreTest, TwoDatabasesWithTheSameTaskIdsKeepTheirOwnSecrets) {
     const Variant referenceInB = b.taskValue(id, QStringLiteral("EmailPassword"));
     b.database().Execute(QStringLiteral("DELETE FROM Tasks"));
     storage::forgetUnreferencedPassword(b.database(), referenceInB);
+    testsupport::settleSecrets();
     EXPECT_EQ(secrets->secrets.size(), 1);
     EXPECT_EQ(passwordIn(*db, id), QStringLiteral("secret of A"));
     // Forgetting through B a reference of A (B holds no such row) is no business of B's.

@@ -18,6 +18,7 @@
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/os/Services.h"
 #include "runtime/registry/Registry.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/StorageState.h"
 #include "texts/mLanguageEng.h"
 
@@ -67,6 +68,8 @@ public:
         log_.add(QStringLiteral("openTaskEditor(%1,%2,%3)").arg(id).arg(reactivate).arg(copy));
     }
     void closeEditorsForDatabaseChange() override { log_.add(QStringLiteral("closeEditorsForDatabaseChange")); }
+    void closeUnchangedEditors() override { log_.add(QStringLiteral("closeUnchangedEditors")); }
+    void bindKeptEditorsToDatabaseInUse() override { log_.add(QStringLiteral("bindKeptEditorsToDatabaseInUse")); }
     bool login() override { return true; }
     void openAbout() override { log_.add(QStringLiteral("openAbout")); }
     bool isOptionsWindowLoaded() const override { return false; }
@@ -103,6 +106,7 @@ protected:
         gPreviousRunTime = vb::DateAdd(vb::Interval::Day, -1, gStartupTime);
         gCheckTime = vb::VbDate();
         gStartupCheckPending = false;
+        storage::availability().reset();
     }
     ~MainWindowTest() override {
         delete gForm1;
@@ -152,6 +156,7 @@ protected:
     registry::Scoped<vb::Clock> clockInstalled{clock};
     std::shared_ptr<RecordingReportHost> reports = std::make_shared<RecordingReportHost>(documents.path());
     registry::Scoped<ErrTrap::ErrorReportHost> reportsInstalled{reports};
+    registry::Scoped<ErrTrap::PassingTrouble> troubleInstalled{std::make_shared<storage::DatabaseTrouble>()};
     CallLog log;
     std::shared_ptr<RecordingReminders> reminders = std::make_shared<RecordingReminders>(log);
     registry::Scoped<mainwindow::ReminderHandling> remindersInstalled{reminders};

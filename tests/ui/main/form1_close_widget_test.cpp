@@ -10,6 +10,7 @@
 
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
+#include "runtime/controls/StatusBar.h"
 #include "runtime/vb/Settings.h"
 #include "storage/UserMessages.h"
 #include "texts/InterfaceTexts.h"
@@ -131,6 +132,7 @@ TEST_F(Closing, TheCloseBoxHidesTheWindowAndShowsTheNoticeUntilItIsTurnedOff) {
 
 TEST_F(Closing, WithoutANotificationAreaTheCloseBoxMinimizesAndTheNoticeSaysSo) {
     tray->available = false;
+    notifications->available = false;  // what no service takes goes to the status bar
     Form1& window = load();
     mMain::MainFormShow();
     window.close();
@@ -138,6 +140,10 @@ TEST_F(Closing, WithoutANotificationAreaTheCloseBoxMinimizesAndTheNoticeSaysSo) 
     EXPECT_TRUE(window.isVisible()) << "the window stays reachable from the taskbar";
     ASSERT_NE(gForm5, nullptr);
     EXPECT_EQ(gForm5->Label1->text(), lggWhenClosedMinimized);
+    // The greeting that explains the tray icon's clicks does not follow: there is no icon.
+    gForm5->bnOK_Click();
+    EXPECT_TRUE(notifications->messages.isEmpty());
+    EXPECT_FALSE(window.StatusBar->findPane(0)->isVisible()) << window.StatusBar->findPane(0)->text().toStdString();
 }
 
 TEST_F(Closing, TheConfiguredTrayClickShowsAndHidesTheWindow) {

@@ -155,7 +155,7 @@ TEST_F(Commands, WithoutABrowserHelpWebAndFeedbackNameTheirAddressInAPlainMessag
         ASSERT_EQ(boxes->shown.size(), 1);
         EXPECT_TRUE(boxes->shown[0].prompt.startsWith(lggNoWebBrowser));
         EXPECT_TRUE(boxes->shown[0].prompt.endsWith(QStringLiteral("\r\n") + c.page.toDisplayString()));
-        EXPECT_EQ(boxes->shown[0].style, os::msgbox::vbExclamation);
+        EXPECT_EQ(boxes->shown[0].style, os::msgbox::vbInformation) << "a note with the address, no warning";
     }
     EXPECT_TRUE(reports->reports.isEmpty());
 }

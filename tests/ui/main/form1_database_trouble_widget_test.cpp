@@ -7,48 +7,39 @@
 
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/StatusBar.h"
+#include "runtime/vb/Settings.h"
 #include "storage/DatabaseFileWatch.h"
+#include "storage/mLogin.h"
+#include "tests/support/OtherConnection.h"
+#include "tests/support/SecondFileSystem.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QFileInfo>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace maintest {
 namespace {
 
-/// Another program's connection to a database file.
-class OtherConnection {
-public:
-    explicit OtherConnection(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db_); }
-    ~OtherConnection() { sqlite3_close(db_); }
-    OtherConnection(const OtherConnection&) = delete;
-    OtherConnection& operator=(const OtherConnection&) = delete;
-    bool run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-    /// The notes of TasksLog with their event times and missed marks, "note@time[ missed]".
-    QStringList history() {
-        QStringList rows;
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db_, "SELECT Note, EventTime, Missed FROM TasksLog ORDER BY ID", -1, &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            QString row = QStringLiteral("%1@%2").arg(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                                                      reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
-            if (sqlite3_column_int(statement, 2) != 0) row += QStringLiteral(" missed");
-            rows.append(row);
-        }
-        sqlite3_finalize(statement);
-        return rows;
-    }
+using testsupport::OtherConnection;
 
-private:
-    sqlite3* db_ = nullptr;
-};
+/// The notes of TasksLog with their event times and missed marks, "note@time[ missed]".
+QStringList historyIn(OtherConnection& connection) {
+    return connection.texts("SELECT Note || '@' || EventTime || CASE WHEN Missed <> 0 THEN ' missed' ELSE '' END "
+                            "FROM TasksLog ORDER BY ID");
+}
 
 class DatabaseTrouble : public MainWindowTest {
 protected:
     QString notice() const {
         const controls::StatusBarPane* pane = gForm1->StatusBar->findPane(0);
         return pane != nullptr && pane->isVisible() ? pane->text() : QString();
+    }
+    /// The whole text of the notice, its tooltip.
+    QString noticeText() const {
+        const controls::StatusBarPane* pane = gForm1->StatusBar->findPane(0);
+        return pane != nullptr && pane->isVisible() ? pane->label()->toolTip() : QString();
     }
     int balloonsTitled(const QString& title) const {
         int n = 0;
@@ -82,31 +73,52 @@ TEST_F(DatabaseTrouble, AMinuteLockedByAnotherProgramIsRecordedAtItsMinuteOnceTh
     tickAt(at(10, 1, 3));
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0) << "a few seconds' rest after a busy try";
     tickAt(at(10, 1, 8));
-    EXPECT_EQ(other.history(), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
+    EXPECT_EQ(historyIn(other), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
     EXPECT_TRUE(notice().isEmpty());
     EXPECT_TRUE(reports->reports.isEmpty());
 }
 
-TEST_F(DatabaseTrouble, ALockHeldForMinutesIsToldOnceAndItsMinutesAreCaughtUpAfter) {
+TEST_F(DatabaseTrouble, ALockHeldForMinutesIsToldOnceWorkWaitedAMinuteAndTheOwedMinuteKeepsItsTime) {
     addTask(TaskRow::once(at(10, 1)), QStringLiteral("at ten past one"), at(9, 0));
     addTask(TaskRow::once(at(10, 5)), QStringLiteral("at ten past five"), at(9, 0));
     load();
     tickAt(at(10, 0, 21));
     OtherConnection other(db.path());
     ASSERT_TRUE(other.run("BEGIN IMMEDIATE"));
-    for (const vb::VbDate busy : {at(10, 1, 2), at(10, 2, 0), at(10, 3, 0)}) tickAt(busy);
-    EXPECT_TRUE(notice().isEmpty()) << "two minutes are a moment's wait";
+    for (const vb::VbDate busy : {at(10, 1, 2), at(10, 2, 0)}) tickAt(busy);
+    EXPECT_TRUE(notice().isEmpty()) << "under a minute is a moment's wait";
     EXPECT_EQ(balloonsTitled(lggDatabaseBusyTitle), 0);
-    tickAt(at(10, 4, 5));
-    EXPECT_TRUE(notice().contains(db.path())) << qPrintable(notice());
-    tickAt(at(10, 4, 30));
+    tickAt(at(10, 2, 5));
+    EXPECT_EQ(notice(), lggStatusDatabaseBusy) << "told once work has waited a minute, while it waits";
+    EXPECT_TRUE(noticeText().contains(db.path())) << qPrintable(noticeText());
+    for (const vb::VbDate busy : {at(10, 3, 0), at(10, 4, 30)}) tickAt(busy);
     EXPECT_EQ(balloonsTitled(lggDatabaseBusyTitle), 1) << "told once";
     ASSERT_TRUE(other.run("ROLLBACK"));
 
     tickAt(at(10, 5, 1));
-    EXPECT_EQ(other.history(), (QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00 missed"),
-                                            QStringLiteral("at ten past five@2025-01-15 10:05:00")}));
+    EXPECT_EQ(historyIn(other), (QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00"),
+                                            QStringLiteral("at ten past five@2025-01-15 10:05:00")}))
+        << "the minute the lock held back is checked as itself, not caught up as missed";
     EXPECT_TRUE(notice().isEmpty()) << "the notice goes with the wait";
+    EXPECT_TRUE(reports->reports.isEmpty());
+}
+
+TEST_F(DatabaseTrouble, ALastTimeStampedByACatchUpNeverHidesTheMinuteWhoseCheckWaited) {
+    // Every five minutes; a catch-up up to 10:10 has stamped LastTime 10:10:05 on the task, and
+    // the check of 10:10 then found the file held by another program.
+    const qint32 task = addTask(TaskRow::hourly(QStringLiteral("0|5|10|15|20|25|30|35|40|45|50|55"), at(9, 0)),
+                                QStringLiteral("every five minutes"), at(10, 5));
+    load();
+    tickAt(at(10, 0, 21));
+    tickAt(at(10, 9, 1));
+    db.update(task, QStringLiteral("LastTime"), vb::DateTimeSerial(2025, 1, 15, 10, 10, 5));
+    OtherConnection other(db.path());
+    ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
+    tickAt(at(10, 10, 50));
+    ASSERT_TRUE(other.run("ROLLBACK"));
+    tickAt(at(10, 11, 0));
+    const QStringList history = historyIn(other);
+    EXPECT_EQ(history.count(QStringLiteral("every five minutes@2025-01-15 10:10:00")), 1) << qPrintable(history.join(QLatin1Char(',')));
     EXPECT_TRUE(reports->reports.isEmpty());
 }
 
@@ -118,15 +130,22 @@ TEST_F(DatabaseTrouble, ATaskDatabaseRenamedOverTheFileInUseIsTakenIntoUseAtTheN
     renameOtherDatabaseOver(QStringLiteral("in the new file"), at(10, 2));
 
     tickAt(at(10, 1, 1));
-    EXPECT_TRUE(log.calls.contains(QStringLiteral("closeEditorsForDatabaseChange")))
-        << "the windows of the old file close as at a database switch";
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("closeUnchangedEditors")))
+        << "the editors without unsaved edits close; nothing is asked";
+    EXPECT_FALSE(log.calls.contains(QStringLiteral("closeEditorsForDatabaseChange")));
+    EXPECT_GT(log.calls.indexOf(QStringLiteral("bindKeptEditorsToDatabaseInUse")),
+              log.calls.indexOf(QStringLiteral("closeUnchangedEditors")))
+        << "an editor kept with unsaved edits saves into the file now in use";
+    EXPECT_EQ(notice(), lggStatusDatabaseReplaced) << "the user learns which file is in use now";
+    EXPECT_TRUE(noticeText().contains(db.path()));
     tickAt(at(10, 1, 2));
     tickAt(at(10, 2, 1));
     OtherConnection now(db.path());
-    EXPECT_EQ(now.history(), (QStringList{QStringLiteral("in the old file@2025-01-15 10:01:00"),
+    EXPECT_EQ(historyIn(now), (QStringList{QStringLiteral("in the old file@2025-01-15 10:01:00"),
                                           QStringLiteral("in the new file@2025-01-15 10:02:00")}))
         << "the copy's minute of 10:01 is recorded in it as well, once";
     EXPECT_TRUE(window.tmrCheck.isActive());
+    EXPECT_TRUE(boxes->shown.isEmpty()) << "a tick never waits on a question";
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -148,7 +167,8 @@ TEST_F(DatabaseTrouble, AFileThatIsNoTaskDatabaseIsToldOnceAndTheNextTaskDatabas
 
     tickAt(at(10, 1, 1));
     EXPECT_TRUE(gNotConnected) << "nothing is recorded into a file nobody reaches";
-    EXPECT_TRUE(notice().contains(db.path())) << qPrintable(notice());
+    EXPECT_EQ(notice(), lggStatusDatabaseMissing);
+    EXPECT_TRUE(noticeText().contains(db.path())) << qPrintable(noticeText());
     window.watchDatabaseFile();
     tickAt(at(10, 2, 1));
     EXPECT_EQ(balloonsTitled(lggDatabaseBusyTitle), 1) << "said once";
@@ -156,33 +176,145 @@ TEST_F(DatabaseTrouble, AFileThatIsNoTaskDatabaseIsToldOnceAndTheNextTaskDatabas
     ASSERT_EQ(std::rename(QFile::encodeName(saved).constData(), QFile::encodeName(db.path()).constData()), 0);
     window.watchDatabaseFile();
     EXPECT_FALSE(gNotConnected);
-    EXPECT_TRUE(notice().isEmpty());
+    EXPECT_EQ(notice(), lggStatusDatabaseReplaced);
     tickAt(at(10, 3, 1));
     tickAt(at(10, 3, 2));
     OtherConnection now(db.path());
-    EXPECT_EQ(now.history(), QStringList{QStringLiteral("at ten past three@2025-01-15 10:03:00")});
+    EXPECT_EQ(historyIn(now), QStringList{QStringLiteral("at ten past three@2025-01-15 10:03:00")});
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(DatabaseTrouble, ADatabaseThatCannotBeWrittenShowsItsListsAndDueRemindersAndRecordsNothing) {
-    addTask(TaskRow::once(at(9, 30)), QStringLiteral("overdue"), at(9, 0));
+TEST_F(DatabaseTrouble, WhileTheFileCannotBeWrittenRemindersComeAtTheirMinuteAndAreRecordedOnceItCanBe) {
     addTask(TaskRow::once(at(10, 1)), QStringLiteral("at ten past one"), at(9, 0));
     db.addTo(QStringLiteral("TasksShow"), occurrence(5, 1, at(9, 0), at(9, 0), at(9, 0)).note(QStringLiteral("due")));
-    gDatabaseReadOnly = true;
-    gReadOnly = true;
+    testsupport::ReadOnlyFolder readOnly(QFileInfo(db.path()).absolutePath());
+    if (!readOnly.active()) GTEST_SKIP() << readOnly.why().toStdString();
+    // Connected as a start connects a file in a folder that cannot be written.
+    ASSERT_TRUE(mLogin::LoginCnn(true));
+    ASSERT_TRUE(gDatabaseReadOnly);
     Form1& window = load();
-    EXPECT_EQ(window.repTasksOnce->records().count(), 2);
     EXPECT_EQ(window.repTasksShow->records().count(), 1);
-    EXPECT_TRUE(window.tmrCheck.isActive());
-    const int passes = reminders->passes;
+    EXPECT_EQ(notice(), lggStatusDatabaseNotWritable);
+    EXPECT_TRUE(noticeText().contains(db.path()));
     tickAt(at(10, 0, 21));
     tickAt(at(10, 1, 2));
-    EXPECT_EQ(reminders->passes, passes + 2) << "the due reminders are shown at every tick";
-    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0) << "nothing recorded, not even as missed";
-    EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 1);
-    EXPECT_TRUE(notice().contains(db.path())) << qPrintable(notice());
-    EXPECT_EQ(balloonsTitled(lggDatabaseBusyTitle), 1);
+    ASSERT_EQ(window.repTasksShow->records().count(), 2) << "the reminder of 10:01 comes at its minute";
+    const qint32 shownId = window.repTasksShow->records().at(1).tag();
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0) << "nothing reaches the file while it cannot be written";
+
+    readOnly.release();
+    tickAt(at(10, 1, 8));
+    EXPECT_TRUE(notice().isEmpty());
+    EXPECT_FALSE(gDatabaseReadOnly);
+    OtherConnection file(db.path());
+    EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")})
+        << "recorded once, at its own minute";
+    EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 2);
+    EXPECT_EQ(window.repTasksShow->records().at(1).tag(), shownId) << "the list and its popup stay as they were";
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DatabaseTrouble, AFolderThatTurnsReadOnlyWhileRunningIsAWaitAndItsMinuteIsRecordedOnce) {
+    addTask(TaskRow::once(at(10, 1)), QStringLiteral("at ten past one"), at(9, 0));
+    ASSERT_TRUE(mLogin::LoginCnn(true));
+    Form1& window = load();
+    tickAt(at(10, 0, 21));
+    testsupport::ReadOnlyFolder readOnly(QFileInfo(db.path()).absolutePath());
+    if (!readOnly.active()) GTEST_SKIP() << readOnly.why().toStdString();
+    tickAt(at(10, 1, 2));
+    EXPECT_EQ(notice(), lggStatusDatabaseNotWritable);
+    EXPECT_EQ(window.repTasksShow->records().count(), 1) << "the reminder comes at its minute";
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+    readOnly.release();
+    tickAt(at(10, 1, 8));
+    EXPECT_TRUE(notice().isEmpty());
+    OtherConnection file(db.path());
+    EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DatabaseTrouble, AFullDiskAtADueMinuteIsAWaitAndTheMinuteIsRecordedOnceSpaceReturns) {
+    testsupport::SecondFileSystem small(QFileInfo(db.path()).absolutePath(), 1024 * 1024);
+    if (!small.ownMount()) GTEST_SKIP() << small.how().toStdString();
+    addTask(TaskRow::once(at(10, 1)), QStringLiteral("at ten past one"), at(9, 0));
+    gDatabasePath = small.path() + QStringLiteral("/tasks.qlby");
+    ASSERT_TRUE(QFile::copy(db.path(), gDatabasePath));
+    ASSERT_TRUE(mLogin::LoginCnn(true));
+    Form1& window = load();
+    tickAt(at(10, 0, 21));
+    // Another program fills the disk.
+    const QString filler = small.path() + QStringLiteral("/filler");
+    {
+        QFile fill(filler);
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'x');
+        while (fill.write(block) == block.size()) {
+        }
+    }
+    tickAt(at(10, 1, 2));
+    EXPECT_EQ(notice(), lggStatusDatabaseNotWritable);
+    EXPECT_EQ(window.repTasksShow->records().count(), 1) << "the reminder comes all the same";
+    EXPECT_TRUE(reports->reports.isEmpty()) << "a full disk is no program error";
+
+    ASSERT_TRUE(QFile::remove(filler));
+    tickAt(at(10, 1, 8));
+    EXPECT_TRUE(notice().isEmpty());
+    OtherConnection file(gDatabasePath);
+    EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DatabaseTrouble, AFileDamagedInPlaceIsToldWithoutAProgramErrorAndTakenBackOncePutRight) {
+    addTask(TaskRow::once(at(10, 3)), QStringLiteral("at ten past three"), at(9, 0));
+    load();
+    storage::NoteDatabaseFile();
+    tickAt(at(10, 0, 21));
+    const QString good = documents.file(QStringLiteral("good.qlby"));
+    ASSERT_TRUE(QFile::copy(db.path(), good));
+    {
+        QFile file(db.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() / 2));
+        file.seek(0);
+        file.write(QByteArray(4096, '\xff'));  // a failed copy over the start of the file
+    }
+    tickAt(at(10, 1, 1));
+    tickAt(at(10, 2, 1));
+    EXPECT_EQ(notice(), lggStatusDatabaseDamaged);
+    EXPECT_TRUE(noticeText().contains(db.path()));
+    EXPECT_EQ(balloonsTitled(lggDatabaseBusyTitle), 1) << "told once";
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+
+    // Put right in place (a backup copied over it): read again at the next minute.
+    {
+        QFile file(db.path());
+        QFile backup(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && backup.open(QIODevice::ReadOnly));
+        file.write(backup.readAll());
+    }
+    tickAt(at(10, 3, 1));
+    tickAt(at(10, 3, 2));
+    EXPECT_NE(notice(), lggStatusDatabaseDamaged);
+    OtherConnection file(db.path());
+    EXPECT_TRUE(historyIn(file).contains(QStringLiteral("at ten past three@2025-01-15 10:03:00"))) << qPrintable(historyIn(file).join(QLatin1Char(',')));
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DatabaseTrouble, ALaterStartNamingAFileThatIsNoTaskDatabaseLeavesTheDatabaseInUse) {
+    Form1& window = load();
+    const QString inUse = gDatabasePath;
+    for (const QString& named : {documents.file(QStringLiteral("missing.qlby")), documents.path()}) {
+        boxes->shown.clear();
+        window.OpenDatabaseNamedByLaterStart(named);
+        EXPECT_EQ(gDatabasePath, inUse) << qPrintable(named);
+        EXPECT_FALSE(gNotConnected);
+        ASSERT_EQ(boxes->shown.size(), 1);
+        EXPECT_TRUE(boxes->shown.front().prompt.contains(named)) << qPrintable(boxes->shown.front().prompt);
+    }
+    EXPECT_EQ(vb::GetSetting(mRegSettings::kProgramTitle, QStringLiteral("DatabaseLocation"), QStringLiteral("Path")),
+              QString()) << "nothing is stored";
+    EXPECT_TRUE(reports->reports.isEmpty());
 }
 
 }  // namespace

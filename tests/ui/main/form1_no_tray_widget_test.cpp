@@ -1,7 +1,8 @@
-// A desktop without a notification area: the main window offers Exit on its toolbar (the tray
-// menu's Exit is out of reach), and balloons, the backup warning among them, go to the
-// desktop's notification service; with a notification area both are as before. Where no
-// service takes a message, the status bar shows it, and a warning opens a message box.
+// A desktop without a notification area: the main window offers Exit on its toolbar and the
+// tray menu's commands in a menu of its own (the tray menu is out of reach), and balloons, the
+// backup warning among them, go to the desktop's notification service; with a notification
+// area all are as before. Where no service takes a message, the status bar shows it, and a
+// warning opens a message box.
 
 #include "MainWindowFixture.h"
 
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QToolBar>
 
 namespace maintest {
@@ -23,25 +25,65 @@ namespace {
 
 class NoTray : public MainWindowTest {
 protected:
-    bool exitOnToolbar() const {
+    static QAction* onToolbar(const QString& caption) {
         for (QAction* action : gForm1->Toolbar->toolBar()->actions())
-            if (action->text() == lggExit) return action->isVisible();
-        return false;
+            if (action->text() == caption) return action;
+        return nullptr;
+    }
+    bool exitOnToolbar() const { return onToolbar(lggExit) != nullptr && onToolbar(lggExit)->isVisible(); }
+    /// The toolbar's menu named as the tray icon, shown.
+    static QMenu* programMenu() {
+        QAction* button = onToolbar(lggTrayToolTip);
+        if (button == nullptr || !button->isVisible() || button->menu<QMenu*>() == nullptr) return nullptr;
+        emit button->menu<QMenu*>()->aboutToShow();
+        return button->menu<QMenu*>();
+    }
+    /// The items of a menu and its sub-menus ("Help/Web"), separators left out.
+    static QStringList itemsOf(const QMenu& menu, const QString& path = {}) {
+        QStringList items;
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator()) continue;
+            items << path + action->text();
+            if (const QMenu* sub = action->menu<QMenu*>()) items << itemsOf(*sub, path + action->text() + QLatin1Char('/'));
+        }
+        return items;
+    }
+    static QAction* itemOf(const QMenu& menu, const QString& text) {
+        for (QAction* action : menu.actions())
+            if (action->text() == text) return action;
+        return nullptr;
     }
 };
 
-TEST_F(NoTray, ExitIsOnTheToolbarWhileNoNotificationAreaOffersTheTrayMenu) {
+TEST_F(NoTray, ExitAndTheTrayMenusCommandsAreInTheWindowWhileNoNotificationAreaOffersTheTrayMenu) {
     tray->available = false;
     Form1& window = load();
     EXPECT_TRUE(exitOnToolbar());
+    QMenu* menu = programMenu();
+    ASSERT_NE(menu, nullptr) << "the tray menu's commands are in the window";
+    QMenu trayMenu;
+    tray->openMenu(trayMenu);
+    EXPECT_EQ(itemsOf(*menu), itemsOf(trayMenu));
+    EXPECT_TRUE(itemsOf(*menu).contains(lggAbout)) << itemsOf(*menu).join(QLatin1Char(',')).toStdString();
+    // Its commands are carried out, the sound switch among them.
+    const bool sound = gEnableSound;
+    QAction* soundSwitch = itemOf(*menu, lggEnableSound);
+    ASSERT_NE(soundSwitch, nullptr);
+    EXPECT_EQ(soundSwitch->isChecked(), sound);
+    soundSwitch->trigger();
+    EXPECT_EQ(gEnableSound, !sound);
+    EXPECT_EQ(itemOf(*programMenu(), lggEnableSound)->isChecked(), !sound) << "the menu shows the switch as it is now";
+
     tray->available = true;
     window.Timer22_Timer();  // the watchdog finds a notification area and shows the icon
     EXPECT_TRUE(tray->shown);
     EXPECT_FALSE(exitOnToolbar()) << "the tray menu has it";
+    EXPECT_EQ(programMenu(), nullptr) << "the tray menu has them";
     tray->available = false;
     tray->shown = false;
     window.Timer22_Timer();
     EXPECT_TRUE(exitOnToolbar());
+    EXPECT_NE(programMenu(), nullptr);
     window.executeCommand(mainwindow::cmd::kExit);
     EXPECT_TRUE(window.isUnloading());
 }

@@ -1,87 +1,76 @@
-// A task saved while the keyring waits for its user: the minute that comes due meanwhile is
-// checked once the wait is over, outside the save, and a refused password costs nothing that
-// was recorded.
+// A request to the secret store that waits for its user (a keyring prompt left open) holds
+// nothing else back: the minute's check records on time, and a later start's question waits
+// for the answer, then comes once, about the latest database named.
 
 #include "MainWindowFixture.h"
 
-#include "ui/editor/TaskStore.h"
+#include "ui/main/LaterStart.h"
 
 #include "runtime/os/SecretStore.h"
-#include "storage/TaskPasswords.h"
-
-#include <QEventLoop>
-#include <QTimer>
-#include <functional>
+#include "runtime/os/SingleInstance.h"
+#include "texts/InterfaceTexts.h"
 
 namespace maintest {
 namespace {
 
-/// A keyring whose writes wait for the user in a nested event loop (in which `whileWaiting`
-/// runs, as the timers do) and are then dismissed.
-class PromptingSecretStore : public testsupport::FakeSecretStore {
-public:
-    std::function<void()> whileWaiting;
-    int prompts = 0;
-
-    Status write(const QString& key, const QString& secret) override {
-        ++prompts;
-        const os::SecretRequestWait waiting;
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
-            if (whileWaiting) whileWaiting();
-            loop.quit();
-        });
-        loop.exec();
-        return FakeSecretStore::write(key, secret);
-    }
-};
-
-class SaveWhileKeyringWaits : public MainWindowTest {
+class WhileTheKeyringWaits : public MainWindowTest {
 protected:
-    std::shared_ptr<PromptingSecretStore> keyring = std::make_shared<PromptingSecretStore>();
+    WhileTheKeyringWaits() { keyring->holdAnswers = true; }
+
+    /// A request the keyring's open prompt holds back, as a task's save makes one.
+    void askTheKeyring() {
+        keyring->write(QStringLiteral("Databases/d/Tasks/1/EmailPassword"), QStringLiteral("s3cret"), {});
+        ASSERT_TRUE(os::secretRequestOpen());
+    }
+    /// The user answers the prompt.
+    void keyringAnswers() {
+        keyring->holdAnswers = false;
+        keyring->answerHeld();
+        testsupport::settleSecrets();
+    }
+
+    std::shared_ptr<testsupport::FakeSecretStore> keyring = std::make_shared<testsupport::FakeSecretStore>();
     os::ScopedService<os::SecretStore, &os::Services::setSecrets> keyringInstalled{keyring};
 };
 
-TEST_F(SaveWhileKeyringWaits, TheMinuteDueMeanwhileIsRecordedOnceAfterTheWaitAndKeptWhenThePasswordIsRefused) {
-    struct Case {
-        const char* save;
-        bool refused;
-    };
-    const Case cases[] = {{"a password the user refuses", true}, {"a password the keyring takes", false}};
-    int minute = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.save);
-        ++minute;
-        const qint32 task = addTask(TaskRow::hourly(QString::number(minute), at(0, 0)), QStringLiteral("due"), at(10, 0));
-        if (gForm1 == nullptr) {
-            load();
-            tickAt(at(10, 0, 21));
-        }
-        const int recordedBefore = db.history().size();
-        keyring->refuseWrites = c.refused;
-        keyring->whileWaiting = [&] {
-            tickAt(at(10, minute, 5));  // the reminder's minute comes while the prompt is open
-            EXPECT_EQ(db.history().size(), recordedBefore) << "nothing is checked inside the wait";
-        };
-        editor::StoreRequest request;
-        request.taskId = task;
-        request.password = QStringLiteral("s3cret");
-        const editor::StoreResult result = editor::StoreTask(gWorkspace, gDatabase, request);
-        keyring->whileWaiting = nullptr;
-        EXPECT_EQ(result.passwordRefused, c.refused);
-        EXPECT_EQ(gWorkspace.TransactionDepth(), 0);
+TEST_F(WhileTheKeyringWaits, TheTickRecordsADueTaskAtItsMinute) {
+    const qint32 task = addTask(TaskRow::hourly(QStringLiteral("1"), at(0, 0)), QStringLiteral("due"), at(10, 0));
+    load();
+    tickAt(at(10, 0, 21));
+    const qsizetype recordedBefore = db.history().size();
+    askTheKeyring();
+    tickAt(at(10, 1, 5));  // the reminder's minute comes while the prompt is open
+    auto history = db.history();
+    ASSERT_EQ(history.size(), recordedBefore + 1) << "recorded at its minute, not after the prompt";
+    EXPECT_EQ(history.last().taskId, task);
+    EXPECT_EQ(history.last().eventTime, at(10, 1));
+    EXPECT_TRUE(os::secretRequestOpen()) << "the prompt is still open";
 
-        tickAt(at(10, minute, 6));
-        tickAt(at(10, minute, 40));
-        const auto history = db.history();
-        ASSERT_EQ(history.size(), recordedBefore + 1) << "recorded once, after the wait";
-        EXPECT_EQ(history.last().taskId, task);
-        EXPECT_EQ(history.last().eventTime, at(10, minute));
-        EXPECT_EQ(storage::readStoredPassword(db.taskValue(task, QStringLiteral("EmailPassword"))).password,
-                  c.refused ? QString() : QStringLiteral("s3cret"));
-    }
-    EXPECT_EQ(keyring->prompts, 2);
+    keyringAnswers();
+    tickAt(at(10, 1, 40));
+    EXPECT_EQ(db.history().size(), recordedBefore + 1) << "and once";
     EXPECT_TRUE(reports->reports.isEmpty());
+}
+
+TEST_F(WhileTheKeyringWaits, ALaterStartNamingAnotherDatabaseAsksOnceAfterTheAnswer) {
+    load();
+    os::SingleInstance instance(QStringLiteral("quillaby-secret-wait-test"));
+    auto* laterStarts = new mainwindow::LaterStarts(instance);
+    laterStarts->windowReady();
+    askTheKeyring();
+    // The second path holds a line feed: the question shows it as its code, never as a line.
+    for (const char* path : {"/elsewhere/first.qlby", "/elsewhere/sec\nond.qlby"}) {
+        emit instance.showRequested({QString::fromLatin1(path)});
+        testsupport::turnUntil([] { return false; }, 250);  // the requests' turns, and more
+    }
+    EXPECT_TRUE(boxes->shown.isEmpty()) << "no question while the secret request waits";
+    EXPECT_TRUE(gForm1->isVisible()) << "the window comes forward at once";
+
+    boxes->answers = {os::msgbox::vbNo};
+    keyringAnswers();
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_EQ(boxes->shown[0].prompt, lggOpenHandedDatabase.arg(QStringLiteral("/elsewhere/sec<U+000A>ond.qlby"), gDatabasePath));
+    EXPECT_EQ(gDatabasePath, db.path()) << "answered No: the database in use stays";
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // Requests of later starts: one that comes while the start still waits for the user (the login
 // window) is kept and taken once the main window is there, the latest one only; afterwards each
-// is taken in its turn of the event loop.
+// is taken in its turn of the event loop. The question about a database a request names never
+// opens inside another one: requests that come while it waits or is open make one more
+// question at most, about the latest path.
 
 #include "ui/main/LaterStart.h"
 
+#include "runtime/os/MessageBoxes.h"
+#include "runtime/os/Services.h"
 #include "runtime/os/SingleInstance.h"
+#include "tests/support/FakeOsServices.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,17 +19,43 @@
 namespace maintest {
 namespace {
 
+/// Message boxes that stay open while `whileOpen` runs (a modal box's event loop runs the
+/// program's handlers meanwhile) and count how many are open at once.
+class NestingMessageBoxes : public testsupport::FakeMessageBoxes {
+public:
+    std::function<void()> whileOpen;
+    int open = 0;
+    int mostOpen = 0;
+
+    int show(QWidget* owner, const QString& prompt, int style, const QString& title) override {
+        ++open;
+        mostOpen = std::max(mostOpen, open);
+        if (whileOpen) whileOpen();
+        --open;
+        return FakeMessageBoxes::show(owner, prompt, style, title);
+    }
+};
+
 class LaterStartsTest : public ::testing::Test {
 protected:
     void request(const QStringList& arguments) {
         emit instance.showRequested(arguments);
         QCoreApplication::processEvents();
     }
+    /// Lets the questions that wait for their turn come.
+    static void turns() { testsupport::turnUntil([] { return false; }, 300); }
 
     os::SingleInstance instance{QStringLiteral("quillaby-later-starts-test")};
-    QList<QStringList> taken;
-    mainwindow::LaterStarts* laterStarts =
-        new mainwindow::LaterStarts(instance, [this](const QStringList& arguments) { taken << arguments; });
+    int shown = 0;
+    QStringList offered;
+    std::shared_ptr<NestingMessageBoxes> boxes = std::make_shared<NestingMessageBoxes>();
+    os::ScopedService<os::MessageBoxes, &os::Services::setMessageBoxes> boxesInstalled{boxes};
+    mainwindow::LaterStarts* laterStarts = new mainwindow::LaterStarts(
+        instance, [this] { ++shown; },
+        [this](const QString& path) {
+            offered << path;
+            os::MsgBox(path, os::msgbox::vbYesNo);
+        });
 };
 
 TEST_F(LaterStartsTest, ARequestBeforeTheMainWindowIsKeptAndTakenOnceItIsThere) {
@@ -34,23 +65,75 @@ TEST_F(LaterStartsTest, ARequestBeforeTheMainWindowIsKeptAndTakenOnceItIsThere) 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
     request({QStringLiteral("/home/a/First.qlby")});
     request({QStringLiteral("/home/a/Second.qlby")});
-    EXPECT_TRUE(taken.isEmpty()) << "nothing can show it yet";
+    EXPECT_EQ(shown, 0) << "nothing can show it yet";
     login.close();
 
     laterStarts->windowReady();
-    EXPECT_TRUE(taken.isEmpty()) << "taken in its own turn, after the start";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(taken, QList<QStringList>{{QStringLiteral("/home/a/Second.qlby")}});
+    EXPECT_EQ(shown, 0) << "taken in its own turn, after the start";
+    turns();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("/home/a/Second.qlby")});
 
     request({});
     request({QStringLiteral("/home/a/Third.qlby")});
-    EXPECT_EQ(taken, (QList<QStringList>{{QStringLiteral("/home/a/Second.qlby")}, {}, {QStringLiteral("/home/a/Third.qlby")}}));
+    turns();
+    EXPECT_EQ(shown, 3) << "every request shows the window";
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("/home/a/Second.qlby"), QStringLiteral("/home/a/Third.qlby")}));
 }
 
 TEST_F(LaterStartsTest, WithoutARequestBeforeTheMainWindowNothingIsTaken) {
     laterStarts->windowReady();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(taken.isEmpty());
+    turns();
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(offered.isEmpty());
+}
+
+TEST_F(LaterStartsTest, ABurstOfRequestsLeavesAtMostOneQuestionOpenAboutTheLatestPath) {
+    laterStarts->windowReady();
+    int burst = 0;
+    boxes->whileOpen = [&] {
+        // While the first question is open, a hundred more later starts name other files.
+        if (burst > 0) return;
+        for (burst = 1; burst <= 100; ++burst)
+            request({QStringLiteral("/home/a/Burst %1.qlby").arg(burst)});
+        turns();
+    };
+    request({QStringLiteral("/home/a/First.qlby")});
+    turns();  // the first question, and the burst while it is open
+    turns();  // what follows it
+    EXPECT_EQ(boxes->mostOpen, 1) << "no question opens inside another";
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("/home/a/First.qlby"), QStringLiteral("/home/a/Burst 100.qlby")}))
+        << "the requests made while it was open come as one question, the latest path's";
+    EXPECT_EQ(shown, 101);
+}
+
+TEST_F(LaterStartsTest, AModalWindowOpenHoldsTheQuestionBackUntilItCloses) {
+    laterStarts->windowReady();
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    request({QStringLiteral("/home/a/Other.qlby")});
+    turns();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(offered.isEmpty()) << "asked only once the dialog is closed";
+    dialog.close();
+    turns();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("/home/a/Other.qlby")});
+}
+
+TEST(ShownPath, ControlAndFormattingCharactersAreShownAsTheirCodes) {
+    const struct {
+        QString path;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("/home/a/Plain name ÄÖ.qlby"), QStringLiteral("/home/a/Plain name ÄÖ.qlby")},
+        {QStringLiteral("/tmp/a\nYes opens it.qlby"), QStringLiteral("/tmp/a<U+000A>Yes opens it.qlby")},
+        {QStringLiteral("/tmp/a\r\tb\x1b[2J.qlby"), QStringLiteral("/tmp/a<U+000D><U+0009>b<U+001B>[2J.qlby")},
+        {QString::fromUtf8("/tmp/\u202Eybql.exe"), QStringLiteral("/tmp/<U+202E>ybql.exe")},
+        {QString::fromUtf8("/tmp/a\u2028b"), QStringLiteral("/tmp/a<U+2028>b")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mainwindow::ShownPath(c.path), c.shown) << c.path.toStdString();
 }
 
 }  // namespace

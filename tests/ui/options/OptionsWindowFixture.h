@@ -53,6 +53,7 @@ protected:
         if (gForm1 == nullptr) load();
         opener->openOptionsWindow(laterMenuCall);
         EXPECT_TRUE(gForm4) << "no options window";
+        testsupport::settleSecrets();  // the password the secret store has still to give
         return *gForm4;
     }
     /// Closes the window as OK does, and opens it again (the settings re-read first).

@@ -12,15 +12,18 @@
 
 #include "ui/editor/Form2.h"
 
+#include "runtime/controls/StatePalette.h"
 #include "runtime/os/LocaleInfo.h"
 #include "texts/mLanguageEng.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
 #include <QPointer>
 #include <QStyle>
+#include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -53,6 +56,8 @@ inline std::string lines(const QStringList& found) { return found.join(QLatin1Ch
 
 inline void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    // On an X desktop the window manager frames, places and resizes windows on its own time.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) QTest::qWait(150);
 }
 
 /// A dark palette as dark desktop themes give one: light text on dark faces.
@@ -93,8 +98,11 @@ protected:
 
     /// The style, colours, scale and screen of the look (a panel at the screen's foot), for every
     /// window opened from now on. Skips the test (IsSkipped()) where the process runs at another
-    /// scale or the style is not installed.
+    /// scale, the style is not installed, or the X desktop it was to run on is missing.
     void useLook(const Look& look) {
+        // A case registered to run on a desktop with a window manager that could not be had.
+        if (qEnvironmentVariableIsSet("QB_X_DESKTOP_MISSING"))
+            GTEST_SKIP() << "no X desktop with a window manager: " << qgetenv("QB_X_DESKTOP_MISSING").toStdString();
         const qreal scale = qApp->devicePixelRatio();
         if (!qFuzzyCompare(scale, look.scale))
             GTEST_SKIP() << look.name << " needs a desktop scale of " << look.scale << ", this process runs at " << scale
@@ -102,8 +110,9 @@ protected:
         if (look.style != nullptr) {
             QStyle* style = QApplication::setStyle(QString::fromLatin1(look.style));
             if (style == nullptr) GTEST_SKIP() << "the Qt style " << look.style << " is not installed";
-            // The style's own colours, even where an earlier test set the application's palette.
-            QApplication::setPalette(style->standardPalette());
+            // The style's own colours, even where an earlier test set the application's palette,
+            // told apart by state as the program does at its start.
+            QApplication::setPalette(controls::withDistinctStates(style->standardPalette()));
         } else if (look.dark) {
             QApplication::setPalette(darkPalette());
         }

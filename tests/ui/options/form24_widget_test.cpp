@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -222,6 +224,37 @@ TEST_F(Form24Test, TheCaptionsAndTheOrderOfTheControls) {
     for (QWidget* w = window.fdPW; tabOrder.size() < 4; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus) tabOrder.append(w);
     EXPECT_EQ(tabOrder, (QList<QWidget*>{window.fdPW, window.cmbMode->comboBox(), window.bnCancel, window.bnOK}));
+}
+
+// The band across the top of the login and access-options windows has the desktop's colours of
+// a field, light or dark, and its prompt the text colour that goes with them.
+TEST_F(Form24Test, TheBandsOfTheLoginAndAccessOptionsWindowsTakeTheDesktopsColours) {
+    setRow(secret(), null(), true);
+    const QPalette desktop = QApplication::palette();
+    QPalette dark = desktop;
+    for (const auto role : {QPalette::Window, QPalette::Button}) dark.setColor(role, QColor(53, 53, 53));
+    dark.setColor(QPalette::Base, QColor(45, 45, 45));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) dark.setColor(role, QColor(238, 238, 236));
+    for (const QPalette& colours : {desktop, dark}) {
+        QApplication::setPalette(colours);
+        Form24 login;
+        Form25 access;
+        for (QDialog* window : {static_cast<QDialog*>(&login), static_cast<QDialog*>(&access)}) {
+            SCOPED_TRACE(window->objectName().toStdString() + (&colours == &dark ? " dark" : " light"));
+            window->show();
+            auto* band = window->findChild<QWidget*>(QStringLiteral("Picture1"));
+            ASSERT_NE(band, nullptr);
+            EXPECT_EQ(band->grab().toImage().pixelColor(1, 1), colours.color(QPalette::Base));
+            int prompts = 0;
+            for (const QLabel* label : band->findChildren<QLabel*>()) {
+                if (label->text().isEmpty()) continue;  // the picture
+                ++prompts;
+                EXPECT_EQ(label->palette().color(label->foregroundRole()), colours.color(QPalette::Text));
+            }
+            EXPECT_EQ(prompts, 1);
+        }
+    }
+    QApplication::setPalette(desktop);
 }
 
 TEST_F(Form24Test, ADatabaseSwitchAfterAnAcceptedLoginAsksAgain) {

@@ -224,6 +224,7 @@ TEST_F(Form25Test, ReadOnlyAccessCannotOpenTheWindow) {
         // the command says that it needs full access.
         EXPECT_EQ(boxes->shown[0].prompt, gAccessReadOnly ? lggFullAccessNeeded
                                                           : lggAccessOptionsReadOnly);
+        EXPECT_EQ(os::msgbox::icon(boxes->shown[0].style), os::msgbox::vbInformation) << "a note, no warning";
 
         // Made directly, the window still shows only the mask and saves nothing.
         Form25 window;

@@ -98,6 +98,7 @@ TEST_F(OptionsPreferencesTest, EveryFieldGoesFromTheWindowToItsKeyAndBack) {
     for (const auto& f : fields) setValue(window, QString::fromLatin1(f.control), QString::fromUtf8(f.typed));
     window.bnOK_Click();
     EXPECT_FALSE(gForm4) << "OK closes the window";
+    testsupport::settleSecrets();
     for (const auto& f : fields) {
         if (f.key == nullptr) continue;
         EXPECT_EQ(storedPreference(QString::fromLatin1(f.key)), QString::fromUtf8(f.stored)) << f.key;
@@ -334,11 +335,13 @@ TEST_F(OptionsPreferencesTest, ThePageSaysWhereThePasswordIsKeptWithoutAKeyring)
     secrets->inFile = true;
     window.txtPassword->setText(QStringLiteral("pw"));
     window.bnApply_Click();
+    testsupport::settleSecrets();
     EXPECT_FALSE(window.lblPasswordStore->isHidden());
     EXPECT_EQ(window.lblPasswordStore->text(), lggPasswordInFile);
     secrets->available = false;
     window.txtPassword->setText(QStringLiteral("pw2"));
     window.bnApply_Click();
+    testsupport::settleSecrets();
     EXPECT_EQ(window.lblPasswordStore->text(), lggPasswordNotStored);
     EXPECT_EQ(shownMessages(), QStringList{lggPasswordNotStored}) << "told in words, also when OK closes the page";
     // The refused password is never written in clear, and the one stored before stays.
@@ -348,13 +351,15 @@ TEST_F(OptionsPreferencesTest, ThePageSaysWhereThePasswordIsKeptWithoutAKeyring)
 }
 
 TEST_F(OptionsPreferencesTest, OkAndApplyLeaveAnUnchangedPasswordAsStored) {
-    ASSERT_TRUE(mRegSettings::SaveEmailPassword(QStringLiteral("kept")));
+    mRegSettings::SaveEmailPassword(QStringLiteral("kept"));
+    testsupport::settleSecrets();
     Form4& window = reopenAfterReading();
     EXPECT_EQ(window.txtPassword->text(), QStringLiteral("kept"));
     // A keyring that refuses writes now (an unlock prompt dismissed) is not asked to write.
     secrets->refuseWrites = true;
     window.bnApply_Click();
     window.bnOK_Click();
+    testsupport::settleSecrets();
     EXPECT_TRUE(shownMessages().isEmpty());
     EXPECT_EQ(storedPreference(QStringLiteral("EmailPassword")), mRegSettings::kEmailPasswordReference);
     EXPECT_EQ(secrets->secrets.value(mRegSettings::kEmailPasswordSecretKey), QStringLiteral("kept"));

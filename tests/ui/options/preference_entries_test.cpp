@@ -27,6 +27,14 @@ protected:
         mLanguageEng::lngEng();
         mRegSettings::IniPreferences();
     }
+    /// Stores the entries and waits for the secret store's answer: whether the password was kept.
+    static bool storedWithPassword(const options::PreferenceEntries& e) {
+        std::optional<bool> kept;
+        options::StorePreferences(e, [&kept](bool answer) { kept = answer; });
+        testsupport::turnUntil([&kept] { return kept.has_value(); });
+        return kept.value_or(false);
+    }
+
     std::shared_ptr<testsupport::FakeSecretStore> secrets = std::make_shared<testsupport::FakeSecretStore>();
     os::ScopedService<os::SecretStore, &os::Services::setSecrets> secretsInstalled{secrets};
 };
@@ -115,7 +123,7 @@ TEST_F(PreferenceEntriesTest, TheSaveWritesTheThemesBackAndThePasswordOnlyToTheS
     options::PreferenceEntries e = options::EntriesFromPreferences();
     e.password = QStringLiteral("s3cret");
     e.portText = QStringLiteral("0587");
-    ASSERT_TRUE(options::StorePreferences(e));
+    EXPECT_TRUE(storedWithPassword(e));
     EXPECT_EQ(stored("ToolbarTheme"), QStringLiteral("0"));
     EXPECT_EQ(stored("AppTheme"), QStringLiteral("6"));
     EXPECT_EQ(stored("EmailPort"), QStringLiteral("587"));
@@ -126,7 +134,7 @@ TEST_F(PreferenceEntriesTest, TheSaveWritesTheThemesBackAndThePasswordOnlyToTheS
     // Refused: the reference and the secret stored before stay; the new one serves this run.
     secrets->available = false;
     e.password = QStringLiteral("other");
-    EXPECT_FALSE(options::StorePreferences(e));
+    EXPECT_FALSE(storedWithPassword(e));
     EXPECT_EQ(stored("EmailPassword"), mRegSettings::kEmailPasswordReference);
     EXPECT_EQ(secrets->secrets.value(mRegSettings::kEmailPasswordSecretKey), QStringLiteral("s3cret"));
     EXPECT_EQ(gEmailPassword, QStringLiteral("other"));

@@ -4,10 +4,16 @@
 // least as wide as its text, in English with a 12-hour clock and in German with a 24-hour clock,
 // under the program's own style and the desktop's Adwaita styles, light and dark, at 1x and
 // 1.5x, also when the language changes while the windows are open; the windows stay on screen.
+// The editor and the options window keep one size rule while the user switches kinds and pages
+// in one open window: within the work area, never narrower than their pages' contents (they
+// scroll up and down only), and the editor never narrower than it was. The cases of those two
+// windows also run on a real X server with a window manager (see CMakeLists.txt), where the
+// desktop's frame and the style's scroll bars take their real room.
 
 #include "WindowsInRegionFixture.h"
 
 #include "tests/support/CutTexts.h"
+#include "tests/support/ManualClock.h"
 
 #include "ui/options/RelabelOpenWindows.h"
 
@@ -20,12 +26,15 @@
 #include "runtime/os/LocaleInfo.h"
 #include "texts/mLanguageEng.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -49,6 +58,10 @@ protected:
         if (!IsSkipped()) useRegion(GetParam().region);
     }
 
+    /// The clocks of the windows stand still, so that no ticking time changes a width midway.
+    testsupport::ManualClock clock{vb::DateTimeSerial(2025, 9, 24, 23, 58, 0)};
+    registry::Scoped<vb::Clock> clockInstalled{clock};
+
     /// Rows of each list with wide texts: a due reminder and its history, a one-time task,
     /// repeating tasks with and without an end.
     void addTasks() {
@@ -63,22 +76,45 @@ protected:
                 QStringLiteral("Monthly"));
     }
 
-    /// What is cut on each page of the window's tabs (the page named first).
-    static QStringList cutOnEveryPage(QWidget& window, QTabWidget& tabs) {
-        return onEveryPage(*tabs.tabBar(), [&window] { return testsupport::cutTexts(window); });
+    /// What is cut on each page of the window's tabs (the page named first), and where the
+    /// window breaks its size rule on that page.
+    QStringList cutOnEveryPage(QWidget& window, QTabWidget& tabs) {
+        return onEveryPage(*tabs.tabBar(), [this, &window] { return testsupport::cutTexts(window) + sizeRuleBroken(window); });
     }
 
-    /// What is cut in the editor, for every kind of schedule on both pages; the editor stays
-    /// within the work area.
+    /// Where a window with scrolling pages breaks its size rule: it lies past the work area, or
+    /// its pages are wider than it shows them (behind a sideways scroll bar).
+    QStringList sizeRuleBroken(const QWidget& window) const {
+        QStringList found;
+        const QRect frame = window.frameGeometry();
+        if (!screens->areas.front().workArea.contains(frame))
+            found << QStringLiteral("the window (%1 x %2 at %3, %4) lies past the work area")
+                         .arg(frame.width())
+                         .arg(frame.height())
+                         .arg(frame.x())
+                         .arg(frame.y());
+        const auto* area = window.findChild<controls::ScrollingPages*>();
+        if (area == nullptr) return found << QStringLiteral("the window has no scrolling pages");
+        if (area->horizontalScrollBar()->isVisible() || area->widget()->width() > area->viewport()->width())
+            found << QStringLiteral("the pages need %1 px and show in %2: they scroll sideways")
+                         .arg(area->widget()->width())
+                         .arg(area->viewport()->width());
+        return found;
+    }
+
+    /// What is cut in the editor, for every kind of schedule on both pages, chosen one after
+    /// the other in the open editor; the editor keeps its size rule and never narrows.
     QStringList cutInTheEditor(Form2& editor) {
         QStringList found;
+        int widest = editor.width();
         for (int kind = 0; kind < editor.cmbType->listCount(); ++kind) {
             editor.cmbType->setListIndex(kind);
             editor.opPlanned->button(2)->click();  // the specified time's date box and clock
-            for (const QString& line : cutOnEveryPage(editor, *editor.TabControl1))
-                found << editor.cmbType->list(kind) + QStringLiteral(" / ") + line;
-            if (!screens->areas.front().workArea.contains(editor.frameGeometry()))
-                found << editor.cmbType->list(kind) + QStringLiteral(": the editor lies past the work area");
+            const QString name = editor.cmbType->list(kind);
+            for (const QString& line : cutOnEveryPage(editor, *editor.TabControl1)) found << name + QStringLiteral(" / ") + line;
+            if (editor.width() < widest)
+                found << name + QStringLiteral(": the editor narrowed from %1 to %2 px").arg(widest).arg(editor.width());
+            widest = std::max(widest, editor.width());
         }
         found.removeDuplicates();
         return found;
@@ -152,14 +188,35 @@ TEST_P(WindowsLayoutTest, ANarrowMainWindowKeepsEveryToolbarCommandWithinReach) 
     window.resize(480, window.height());
     settle();
     QToolBar* bar = window.Toolbar->toolBar();
-    const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_NE(overflow, nullptr);
     EXPECT_TRUE(overflow->isVisible()) << "the commands that do not fit are behind the overflow button";
+    QStringList hidden;
     for (QAction* action : bar->actions()) {
         const QWidget* button = bar->widgetForAction(action);
-        if (action->isSeparator() || !action->isVisible() || button == nullptr || !button->isVisible()) continue;
+        if (action->isSeparator() || !action->isVisible() || button == nullptr) continue;
+        if (!button->isVisible()) {
+            hidden << action->text();
+            continue;
+        }
         EXPECT_LE(button->geometry().right(), overflow->geometry().left()) << action->text().toStdString() << " is whole";
     }
+    // The arrow opens a menu of exactly those commands below itself; the bar stays one row and
+    // lies over nothing (the tabs below it stay in view).
+    const int barHeight = bar->height();
+    QTest::mouseClick(overflow, Qt::LeftButton);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the overflow arrow opens a menu";
+    QStringList listed;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator()) listed << action->text();
+    EXPECT_EQ(listed, hidden);
+    EXPECT_GE(menu->geometry().top(), overflow->mapToGlobal(QPoint(0, overflow->height())).y()) << "below the arrow";
+    menu->close();
+    settle();
+    EXPECT_EQ(bar->height(), barHeight) << "the bar unfolded over the window";
+    EXPECT_FALSE(overflow->isChecked());
 }
 
 TEST_P(WindowsLayoutTest, TheTaskEditorShowsEveryTextWholeForEveryKind) {
@@ -169,11 +226,13 @@ TEST_P(WindowsLayoutTest, TheTaskEditorShowsEveryTextWholeForEveryKind) {
     const auto* pages = editor.findChild<controls::ScrollingPages*>();
     ASSERT_NE(pages, nullptr);
     EXPECT_FALSE(pages->horizontalScrollBar()->isVisible()) << "a new editor's pages scroll sideways";
-    // A new editor is the size its kind needs: choosing that kind again changes nothing.
-    const QSize opened = editor.size();
-    editor.cmbType->setListIndex(editor.cmbType->listIndex());
+    // A new editor is as wide as its kind needs: fitted anew (as after a change of language),
+    // it keeps its width, but for a pixel that an X desktop at 1.5x may round. (Its height may
+    // differ there: the first fit knows only the frame of the main window, the next its own.)
+    const int opened = editor.width();
+    options::RelabelOpenWindows();
     settle();
-    EXPECT_EQ(editor.size(), opened) << "a new editor fits parts it does not show";
+    EXPECT_NEAR(editor.width(), opened, 1) << "a new editor fits parts it does not show";
     const QStringList found = cutInTheEditor(editor);
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }

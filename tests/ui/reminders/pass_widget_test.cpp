@@ -3,9 +3,12 @@
 
 #include "ReminderFixture.h"
 
+#include "runtime/os/ProcessIdentity.h"
+
 #include "tests/support/TempDir.h"
 
 #include <QFile>
+#include <QProcess>
 #include <sqlite3.h>
 
 namespace remindertest {
@@ -296,19 +299,90 @@ TEST_F(MailPass, ASendWhoseRecordingFailsIsSentOnceAndRecordedLater) {
     mail.start();
     {
         const WriteLockOfAnotherProgram locked(db.path());
-        mail.finish(true);  // its pass collects the outcome; the removal is refused
-        EXPECT_FALSE(reports->reports.isEmpty()) << "the refused write is reported";
+        mail.finish(true);  // its pass collects the outcome; the removal waits for the lock
+        EXPECT_TRUE(reports->reports.isEmpty()) << "a busy database is no program error";
         EXPECT_TRUE(dueInDatabase(id));
-        EXPECT_TRUE(soundsPlayed().isEmpty()) << "the reminder is not done yet";
-        EXPECT_THROW(handler->UpdatePopups(), vb::VbError) << "the next pass tries the write again";
+        EXPECT_EQ(soundsPlayed(), QStringList{gDefaultSound}) << "sent: its sound plays, once";
+        clock.advanceSeconds(5);
+        handler->UpdatePopups();
+        EXPECT_TRUE(dueInDatabase(id)) << "the removal waits for the lock";
     }
-    gForm1->FillAll2();  // a refill makes every reminder pending again; its pass writes the outcome
+    clock.advanceSeconds(5);
+    gForm1->FillAll2();  // a refill makes every reminder pending again; its pass writes the removal
     EXPECT_FALSE(dueInDatabase(id));
     EXPECT_FALSE(dueInList(id));
-    EXPECT_EQ(soundsPlayed(), QStringList{gDefaultSound});
+    EXPECT_EQ(soundsPlayed(), QStringList{gDefaultSound}) << "and not again";
     handler->UpdatePopups();
     EXPECT_EQ(mail.reminderRequests.size(), 1) << "sent once";
     EXPECT_FALSE(mail.isBusy());
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+}
+
+// Another program held the file when a reminder's row was to go after its sound or action:
+// the sound played again at every pass and the program ran again after a refill. The effect
+// comes once; only the removal waits, and it goes through once the file is free.
+TEST_F(ActionPass, AFileHeldAtTheRemovalNeverRepeatsTheSoundOrTheProgram) {
+    const QString program = file(QStringLiteral("tool.sh"), "#!/bin/sh\n", true);
+    start();
+    const qint32 ring = addDue(DueRow().action(reminders::SoundOnly).sound(1));
+    const qint32 run = addDue(open(program, true, true));
+    // This copy claimed the program's row before the other program took the lock.
+    db.database().Execute(QStringLiteral("INSERT INTO DueClaims (ID, Holder, Claimed) VALUES (?, ?, ?)"),
+                          {vb::Variant(run), vb::Variant(os::processIdentity()), kStart});
+    {
+        const WriteLockOfAnotherProgram locked(db.path());
+        arrive();
+        for (int pass = 0; pass < 3; ++pass) {
+            clock.advanceSeconds(5);
+            handler->UpdatePopups();
+        }
+        gForm1->FillAll2();  // a refill makes every reminder pending again
+        EXPECT_TRUE(dueInDatabase(ring) && dueInDatabase(run)) << "the rows wait for the lock";
+    }
+    EXPECT_EQ(soundsPlayed().size(), 2) << "each sound once";
+    EXPECT_EQ(launcher->runs.size(), 1) << "the program once";
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+    clock.advanceSeconds(5);
+    handler->UpdatePopups();
+    EXPECT_FALSE(dueInDatabase(ring));
+    EXPECT_FALSE(dueInDatabase(run));
+    EXPECT_FALSE(dueInList(ring) || dueInList(run));
+    EXPECT_EQ(soundsPlayed().size(), 2);
+    EXPECT_EQ(launcher->runs.size(), 1);
+}
+
+// Two copies of the program on one file: only the copy that claimed a reminder's row carries
+// out its action; a claim whose holder is gone, or one of another machine that is old, is
+// taken over.
+TEST_F(ActionPass, AnActionIsCarriedOutOnlyByTheCopyThatClaimedItsRow) {
+    const QString program = file(QStringLiteral("tool.sh"), "#!/bin/sh\n", true);
+    QProcess otherCopy;
+    otherCopy.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(otherCopy.waitForStarted());
+    const QString running = os::processIdentity(otherCopy.processId());
+    ASSERT_FALSE(running.isEmpty());
+    const qint32 here = addDue(open(program, true, true));
+    const qint32 elsewhere = addDue(open(program, true, true));
+    db.database().Execute(QStringLiteral("INSERT INTO DueClaims (ID, Holder, Claimed) VALUES (?, ?, ?), (?, ?, ?)"),
+                          {vb::Variant(here), vb::Variant(running), kStart, vb::Variant(elsewhere),
+                           vb::Variant(QStringLiteral("another-machine|boot|4242|17")), kStart});
+    start();
+    EXPECT_TRUE(launcher->runs.isEmpty()) << "both are claimed by copies that run";
+    EXPECT_TRUE(dueInDatabase(here) && dueInDatabase(elsewhere));
+
+    otherCopy.kill();
+    otherCopy.waitForFinished();
+    clock.advanceSeconds(60);
+    handler->UpdatePopups();
+    EXPECT_EQ(launcher->runs.size(), 1) << "the claim of a copy that is gone is taken over";
+    EXPECT_FALSE(dueInDatabase(here));
+    EXPECT_TRUE(dueInDatabase(elsewhere)) << "another machine's claim holds for half an hour";
+
+    clock.advanceSeconds(30 * 60);
+    handler->UpdatePopups();
+    EXPECT_EQ(launcher->runs.size(), 2);
+    EXPECT_FALSE(dueInDatabase(elsewhere));
+    EXPECT_EQ(db.count(QStringLiteral("DueClaims")), 0) << "the claims go with their rows";
 }
 
 TEST_F(MailPass, AfterADatabaseSwitchTheOldSendsResultIsDroppedAndTheSameIdIsSentAfresh) {

@@ -485,7 +485,7 @@ TEST_F(Popups, EscClosesTheReminderWindowLeavingItDueAndEnterAcknowledgesIt) {
 }
 
 TEST_F(Popups, TheReminderWindowOfAnEmailShowsItsFieldsAndNeverItsPassword) {
-    const QString identity = storage::EnsureDatabaseIdentity(db.database());
+    const QString identity = storage::ClaimDatabaseIdentity(db.database(), db.path());
     const QString reference = storage::taskPasswordReference(identity, 4);
     secrets->secrets.insert(storage::taskPasswordKey(identity, 4), QStringLiteral("s3cret"));
     const qint32 id = addDue(DueRow()

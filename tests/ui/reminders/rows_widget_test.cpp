@@ -172,7 +172,7 @@ TEST_F(Rows, ClearingTheHistoryNeedsASelectedRowAndAlwaysAsks) {
 TEST_F(Rows, TheSecretOfAPasswordGoesWithTheLastRowThatNamesIt) {
     gDeleteReminderWarning = false;
     const qint32 task = addOnce(QStringLiteral("mail"), 1);
-    const QString key = storage::taskPasswordKey(storage::EnsureDatabaseIdentity(db.database()), task);
+    const QString key = storage::taskPasswordKey(storage::ClaimDatabaseIdentity(db.database(), db.path()), task);
     const QString reference = QStringLiteral("secret-store:") + key;
     db.update(task, QStringLiteral("EmailPassword"), reference);
     secrets->secrets.insert(key, QStringLiteral("s3cret"));

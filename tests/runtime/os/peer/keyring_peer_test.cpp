@@ -3,6 +3,7 @@
 // the bus is a socket in the test's own runtime folder.
 
 #include "runtime/os/SecretStore.h"
+#include "tests/support/FakeOsServices.h"
 #include "tests/support/PrivateSessionBus.h"
 
 #include <QDeadlineTimer>
@@ -14,6 +15,9 @@
 namespace {
 
 using Status = os::SecretStore::Status;
+using testsupport::readSecret;
+using testsupport::removeSecret;
+using testsupport::writeSecret;
 
 /// A session bus with an unlocked keyring for the lifetime of the object.
 class PrivateKeyring {
@@ -55,31 +59,31 @@ TEST(KeyringSecretStore, StoresReadsAndRemovesASecretInARealKeyring) {
     ASSERT_TRUE(keyring.ready()) << keyring.problem();
     os::KeyringSecretStore store(QStringLiteral("QuillabyPeerTest"));
     const QString secret = QStringLiteral("pässword with blanks & symbols \"'");
-    ASSERT_EQ(store.write(QStringLiteral("Preferences/EmailPassword"), secret), Status::Ok);
-    QString read;
-    ASSERT_EQ(store.read(QStringLiteral("Preferences/EmailPassword"), read), Status::Ok);
-    EXPECT_EQ(read, secret);
-    EXPECT_EQ(store.remove(QStringLiteral("Preferences/EmailPassword")), Status::Ok);
-    EXPECT_EQ(store.read(QStringLiteral("Preferences/EmailPassword"), read), Status::NotFound);
+    ASSERT_EQ(writeSecret(store, QStringLiteral("Preferences/EmailPassword"), secret), Status::Ok);
+    const os::SecretStore::Answer read = readSecret(store, QStringLiteral("Preferences/EmailPassword"));
+    ASSERT_EQ(read.status, Status::Ok);
+    EXPECT_EQ(read.secret, secret);
+    EXPECT_EQ(removeSecret(store, QStringLiteral("Preferences/EmailPassword")), Status::Ok);
+    EXPECT_EQ(readSecret(store, QStringLiteral("Preferences/EmailPassword")).status, Status::NotFound);
     EXPECT_FALSE(store.keepsSecretsInFile());
 
     // The program's store uses the keyring while one answers, and leaves the file alone.
     auto defaultStore = os::makeDefaultSecretStore(QStringLiteral("QuillabyPeerTest"));
-    ASSERT_EQ(defaultStore->write(QStringLiteral("k"), QStringLiteral("v")), Status::Ok);
+    ASSERT_EQ(writeSecret(*defaultStore, QStringLiteral("k"), QStringLiteral("v")), Status::Ok);
     EXPECT_FALSE(defaultStore->keepsSecretsInFile());
-    EXPECT_EQ(defaultStore->remove(QStringLiteral("k")), Status::Ok);
+    EXPECT_EQ(removeSecret(*defaultStore, QStringLiteral("k")), Status::Ok);
 }
 
 TEST(KeyringSecretStore, WithoutAnyBusTheKeyringIsUnavailableAndTheFileTakesOver) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     os::KeyringSecretStore keyring(QStringLiteral("QuillabyPeerTest"));
-    EXPECT_EQ(keyring.write(QStringLiteral("k"), QStringLiteral("v")), Status::Unavailable);
+    EXPECT_EQ(writeSecret(keyring, QStringLiteral("k"), QStringLiteral("v")), Status::Unavailable);
     auto store = os::makeDefaultSecretStore(QStringLiteral("QuillabyPeerTest"));
-    ASSERT_EQ(store->write(QStringLiteral("k"), QStringLiteral("v")), Status::Ok);
+    ASSERT_EQ(writeSecret(*store, QStringLiteral("k"), QStringLiteral("v")), Status::Ok);
     EXPECT_TRUE(store->keepsSecretsInFile());
-    QString read;
-    EXPECT_EQ(store->read(QStringLiteral("k"), read), Status::Ok);
-    EXPECT_EQ(read, QStringLiteral("v"));
+    const os::SecretStore::Answer read = readSecret(*store, QStringLiteral("k"));
+    EXPECT_EQ(read.status, Status::Ok);
+    EXPECT_EQ(read.secret, QStringLiteral("v"));
 }
 
 }  // namespace

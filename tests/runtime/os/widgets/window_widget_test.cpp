@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -71,20 +72,30 @@ TEST(WidgetWindowFrame, AWindowIsLaidOutBeforeItIsPlacedAndKnowsItsShownOwner) {
     EXPECT_TRUE(os::frameOf(&owner)->ownerFrame().isNull()) << "no owner";
 }
 
-TEST(WidgetWindowFrame, FadeHidesTheWindowWithinItsTimeAndZeroDoesNothing) {
+/// The pictures of closing windows that are still fading.
+int fadingPictures() {
+    int n = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        n += widget->objectName() == QLatin1String("closingFade") ? 1 : 0;
+    return n;
+}
+
+TEST(WidgetWindowFrame, AFadeHidesTheWindowAtOnceAndNeverWaitsAndZeroDoesNothing) {
     QWidget window;
     window.show();
     auto frame = os::frameOf(&window);
     frame->fadeOut(0);
     frame->fadeOut(-1);
     EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(fadingPictures(), 0);
     QElapsedTimer timer;
     timer.start();
-    frame->fadeOut(150);
+    frame->fadeOut(300);
+    EXPECT_LT(timer.elapsed(), 250) << "no event loop runs while the window fades";
     EXPECT_FALSE(window.isVisible());
-    EXPECT_GE(timer.elapsed(), 100);
-    EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0) << "shown again later at full opacity";
+    EXPECT_EQ(fadingPictures(), 1) << "its picture fades in its place";
+    QTRY_COMPARE_WITH_TIMEOUT(fadingPictures(), 0, 3000);
 }
 
 TEST(QtScreens, ThePlatformsScreensAreListedPrimaryFirst) {

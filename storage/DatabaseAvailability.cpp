@@ -1,0 +1,178 @@
+#include "storage/DatabaseAvailability.h"
+
+#include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/Recordset.h"
+#include "runtime/os/UserInput.h"
+#include "runtime/registry/Registry.h"
+#include "runtime/vb/Clock.h"
+#include "storage/StorageState.h"
+#include "texts/InterfaceTexts.h"
+
+namespace storage {
+
+namespace {
+
+class SilentNotices final : public AvailabilityNotices {
+public:
+    void showAvailability(const Notice&) override {}
+    void refuseCommand(const QString&) override {}
+    void writableChanged() override {}
+};
+
+}  // namespace
+
+AvailabilityNotices& availabilityNotices() {
+    if (AvailabilityNotices* installed = registry::find<AvailabilityNotices>()) return *installed;
+    static SilentNotices silent;
+    return silent;
+}
+
+std::optional<Availability> unavailabilityOf(qint32 errorNumber, bool connectionWritable) {
+    switch (errorNumber) {
+    case dao::err::kLocked:
+    case dao::err::kOpenedExclusively:
+        return Availability::Busy;
+    case dao::err::kReadOnly:
+        // A connection opened read-only on purpose refuses every write: that is no file that
+        // cannot be written, but a write that should not have been tried.
+        if (!connectionWritable) return std::nullopt;
+        return Availability::NotWritable;
+    case dao::err::kCannotOpenFile:  // the journal beside the file cannot be made
+    case dao::err::kCouldNotFindFile:  // the same, as a folder that turned read-only says it
+    case dao::err::kNotEnoughSpace:
+    case dao::err::kDiskFull:
+    case dao::err::kNoSpaceForTemporary:
+        return Availability::NotWritable;
+    case dao::err::kUnrecognizedFormat:
+    case dao::err::kDiskOrNetworkError:
+        return Availability::Damaged;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool DatabaseAvailability::noteError(qint32 errorNumber) {
+    const bool writable = gDatabaseOpen && !gDatabase.isNothing() && gDatabase.isOpen() && gDatabase.Updatable();
+    const std::optional<Availability> state = unavailabilityOf(errorNumber, writable);
+    if (!state) return false;
+    note(*state, vb::Now());
+    return true;
+}
+
+void DatabaseAvailability::note(Availability state, vb::VbDate now, const QString& reason) {
+    if (state == Availability::Available) {
+        noteAvailable();
+        return;
+    }
+    lastTry_ = now;
+    // A clock set back during the wait starts the count again.
+    if (state != state_ || now < since_) {
+        const bool writableBefore = state_ != Availability::NotWritable;
+        state_ = state;
+        since_ = now;
+        reason_ = reason;
+        told_ = false;
+        setBusyWait(state_ == Availability::Busy ? kBusyWaitWhileBusyMs : kBusyWaitMs);
+        if (writableBefore != (state_ != Availability::NotWritable)) availabilityNotices().writableChanged();
+    } else if (!reason.isEmpty()) {
+        reason_ = reason;
+    }
+    // Busy is told only once work has waited for a while (workWaitsAt); the others at once.
+    if (state_ != Availability::Busy && !told_) tell();
+}
+
+void DatabaseAvailability::noteAvailable() {
+    if (state_ == Availability::Available) return;
+    const bool wasNotWritable = state_ == Availability::NotWritable;
+    const bool wasTold = told_;
+    state_ = Availability::Available;
+    reason_.clear();
+    told_ = false;
+    setBusyWait(kBusyWaitMs);
+    if (wasTold) availabilityNotices().showAvailability({});
+    if (wasNotWritable) availabilityNotices().writableChanged();
+}
+
+bool DatabaseAvailability::mayTryAt(vb::VbDate now) const {
+    if (state_ != Availability::Busy) return true;
+    return now < lastTry_ || now.serialSeconds() - lastTry_.serialSeconds() >= kRetryAfterSeconds;
+}
+
+void DatabaseAvailability::workWaitsAt(vb::VbDate now) {
+    if (state_ != Availability::Busy || told_) return;
+    if (now.serialSeconds() - since_.serialSeconds() >= kTellBusyAfterSeconds) tell();
+}
+
+void DatabaseAvailability::tellNow() {
+    if (state_ != Availability::Available && !told_) tell();
+}
+
+void DatabaseAvailability::refuseCommand() {
+    if (state_ == Availability::Available) return;
+    QString text;
+    switch (state_) {
+    case Availability::Busy: text = lggDatabaseBusyNow.arg(gDatabasePath); break;
+    case Availability::NotWritable: text = lggDatabaseNotWritableNow.arg(gDatabasePath, reason_); break;
+    default: text = fullText(); break;
+    }
+    availabilityNotices().refuseCommand(text);
+}
+
+void DatabaseAvailability::reset() {
+    noteAvailable();
+    since_ = lastTry_ = {};
+}
+
+void DatabaseAvailability::tell() {
+    told_ = true;
+    AvailabilityNotices::Notice notice;
+    notice.state = state_;
+    notice.status = statusText();
+    notice.text = fullText();
+    availabilityNotices().showAvailability(notice);
+}
+
+void DatabaseAvailability::setBusyWait(qint32 milliseconds) const {
+    if (gDatabaseOpen && !gDatabase.isNothing() && gDatabase.isOpen()) gDatabase.SetBusyWait(milliseconds);
+}
+
+QString DatabaseAvailability::fullText() const {
+    switch (state_) {
+    case Availability::Busy:
+        return (gDatabaseOpen ? lggDatabaseBusy : lggDatabaseBusyAtStart).arg(gDatabasePath);
+    case Availability::NotWritable: return lggDatabaseNotWritable.arg(gDatabasePath, reason_);
+    case Availability::Damaged: return lggDatabaseDamaged.arg(gDatabasePath);
+    case Availability::Missing: return lggDatabaseNotTaskFile.arg(gDatabasePath);
+    case Availability::Available: break;
+    }
+    return {};
+}
+
+QString DatabaseAvailability::statusText() const {
+    switch (state_) {
+    case Availability::Busy: return lggStatusDatabaseBusy;
+    case Availability::NotWritable: return lggStatusDatabaseNotWritable;
+    case Availability::Damaged: return lggStatusDatabaseDamaged;
+    case Availability::Missing: return lggStatusDatabaseMissing;
+    case Availability::Available: break;
+    }
+    return {};
+}
+
+void LookAtDatabase() {
+    dao::Recordset look = gDatabase.OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"), dao::dbOpenSnapshot);
+    look.Close();
+}
+
+bool DatabaseTrouble::takes(const ErrTrap::CurrentError& error) {
+    if (!availability().noteError(error.number)) return false;
+    if (os::handlingUserInput()) availability().refuseCommand();
+    return true;
+}
+
+DatabaseAvailability& availability() {
+    static DatabaseAvailability state;
+    return state;
+}
+
+}  // namespace storage

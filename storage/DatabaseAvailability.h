@@ -1,0 +1,143 @@
+#pragma once
+// Whether the task database can be used now: one state for the whole program, and the one
+// rule for every read and write of it. Other programs share the file (a second copy, a backup
+// or sync tool, the sqlite3 shell), and file systems go read-only, fill up or go away for a
+// while. None of that is a program error, and none of it loses a reminder:
+//
+//   Busy         another program holds the file's lock. Work that meets it waits and is tried
+//                again at later ticks (every few seconds); a start connects once it is free.
+//   NotWritable  the file, its folder or its file system cannot be written, or the disk is
+//                full. The program goes on with a copy of the file in memory
+//                (storage/WorkingCopy.h): reminders still come at their minutes, and what is
+//                recorded on the copy is written to the file as soon as it can be written.
+//   Damaged      the file no longer reads as a database (damaged in place, or its disk fails).
+//                Nothing is recorded until it reads again (looked at each minute) or another
+//                file is taken into use.
+//   Missing      the path no longer holds the task database (the file watch looks each
+//                minute, storage/DatabaseFileWatch.h).
+//
+// How work meets the rule: a piece of background work that must be done later runs through
+// attempt(), which answers false when the database was unavailable and notes the state, so the
+// caller keeps the work for a later tick. Any other read or write lets the error reach its
+// top-level handler, where the error framework hands it here (ErrTrap::PassingTrouble,
+// installed by the program) instead of reporting a program error; a user's command is then told
+// plainly to try again. The user learns of the state through AvailabilityNotices once it
+// matters, and again when it is over.
+
+#include "core/ErrTrap.h"
+#include "runtime/vb/VbDate.h"
+#include "runtime/vb/VbError.h"
+
+#include <QString>
+#include <optional>
+
+namespace storage {
+
+enum class Availability { Available, Busy, NotWritable, Damaged, Missing };
+
+/// The unavailability that an error of the database layer says, or nothing when the error says
+/// nothing of it (a fault of the program, or of the data). A write refused because the program
+/// opened the file read-only on purpose (the read-only access mode) is such a fault, not a file
+/// that cannot be written.
+std::optional<Availability> unavailabilityOf(qint32 errorNumber, bool connectionWritable);
+
+/// What the user is told of the database's state; the main window shows it.
+class AvailabilityNotices {
+public:
+    struct Notice {
+        Availability state = Availability::Available;
+        /// A few words for the status bar; empty when the notice is taken back.
+        QString status;
+        /// The whole text: the status bar's tooltip and the desktop message (shown once).
+        QString text;
+    };
+    virtual ~AvailabilityNotices() = default;
+    /// Shows the notice of the state, or takes it back (an empty status).
+    virtual void showAvailability(const Notice& notice) = 0;
+    /// A user's command met the unavailable database: `text` says so and what to do, at once.
+    virtual void refuseCommand(const QString& text) = 0;
+    /// Whether the database can be written changed (the commands that write follow it).
+    virtual void writableChanged() = 0;
+};
+
+/// The notices in use; silent until the main window installs its own.
+AvailabilityNotices& availabilityNotices();
+
+class DatabaseAvailability {
+public:
+    /// How long the database may stay busy while work waits before the user is told.
+    static constexpr qint64 kTellBusyAfterSeconds = 60;
+    /// How long work rests after finding the database busy: each try waits for the lock a
+    /// moment (the connection's busy wait), and the window stays responsive in between.
+    static constexpr qint64 kRetryAfterSeconds = 5;
+    /// How long a statement waits for the lock: a moment while the database is known to be
+    /// busy, so that a try never holds the window for long; the usual wait otherwise.
+    static constexpr qint32 kBusyWaitWhileBusyMs = 250;
+    static constexpr qint32 kBusyWaitMs = 2000;
+
+    Availability state() const { return state_; }
+    bool isAvailable() const { return state_ == Availability::Available; }
+
+    /// Runs `work`; false when the database was unavailable: the state is noted, and nothing of
+    /// the work stays (its transaction rolled back). Any other error goes on.
+    template <class F>
+    bool attempt(F&& work) {
+        try {
+            work();
+        } catch (const vb::VbError& error) {
+            if (!noteError(error)) throw;
+            return false;
+        }
+        return true;
+    }
+
+    /// Notes what `error` says of the database; false when it says nothing of its availability.
+    bool noteError(const vb::VbError& error) { return noteError(error.number()); }
+    bool noteError(qint32 errorNumber);
+    /// Notes the state `state` met at `now` (`reason` completes the text of NotWritable).
+    void note(Availability state, vb::VbDate now, const QString& reason = {});
+    /// The database was used successfully: the state is over.
+    void noteAvailable();
+
+    /// Whether waiting work may be tried at `now`: a busy file rests a few seconds between tries.
+    bool mayTryAt(vb::VbDate now) const;
+    /// Work of a due minute waits at `now`: the moment a long busy wait is told.
+    void workWaitsAt(vb::VbDate now);
+    /// The state matters at once (nothing can be done until it ends, as when the start waits
+    /// for the file): it is told now, unless it was told already.
+    void tellNow();
+    /// A user's command met the unavailable database: it is told at once, in plain words.
+    void refuseCommand();
+
+    /// The start or another connection begins: nothing of an earlier file's state stays.
+    void reset();
+
+private:
+    void tell();
+    void setBusyWait(qint32 milliseconds) const;
+    QString fullText() const;
+    QString statusText() const;
+
+    Availability state_ = Availability::Available;
+    vb::VbDate since_;
+    vb::VbDate lastTry_;
+    QString reason_;
+    bool told_ = false;
+};
+
+/// The program's one availability state of the task database.
+DatabaseAvailability& availability();
+
+/// Reads the connected database's schema once: raises the error of a file that is still busy
+/// or unreadable (a short look at whether the state is over).
+void LookAtDatabase();
+
+/// The error framework's taker of the task database's troubles (the program installs it): an
+/// error that says the database is unavailable notes the state instead of being reported, and
+/// a user's command that met it is told at once to try again.
+class DatabaseTrouble final : public ErrTrap::PassingTrouble {
+public:
+    bool takes(const ErrTrap::CurrentError& error) override;
+};
+
+}  // namespace storage

@@ -1,0 +1,242 @@
+// The one availability state of the task database: which errors are a wait and which are
+// faults, when the user is told, and the copy in memory that the program works on while the
+// file cannot be written.
+
+#include "tests/storage/StorageFixture.h"
+
+#include "runtime/dao/DaoErrors.h"
+#include "storage/DatabaseAvailability.h"
+#include "storage/WorkingCopy.h"
+#include "texts/InterfaceTexts.h"
+#include "tests/support/SecondFileSystem.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+using storage::Availability;
+using storage::DatabaseAvailability;
+using storagetest::StorageTest;
+
+/// Records the notices, as the main window would show them.
+class RecordingNotices final : public storage::AvailabilityNotices {
+public:
+    QStringList shown;  // the status words, "" when taken back
+    QStringList refused;
+    int writableChanges = 0;
+    void showAvailability(const Notice& notice) override { shown << notice.status; }
+    void refuseCommand(const QString& text) override { refused << text; }
+    void writableChanged() override { ++writableChanges; }
+};
+
+vb::VbDate at(int h, int m, int s = 0) { return vb::DateTimeSerial(2025, 1, 15, h, m, s); }
+
+/// Another program holding the file's lock for its lifetime (a backup tool, the sqlite3 shell).
+class LockHolder {
+public:
+    LockHolder(const QString& path, const char* begin) {
+        sqlite3_open(path.toUtf8().constData(), &db_);
+        sqlite3_exec(db_, begin, nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "UPDATE Options SET FirstDayOfWeek = FirstDayOfWeek", nullptr, nullptr, nullptr);
+    }
+    ~LockHolder() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class AvailabilityTest : public StorageTest {
+protected:
+    void SetUp() override {
+        StorageTest::SetUp();
+        storage::availability().reset();
+        notices_ = std::make_shared<RecordingNotices>();
+        installed_ = registry::install<storage::AvailabilityNotices>(notices_);
+    }
+    void TearDown() override {
+        storage::availability().reset();
+        registry::install<storage::AvailabilityNotices>(installed_);
+        StorageTest::TearDown();
+    }
+
+    RecordingNotices& notices() { return *notices_; }
+
+    void addDueRow(const QString& note) {
+        gDatabase.Execute(QStringLiteral("INSERT INTO TasksShow (TaskID, Type, Note) VALUES (1, 5, ?)"), {vb::Variant(note)});
+    }
+
+    /// The notes of the due rows of the file itself, by a connection of its own.
+    QStringList dueNotesInFile() {
+        dao::Workspace workspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString());
+        dao::Database file = workspace.OpenDatabase(gDatabasePath, false, true);
+        dao::Recordset rs = file.OpenRecordset(QStringLiteral("SELECT ID, Note FROM TasksShow ORDER BY ID"), dao::dbOpenSnapshot);
+        QStringList notes;
+        for (; !rs.Eof(); rs.MoveNext()) notes << rs.Value(u"ID").toString() + QLatin1Char(' ') + rs.Value(u"Note").toString();
+        rs.Close();
+        workspace.Close();
+        return notes;
+    }
+
+private:
+    std::shared_ptr<RecordingNotices> notices_;
+    std::shared_ptr<storage::AvailabilityNotices> installed_;
+};
+
+TEST_F(AvailabilityTest, OnlyAnUnavailableFileIsAWaitEverythingElseIsAFault) {
+    struct Case {
+        qint32 number;
+        bool connectionWritable;
+        std::optional<Availability> state;
+    };
+    const Case cases[] = {
+        {dao::err::kLocked, true, Availability::Busy},
+        {dao::err::kOpenedExclusively, true, Availability::Busy},
+        {dao::err::kReadOnly, true, Availability::NotWritable},
+        // A connection opened read-only on purpose (read-only access) refuses writes: a fault.
+        {dao::err::kReadOnly, false, std::nullopt},
+        {dao::err::kCannotOpenFile, true, Availability::NotWritable},
+        {dao::err::kCouldNotFindFile, true, Availability::NotWritable},
+        {dao::err::kNotEnoughSpace, true, Availability::NotWritable},
+        {dao::err::kDiskFull, true, Availability::NotWritable},
+        {dao::err::kNoSpaceForTemporary, true, Availability::NotWritable},
+        {dao::err::kUnrecognizedFormat, true, Availability::Damaged},
+        {dao::err::kDiskOrNetworkError, true, Availability::Damaged},
+        {dao::err::kTableNotFound, true, std::nullopt},
+        {dao::err::kReserved, true, std::nullopt},
+        {dao::err::kDuplicateValue, true, std::nullopt},
+        {vb::err::kOverflow, true, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(storage::unavailabilityOf(c.number, c.connectionWritable), c.state) << c.number;
+}
+
+TEST_F(AvailabilityTest, ABusyFileIsToldOnceWorkHasWaitedAMinuteAndTakenBackWhenFree) {
+    DatabaseAvailability& state = storage::availability();
+    state.note(Availability::Busy, at(9, 30));
+    state.workWaitsAt(at(9, 30, 30));
+    EXPECT_TRUE(notices().shown.isEmpty()) << "a short wait is not told";
+    EXPECT_FALSE(state.mayTryAt(at(9, 30, 4))) << "a busy file rests a few seconds between tries";
+    EXPECT_TRUE(state.mayTryAt(at(9, 30, 5)));
+    state.note(Availability::Busy, at(9, 30, 40));
+    state.workWaitsAt(at(9, 31));
+    state.workWaitsAt(at(9, 35));
+    EXPECT_EQ(notices().shown, QStringList{lggStatusDatabaseBusy});
+    state.noteAvailable();
+    EXPECT_EQ(notices().shown, (QStringList{lggStatusDatabaseBusy, QString()}));
+    state.noteAvailable();
+    EXPECT_EQ(notices().shown.size(), 2) << "nothing more to take back";
+}
+
+TEST_F(AvailabilityTest, AClockSetBackDuringABusyWaitStartsTheCountAgain) {
+    DatabaseAvailability& state = storage::availability();
+    state.note(Availability::Busy, at(10, 0));
+    state.note(Availability::Busy, at(9, 0));
+    state.workWaitsAt(at(9, 0, 59));
+    EXPECT_TRUE(notices().shown.isEmpty());
+    state.workWaitsAt(at(9, 1));
+    EXPECT_EQ(notices().shown, QStringList{lggStatusDatabaseBusy});
+}
+
+TEST_F(AvailabilityTest, AFileThatCannotBeWrittenOrReadIsToldAtOnceAndOnce) {
+    DatabaseAvailability& state = storage::availability();
+    state.note(Availability::NotWritable, at(9, 0));
+    state.note(Availability::NotWritable, at(9, 1));
+    EXPECT_EQ(notices().shown, QStringList{lggStatusDatabaseNotWritable});
+    EXPECT_EQ(notices().writableChanges, 1);
+    state.note(Availability::Damaged, at(9, 2));
+    EXPECT_EQ(notices().shown, (QStringList{lggStatusDatabaseNotWritable, lggStatusDatabaseDamaged}));
+    EXPECT_EQ(notices().writableChanges, 2);
+}
+
+TEST_F(AvailabilityTest, AUsersCommandThatMeetsTheStateIsToldToTryAgain) {
+    gDatabasePath = QStringLiteral("/data/tasks.qlby");
+    storage::DatabaseTrouble trouble;
+    ErrTrap::CurrentError busy;
+    busy.number = dao::err::kLocked;
+    EXPECT_TRUE(trouble.takes(busy));
+    EXPECT_TRUE(notices().refused.isEmpty()) << "in the background only the notices tell";
+    storage::availability().refuseCommand();
+    EXPECT_EQ(notices().refused, QStringList{lggDatabaseBusyNow.arg(gDatabasePath)});
+    ErrTrap::CurrentError fault;
+    fault.number = dao::err::kTableNotFound;
+    EXPECT_FALSE(trouble.takes(fault)) << "a fault is reported as one";
+}
+
+TEST_F(AvailabilityTest, AFileHeldByAnotherProgramAtItsOpeningIsWaitedForNeverOpenedReadOnly) {
+    connectNew();
+    const QString file = gDatabasePath;
+    storage::closeConnection();
+    // Held for reading and writing (a copy being compacted): the program waits for it.
+    {
+        LockHolder holder(file, "BEGIN EXCLUSIVE");
+        gDatabasePath = file;
+        EXPECT_FALSE(mLogin::LoginCnn(true));
+        EXPECT_EQ(storage::availability().state(), Availability::Busy);
+        EXPECT_FALSE(gDatabaseOpen) << "nothing stays open, read-only least of all";
+        EXPECT_FALSE(gDatabaseReadOnly);
+        EXPECT_TRUE(messages.messages.empty()) << "nothing is shown: the program waits";
+    }
+    EXPECT_TRUE(mLogin::LoginCnn(true)) << "connected once the file is free";
+    EXPECT_TRUE(storage::availability().isAvailable());
+    EXPECT_FALSE(gDatabaseReadOnly);
+    storage::closeConnection();
+    // Held for writing only at that instant: connected writable, or waited for; never read-only.
+    {
+        LockHolder holder(file, "BEGIN IMMEDIATE");
+        const bool connected = mLogin::LoginCnn(true);
+        EXPECT_FALSE(gDatabaseReadOnly);
+        if (connected) EXPECT_TRUE(gDatabase.Updatable());
+        else EXPECT_EQ(storage::availability().state(), Availability::Busy);
+    }
+}
+
+TEST_F(AvailabilityTest, WhatIsRecordedOnTheCopyReachesTheFileOnceItCanBeWrittenWithItsIds) {
+    const QString folder = dir.file(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    gDatabasePath = folder + QStringLiteral("/tasks.qlby");
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    addDueRow(QStringLiteral("before"));
+    storage::closeConnection();
+
+    testsupport::ReadOnlyFolder readOnly(folder);
+    if (!readOnly.active()) GTEST_SKIP() << readOnly.why().toStdString();
+    gDatabasePath = folder + QStringLiteral("/tasks.qlby");
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    EXPECT_TRUE(gDatabaseReadOnly) << "a folder that cannot be written opens the file read-only";
+    storage::StartWorkingOnCopy();
+    ASSERT_TRUE(storage::WorkingOnCopy());
+    addDueRow(QStringLiteral("while read-only"));
+    const qint64 id = gDatabase.LastInsertedID();
+    EXPECT_EQ(storage::WriteBackCopy(), storage::WriteBack::NotYet);
+    EXPECT_TRUE(storage::WorkingOnCopy());
+
+    readOnly.release();
+    {
+        LockHolder holder(gDatabasePath, "BEGIN EXCLUSIVE");
+        EXPECT_EQ(storage::WriteBackCopy(), storage::WriteBack::NotYet) << "a busy file waits as well";
+    }
+    EXPECT_EQ(storage::WriteBackCopy(), storage::WriteBack::Done);
+    EXPECT_FALSE(storage::WorkingOnCopy());
+    EXPECT_FALSE(gDatabaseReadOnly);
+    EXPECT_TRUE(gDatabase.Updatable());
+    EXPECT_EQ(dueNotesInFile(), (QStringList{QStringLiteral("1 before"), QStringLiteral("%1 while read-only").arg(id)}));
+}
+
+TEST_F(AvailabilityTest, ACopyThatIsLetGoIsNeverWrittenBack) {
+    connectNew();
+    storage::StartWorkingOnCopy();
+    addDueRow(QStringLiteral("only on the copy"));
+    storage::closeConnection();
+    EXPECT_FALSE(storage::WorkingOnCopy());
+    gDatabasePath = path(QStringLiteral("tasks.qlby"));
+    ASSERT_TRUE(mLogin::LoginCnn(false));
+    EXPECT_TRUE(dueNotesInFile().isEmpty());
+}
+
+}  // namespace
