@@ -7,6 +7,7 @@
 //   BM_FillAll/1: the default filter, today (1,000 history rows listed)
 
 #include "bench/BenchTasks.h"
+#include "bench/BriefRun.h"
 #include "bench/WindowBenchMain.h"
 #include "tests/support/FakeOsServices.h"
 #include "tests/support/ManualClock.h"
@@ -100,7 +101,7 @@ void BM_FillAll(benchmark::State& state) {
     state.counters["regular"] = window.repTasksRegular->records().count();
     state.counters["history"] = window.repTasksLog->records().count();
 }
-BENCHMARK(BM_FillAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FillAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(10));
 
 }  // namespace
 

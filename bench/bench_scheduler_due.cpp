@@ -1,7 +1,8 @@
 // Speed of the minute check over the active tasks. Goals (CPU time): nothing due, 1,000 tasks
 // under 0.1 ms, 10,000 under 0.5 ms, 100,000 under 5 ms without a storm of page faults; 1 % due,
-// 1,000 tasks under 1 ms, 10,000 under 5 ms plus the commit's syncs; the schedules kept between
-// passes under 300 bytes per task.
+// 1,000 tasks under 1 ms, 10,000 under 0.5 ms and 100,000 about ten times that, plus the
+// commit's syncs (whether an occurrence is recorded already costs an index lookup per due task,
+// whatever the size of the history); the schedules kept between passes under 300 bytes per task.
 //   BM_CheckPass/<tasks>/<due per mille>: one pass on a task database of mixed kinds, for a
 //   new minute each time, after a first pass that read the schedules; 0 ‰ has nothing due,
 //   10 ‰ (1 %) has that share of tasks due in every minute, each recording a due reminder and a
@@ -13,6 +14,7 @@
 //   10,000.
 
 #include "bench/BenchTasks.h"
+#include "bench/BriefRun.h"
 #include "tests/support/ManualClock.h"
 #include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
@@ -49,10 +51,12 @@ QString everyMinute() {
 }
 
 /// Writes the fields of task number `i`: a mix of all kinds, none due between 09:00 and 18:00
-/// on 6 May 2024 unless `due`.
+/// on 6 May 2024 unless `due`, saved the day before (a task without LastTime would get the
+/// real clock's time when the file is connected, years after the benchmark's minutes).
 void writeTask(dao::Recordset& rs, int i, bool due) {
     const VbDate start = vb::DateSerial(2024, 1, 1);
     const int kind = i % 7;
+    rs[u"LastTime"] = Variant(vb::DateSerial(2024, 5, 5));
     rs[u"Type"] = Variant(qint16(kind == 6 ? 5 : kind));
     rs[u"Interval"] = Variant(qint16(1 + i % 3));
     rs[u"StartTime"] = Variant(start);
@@ -172,9 +176,10 @@ void BM_CheckPass(benchmark::State& state) {
 BENCHMARK(BM_CheckPass)
     ->ArgsProduct({{1000, 10000}, {0, 10}, {0}})
     ->Args({100000, 0, 0})
+    ->Args({100000, 10, 0})
     ->Args({1000, 10, 1})
     ->Args({10000, 10, 1})
-    ->Iterations(500)
+    ->Iterations(benchsupport::iterations(500))
     ->Unit(benchmark::kMillisecond);
 
 /// The first pass after a start: every active task is read and its earliest due minute worked
@@ -191,7 +196,7 @@ void BM_ReadKeptSchedules(benchmark::State& state) {
     state.counters["page_faults_per_pass"] =
         benchmark::Counter(double(minorFaults() - faults), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ReadKeptSchedules)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadKeptSchedules)->Arg(10000)->Arg(100000)->Iterations(benchsupport::iterations(10))->Unit(benchmark::kMillisecond);
 
 /// Changes task `id` through the program's connection as the task editor's save does: in a
 /// transaction, through an updatable recordset, LastTime set to the minute of the save. Its
@@ -225,7 +230,7 @@ void BM_PassAfterEdit(benchmark::State& state) {
         passes.passAndMoveOn();
     }
 }
-BENCHMARK(BM_PassAfterEdit)->Arg(10000)->Arg(100000)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassAfterEdit)->Arg(10000)->Arg(100000)->Iterations(benchsupport::iterations(50))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 //   500 ms; 100,000 tasks at most 12 times 10,000).
 
 #include "bench/BenchTasks.h"
+#include "bench/BriefRun.h"
 #include "tests/support/ManualClock.h"
 #include "core/ProgramState.h"
 #include "runtime/dao/Recordset.h"
@@ -121,7 +122,7 @@ void BM_CatchUp(benchmark::State& state) {
     }
     state.counters["recorded"] = double(recorded);
 }
-BENCHMARK(BM_CatchUp)->ArgsProduct({{10000, 100000}, {0, 1}})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatchUp)->ArgsProduct({{10000, 100000}, {0, 1}})->Iterations(benchsupport::iterations(3))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

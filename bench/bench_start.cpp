@@ -4,6 +4,7 @@
 
 #include "program/mMainMain.h"
 #include "bench/BenchTasks.h"
+#include "bench/BriefRun.h"
 #include "bench/WindowBenchMain.h"
 #include "tests/support/FakeOsServices.h"
 #include "tests/support/ManualClock.h"
@@ -87,7 +88,7 @@ void BM_StartToShownMainWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartToShownMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToShownMainWindow)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(10));
 
 }  // namespace
 

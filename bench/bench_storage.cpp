@@ -2,6 +2,7 @@
 // Goals: open plus completeness test < 50 ms; one transaction adding 1,000 due reminders and
 // 1,000 history rows < 50 ms; reading 10,000 active tasks < 20 ms.
 
+#include "bench/BriefRun.h"
 #include "tests/support/ManualClock.h"
 #include "app/mRegSettings.h"
 #include "runtime/dao/Recordset.h"
@@ -142,7 +143,7 @@ void BM_Compaction(benchmark::State& state) {
         if (!mAccess::CompactDB(database.path(), false, false)) state.SkipWithError("compaction failed");
     }
 }
-BENCHMARK(BM_Compaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Compaction)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(3));
 
 void BM_OneBackup(benchmark::State& state) {
     LargeDatabase& database = LargeDatabase::instance();
@@ -158,7 +159,7 @@ void BM_OneBackup(benchmark::State& state) {
     registry::install<vb::Clock>(previous);
     storage::closeConnection();
 }
-BENCHMARK(BM_OneBackup)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OneBackup)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(5));
 
 }  // namespace
 

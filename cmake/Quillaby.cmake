@@ -3,6 +3,12 @@
 function(qb_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
                          -Wno-error=deprecated-declarations)
+  # GCC 12's inliner at -O3 (the release build) takes the string alternative of a Variant
+  # copied into a brace list for uninitialized, wherever inlining happens to expose such a copy
+  # (the recording of an occurrence, widget tests of the reminders, benchmarks before now).
+  # That analysis is not reliable at -O3; the -O2 builds (RelWithDebInfo: development, tests
+  # and CI) keep the warning, as an error.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
 endfunction()
 
 # qb_library(<name> [DEPS <targets>...])

@@ -1,41 +1,48 @@
 #include "scheduler/RecordedOccurrences.h"
 
-#include "scheduler/TaskIdList.h"
-
-#include "runtime/dao/Recordset.h"
 #include "storage/TaskQueries.h"
+
+#include <algorithm>
 
 namespace scheduler {
 
 namespace {
 
-const QString kRecordedSinceSql =
-    QStringLiteral("SELECT TaskID, EventTime FROM TasksLog WHERE ExecutedTime >= ? AND TaskID IN "
-                   "(SELECT value FROM json_each(?))");
-const QString kDueReminderSql =
-    QStringLiteral("SELECT ID FROM TasksShow WHERE TaskID = ? AND EventTime = ? AND ExecutedTime >= ? LIMIT 1");
+constexpr qint64 kMinute = 60;
+
+// Each part is one seek in its table's index on (EventTime, TaskID).
+const QString kRecordedSql =
+    QStringLiteral("SELECT 1 FROM TasksLog WHERE TaskID = ?1 AND EventTime = ?2 "
+                   "UNION ALL SELECT 1 FROM TasksShow WHERE TaskID = ?1 AND EventTime = ?2 LIMIT 1");
+
+bool isOneTimeAndDone(const TaskRecord& task) {
+    return !task.Type.isNull() && IsOneTimeType(task.Type.toInteger()) && !task.Done.isNull() && task.Done.toBool();
+}
 
 }  // namespace
 
-RecordedOccurrences::RecordedOccurrences(const dao::Database& database, const QList<qint32>& ids, vb::VbDate minute)
-    : database_(&database), minute_(minute.toMinute()) {
-    if (ids.isEmpty()) return;
-    dao::Recordset rows = database.OpenRecordset(kRecordedSinceSql, dao::dbOpenForwardOnly,
-                                                 {vb::Variant(minute_), vb::Variant(TaskIdList(ids))});
-    for (; !rows.Eof(); rows.MoveNext()) {
-        const vb::Variant taskId = rows.Fields(0).Value();
-        const vb::Variant eventTime = rows.Fields(1).Value();
-        if (taskId.isNull() || eventTime.isNull()) continue;
-        recorded_.insert({qint32(taskId.toLong()), eventTime.toDate().serialSeconds()});
-    }
-    rows.Close();
+vb::VbDate catchUpSearchStart(vb::VbDate lastTime, vb::VbDate catchUpTime, vb::VbDate checkedUpTo) {
+    if (lastTime.isZero() || lastTime.serialSeconds() - catchUpTime.serialSeconds() > kSmallClockStepSeconds)
+        return checkedUpTo;
+    const vb::VbDate ownMinute = lastTime.toMinute();
+    const bool atStart = checkedUpTo.isZero();
+    return std::max(checkedUpTo, atStart ? ownMinute : vb::VbDate::fromSerialSeconds(ownMinute.serialSeconds() - kMinute));
 }
 
+bool occurrenceRecorded(const dao::Database& database, qint32 taskId, vb::VbDate eventTime) {
+    return storage::schema::anyRow(database, kRecordedSql, {vb::Variant(taskId), vb::Variant(eventTime)});
+}
+
+RecordedOccurrences::RecordedOccurrences(const dao::Database& database, vb::VbDate checkMinute, vb::VbDate now)
+    : database_(&database), minute_(checkMinute.toMinute()), now_(now) {}
+
 bool RecordedOccurrences::contains(const TaskRecord& task, vb::VbDate eventTime) const {
-    if (recorded_.contains({task.ID, eventTime.serialSeconds()})) return true;
-    if (database_ == nullptr || task.LastTime.isNull() || task.LastTime.toDate().toMinute() < minute_) return false;
-    return storage::schema::anyRow(*database_, kDueReminderSql,
-                                   {vb::Variant(task.ID), vb::Variant(eventTime), vb::Variant(minute_)});
+    if (isOneTimeAndDone(task)) return true;
+    if (!task.LastTime.isNull()) {
+        const vb::VbDate lastTime = task.LastTime.toDate();
+        if (lastTime > now_ && lastTime.toMinute() == minute_) return true;
+    }
+    return database_ != nullptr && occurrenceRecorded(*database_, task.ID, eventTime);
 }
 
 }  // namespace scheduler

@@ -16,6 +16,7 @@
 #include "core/ProgramState.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/registry/Registry.h"
+#include "runtime/vb/Clock.h"
 #include "runtime/vb/VbError.h"
 #include "storage/StorageState.h"
 #include "storage/TaskQueries.h"
@@ -98,24 +99,18 @@ struct ReadUnderLock {
     scheduler::RecordedOccurrences recorded;
 };
 
-/// A minute may be checked again: the clock set back (daylight saving's autumn hour replays one
-/// every year), the pass after an editor save, another program's pass of the same minute. What
-/// was recorded then must not be recorded twice, and what was not must be recorded now: a
-/// one-time task is marked Done when its occurrence is recorded, and the history tells of
-/// every other occurrence (scheduler/RecordedOccurrences.h).
-bool alreadyRecorded(const TaskRecord& task, VbDate eventTime, const scheduler::RecordedOccurrences& recorded) {
-    if (isOneTime(task.Type) && isDone(task)) return true;
-    return recorded.contains(task, eventTime);
-}
-
 /// Records what the due test found for the task.
 void recordDueResult(RecordingTarget& target, TaskRecord& task, const DueResult& due,
                      const scheduler::RecordedOccurrences& recorded) {
     scheduler::TaskLists& lists = *target.lists;
-    // Decided on the row as read, before this pass records anything of it.
+    // A minute may be checked again: the clock set back (daylight saving's autumn hour replays
+    // one every year), the pass after an editor save, another program's pass of the same
+    // minute, the retry of a minute that found the database busy. What was recorded then is
+    // not recorded twice, and what was not is recorded now (scheduler/RecordedOccurrences.h),
+    // decided on the row as read, before this pass records anything of it.
     std::vector<const Occurrence*> toRecord;
     for (const Occurrence& occurrence : due.occurrences)
-        if (!alreadyRecorded(task, occurrence.eventTime, recorded)) toRecord.push_back(&occurrence);
+        if (!recorded.contains(task, occurrence.eventTime)) toRecord.push_back(&occurrence);
     if (due.scheduleEnded) markScheduleEnded(target.database, task, lists);
     for (const Occurrence* occurrence : toRecord)
         AddShow(target, task, occurrence->eventTime, gCheckTime, occurrence->plannedTime, false, true);
@@ -249,12 +244,14 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
             work = findWork(database);
         }
         const std::vector<Found>& found = work.found;
-        QList<qint32> ids;
-        for (const Found& task : found) ids.append(task.schedule.ID);
         ReadUnderLock read;
         // The lists show whole rows: those of the tasks to record are read under the lock.
-        if (lists != nullptr) read.rows = readTasks(database, kTaskRowsSql, ids);
-        read.recorded = scheduler::RecordedOccurrences(database, ids, gCheckTime);
+        if (lists != nullptr) {
+            QList<qint32> ids;
+            for (const Found& task : found) ids.append(task.schedule.ID);
+            read.rows = readTasks(database, kTaskRowsSql, ids);
+        }
+        read.recorded = scheduler::RecordedOccurrences(database, gCheckTime, vb::Now());
         std::optional<std::vector<bool>> finished = recordTogether(workspace, target, deferred, found, read);
         if (!finished) finished = recordOneByOne(workspace, target, deferred, found, read);
         bool anyFinished = false;

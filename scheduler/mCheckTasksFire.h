@@ -46,9 +46,11 @@ bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID);
 /// (the task editor's save) changes nothing in the pass.
 ///
 /// A minute may be checked more than once (the clock set back, the pass after an editor save,
-/// another program on the same database, a clock that stood ahead put right): an occurrence is
-/// recorded unless it is recorded already (a one-time task marked Done; the occurrence in the
-/// history, scheduler/RecordedOccurrences.h). LastTime alone proves nothing. What is recorded is
+/// another program on the same database, a clock that stood ahead put right, the retry of a
+/// minute that found the database busy): an occurrence is recorded unless it is recorded
+/// already (a one-time task marked Done; the occurrence in the history or the due list; the
+/// minutes LastTime vouches for after a small step of the clock, scheduler/RecordedOccurrences.h).
+/// What is recorded is
 /// decided from rows read before another program could write: when one has committed since the
 /// pass read the tasks, the pass reads and tests them again once it holds the write lock.
 ///

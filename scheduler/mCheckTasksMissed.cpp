@@ -2,6 +2,7 @@
 
 #include "scheduler/DeferredReports.h"
 #include "scheduler/LeftOutTaskReporter.h"
+#include "scheduler/RecordedOccurrences.h"
 #include "scheduler/TaskIsolation.h"
 
 #include "scheduler/TaskRecordReader.h"
@@ -53,10 +54,12 @@ std::optional<MissedRecord> trapped(const char* name, Body&& body) {
     return ErrTrap::passOn(name, ErrTrap::args(rst, rst), body);
 }
 
-/// The latest occurrence of a repeating task that reminded between its last firing and the
-/// start-up minute, both excluded. LastTime is set whenever an occurrence is recorded, so an
-/// occurrence recorded before never falls in the gap again (a LastTime that lies ahead of the
-/// start-up minute is replaced by the history's latest recording, see boundByHistory).
+bool isRepeating(const TaskRecord& task) {
+    return !task.Type.isNull() && scheduler::IsRepeatingType(task.Type.toInteger());
+}
+
+/// The latest occurrence of a repeating task that reminded between the minute its search starts
+/// after (gTaskLastTime) and the catch-up's minute, both excluded.
 std::optional<MissedRecord> repeatingMissed(const TaskRecord& task) {
     const RepeatingSchedule schedule = ScheduleOfTask(task);
     if (!IsWellFormed(schedule))
@@ -82,31 +85,19 @@ std::optional<MissedRecord> oneTimeMissed(const TaskRecord& task) {
     return MissedRecord{{eventTime, OneTimePlannedTime(task, option, eventTime, target)}, true};
 }
 
-const QString kLatestRecordingSql =
-    QStringLiteral("SELECT ExecutedTime FROM TasksLog WHERE TaskID = ? AND ExecutedTime <= ? "
-                   "ORDER BY ExecutedTime DESC LIMIT 1");
-
-/// A repeating task's LastTime later than the catch-up's minute was stamped while the clock
-/// stood ahead (a wrong clock, since corrected): it proves nothing about the occurrences before
-/// that minute. The search starts instead from the task's latest recording up to the catch-up
-/// (the history's index on ExecutedTime finds it), or from the start of its schedule when it
-/// has none. A clock that only moves forward never gets here.
-void boundByHistory(const dao::Database& database, TaskRecord& task, VbDate catchUpTime) {
-    if (task.LastTime.isNull() || task.Type.isNull() || !scheduler::IsRepeatingType(task.Type.toInteger())) return;
-    if (!(task.LastTime.toDate().toMinute() > catchUpTime)) return;
-    dao::Recordset latest = database.OpenRecordset(kLatestRecordingSql, dao::dbOpenForwardOnly,
-                                                   {vb::Variant(task.ID), vb::Variant(catchUpTime)});
-    task.LastTime = latest.Eof() ? vb::Variant(VbDate()) : latest.Fields(0).Value();
-    latest.Close();
-}
-
 /// The search of one task; a task whose row cannot be searched is reported (once the pass has
-/// ended) and left out. A failure of the database itself ends the pass.
-std::optional<MissedRecord> searchTask(const dao::Database& database, TaskRecord& task,
+/// ended) and left out. A failure of the database itself ends the pass. The occurrence a
+/// repeating task's search finds is recorded only when the history and the due list do not
+/// hold it: its LastTime is a hint (scheduler/RecordedOccurrences.h), and the search may start
+/// before it.
+std::optional<MissedRecord> searchTask(const dao::Database& database, const TaskRecord& task,
                                        const CatchUpSettings& settings) {
     try {
-        boundByHistory(database, task, settings.reachedTime());
-        return FindMissedOccurrence(task, settings);
+        std::optional<MissedRecord> missed = FindMissedOccurrence(task, settings);
+        if (missed && isRepeating(task) &&
+            scheduler::occurrenceRecorded(database, task.ID, missed->occurrence.eventTime))
+            return std::nullopt;
+        return missed;
     } catch (const vb::VbError& error) {
         if (scheduler::isDatabaseFailure(error)) throw;
         reportLeftOutTask(task.ID, std::current_exception());
@@ -192,8 +183,8 @@ void SetReferenceTimes(const TaskRecord& task) { SetReferenceTimes(task, gStartu
 
 void SetReferenceTimes(const TaskRecord& task, VbDate catchUpTime, VbDate checkedUpTo) {
     gCatchUpTime = catchUpTime;
-    // A minute checked already counts as a firing: nothing at or before it is missed.
-    gTaskLastTime = std::max(task.LastTime.toDate().toMinute(), checkedUpTo);
+    // The search needs a LastTime: a row without one is malformed here (invalid use of Null).
+    gTaskLastTime = scheduler::catchUpSearchStart(task.LastTime.toDate(), catchUpTime, checkedUpTo);
     gUnshiftedLastTime = VbDate();
     gUnshiftedCheckTime = VbDate();
     gLastTimeIsMonthEnd = false;

@@ -1,10 +1,10 @@
 #pragma once
 // The start-up catch-up: occurrences that fell due while the program was not running. For
-// every active task it finds the latest occurrence whose reminder fell after the minute the
-// task last fired (the latest the history holds when its LastTime lies ahead of the start-up
-// minute, stamped by a clock that stood ahead) and before the start-up minute, records it as
-// missed (the start-up minute as executed time), and records at once the one-time tasks that
-// remind at the next or at each start. All of it runs in one transaction, and the tasks are
+// every active task it finds the latest occurrence whose reminder fell after the minutes the
+// task's LastTime vouches for (scheduler/RecordedOccurrences.h: none when it lies far ahead, as
+// when stamped by a clock that stood ahead) and before the start-up minute, records it as
+// missed (the start-up minute as executed time) unless the history or the due list holds it,
+// and records at once the one-time tasks that remind at the next or at each start. All of it runs in one transaction, and the tasks are
 // read once it holds the write lock, so that two programs on one database never record an
 // occurrence twice; the tasks marked Done are deleted at its end.
 
@@ -21,7 +21,8 @@
 // Reference times of the task under examination, set by SetReferenceTimes before its search.
 // With gShiftedCheckTime, gUnshiftedCheckTime, gCheckTimeIsMonthEnd and gMonthOffset
 // (mCheckTasksDue.h), which the catch-up sets from the start-up minute.
-/// LastTime to the minute.
+/// The minute after which the search looks: the last minute checked already, or the last one
+/// the task's LastTime vouches for (the zero date: the schedule's start).
 extern vb::VbDate gTaskLastTime;
 /// gTaskLastTime moved forward by the lead time when the task reminds before its event.
 extern vb::VbDate gShiftedLastTime;
@@ -49,6 +50,9 @@ struct MissedRecord {
 void SetReferenceTimes(const scheduler::TaskRecord& task);
 /// The same for a catch-up that reaches `catchUpTime`, where every minute up to `checkedUpTo`
 /// (the zero date: none) was checked already, so no reminder at or before it counts as missed.
+/// In such a catch-up of a running program, LastTime's own minute is searched too (an earlier
+/// catch-up up to that minute stamped it, and the check of the minute may have found the
+/// database busy): the history decides whether its occurrence was recorded.
 void SetReferenceTimes(const scheduler::TaskRecord& task, vb::VbDate catchUpTime, vb::VbDate checkedUpTo);
 
 // The searches of one task, per kind (Type 0 to 4, 3 with Day set being the Nth weekday;

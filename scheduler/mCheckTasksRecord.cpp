@@ -116,8 +116,8 @@ scheduler::OccurrenceRow appendOccurrence(const dao::Database& database, const Q
 /// Marks the task's row as fired: LastTime now, and Done for a one-time task that does not
 /// remind at each start (a Null PlannedOptions counts as reminding at the event). A recording
 /// that runs on past the minute it records (a long catch-up at start) stamps that minute's last
-/// second: the minute after it is still to be checked, and the check judges by LastTime what
-/// a task recorded already.
+/// second: the minute after it is still to be checked, and a stamp in it would vouch for that
+/// minute (scheduler/RecordedOccurrences.h).
 void markFired(const dao::Database& database, TaskRecord& task, VbDate executedMinute) {
     const bool done = isOneTime(task.Type) && !remindsAtEachStart(task.PlannedOptions);
     const VbDate now = std::min(vb::Now(), VbDate::fromSerialSeconds(executedMinute.toMinute().serialSeconds() + 59));

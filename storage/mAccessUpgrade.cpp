@@ -121,10 +121,16 @@ struct ReadIndex {
 ///   and the pass asks whether any task is done. Past the connection's page cache a read of the
 ///   whole rows goes to the disk at every start; these two answer from a few pages (the active
 ///   tasks' schedules in ID order, and the normally absent done tasks). The column that each
-///   one's condition tests is in it too: this SQLite reads the row for it otherwise.
+///   one's condition tests is in it too: this SQLite reads the row for it otherwise;
+/// - the passes ask, for each occurrence they find due, whether the history or the due list
+///   holds it already: one seek each by event time and task, whatever the size of the history.
+///   Event time first: the rows a pass adds are near the present, so they go to the end of the
+///   index together instead of to a page of their own per task.
 const std::vector<ReadIndex>& readIndexes() {
     static const std::vector<ReadIndex> indexes{
         {QStringLiteral("TasksLog_ExecutedTime"), QStringLiteral("TasksLog (ExecutedTime, ID)")},
+        {QStringLiteral("TasksLog_EventTask"), QStringLiteral("TasksLog (EventTime, TaskID)")},
+        {QStringLiteral("TasksShow_EventTask"), QStringLiteral("TasksShow (EventTime, TaskID)")},
         {QStringLiteral("Tasks_ActiveSchedules"),
          QStringLiteral("Tasks (") + storage::schema::kScheduleColumns + QStringLiteral(", Active) WHERE ") +
              storage::schema::kActiveTasksCondition},

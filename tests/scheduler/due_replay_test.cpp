@@ -1,7 +1,8 @@
 // A minute checked again after the clock went back (set back by hand, daylight saving's autumn
-// hour, a clock that stood ahead corrected): the history, and a one-time task's Done, decide
-// whether its occurrence is recorded already; a LastTime ahead of the clock proves nothing.
-// What is recorded is never recorded twice; what is not is recorded at its minute.
+// hour, a clock that stood ahead corrected): the history and the due list, and a one-time
+// task's Done, decide whether its occurrence is recorded already; a LastTime ahead of the clock
+// proves nothing beyond its own minute. What is recorded is never recorded twice; what is not
+// is recorded at its minute.
 
 #include "tests/scheduler/support/PassRunner.h"
 #include "tests/scheduler/support/TaskDatabase.h"
@@ -33,6 +34,8 @@ struct ReplayCase {
     /// An occurrence already in the history: its event time.
     std::optional<VbDate> inHistory;
     bool recorded;
+    /// Where that occurrence is: the history, or the due list after the history was deleted.
+    const char* table = "TasksLog";
 };
 
 TEST(ReplayedMinute, TheHistoryDecidesWhatIsRecordedAgain) {
@@ -62,6 +65,8 @@ TEST(ReplayedMinute, TheHistoryDecidesWhatIsRecordedAgain) {
          TaskRow::once(kReplayed).set("Done", true), at(2024, 10, 27, 9, 15, 2), kReplayed, false},
         {"one-time task marked Done, its history row deleted", TaskRow::once(kReplayed).set("Done", true),
          at(2024, 10, 27, 9, 15, 2), std::nullopt, false},
+        {"fired in this minute, the history deleted, its due reminder waiting", TaskRow::hourly("15", kStart),
+         at(2024, 10, 27, 9, 15, 4), kReplayed, false, "TasksShow"},
     };
     // The same with the main window's lists told (the pass reads the whole rows) and without.
     for (const bool withLists : {true, false}) {
@@ -73,9 +78,10 @@ TEST(ReplayedMinute, TheHistoryDecidesWhatIsRecordedAgain) {
             if (c.lastTime) task.set("LastTime", *c.lastTime);
             const qint32 id = db.add(task);
             if (c.inHistory)
-                db.addTo("TasksLog",
+                db.addTo(c.table,
                          TaskRow().set("TaskID", id).set("EventTime", *c.inHistory).set("ExecutedTime", *c.inHistory));
             const int before = db.count("TasksLog");
+            const int waitingBefore = db.count("TasksShow");
             PassRunner runner(db);
             const auto check = [&](int secondsIn) {
                 if (withLists) {
@@ -95,7 +101,7 @@ TEST(ReplayedMinute, TheHistoryDecidesWhatIsRecordedAgain) {
                 EXPECT_EQ(history.last().eventTime, kReplayed);
                 EXPECT_EQ(history.last().executedTime, kReplayed) << "recorded at its minute";
             }
-            EXPECT_EQ(db.count("TasksShow"), c.recorded ? 1 : 0);
+            EXPECT_EQ(db.count("TasksShow"), waitingBefore + (c.recorded ? 1 : 0));
         }
     }
 }
@@ -142,9 +148,9 @@ TEST(ReplayedMinute, ACatchUpThatRunsIntoTheNextMinuteLeavesItsOwnMinuteToTheChe
     EXPECT_EQ(events, (QList<VbDate>{at(2024, 10, 27, 10, 0), startup}));
 }
 
-// A start after the clock stood ahead (LastTime a year on): the catch-up searches from the
-// task's latest recording before the start, or from the start of its schedule without one.
-TEST(ReplayedMinute, ACatchUpAfterAClockThatStoodAheadSearchesFromTheLatestRecording) {
+// A start after the clock stood ahead (LastTime a year on): the catch-up's search takes no word
+// of LastTime, and what it finds is recorded unless the history holds it.
+TEST(ReplayedMinute, ACatchUpAfterAClockThatStoodAheadRecordsWhatTheHistoryLacks) {
     struct Case {
         const char* what;
         std::optional<VbDate> latestRecorded;

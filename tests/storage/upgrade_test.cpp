@@ -272,8 +272,9 @@ QString queryPlan(const QString& sql) {
 }
 
 // A new file has the indexes that order the history by time and answer the scheduler's reads
-// of the active tasks' schedules and of done tasks, and a file of the current layout made
-// before them gains them at its first writable connection.
+// of the active tasks' schedules, of done tasks and of whether an occurrence is recorded
+// already, and a file of the current layout made before them gains them at its first writable
+// connection.
 TEST_F(UpgradeTest, IndexesAreMadeForNewFilesAndAddedToEarlierOnes) {
     const QString activeSchedulesSql = "SELECT " + storage::schema::kScheduleColumns + " FROM Tasks WHERE " +
                                        storage::schema::kActiveTasksCondition;
@@ -285,6 +286,8 @@ TEST_F(UpgradeTest, IndexesAreMadeForNewFilesAndAddedToEarlierOnes) {
         {"TasksLog_ExecutedTime", "ExecutedTime ID"},
         {"Tasks_ActiveSchedules", scheduleColumns},
         {"Tasks_Done", "ID Done"},
+        {"TasksLog_EventTask", "EventTime TaskID"},
+        {"TasksShow_EventTask", "EventTime TaskID"},
     };
     connectNew("current.qlby");
     for (const auto& index : indexes) {
@@ -303,6 +306,13 @@ TEST_F(UpgradeTest, IndexesAreMadeForNewFilesAndAddedToEarlierOnes) {
     EXPECT_TRUE(schedulesPlan.contains("USING COVERING INDEX Tasks_ActiveSchedules")) << schedulesPlan.toStdString();
     const QString donePlan = queryPlan("SELECT ID FROM Tasks WHERE Done <> 0 LIMIT 1");
     EXPECT_TRUE(donePlan.contains("USING COVERING INDEX Tasks_Done")) << donePlan.toStdString();
+    for (const char* table : {"TasksLog", "TasksShow"}) {
+        const QString recordedPlan = queryPlan(QStringLiteral("SELECT 1 FROM %1 WHERE TaskID = 7 AND EventTime = "
+                                                              "'2024-05-06 09:00:00'").arg(QLatin1String(table)));
+        EXPECT_TRUE(recordedPlan.contains(QStringLiteral("USING COVERING INDEX %1_EventTask (EventTime=? AND TaskID=?)")
+                                              .arg(QLatin1String(table))))
+            << recordedPlan.toStdString();
+    }
 }
 
 // Each adding step reports whether it appended its group; on a current file none does.
