@@ -1,8 +1,10 @@
 // Speed of the minute check over the active tasks. Goals (CPU time): nothing due, 1,000 tasks
 // under 0.1 ms, 10,000 under 0.5 ms, 100,000 under 5 ms without a storm of page faults; 1 % due,
-// 1,000 tasks under 1 ms, 10,000 under 0.5 ms and 100,000 about ten times that, plus the
-// commit's syncs (whether an occurrence is recorded already costs an index lookup per due task,
-// whatever the size of the history); the schedules kept between passes under 300 bytes per task.
+// 1,000 tasks under 1 ms, 100,000 about ten times 10,000: such a pass costs what writing its
+// recordings costs (a page of the task table and of its schedules' index per recorded task, in
+// the journal and in the file), and whether an occurrence is recorded already adds one index
+// lookup per due occurrence, whatever the size of the history (which grows by the recordings of
+// every iteration); the schedules kept between passes under 300 bytes per task.
 //   BM_CheckPass/<tasks>/<due per mille>: one pass on a task database of mixed kinds, for a
 //   new minute each time, after a first pass that read the schedules; 0 ‰ has nothing due,
 //   10 ‰ (1 %) has that share of tasks due in every minute, each recording a due reminder and a
