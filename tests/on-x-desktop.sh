@@ -27,9 +27,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Each gets up to 30 s to start: under the whole test run's load a start of a few seconds is
+# common, and a desktop that is not there skips the case.
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$place/display" 2>"$place/xvfb.log" &
 pids+=($!)
-for _ in $(seq 200); do [ -s "$place/display" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -s "$place/display" ] && break; sleep 0.05; done
 if ! [ -s "$place/display" ]; then
   run_without "the X server did not start: $(tail -n 3 "$place/xvfb.log" | tr '\n' ' ')"
   exit $?
@@ -39,7 +41,7 @@ export DISPLAY=":$(head -n 1 "$place/display")"
 openbox --sm-disable >"$place/openbox.log" 2>&1 &
 pids+=($!)
 # The window manager runs once it has named itself on the root window.
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done
