@@ -52,13 +52,6 @@ PasswordState& state() {
     return instance;
 }
 
-/// Runs `work` in a later turn of the event loop, unless `context` has gone by then.
-void later(const QObject* context, std::function<void()> work) {
-    QObject* target = const_cast<QObject*>(context != nullptr ? context : QCoreApplication::instance());
-    if (target == nullptr) return work();
-    QMetaObject::invokeMethod(target, std::move(work), Qt::QueuedConnection);
-}
-
 /// The password is known (or its read is over for now): those waiting learn it.
 void tellWaiting() {
     std::vector<Waiter> waiting = std::move(state().waiting);
@@ -143,7 +136,7 @@ const QString& EmailPassword() {
 bool EmailPasswordUnknown() { return state().unread.has_value(); }
 
 void WhenEmailPasswordRead(const QObject* context, std::function<void()> known) {
-    if (!EmailPasswordUnknown()) return later(context, std::move(known));
+    if (!EmailPasswordUnknown()) return os::later(context, std::move(known));
     state().waiting.push_back({context, std::move(known)});
     startRead();
 }
@@ -151,7 +144,7 @@ void WhenEmailPasswordRead(const QObject* context, std::function<void()> known) 
 void SaveEmailPassword(const QString& password, std::function<void(bool)> done) {
     PasswordState& s = state();
     const auto answer = [done](bool kept) {
-        if (done) later(nullptr, [done, kept] { done(kept); });
+        if (done) os::later(nullptr, [done, kept] { done(kept); });
     };
     // An unchanged password is not written again: a keyring that refuses once (an unlock
     // dismissed) must not cost the stored one. An empty box over a password not read yet is

@@ -31,7 +31,7 @@ void PasswordSource::resolve(std::function<void(const std::optional<QString>&)> 
     if (kind_ != Kind::SecretStore) {
         // Known at once, handed over in a later turn all the same: one way for every source.
         const QString known = kind_ == Kind::Typed ? typed_ : QString();
-        os::answerLater([done, known](const os::SecretStore::Answer&) { done(known); }, {});
+        os::later(nullptr, [done, known] { done(known); });
         return;
     }
     os::services().secrets().read(secretKey_, [done](const os::SecretStore::Answer& answer) {

@@ -6,6 +6,7 @@
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
 #include "storage/StorageState.h"
+#include "storage/WriteAccess.h"
 #include "texts/InterfaceTexts.h"
 
 namespace storage {
@@ -70,7 +71,7 @@ void DatabaseAvailability::note(Availability state, vb::VbDate now, const QStrin
         const bool writableBefore = state_ != Availability::NotWritable;
         state_ = state;
         since_ = now;
-        reason_ = reason;
+        reason_ = reason.isEmpty() && state == Availability::NotWritable ? NotWritableReasonText(gDatabasePath) : reason;
         told_ = false;
         setBusyWait(state_ == Availability::Busy ? kBusyWaitWhileBusyMs : kBusyWaitMs);
         if (writableBefore != (state_ != Availability::NotWritable)) availabilityNotices().writableChanged();

@@ -75,7 +75,6 @@ void storeUnderOwnKey(const ForeignPassword& row, const QString& identity, bool 
     });
 }
 
-/// True while the connection `connection` is still in use and may be written.
 /// The rows of Tasks and TasksShow whose EmailPassword is not under the keys of `identity`.
 struct ForeignRows {
     QList<ForeignPassword> tasks;
@@ -96,6 +95,7 @@ ErrTrap::ReportValue storedForReport(const vb::Variant& stored) {
     return ErrTrap::toReportValue(stored);
 }
 
+/// True while the connection `connection` is still in use and may be written.
 bool stillWritable(quint64 connection) {
     return gDatabaseOpen && !gDatabaseReadOnly && connectedDatabase().connection == connection && gDatabase.Updatable();
 }
@@ -145,7 +145,7 @@ std::optional<StoredPassword> passwordHeldInRow(const vb::Variant& stored) {
 
 void readStoredPassword(const vb::Variant& stored, std::function<void(const StoredPassword&)> done) {
     if (const std::optional<StoredPassword> held = passwordHeldInRow(stored)) {
-        os::answerLater([done, held = *held](const os::SecretStore::Answer&) { done(held); }, {});
+        os::later(nullptr, [done, held = *held] { done(held); });
         return;
     }
     os::services().secrets().read(keyOf(stored.toString()), [done](const os::SecretStore::Answer& answer) {

@@ -192,7 +192,9 @@ void MakeBackup() {
             }
             // The task database held by another program: the backup is made once it is free.
             if (storage::unavailabilityOf(error.number(), true) == storage::Availability::Busy) throw;
-            if (!isExpectedFailure(error.number())) throw;
+            // Any other trouble of a file or a disk here is the backup's own (its folder, its
+            // disk): told as a failed backup, never taken for the task database's.
+            if (!isExpectedFailure(error.number()) && !storage::unavailabilityOf(error.number(), true)) throw;
             showBackupBalloon(lggCannotBackup);
         }
     });

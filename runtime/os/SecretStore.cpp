@@ -27,14 +27,14 @@ void SecretStore::read(const QString& key, Reply reply) { startRead(key, counted
 
 void SecretStore::remove(const QString& key, Reply reply) { startRemove(key, counted(std::move(reply))); }
 
+void later(const QObject* context, std::function<void()> work) {
+    QObject* target = const_cast<QObject*>(context != nullptr ? context : QCoreApplication::instance());
+    if (target == nullptr) return work();  // no event loop at all: nothing could come later
+    QMetaObject::invokeMethod(target, std::move(work), Qt::QueuedConnection);
+}
+
 void answerLater(const SecretStore::Reply& reply, SecretStore::Answer answer, const QObject* context) {
-    if (context == nullptr) context = QCoreApplication::instance();
-    if (context == nullptr) {  // no event loop at all: nothing could come later
-        reply(answer);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        const_cast<QObject*>(context), [reply, answer = std::move(answer)] { reply(answer); }, Qt::QueuedConnection);
+    later(context, [reply, answer = std::move(answer)] { reply(answer); });
 }
 
 bool secretRequestOpen() {

@@ -53,6 +53,10 @@ private:
     std::shared_ptr<int> open_ = std::make_shared<int>(0);
 };
 
+/// Runs `work` in a later turn of the event loop, unless `context` has gone by then (nullptr: the
+/// application object; without one there is no later, and `work` runs at once).
+void later(const QObject* context, std::function<void()> work);
+
 /// Calls `reply` with `answer` in a later turn of the event loop; nothing is called once
 /// `context` is gone (nullptr: the application object).
 void answerLater(const SecretStore::Reply& reply, SecretStore::Answer answer, const QObject* context = nullptr);

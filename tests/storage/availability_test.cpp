@@ -5,12 +5,14 @@
 #include "tests/storage/StorageFixture.h"
 
 #include "runtime/dao/DaoErrors.h"
+#include "runtime/os/UserInput.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/WorkingCopy.h"
 #include "texts/InterfaceTexts.h"
 #include "tests/support/SecondFileSystem.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <sqlite3.h>
 
 namespace {
@@ -125,6 +127,7 @@ TEST_F(AvailabilityTest, ABusyFileIsToldOnceWorkHasWaitedAMinuteAndTakenBackWhen
     EXPECT_TRUE(state.mayTryAt(at(9, 30, 5)));
     state.note(Availability::Busy, at(9, 30, 40));
     state.workWaitsAt(at(9, 31));
+    EXPECT_EQ(notices().shown, QStringList{lggStatusDatabaseBusy}) << "told once work has waited a minute";
     state.workWaitsAt(at(9, 35));
     EXPECT_EQ(notices().shown, QStringList{lggStatusDatabaseBusy});
     state.noteAvailable();
@@ -161,7 +164,11 @@ TEST_F(AvailabilityTest, AUsersCommandThatMeetsTheStateIsToldToTryAgain) {
     busy.number = dao::err::kLocked;
     EXPECT_TRUE(trouble.takes(busy));
     EXPECT_TRUE(notices().refused.isEmpty()) << "in the background only the notices tell";
-    storage::availability().refuseCommand();
+    const QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    {
+        const os::EventDelivery delivery(&key);
+        EXPECT_TRUE(trouble.takes(busy));
+    }
     EXPECT_EQ(notices().refused, QStringList{lggDatabaseBusyNow.arg(gDatabasePath)});
     ErrTrap::CurrentError fault;
     fault.number = dao::err::kTableNotFound;

@@ -5,12 +5,12 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
+#include "runtime/os/SecretStore.h"
 #include "runtime/vb/VbError.h"
 #include "scheduler/TaskRecordReader.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/TaskPasswords.h"
 
-#include <QCoreApplication>
 #include <functional>
 #include <optional>
 
@@ -117,12 +117,9 @@ std::shared_ptr<PendingSave> StoreTaskWithSecret(const dao::Workspace& workspace
         if (request.taskId != 0) {
             const std::optional<Variant> stored = storedPassword(database, request.taskId);
             if (!stored) {  // the row has gone: nothing to ask the secret store
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [wanted = std::weak_ptr<PendingSave>(save), done] {
-                        if (!wanted.expired()) done({});
-                    },
-                    Qt::QueuedConnection);
+                os::later(nullptr, [wanted = std::weak_ptr<PendingSave>(save), done] {
+                    if (!wanted.expired()) done({});
+                });
                 return save;
             }
             current = *stored;

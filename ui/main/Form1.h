@@ -388,6 +388,9 @@ private:
     /// A notice in the status bar, shown whole (`status`, a few words), with `text` as its
     /// tooltip and, when given, once as a desktop message; an empty status takes it away.
     void showNotice(const QString& status, const QString& text);
+    /// The status bar's notice pane shows `shown` with `whole` as its tooltip, `width` pixels wide
+    /// (0: as wide as its text).
+    void fillNoticePane(const QString& shown, const QString& whole, int width);
     /// Connects the database at gDatabasePath, asks for its login and shows it; false when it
     /// could not be connected. Nothing stays connected after a refused login either. A file
     /// named by a start is not made when it is missing.

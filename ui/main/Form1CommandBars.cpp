@@ -89,29 +89,28 @@ void Form1::buildStatusBar() {
 }
 
 void Form1::showStatusNotice(const QString& text) {
-    controls::StatusBarPane* notice = StatusBar->findPane(0);
-    if (notice == nullptr) return;
     // A fixed width: a long notice never widens the window; the whole text is its tooltip
     // (and went to the desktop's message as well).
     constexpr int kNoticeWidth = 360;
-    notice->setFitsText(false);
-    notice->setWidth(kNoticeWidth);
-    notice->setText(text);
-    notice->label()->setToolTip(text);
-    notice->setVisible(!text.isEmpty());
+    fillNoticePane(text, text, kNoticeWidth);
+}
+
+void Form1::fillNoticePane(const QString& shown, const QString& whole, int width) {
+    controls::StatusBarPane* pane = StatusBar->findPane(0);
+    if (pane == nullptr) return;
+    pane->setWidth(width);
+    pane->setFitsText(width == 0);
+    pane->setText(shown);
+    pane->label()->setToolTip(whole);
+    pane->setVisible(!shown.isEmpty());
 }
 
 void Form1::showAvailability(const Notice& notice) { showNotice(notice.status, notice.text); }
 
 void Form1::showNotice(const QString& status, const QString& text) {
-    controls::StatusBarPane* pane = StatusBar->findPane(0);
-    if (pane == nullptr) return;
+    if (StatusBar->findPane(0) == nullptr) return;
     // A few words, shown whole; the whole text is the tooltip and the desktop's message.
-    pane->setWidth(0);
-    pane->setFitsText(true);
-    pane->setText(status);
-    pane->label()->setToolTip(text);
-    pane->setVisible(!status.isEmpty());
+    fillNoticePane(status, text, 0);
     if (!status.isEmpty() && !text.isEmpty()) mMain::DisplayBalloon(lggDatabaseBusyTitle, text, 2);
 }
 
@@ -126,6 +125,8 @@ void Form1::writableChanged() {
     if (gNotConnected) return;
     mCommon::NotConnected(false);
     mCommon::RORestrictions(this);
+    // The commands that act on a row follow the selection again.
+    updateRowCommands();
 }
 
 void Form1::ROSwitch() {

@@ -15,7 +15,6 @@
 #include "app/mMainAccess.h"
 #include "app/mMainStart.h"
 #include "core/ErrTrap.h"
-#include "runtime/controls/StatusBar.h"
 #include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseFileWatch.h"

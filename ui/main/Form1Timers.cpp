@@ -7,7 +7,6 @@
 #include "ui/main/MinuteCounters.h"
 #include "ui/main/SchedulerTick.h"
 #include "ui/main/WindowOpeners.h"
-#include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
 #include "core/ErrTrap.h"
@@ -23,7 +22,6 @@
 #include "storage/DatabaseFileWatch.h"
 #include "storage/StorageState.h"
 #include "storage/WorkingCopy.h"
-#include "app/mMainStart.h"
 #include "storage/mBackup.h"
 #include "texts/InterfaceTexts.h"
 
@@ -173,6 +171,9 @@ void Form1::catchUpAndRefill(const mCheckTasks::CatchUpSettings& settings) {
 
 void Form1::keepDatabaseWorking(vb::VbDate now, bool newMinute) {
     storage::DatabaseAvailability& availability = storage::availability();
+    // A file that opened only read-only is worked on through a copy; a copy that could not be
+    // taken (the file was busy at that moment) is taken at a later tick.
+    const bool copyOwed = gDatabaseOpen && gDatabaseReadOnly && !storage::WorkingOnCopy();
     switch (availability.state()) {
     case storage::Availability::NotWritable:
         if (!storage::WorkingOnCopy()) {
@@ -188,14 +189,20 @@ void Form1::keepDatabaseWorking(vb::VbDate now, bool newMinute) {
         if (newMinute && storage::KindOfFile(gDatabasePath) == storage::FileKind::TaskDatabase) takeReplacedFileIntoUse();
         return;
     case storage::Availability::Busy:
+        if (copyOwed) {
+            if (availability.mayTryAt(now)) startWorkingOnCopy();
+            return;
+        }
         // Nothing waits that would find out: a short look tells whether the file is free.
         if (owed_.empty() && availability.mayTryAt(now) && gDatabaseOpen)
             ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
                 if (availability.attempt([] { storage::LookAtDatabase(); })) availability.noteAvailable();
             });
         return;
-    case storage::Availability::Missing:
     case storage::Availability::Available:
+        if (copyOwed) startWorkingOnCopy();
+        return;
+    case storage::Availability::Missing:
         return;
     }
 }

@@ -16,6 +16,7 @@
 #include "runtime/vb/VbError.h"
 #include "scheduler/TaskIsolation.h"
 #include "storage/StorageState.h"
+#include "storage/WorkingCopy.h"
 
 namespace reminders {
 
@@ -89,7 +90,9 @@ void ReminderHandler::handle(qint32 id) {
     // A database that cannot be written shows its due reminders and plays their sounds (the
     // program works on a copy of it); an action waits until the file can be written, where
     // its row can be claimed.
-    if (gDatabaseReadOnly && step != PassStep::ShowPopup && step != PassStep::PlaySoundAndRemove) return;
+    if (gDatabaseReadOnly && step != PassStep::ShowPopup &&
+        (step != PassStep::PlaySoundAndRemove || !storage::WorkingOnCopy()))
+        return;
     switch (step) {
     case PassStep::Skip: return;
     case PassStep::PlaySoundAndRemove: {

@@ -108,6 +108,8 @@ private:
     void forget(qint32 id);
     /// Writes what earlier passes owe the database (removals, failures' texts) while it takes it.
     void writeWhatIsOwed();
+    /// What was owed to a file no longer in use is dropped: its IDs name nothing in this one.
+    void forgetWhatIsOwedToAnotherFile();
     /// True when this copy of the program carries out the reminder's action now.
     bool claimedHere(qint32 id);
     mail::ReminderKey keyOf(qint32 id) const;

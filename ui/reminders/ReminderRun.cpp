@@ -113,8 +113,7 @@ void ReminderHandler::MakeSound(qint32 id, const QString& soundPath, bool canDel
 }
 
 void ReminderHandler::removeDone(qint32 id) {
-    if (owedFor_ != gDatabasePath) removalsOwed_.clear();
-    owedFor_ = gDatabasePath;
+    forgetWhatIsOwedToAnotherFile();
     if (!storage::availability().attempt([&] { deleteDueRow(id); })) {
         // Carried out already: only the removal is tried again, never the sound or action.
         removalsOwed_.insert(id);
@@ -130,13 +129,16 @@ void ReminderHandler::forget(qint32 id) {
     model_.remove(id);
 }
 
+void ReminderHandler::forgetWhatIsOwedToAnotherFile() {
+    if (owedFor_ == gDatabasePath) return;
+    removalsOwed_.clear();
+    failuresOwed_.clear();
+    claimedElsewhere_.clear();
+    owedFor_ = gDatabasePath;
+}
+
 void ReminderHandler::writeWhatIsOwed() {
-    if (owedFor_ != gDatabasePath) {
-        removalsOwed_.clear();
-        failuresOwed_.clear();
-        claimedElsewhere_.clear();
-        owedFor_ = gDatabasePath;
-    }
+    forgetWhatIsOwedToAnotherFile();
     if ((removalsOwed_.isEmpty() && failuresOwed_.isEmpty()) || !storage::availability().mayTryAt(vb::Now())) return;
     for (const qint32 id : QList<qint32>(removalsOwed_.begin(), removalsOwed_.end())) {
         if (!storage::availability().attempt([&] { deleteDueRow(id); })) return;
