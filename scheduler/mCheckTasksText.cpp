@@ -6,16 +6,16 @@
 #include "core/ErrTrap.h"
 #include "core/ProgramState.h"
 #include "core/mCommonValues.h"
+#include "runtime/os/LocaleInfo.h"
+#include "runtime/os/Services.h"
 #include "runtime/vb/AsciiText.h"
 #include "runtime/vb/Variant.h"
 #include "runtime/vb/VbError.h"
 #include "texts/InterfaceTexts.h"
 #include "texts/SentenceWords.h"
 
-#include <QLocale>
 #include <QStringList>
 #include <QTime>
-#include <vector>
 
 namespace mCheckTasks {
 
@@ -24,8 +24,6 @@ namespace {
 using scheduler::TaskRecord;
 using vb::Variant;
 using vb::VbDate;
-
-constexpr int kMinutesPerDay = 24 * 60;
 
 /// A stored value as the sentence shows it unconverted; Null shows as nothing.
 QString asStored(const Variant& value) { return value.isNull() ? QString() : value.toString(); }
@@ -217,21 +215,10 @@ QString MonthName(qint32 n) {
 }
 
 QString LocaleTimeText(int hours, int minutes) {
-    // The locale's short time format has no seconds; it alone picks 12 or 24 hours. Asking
-    // the system locale is slow and a list asks for the same few minutes thousands of times:
-    // each minute's text is kept while the default locale stays the same.
-    const QTime time(hours, minutes);
-    const QLocale locale;
-    thread_local QLocale textsLocale;
-    thread_local std::vector<QString> texts;
-    if (!time.isValid()) return locale.toString(time, QLocale::ShortFormat);
-    if (texts.empty() || locale != textsLocale) {
-        texts.assign(kMinutesPerDay, QString());
-        textsLocale = locale;
-    }
-    QString& text = texts[static_cast<size_t>(hours * 60 + minutes)];
-    if (text.isNull()) text = locale.toString(time, QLocale::ShortFormat);
-    return text;
+    // The user locale's time format without seconds, as every other time of the lists and the
+    // editor's summary shows: a task's seconds are always 0 (a locale whose short format has
+    // seconds, as the C locale's, would show "15:31:00").
+    return os::services().locale().formatTimeWithoutSeconds(QTime(hours, minutes));
 }
 
 QString ShowResumeInList(const TaskRecord& task) {

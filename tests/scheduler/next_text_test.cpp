@@ -5,6 +5,8 @@
 #include "next_support.h"
 
 #include "core/mCommonValues.h"
+#include "runtime/os/LocaleInfo.h"
+#include "runtime/os/Services.h"
 #include "runtime/vb/VbError.h"
 #include "scheduler/mCheckTasksText.h"
 #include "texts/InterfaceTexts.h"
@@ -21,16 +23,21 @@ namespace {
 
 using namespace nexttest;
 
-/// Sets the user locale for one test.
+/// Sets the user locale for one test: Qt's default and the locale service both, as on a
+/// machine set up that way.
 class LocaleScope {
 public:
-    explicit LocaleScope(const char* name) : previous_(QLocale()) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
+    explicit LocaleScope(const char* name)
+        : previous_(QLocale()), service_(std::make_shared<os::QtLocaleInfo>(QLocale(QString::fromLatin1(name)))) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    }
     ~LocaleScope() { QLocale::setDefault(previous_); }
     LocaleScope(const LocaleScope&) = delete;
     LocaleScope& operator=(const LocaleScope&) = delete;
 
 private:
     QLocale previous_;
+    os::ScopedService<os::LocaleInfo, &os::Services::setLocale> service_;
 };
 
 struct TextCase {
@@ -112,6 +119,17 @@ TEST_F(ScheduleTextRules, WeekdayNumbersCountFromTheFirstDayOfTheWeek) {
     EXPECT_TRUE(mCheckTasks::ScheduledText(task, false).contains(QStringLiteral("on Monday")));
     gFirstDayOfWeek = vb::vbSunday;
     EXPECT_TRUE(mCheckTasks::ScheduledText(task, false).contains(QStringLiteral("on Sunday")));
+}
+
+// A task's seconds are always 0: its times read in hours and minutes also where the locale's
+// short format has seconds (the C locale's "HH:mm:ss"), as the editor's summary and the lists'
+// dates show them.
+TEST_F(ScheduleTextRules, TimesHaveNoSecondsWhereTheLocaleWouldShowThem) {
+    LocaleScope c("C");
+    EXPECT_EQ(mCheckTasks::ScheduledText(TaskBuilder(scheduler::ttDaily).line("15").minutes(31), false),
+              QStringLiteral("Every day at 15:31"));
+    EXPECT_EQ(mCheckTasks::ScheduledText(TaskBuilder(scheduler::ttWeekly).line("2|4").time(9, 5), false),
+              QStringLiteral("Every week on Monday and Wednesday at 09:05"));
 }
 
 TEST_F(ScheduleTextRules, TranslatedUnitsKeepTheirCaseOnlyInTheSingular) {
