@@ -1,5 +1,6 @@
 #include "runtime/controls/ScrollingPages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
@@ -21,6 +22,16 @@ ScrollingPages::ScrollingPages(QWidget* pages, Sizing sizing, QWidget* parent) :
     setWidgetResizable(true);
     setFocusPolicy(Qt::NoFocus);
     setWidget(pages);
+    // Wherever the focus comes from (a label's key, Tab, a field the window points the user
+    // to), the control that takes it is scrolled into view: the user never types blind.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showFocused(now); });
+}
+
+void ScrollingPages::showFocused(QWidget* control) {
+    if (control == nullptr || widget() == nullptr || !widget()->isAncestorOf(control) || !control->isVisible()) return;
+    // A layout asked for (a page just shown) places the control first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ensureWidgetVisible(control);
 }
 
 QSize ScrollingPages::wanted() const {

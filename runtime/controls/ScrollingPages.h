@@ -14,7 +14,8 @@
 // - Follow: the pages' preferred size, followed as it changes.
 // - Keep: the pages' least size; between two fits the area only grows, so that pages that
 //   show and hide parts as choices change do not make the window jump back and forth.
-// The area itself is no Tab stop: the focus goes to the controls on its pages.
+// The area itself is no Tab stop: the focus goes to the controls on its pages, and a control
+// that takes the focus is scrolled into view.
 
 #include <QScrollArea>
 #include <QSize>
@@ -49,6 +50,8 @@ protected:
 private:
     /// What the pages ask for, at least what the area kept, before the work area bounds it.
     QSize wanted() const;
+    /// Scrolls `control` into view where it lies on the pages.
+    void showFocused(QWidget* control);
     /// The width the vertical scroll bar takes from the pages where it shows.
     int verticalBarRoom() const;
 
