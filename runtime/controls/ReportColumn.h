@@ -11,7 +11,8 @@
 // - width() is the current width, including the user's resizing.
 // - A column whose values may be shortened (setShortensValues) keeps only its header whole when
 //   the list is too narrow for every value: its values end in "..." rather than the list
-//   scrolling sideways. It still asks for their whole width in the list's size hint.
+//   scrolling sideways, and a shortened value shows whole in its tooltip. It still asks for
+//   their whole width in the list's size hint.
 
 #include <QString>
 

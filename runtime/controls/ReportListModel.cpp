@@ -3,6 +3,8 @@
 #include "runtime/controls/ReportList.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QTreeView>
 
 namespace controls {
@@ -25,6 +27,16 @@ const ReportItem* ReportListModel::itemAt(const QModelIndex& index) const {
     const int itemIndex = list_.columns_[static_cast<size_t>(index.column())]->itemIndex();
     if (itemIndex < 0 || itemIndex >= record.itemCount()) return nullptr;
     return &static_cast<const ReportRecord&>(record).item(itemIndex);
+}
+
+bool ReportListModel::isShortened(const QModelIndex& index, const QString& text) const {
+    if (!list_.columns_[static_cast<size_t>(index.column())]->shortensValues() || text.isEmpty()) return false;
+    const QTreeView& view = *list_.view_;
+    const QVariant font = fontOf(index);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
+    // The style's text margin on either side of the text, as the view draws a cell.
+    const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    return metrics.horizontalAdvance(text) + margins > view.columnWidth(index.column());
 }
 
 QVariant ReportListModel::fontOf(const QModelIndex& index) const {
@@ -50,6 +62,10 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
         if (!item->hasCheckbox()) return {};
         return item->isChecked() ? Qt::Checked : Qt::Unchecked;
     case Qt::FontRole: return fontOf(index);
+    case Qt::ToolTipRole:
+        // A text shortened to fit its column shows whole in its tooltip.
+        if (!isShortened(index, item->caption())) return {};
+        return item->caption();
     case Qt::ForegroundRole: {
         const ReportRecord& record = *list_.rows_[static_cast<size_t>(index.row())];
         const ReportCellStyle style =

@@ -37,6 +37,8 @@ public:
 private:
     const ReportItem* itemAt(const QModelIndex& index) const;
     QVariant fontOf(const QModelIndex& index) const;
+    /// Whether `text` of a cell in a column that shortens its values ends in "..." there.
+    bool isShortened(const QModelIndex& index, const QString& text) const;
 
     ReportList& list_;
 };

@@ -138,10 +138,12 @@ protected:
             if (list.rowCount() == 0) found << page + QStringLiteral("no rows to measure");
             const QStringList shortened = asWideAsItMayBe ? shortenedTexts(list) : QStringList();
             for (const QString& line : testsupport::cutTexts(window)) {
-                const bool byDesign = std::any_of(shortened.begin(), shortened.end(), [&line](const QString& text) {
+                const auto byDesign = std::find_if(shortened.begin(), shortened.end(), [&line](const QString& text) {
                     return line.contains(QLatin1Char('"') + text + QLatin1Char('"'));
                 });
-                if (!byDesign) found << page + line;
+                if (byDesign == shortened.end()) found << page + line;
+                else if (!showsWholeInItsTooltip(list, *byDesign))
+                    found << page + line + QStringLiteral(", and its tooltip does not show it whole");
             }
             const QTreeView* view = list.view();
             if (view->header()->length() > view->viewport()->width())
@@ -159,6 +161,19 @@ protected:
                          .arg(window.x())
                          .arg(window.y());
         return found;
+    }
+
+    /// Whether the cell of a shortening column that shows `text` has it whole as its tooltip.
+    static bool showsWholeInItsTooltip(const controls::ReportList& list, const QString& text) {
+        const QAbstractItemModel* model = list.view()->model();
+        for (int position = 0; position < list.columnCount(); ++position) {
+            if (!list.column(position).shortensValues()) continue;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex cell = model->index(row, position);
+                if (cell.data().toString().trimmed() == text) return cell.data(Qt::ToolTipRole).toString() == cell.data().toString();
+            }
+        }
+        return false;
     }
 
     /// The texts of the cells of a list's columns that are made to shorten their texts.
