@@ -313,8 +313,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    /// The toolbar's name in the interface language.
+    void titleToolbar();
     /// Lets go of the database in use and connects the one at `path` (a missing file is made
     /// only for the open command, not for a path a command line named), with its login.
     void takeDatabaseIntoUse(const QString& path, bool fromCommandLine);

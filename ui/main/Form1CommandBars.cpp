@@ -17,6 +17,7 @@
 #include "texts/InterfaceTexts.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -55,10 +56,27 @@ void Form1::LoadMenuToolbar() {
         programMenuButton_->setMenuBuilder([this](QMenu& menu) { fillTrayMenu(menu); });
         Toolbar->setShowCaptions(true);
         if (QToolBar* bar = Toolbar->toolBar()) bar->setMovable(false);
+        titleToolbar();
         CommandBars1->setImageLists(&ImageSysSmall, &ImageSysLarge);
         preferencesViewInstalled_ = std::make_unique<registry::Scoped<mRegSettings::PreferencesView>>(
             static_cast<mRegSettings::PreferencesView&>(*this));
     });
+}
+
+void Form1::titleToolbar() {
+    // The name the bars' menu shows for the switch that shows or hides the toolbar.
+    if (QToolBar* bar = Toolbar->toolBar()) bar->setWindowTitle(lggToolbar);
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event) {
+    // Every part of the window without a menu of its own (the status bar, the tabs, the
+    // toolbar) offers the bars' switches: a hidden toolbar can always be shown again, also
+    // where no notification area offers the tray menu.
+    QMenu* menu = createPopupMenu();
+    if (menu == nullptr) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 void Form1::loadImages() {

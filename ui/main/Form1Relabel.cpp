@@ -38,6 +38,7 @@ void Form1::Relabel() {
         for (const mainwindow::ToolbarButton& button : mainwindow::ToolbarButtons())
             if (button.translated) CommandBars1->setCaption(button.id, *button.caption);
         CommandBars1->setCaption(mainwindow::cmd::kProgramMenu, lggTrayToolTip);
+        titleToolbar();
         const QList<const QString*> tabs = mainwindow::TabCaptions();
         for (int tab = 0; tab < tabs.size(); ++tab) TabControl1->setTabText(tab, *tabs[tab]);
         setSearchBarCaptions();

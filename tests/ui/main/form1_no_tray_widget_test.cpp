@@ -16,8 +16,12 @@
 #include "texts/InterfaceTexts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
 
 namespace maintest {
@@ -86,6 +90,45 @@ TEST_F(NoTray, ExitAndTheTrayMenusCommandsAreInTheWindowWhileNoNotificationAreaO
     EXPECT_NE(programMenu(), nullptr);
     window.executeCommand(mainwindow::cmd::kExit);
     EXPECT_TRUE(window.isUnloading());
+}
+
+// The toolbar holds Exit and the tray menu's commands here: the switch that hides it is named
+// in words, and the window's menu (a right click on the status bar or the tabs, where nothing
+// else has a menu) shows it again.
+TEST_F(NoTray, TheToolbarHiddenByItsMenuIsShownAgainFromTheWindowsMenu) {
+    tray->available = false;
+    Form1& window = load();
+    window.show();
+    QToolBar* bar = window.Toolbar->toolBar();
+    ASSERT_TRUE(bar->isVisible());
+    // The window's menu as a right click at `place` opens it; its switch of the toolbar.
+    const auto toolbarSwitch = [](QWidget* place) -> std::pair<QMenu*, QAction*> {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), place->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(place, &click);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return {menu, menu != nullptr ? itemOf(*menu, lggToolbar) : nullptr};
+    };
+    auto [onBar, hide] = toolbarSwitch(bar);
+    ASSERT_NE(onBar, nullptr) << "the toolbar has the bars' menu";
+    EXPECT_EQ(itemsOf(*onBar), QStringList{lggToolbar}) << "named in words";
+    ASSERT_NE(hide, nullptr);
+    hide->trigger();
+    onBar->close();
+    ASSERT_FALSE(bar->isVisible());
+    for (QWidget* place : {static_cast<QWidget*>(window.statusBar()), static_cast<QWidget*>(window.TabControl1)}) {
+        SCOPED_TRACE(place->metaObject()->className());
+        auto [menu, show] = toolbarSwitch(place);
+        ASSERT_NE(menu, nullptr) << "a right click here opens no menu";
+        ASSERT_NE(show, nullptr);
+        EXPECT_FALSE(show->isChecked());
+        menu->close();
+    }
+    auto [menu, show] = toolbarSwitch(window.statusBar());
+    ASSERT_NE(show, nullptr);
+    show->trigger();
+    menu->close();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(exitOnToolbar());
 }
 
 // At start the window is shown on a first start, and on every start where there is no
