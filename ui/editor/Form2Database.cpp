@@ -12,15 +12,17 @@ bool Form2::hasUnsavedEdits() const {
     return FormLoaded && (scheduleSettings() != loadedSchedule_ || actionSettings() != loadedAction_);
 }
 
-void Form2::CloseForDatabaseChange() {
+bool Form2::CloseForDatabaseChange() {
+    bool closed = false;
     ErrTrap::topLevel("Form2.CloseForDatabaseChange", {}, [&] {
         if (hasUnsavedEdits() &&
             os::MsgBox(lggEditorDatabaseClosing,
                        os::msgbox::vbYesNo | os::msgbox::vbExclamation | os::msgbox::vbDefaultButton2, {},
                        this) != os::msgbox::vbYes)
             return;
-        close();
+        closed = close();
     });
+    return closed;
 }
 
 void Form2::bindKeptEditorToDatabaseInUse() {

@@ -13,6 +13,7 @@ public:
     void closeEditorsForDatabaseChange() override;
     void closeUnchangedEditors() override;
     void bindKeptEditorsToDatabaseInUse() override;
+    bool letGoOfStoredTaskDrafts() override;
 };
 
 }  // namespace mainwindow
