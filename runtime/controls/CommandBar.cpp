@@ -76,7 +76,8 @@ QPoint popupPlace(const QWidget* opener) {
 
 void CommandBar::showPopup(int flags, const QWidget* opener) {
     if (kind_ != Kind::Popup) vb::Raise(vb::err::kInvalidProcedureCall);
-    const CommandBarControl* chosen = bars_.popupPresenter().present(*this, popupPlace(opener), flags);
+    const QPoint place = bars_.popupPlace_ ? *bars_.popupPlace_ : popupPlace(opener);
+    const CommandBarControl* chosen = bars_.popupPresenter().present(*this, place, flags);
     if (chosen && holds(*chosen)) bars_.dispatch(const_cast<CommandBarControl&>(*chosen));
 }
 

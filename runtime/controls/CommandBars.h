@@ -35,8 +35,11 @@
 #include <QList>
 #include <QMultiHash>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QMainWindow;
@@ -75,6 +78,21 @@ public:
     void setPopupPresenter(std::shared_ptr<PopupPresenter> presenter);
     PopupPresenter& popupPresenter() const { return *presenter_; }
 
+    /// While it lives, the popups shown open at `place` (screen coordinates) instead of at the
+    /// pointer or below their button: a list's menu opens at the row it is about, also where a
+    /// key asked for it and the pointer is elsewhere.
+    class PopupPlace {
+    public:
+        PopupPlace(CommandBars& bars, QPoint place) : bars_(bars), previous_(std::exchange(bars.popupPlace_, place)) {}
+        ~PopupPlace() { bars_.popupPlace_ = previous_; }
+        PopupPlace(const PopupPlace&) = delete;
+        PopupPlace& operator=(const PopupPlace&) = delete;
+
+    private:
+        CommandBars& bars_;
+        std::optional<QPoint> previous_;
+    };
+
 signals:
     void execute(controls::CommandBarControl* control);
 
@@ -108,6 +126,7 @@ private:
     const ImageList* large_ = nullptr;
     bool showToolTips_ = true;
     std::shared_ptr<PopupPresenter> presenter_;
+    std::optional<QPoint> popupPlace_;
 };
 
 }  // namespace controls

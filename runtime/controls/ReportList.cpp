@@ -4,7 +4,9 @@
 #include "runtime/controls/ReportSortKey.h"
 #include "runtime/vb/VbError.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelection>
@@ -18,6 +20,20 @@
 #include <algorithm>
 
 namespace controls {
+
+namespace {
+
+/// A key that asks for the menu of what has the focus: the Menu key (the platform hands it on as
+/// a context menu asked for by the keyboard) or Shift+F10.
+bool asksForMenuByKey(const QEvent& event) {
+    if (event.type() == QEvent::ContextMenu)
+        return static_cast<const QContextMenuEvent&>(event).reason() == QContextMenuEvent::Keyboard;
+    if (event.type() != QEvent::KeyPress) return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+}
+
+}  // namespace
 
 namespace {
 
@@ -230,7 +246,26 @@ bool ReportList::eventFilter(QObject* watched, QEvent* event) {
                            reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
         if (given) takeCurrentRow();
     }
+    if (watched == view_ && asksForMenuByKey(*event)) {
+        openMenuAtCurrentRow();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void ReportList::openMenuAtCurrentRow() {
+    const QModelIndex current = view_->currentIndex();
+    const int row = current.isValid() ? current.row() : (hasSelection() ? selectedRows().first() : -1);
+    const int shownFirst = view_->header()->logicalIndexAt(0);
+    if (row < 0 || shownFirst < 0) {
+        userContextMenu(-1, -1, view_->viewport()->mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    ensureVisible(row);
+    // Just below the row, at its start: the menu covers the rows that follow, not this one.
+    const QRect place = view_->visualRect(model_->index(row, shownFirst));
+    const int itemIndex = column(current.isValid() ? current.column() : shownFirst).itemIndex();
+    userContextMenu(row, itemIndex, view_->viewport()->mapToGlobal(QPoint(0, place.bottom() + 1)));
 }
 
 void ReportList::takeCurrentRow() {

@@ -124,6 +124,9 @@ public:
     int focusedRow() const;
     void setFocusedRow(int row);
     void ensureVisible(int row);
+    /// Gives the list a current, selected row where it has rows but none selected (as the
+    /// keyboard finds it when it comes to the list).
+    void takeCurrentRow();
 
     QString saveLayout() const;
     bool loadLayout(const QString& text);
@@ -181,8 +184,9 @@ private:
     void applyLayout(const ReportLayout& layout);
     void sortRows();
     void restoreSelection(const QList<const ReportRecord*>& selected, const ReportRecord* focused);
-    /// Gives the focused list a current, selected row where it has rows but none selected.
-    void takeCurrentRow();
+    /// The menu a key asks for (Shift+F10, the Menu key): that of the current row, opened at the
+    /// row; the empty area's where the list has no current row.
+    void openMenuAtCurrentRow();
     void onHeaderClicked(int position);
     ReportCellStyle styleOf(const ReportRecord& record, int itemIndex) const;
 

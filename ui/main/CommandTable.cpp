@@ -86,6 +86,21 @@ const QHash<int, Command>& table() {
 
 Command CommandFor(int id) { return table().value(id); }
 
+bool TakesRowsOutOfTheShownList(CommandKind kind) {
+    switch (kind) {
+    case CommandKind::DeleteByTab:
+    case CommandKind::OkFromTab:
+    case CommandKind::RemindLaterMenu:
+    case CommandKind::LaterOK:
+    case CommandKind::LaterDelay:
+    case CommandKind::LaterNextStart:
+    case CommandKind::LaterEachStart:
+    case CommandKind::DeleteTask:
+    case CommandKind::LogDelete: return true;
+    default: return false;
+    }
+}
+
 QList<int> CommandIds() {
     QList<int> ids = table().keys();
     std::sort(ids.begin(), ids.end());

@@ -71,6 +71,10 @@ struct Command {
 /// The table's entry for a command ID.
 Command CommandFor(int id);
 
+/// Whether the command takes rows out of the list shown (deletes, acknowledges or postpones
+/// them, or offers the menu that does): the user goes on with the next row of that list.
+bool TakesRowsOutOfTheShownList(CommandKind kind);
+
 /// Every ID that the table carries out, in ascending order.
 QList<int> CommandIds();
 

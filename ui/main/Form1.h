@@ -158,6 +158,8 @@ public:
                                            int ID, const QString& Caption, bool BeginGroup, int pIconId);
     /// The list of a tab index (0 due reminders, 1 one-time, 2 repeating, 3 history).
     controls::ReportList* listOfTab(int index) const;
+    /// Gives the keyboard to the list shown, where the next key acts on its rows.
+    void focusShownList();
     controls::ReportList* list(scheduler::TaskList which) const;
 
     // Tray icon and toggles.

@@ -8,6 +8,7 @@
 #include "ui/main/WindowOpeners.h"
 
 #include "core/ErrTrap.h"
+#include "runtime/controls/ReportList.h"
 #include "runtime/vb/Clock.h"
 
 #include <QTabBar>
@@ -74,5 +75,18 @@ void Form1::executeCommand(int id) {
         }
         // "Customize menu items..." keeps the reminder: its opener treats it like a dismissed menu.
         if (id != mainwindow::cmd::kLaterCustomize) gCurrentReminderID = -1;
+        if (mainwindow::TakesRowsOutOfTheShownList(command.kind)) focusShownList();
     });
+}
+
+void Form1::focusShownList() {
+    // A toolbar button that a command disabled on its way (while its row went) has handed the
+    // focus on to the next button or field, and a window raised by a later start gives it to
+    // its row of tabs: where the next Enter would do something else. The user goes on with the
+    // rows of the list. In a window that is not active this only says where the focus goes
+    // once it is.
+    controls::ReportList* shown = listOfTab(TabControl1->currentIndex());
+    if (shown == nullptr) return;
+    shown->setFocus(Qt::OtherFocusReason);
+    shown->takeCurrentRow();
 }

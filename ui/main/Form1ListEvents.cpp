@@ -15,6 +15,7 @@
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "core/ProgramState.h"
+#include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/ReportRecord.h"
 #include "runtime/dao/Recordset.h"
@@ -51,11 +52,18 @@ void Form1::connectListEvents() {
     connect(repTasksRegular, &ReportList::itemCheck, this, &Form1::repTasksRegular_ItemCheck);
     connect(repTasksOnce, &ReportList::rowDoubleClick, this, &Form1::repTasksOnce_RowDblClick);
     connect(repTasksRegular, &ReportList::rowDoubleClick, this, &Form1::repTasksRegular_RowDblClick);
-    connect(repTasksOnce, &ReportList::contextMenu, this, [this](int row, int item) { repTasksOnce_RowRClick(row, item); });
-    connect(repTasksRegular, &ReportList::contextMenu, this,
-            [this](int row, int item) { repTasksRegular_RowRClick(row, item); });
-    connect(repTasksShow, &ReportList::contextMenu, this, [this](int row, int item) { repTasksShow_RowRClick(row, item); });
-    connect(repTasksLog, &ReportList::contextMenu, this, [this](int row, int item) { repTasksLog_RowRClick(row, item); });
+    // A list's menu opens where the list asked for it: at the pointer for a click, at the row
+    // for a key.
+    const auto atPlace = [this](void (Form1::*handler)(int, int)) {
+        return [this, handler](int row, int item, QPoint place) {
+            const controls::CommandBars::PopupPlace at(*CommandBars1, place);
+            (this->*handler)(row, item);
+        };
+    };
+    connect(repTasksOnce, &ReportList::contextMenu, this, atPlace(&Form1::repTasksOnce_RowRClick));
+    connect(repTasksRegular, &ReportList::contextMenu, this, atPlace(&Form1::repTasksRegular_RowRClick));
+    connect(repTasksShow, &ReportList::contextMenu, this, atPlace(&Form1::repTasksShow_RowRClick));
+    connect(repTasksLog, &ReportList::contextMenu, this, atPlace(&Form1::repTasksLog_RowRClick));
     repTasksShow->setCellStyleHook(strikeOffPlan);
     repTasksLog->setCellStyleHook(strikeOffPlan);
     // The row commands follow what is selected in the list shown.

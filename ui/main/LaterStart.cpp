@@ -44,7 +44,10 @@ QString ShownPath(const QString& path) {
 }
 
 void ShowMainWindowForLaterStart() {
-    ErrTrap::topLevel("mMain.ShowRequested", {}, [] { mMain::MainFormShow(); });
+    ErrTrap::topLevel("mMain.ShowRequested", {}, [] {
+        mMain::MainFormShow();
+        if (gForm1 != nullptr) gForm1->focusShownList();
+    });
 }
 
 void OfferHandedDatabase(const QString& path) {

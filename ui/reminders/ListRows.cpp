@@ -3,6 +3,8 @@
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/ReportRecord.h"
 
+#include <algorithm>
+
 namespace reminders {
 
 namespace {
@@ -12,14 +14,6 @@ int indexOfTag(const controls::ReportList& list, qint32 tag) {
     for (int i = 0; i < records.count(); ++i)
         if (records.at(i).tag() == tag) return i;
     return -1;
-}
-
-/// The record shown in the row after the record's row; nullptr for none.
-const controls::ReportRecord* followingRecord(const controls::ReportList& list, const controls::ReportRecord& record) {
-    const int row = list.rowOf(record);
-    if (row < 0) return nullptr;
-    const int next = list.nextRow(row);
-    return next < 0 ? nullptr : &list.rowRecord(next);
 }
 
 }  // namespace
@@ -47,12 +41,13 @@ bool selectRecord(controls::ReportList& list, const controls::ReportRecord& reco
 bool removeKeepingPlace(controls::ReportList& list, qint32 tag, bool all) {
     bool removed = false;
     for (int index = indexOfTag(list, tag); index >= 0; index = all ? indexOfTag(list, tag) : -1) {
-        // Another record than the removed one: it outlives the removal.
-        const controls::ReportRecord* following = followingRecord(list, list.records().at(index));
+        const int row = list.rowOf(list.records().at(index));
         list.records().removeAt(index);
         list.populate();
         removed = true;
-        if (following != nullptr) selectRecord(list, *following);
+        // The row that took the removed one's place, or the last where it was the last: the
+        // user goes on with the next row, and its commands stay at hand.
+        if (row >= 0 && list.rowCount() > 0) selectRecord(list, list.rowRecord(std::min(row, list.rowCount() - 1)));
     }
     return removed;
 }

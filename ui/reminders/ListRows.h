@@ -18,7 +18,7 @@ controls::ReportRecord* findRecord(const controls::ReportList& list, qint32 tag)
 std::optional<qint32> selectedTag(const controls::ReportList& list);
 /// Removes the first record with the tag (every one with `all`), re-populates the list and
 /// selects, scrolls to and focuses the row that followed the removed one; with the last row
-/// removed, the operation selects nothing. False when no record has the tag.
+/// removed, the row before it. False when no record has the tag.
 bool removeKeepingPlace(controls::ReportList& list, qint32 tag, bool all);
 /// Removes every record with the tag and re-populates the list.
 void removeRecords(controls::ReportList& list, qint32 tag);

@@ -15,9 +15,16 @@
 #include "scheduler/TaskRecordReader.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
+#include <QTreeView>
+
+#include <functional>
 
 namespace maintest {
 namespace {
@@ -196,6 +203,54 @@ TEST_F(ListEvents, TheHistoryMenuHasRowCommandsOnARowAndTheFiltersEverywhere) {
     EXPECT_TRUE(log.calls.isEmpty());
     window.repTasksShow->userContextMenu(0, 1, {});
     EXPECT_EQ(log.last(), QStringLiteral("PopupMenuLater0(1)"));
+}
+
+// Shift+F10 and the Menu key open the menu of the list's current row at that row, wherever the
+// pointer is: a user at the keyboard does not look for the pointer. (The platform hands the Menu
+// key on as a context menu asked for by the keyboard, with the pointer's place.)
+TEST_F(ListEvents, ShiftF10AndTheMenuKeyOpenTheCurrentRowsMenuAtTheRow) {
+    for (int minute = 0; minute < 3; ++minute) addTask(TaskRow::once(at(16, minute)), QStringLiteral("once %1").arg(minute));
+    addRow("TasksLog", occurrence(5, 1, at(9, 0), at(9, 0), at(9, 0)).note(QStringLiteral("logged")));
+    addRow("TasksLog", occurrence(5, 1, at(9, 1), at(9, 1), at(9, 1)).note(QStringLiteral("logged too")));
+    Form1& window = load();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        int tab;
+        int row;
+        int firstId;  ///< the row menu's first item
+    } lists[] = {{1, 1, 10201}, {3, 1, 10403}};
+    for (const auto& l : lists) {
+        window.TabControl1->setCurrentIndex(l.tab);
+        controls::ReportList& list = *window.listOfTab(l.tab);
+        QTreeView* view = list.view();
+        view->setFocus();
+        list.selectRow(l.row);
+        list.setFocusedRow(l.row);
+        const QRect row(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(l.row, 0)).topLeft()),
+                        QSize(view->viewport()->width(), view->visualRect(view->model()->index(l.row, 0)).height()));
+        QCursor::setPos(window.mapToGlobal(QPoint(window.width() - 2, 2)));  // far from the row
+        const std::pair<const char*, std::function<void()>> keys[] = {
+            {"Shift+F10", [view] { QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier); }},
+            {"the Menu key", [view] {
+                 QContextMenuEvent key(QContextMenuEvent::Keyboard, view->mapFromGlobal(QCursor::pos()), QCursor::pos());
+                 QApplication::sendEvent(view, &key);
+             }},
+        };
+        for (const auto& [name, press] : keys) {
+            SCOPED_TRACE(std::string(name) + " on tab " + std::to_string(l.tab));
+            const qsizetype shown = menus->shown.size();
+            press();
+            ASSERT_EQ(menus->shown.size(), shown + 1) << "no menu opened";
+            EXPECT_EQ(menuIds().value(0), l.firstId) << "the row's menu";
+            const QPoint at = menus->shown.last().position;
+            EXPECT_TRUE(row.adjusted(0, 0, 0, 2).contains(at))
+                << "at " << at.x() << "," << at.y() << ", the row at " << row.x() << "," << row.y() << " " << row.width()
+                << "x" << row.height();
+            EXPECT_EQ(list.selectedRows(), QList<int>{l.row}) << "the row stays chosen";
+        }
+    }
 }
 
 }  // namespace

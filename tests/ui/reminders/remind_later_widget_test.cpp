@@ -275,11 +275,13 @@ TEST_F(RemindLater, ToolbarOKAcknowledgesTheFirstSelectedReminderAndClosesItsPop
     ASSERT_EQ(list.selectedRows().size(), 1);
     EXPECT_EQ(list.rowRecord(list.selectedRows().first()).tag(), b) << "the row that followed";
     EXPECT_EQ(list.focusedRow(), list.selectedRows().first());
-    // The last row: nothing is selected afterwards.
+    // The last row: the one before it is selected afterwards.
     list.selectRow(list.rowCount() - 1);
     handler->TasksShowOKFromTab();
     EXPECT_FALSE(dueInDatabase(c));
-    EXPECT_TRUE(list.selectedRows().isEmpty());
+    ASSERT_EQ(list.selectedRows().size(), 1);
+    EXPECT_EQ(list.rowRecord(list.selectedRows().first()).tag(), b);
+    EXPECT_EQ(list.focusedRow(), list.selectedRows().first());
     handler->TaskShowOK(12345);  // not due at all: nothing happens
     EXPECT_TRUE(reports->reports.isEmpty());
 }

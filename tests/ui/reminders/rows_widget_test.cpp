@@ -9,7 +9,14 @@
 #include "storage/DatabaseIdentity.h"
 #include "storage/TaskPasswords.h"
 
+#include "runtime/controls/CommandBar.h"
+
+#include <QApplication>
 #include <QTabBar>
+#include <QTest>
+#include <QTreeView>
+
+#include <functional>
 
 namespace remindertest {
 namespace {
@@ -98,7 +105,9 @@ TEST_F(Rows, DeletingAsksFirstAndSelectsTheRowThatFollowed) {
     handler->DeleteTask(true);
     EXPECT_EQ(questions->shown.size(), 2);
     EXPECT_EQ(db.count(QStringLiteral("Tasks")), 1);
-    EXPECT_TRUE(list.selectedRows().isEmpty()) << "the last row: nothing follows";
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.selectedRows(), QList<int>{0}) << "the last row: the one before it";
+    EXPECT_EQ(list.focusedRow(), 0);
 }
 
 TEST_F(Rows, ATaskDeletedWhileItsQuestionIsOpenIsTheConfirmedOneAndOnlyIt) {
@@ -188,6 +197,60 @@ TEST_F(Rows, TheSecretOfAPasswordGoesWithTheLastRowThatNamesIt) {
     EXPECT_TRUE(secrets->secrets.contains(key)) << "its due reminder still needs it";
     handler->TaskShowOK(due);
     EXPECT_FALSE(secrets->secrets.contains(key)) << "no row names it any more";
+}
+
+// Focus follows the work: a command from the toolbar (its button reached by the keyboard) that
+// takes the selected row out of its list leaves the row that took its place current and
+// selected (the one before it where the last row went), its commands at hand, and the keyboard
+// in the list where the next Enter acts on that row: not on a button or field the command
+// handed the focus on to while its row was going.
+TEST_F(Rows, AfterARowWentTheNextRowIsCurrentAndTheListKeepsTheFocus) {
+    for (int n = 1; n <= 5; ++n) addDue(DueRow().note(QStringLiteral("due %1").arg(n)));
+    for (int n = 1; n <= 3; ++n) {
+        addOnce(QStringLiteral("once %1").arg(n), n);
+        addHistory(QStringLiteral("history %1").arg(n));
+    }
+    Form1& window = start();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    namespace cmd = mainwindow::cmd;
+    const struct {
+        const char* name;
+        int tab;
+        int command;
+        std::function<void()> answer;
+        int rowCommand;  ///< a command of the selected row that stays enabled
+    } cases[] = {
+        {"Delete on the one-time list", 1, cmd::kDelete, [this] { questions->answers.push_back(vbYes); }, cmd::kEdit},
+        {"Delete on the history", 3, cmd::kDelete, [this] { questions->answers.push_back(vbYes); }, cmd::kDelete},
+        {"OK", 0, cmd::kOK, [] {}, cmd::kOK},
+        {"Remind Later", 0, cmd::kRemindLater, [this] { menus->choose(10001); }, cmd::kRemindLater},
+    };
+    for (const auto& c : cases) {
+        window.TabControl1->setCurrentIndex(c.tab);
+        controls::ReportList& list = *window.listOfTab(c.tab);
+        for (const bool last : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (last ? ", the last row" : ", the first row"));
+            ASSERT_GE(list.rowCount(), 2);
+            const int row = last ? list.rowCount() - 1 : 0;
+            const qint32 next = list.rowRecord(last ? row - 1 : row + 1).tag();
+            list.selectRow(row);
+            list.setFocusedRow(row);
+            QWidget* button = window.Toolbar->shownButton(c.command);
+            ASSERT_NE(button, nullptr);
+            button->setFocus();
+            c.answer();
+            QTest::keyClick(button, Qt::Key_Return);
+            ASSERT_EQ(list.selectedRows().size(), 1);
+            EXPECT_EQ(list.rowRecord(list.selectedRows().first()).tag(), next);
+            EXPECT_EQ(list.focusedRow(), list.selectedRows().first());
+            EXPECT_TRUE(window.CommandBars1->isEnabled(c.rowCommand));
+            const QWidget* focused = QApplication::focusWidget();
+            EXPECT_EQ(focused, list.view()) << (focused != nullptr ? focused->metaObject()->className() : "nothing");
+        }
+    }
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
 }
 
 }  // namespace
