@@ -2,6 +2,7 @@
 
 #include "app/mCommonSizes.h"
 #include "app/mRegSettings.h"
+#include "core/ErrTrap.h"
 #include "platform/mDrive.h"
 #include "platform/mOSVersion.h"
 #include "runtime/os/ProgramFolder.h"
@@ -15,7 +16,7 @@ QString ProgramReportHost::requestLine() const { return lggPleaseSendThisFileTo;
 
 void ProgramReportHost::writeFacts(const LineWriter& writeLine) const {
     const QString programFolder = os::programFolder();
-    const QString reportFolder = dataFolder();
+    const QString reportFolder = ReportFolder();
     writeLine(QStringLiteral("Program previous path: ") +
               vb::GetSetting(storage::kProgramTitle, QStringLiteral("Path"), QStringLiteral("AppPath"),
                              QStringLiteral("Empty")));

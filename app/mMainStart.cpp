@@ -1,5 +1,6 @@
 #include "app/mMainStart.h"
 
+#include "app/KnownDatabase.h"
 #include "app/mRegSettings.h"
 #include "core/DataFolder.h"
 #include "core/ErrTrap.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace mMain {
 
@@ -24,10 +26,18 @@ namespace {
 const QString kLocationSection = QStringLiteral("DatabaseLocation");
 const QString kPathKey = QStringLiteral("Path");
 
+/// The folder could not be made because its file system cannot be written now (a roaming or
+/// network home mounted read-only, a full disk): a wait, not a fault of the start.
+bool notWritableNow(int error) {
+    return error == EROFS || error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT;
+}
+
 /// Makes the last level of `path` when it is missing, private to the user; a folder whose
-/// parent has gone is not found rather than made somewhere new.
+/// parent has gone is not found rather than made somewhere new. One that cannot be made now is
+/// made by whatever needs it later (the backup, the error report).
 void makeFolder(const QString& path) {
-    if (vb::makePrivateFolders(path, vb::Parents::MustExist) != 0)
+    const int error = vb::makePrivateFolders(path, vb::Parents::MustExist);
+    if (error != 0 && !notWritableNow(error))
         vb::Raise(vb::err::kPathNotFound, QStringLiteral("Path not found: ") + path);
 }
 
@@ -89,9 +99,14 @@ bool ConnectDatabase() { return ConnectDatabase(true); }
 bool ConnectDatabase(bool FromStart) {
     return ErrTrap::passOn("mMain.ConnectDatabase(FromStart)", ErrTrap::args(FromStart), [&] {
         try {
+            // The database of the last run not at its path: waited for, never made anew there.
+            if (FromStart && KnownDatabaseMissing()) return false;
             if (!mLogin::LoginCnn(FromStart)) return false;
             if (!mAccess::DatabaseIsOk()) return false;
-            if (accessModeRowPresent()) return true;
+            if (accessModeRowPresent()) {
+                KeepKnownDatabase();
+                return true;
+            }
         } catch (const vb::VbError& error) {
             if (!isMissingPart(error.number())) throw;
         }

@@ -233,6 +233,7 @@ const SavedError& saved() { return state().saved; }
 void reset() {
     state() = ModuleState{};
     detail::resetRepeatFilter();
+    detail::resetReportFolder();
 }
 
 bool StopOnError() {

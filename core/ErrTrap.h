@@ -160,6 +160,9 @@ public:
 /// is only counted, and no second window opens.
 void ShowErrorReport();
 void WriteErrorReport(const QString& fileName);
+/// The folder that holds the report: the data folder, or the state folder when the data folder
+/// could not take the last report.
+QString ReportFolder();
 bool OpenFileRetry(const QString& path);
 bool TryOpenFile(const QString& path);
 
@@ -182,6 +185,8 @@ private:
 void takeCurrentException(const Frame& frame);
 /// Forgets the burst counting of the report file (part of reset()).
 void resetRepeatFilter();
+/// Forgets which folder took the last report (part of reset()).
+void resetReportFolder();
 }  // namespace detail
 
 /// Runs `body`; on a run-time error records this procedure and passes the error on.

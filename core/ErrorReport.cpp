@@ -54,9 +54,41 @@ QFile& reportFile() {
     return file;
 }
 
+/// The folder that took the last report; empty before one was written.
+QString& writtenFolder() {
+    static QString folder;
+    return folder;
+}
+
+/// `folder` made ready for the report: made where it is missing, private to the user.
+bool preparePrivateFolder(const QString& folder) {
+    if (!QFileInfo(folder).isDir()) return vb::makePrivateFolders(folder) == 0;
+    if (QFile::permissions(folder) & kAnyoneElse) QFile::setPermissions(folder, kPrivateFolder);
+    return true;
+}
+
+/// Opens the report file `fileName` in `folder`; a folder that cannot be written (a read-only
+/// file system) is not waited for.
+bool openReportIn(const QString& folder, const QString& fileName, bool& newFile) {
+    if (!preparePrivateFolder(folder) || !QFileInfo(folder).isWritable()) return false;
+    const QString path = QDir(folder).filePath(fileName);
+    newFile = !QFileInfo::exists(path);
+    return OpenFileRetry(path);
+}
+
+/// Opens the report file in the data folder, or in the state folder where the data folder cannot
+/// take it (a roaming home read-only or full): the folder that holds it, empty when neither does.
+QString openReportFile(const ErrorReportHost& host, const QString& fileName, bool& newFile) {
+    for (const QString& folder : {host.dataFolder(), host.stateFolder()})
+        if (openReportIn(folder, fileName, newFile)) return folder;
+    return {};
+}
+
 }  // namespace
 
 void detail::resetRepeatFilter() { repeatFilter() = RepeatFilter{}; }
+
+void detail::resetReportFolder() { writtenFolder().clear(); }
 
 bool TryOpenFile(const QString& path) {
     QFile& file = reportFile();
@@ -80,19 +112,19 @@ bool OpenFileRetry(const QString& path) {
     return false;
 }
 
+QString ReportFolder() {
+    const QString written = writtenFolder();
+    return written.isEmpty() ? reportHost().dataFolder() : written;
+}
+
 void WriteErrorReport(const QString& fileName) {
     const QString report = GetErrorText();
     if (report.isEmpty()) return;
     ErrorReportHost& host = reportHost();
-    const QString folder = host.dataFolder();
-    if (!QFileInfo(folder).isDir()) {
-        if (vb::makePrivateFolders(folder) != 0) return;
-    } else if (QFile::permissions(folder) & kAnyoneElse) {
-        QFile::setPermissions(folder, kPrivateFolder);
-    }
-    const QString path = QDir(folder).filePath(fileName);
-    const bool newFile = !QFileInfo::exists(path);
-    if (!OpenFileRetry(path)) return;
+    bool newFile = false;
+    const QString folder = openReportFile(host, fileName, newFile);
+    if (folder.isEmpty()) return;
+    writtenFolder() = folder;
 
     QFile& file = reportFile();
     const auto writeText = [&file](const QString& text) {

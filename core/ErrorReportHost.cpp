@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/DataFolder.h"
+#include "core/StateFolder.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/registry/Registry.h"
 
@@ -27,6 +28,8 @@ QString ErrorReportHost::systemMessage(quint32 code) const {
 }
 
 QString ErrorReportHost::dataFolder() const { return core::dataFolder(); }
+
+QString ErrorReportHost::stateFolder() const { return core::stateFolder(); }
 
 QString ErrorReportHost::requestLine() const { return {}; }
 

@@ -30,6 +30,8 @@ public:
     virtual QString systemMessage(quint32 code) const;
     /// The data folder: the documents folder and the program's title.
     virtual QString dataFolder() const;
+    /// The state folder: it takes the report when the data folder cannot.
+    virtual QString stateFolder() const;
     /// The line that opens a new report file (asks the user to send it); none by default.
     virtual QString requestLine() const;
     /// Writes the fact lines that follow every report (paths, free space, sizes, listing, OS);

@@ -2,6 +2,7 @@
 
 vb::VbDate gStartupTime;
 vb::VbDate gPreviousRunTime;
+vb::VbDate gOwedCheckSince;
 vb::VbDate gCheckTime;
 bool gStartupCheckPending = false;
 int gFirstDayOfWeek = vb::vbSunday;

@@ -10,6 +10,9 @@
 extern vb::VbDate gStartupTime;
 /// The previous start's minute (settings section WorkTime); the zero date when unknown.
 extern vb::VbDate gPreviousRunTime;
+/// The first minute whose check the previous run still owed when it ended (settings section
+/// WorkTime); the zero date when it owed none.
+extern vb::VbDate gOwedCheckSince;
 /// The minute of the current scheduler check.
 extern vb::VbDate gCheckTime;
 /// The first check after start-up is still to run.

@@ -6,12 +6,14 @@
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
+#include "app/KnownDatabase.h"
 #include "app/mMainStart.h"
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "platform/mOSVersion.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/os/SingleInstance.h"
+#include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DeferredSecretWork.h"
 #include "storage/StorageState.h"
@@ -20,6 +22,7 @@
 #include "texts/mLanguageEng.h"
 
 #include <QTabBar>
+#include <optional>
 #include <malloc.h>
 
 namespace mMain {
@@ -79,9 +82,15 @@ void startWindows(mainwindow::LaterStarts& laterStarts, bool usable) {
     gForm1 = new Form1;
     MainFormAtStart(IsFirstRun());
     gForm1->ROSwitch();
+    const std::optional<storage::Availability> knownWait = usable ? std::nullopt : KnownDatabaseWait();
     if (!usable && storage::availability().state() == storage::Availability::Busy) {
         // Held by another program (a backup or sync tool at log-in): the window shows, says so,
         // and the tick connects the file once it is free.
+        gForm1->waitForDatabase();
+    } else if (knownWait) {
+        // The database of the last run, not there or not readable yet (a home share mounted
+        // late): waited for in the same way; the options still offer another one.
+        storage::availability().note(*knownWait, vb::Now());
         gForm1->waitForDatabase();
     } else if (!usable) {
         mCommon::NotConnected(true);

@@ -21,12 +21,17 @@ bool isOneTimeAndDone(const TaskRecord& task) {
 
 }  // namespace
 
-vb::VbDate catchUpSearchStart(vb::VbDate lastTime, vb::VbDate catchUpTime, vb::VbDate checkedUpTo) {
+vb::VbDate catchUpSearchStart(vb::VbDate lastTime, vb::VbDate catchUpTime, vb::VbDate checkedUpTo,
+                              vb::VbDate owedSince) {
     if (lastTime.isZero() || lastTime.serialSeconds() - catchUpTime.serialSeconds() > kSmallClockStepSeconds)
         return checkedUpTo;
     const vb::VbDate ownMinute = lastTime.toMinute();
     const bool atStart = checkedUpTo.isZero();
-    return std::max(checkedUpTo, atStart ? ownMinute : vb::VbDate::fromSerialSeconds(ownMinute.serialSeconds() - kMinute));
+    const vb::VbDate vouched =
+        std::max(checkedUpTo, atStart ? ownMinute : vb::VbDate::fromSerialSeconds(ownMinute.serialSeconds() - kMinute));
+    if (owedSince.isZero()) return vouched;
+    // LastTime vouches for nothing from the owed minute on.
+    return std::min(vouched, vb::VbDate::fromSerialSeconds(owedSince.toMinute().serialSeconds() - kMinute));
 }
 
 bool occurrenceRecorded(const dao::Database& database, qint32 taskId, vb::VbDate eventTime) {

@@ -16,6 +16,9 @@
 //   minutes before its own, and at a start for its own minute too: the minute the task last
 //   fired. In a running program's catch-up its own minute may be the stamp of an earlier
 //   catch-up up to a minute whose check found the database busy, so the history decides it.
+//   When the previous run ended while the check of a minute was still owed (the database
+//   busy or unwritable), LastTime vouches for no minute from that one on: the start's catch-up
+//   searches it, and the history decides.
 // - the minute's check takes an occurrence of the check minute as recorded when LastTime was
 //   stamped in that minute later than the clock stands now: the task fired in this minute and
 //   the clock went back since. Any other occurrence is decided by the history alone (an editor
@@ -38,6 +41,8 @@
 // | a catch-up up to minute M stamped LastTime, its check of M found the  | M's occurrence, once       |
 // |   database busy, the retry's catch-up                                 |                            |
 // | the editor saved the task in the minute being checked                 | what the history lacks     |
+// | a start's catch-up stamped LastTime in its minute M, its check of M    | M's occurrence, once, as   |
+// |   found the database busy and the program ended; the next start       | missed                     |
 
 #include "scheduler/TaskRecord.h"
 
@@ -51,9 +56,11 @@ inline constexpr qint64 kSmallClockStepSeconds = 5 * 60;
 
 /// The minute after which a catch-up that reaches `catchUpTime` searches a task whose LastTime
 /// is `lastTime` (the zero date: none), when every minute up to `checkedUpTo` was checked
-/// already (the zero date: none was, a start of the program); the zero date: from the start of
+/// already (the zero date: none was, a start of the program) and the previous run ended owing
+/// the check of `owedSince` (the zero date: it owed none); the zero date: from the start of
 /// the task's schedule.
-vb::VbDate catchUpSearchStart(vb::VbDate lastTime, vb::VbDate catchUpTime, vb::VbDate checkedUpTo);
+vb::VbDate catchUpSearchStart(vb::VbDate lastTime, vb::VbDate catchUpTime, vb::VbDate checkedUpTo,
+                              vb::VbDate owedSince = {});
 
 /// True when the history or the due list holds the occurrence of task `taskId` at `eventTime`.
 bool occurrenceRecorded(const dao::Database& database, qint32 taskId, vb::VbDate eventTime);

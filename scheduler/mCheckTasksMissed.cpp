@@ -181,10 +181,10 @@ void recordTaskByTask(const dao::Workspace& workspace, RecordingTarget& target, 
 
 void SetReferenceTimes(const TaskRecord& task) { SetReferenceTimes(task, gStartupTime, VbDate()); }
 
-void SetReferenceTimes(const TaskRecord& task, VbDate catchUpTime, VbDate checkedUpTo) {
+void SetReferenceTimes(const TaskRecord& task, VbDate catchUpTime, VbDate checkedUpTo, VbDate owedSince) {
     gCatchUpTime = catchUpTime;
     // The search needs a LastTime: a row without one is malformed here (invalid use of Null).
-    gTaskLastTime = scheduler::catchUpSearchStart(task.LastTime.toDate(), catchUpTime, checkedUpTo);
+    gTaskLastTime = scheduler::catchUpSearchStart(task.LastTime.toDate(), catchUpTime, checkedUpTo, owedSince);
     gUnshiftedLastTime = VbDate();
     gUnshiftedCheckTime = VbDate();
     gLastTimeIsMonthEnd = false;
@@ -249,7 +249,7 @@ std::optional<MissedRecord> FindMissedOccurrence(const TaskRecord& task, const C
     if (scheduler::IsRepeatingType(type) && !settings.checkPeriodicReminders) return std::nullopt;
     if (!scheduler::IsRepeatingType(type) && !scheduler::IsOneTimeType(type)) return std::nullopt;
     if (!settings.startupReminders && remindsAtStart(task)) return std::nullopt;
-    SetReferenceTimes(task, settings.reachedTime(), settings.checkedUpTo);
+    SetReferenceTimes(task, settings.reachedTime(), settings.checkedUpTo, settings.owedSince);
     switch (type) {
     case scheduler::ttHourly: return CheckTaskMissed0(task);
     case scheduler::ttDaily: return CheckTaskMissed1(task);

@@ -53,7 +53,9 @@ void SetReferenceTimes(const scheduler::TaskRecord& task);
 /// In such a catch-up of a running program, LastTime's own minute is searched too (an earlier
 /// catch-up up to that minute stamped it, and the check of the minute may have found the
 /// database busy): the history decides whether its occurrence was recorded.
-void SetReferenceTimes(const scheduler::TaskRecord& task, vb::VbDate catchUpTime, vb::VbDate checkedUpTo);
+/// `owedSince` (the zero date: none) is the first minute whose check the previous run owed.
+void SetReferenceTimes(const scheduler::TaskRecord& task, vb::VbDate catchUpTime, vb::VbDate checkedUpTo,
+                       vb::VbDate owedSince = {});
 
 // The searches of one task, per kind (Type 0 to 4, 3 with Day set being the Nth weekday;
 // 5 and 6 the one-time kinds). They read the reference times and record nothing.
@@ -84,6 +86,9 @@ struct CatchUpSettings {
     vb::VbDate catchUpTime;
     /// Every minute up to this one was checked already (the zero date: none was).
     vb::VbDate checkedUpTo;
+    /// The first minute whose check the previous run of the program still owed when it ended
+    /// (the zero date: none); a start's catch-up searches it, and the history decides.
+    vb::VbDate owedSince;
     /// Records the one-time tasks that remind at the next or at each start of the program:
     /// only the catch-up at a start does.
     bool startupReminders = true;

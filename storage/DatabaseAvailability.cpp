@@ -5,6 +5,7 @@
 #include "runtime/os/UserInput.h"
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
+#include "storage/StorageFiles.h"
 #include "storage/StorageState.h"
 #include "storage/WriteAccess.h"
 #include "texts/InterfaceTexts.h"
@@ -95,7 +96,8 @@ void DatabaseAvailability::noteAvailable() {
 }
 
 bool DatabaseAvailability::mayTryAt(vb::VbDate now) const {
-    if (state_ != Availability::Busy) return true;
+    // Only a file that cannot be written is worked around at once; the others are waited for.
+    if (state_ == Availability::Available || state_ == Availability::NotWritable) return true;
     return now < lastTry_ || now.serialSeconds() - lastTry_.serialSeconds() >= kRetryAfterSeconds;
 }
 
@@ -143,7 +145,9 @@ QString DatabaseAvailability::fullText() const {
         return (gDatabaseOpen ? lggDatabaseBusy : lggDatabaseBusyAtStart).arg(gDatabasePath);
     case Availability::NotWritable: return lggDatabaseNotWritable.arg(gDatabasePath, reason_);
     case Availability::Damaged: return lggDatabaseDamaged.arg(gDatabasePath);
-    case Availability::Missing: return lggDatabaseNotTaskFile.arg(gDatabasePath);
+    case Availability::Missing:
+        return (storage::files::fileOrFolderExists(gDatabasePath) ? lggDatabaseNotTaskFile : lggDatabaseNotThere)
+            .arg(gDatabasePath);
     case Availability::Available: break;
     }
     return {};

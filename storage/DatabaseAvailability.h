@@ -99,7 +99,8 @@ public:
     /// The database was used successfully: the state is over.
     void noteAvailable();
 
-    /// Whether waiting work may be tried at `now`: a busy file rests a few seconds between tries.
+    /// Whether waiting work may be tried at `now`: a file that is busy, missing or damaged rests
+    /// a few seconds between tries.
     bool mayTryAt(vb::VbDate now) const;
     /// Work of a due minute waits at `now`: the moment a long busy wait is told.
     void workWaitsAt(vb::VbDate now);

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace mBackup {
@@ -110,6 +111,17 @@ void pruneCopies(const QString& parent, qint16 filesCount, const QString& copyNa
     if (remaining <= 0 && !oldest.isEmpty()) storage::files::removeFile(parent + oldest);
 }
 
+/// The folder, or the nearest folder above it that exists, cannot be written now.
+bool notWritableNow(const QString& folder) {
+    QString level = folder;
+    while (!storage::files::folderExists(level)) {
+        const QString above = QFileInfo(level).path();
+        if (above == level) return false;
+        level = above;
+    }
+    return !QFileInfo(level).isWritable();
+}
+
 bool isExpectedFailure(qint32 number) {
     const storage::ErrorClass kind = storage::classifyError(number);
     return kind == storage::ErrorClass::AccessDenied || kind == storage::ErrorClass::DiskSpace ||
@@ -158,15 +170,18 @@ QString DamagedBackupFileName(const QString& databaseFileName) {
     return name.left(14) + kDamagedMark + name.mid(14);
 }
 
-void MakeBackup() {
-    ErrTrap::passOn("mBackup.MakeBackup", {}, [] {
+bool MakeBackup() {
+    return ErrTrap::passOn("mBackup.MakeBackup", {}, [] {
         const QString folder = gBackupFolder.isEmpty() ? core::defaultBackupFolder() : gBackupFolder;
+        // The data folder follows the documents folder, which may be read-only for a while: a
+        // wait. A folder the user chose is told of as any other that cannot be made.
+        if (folder == core::defaultBackupFolder() && notWritableNow(folder)) return false;
         const QString databaseName = storage::files::fileName(gDatabasePath);
         if (!storage::files::folderExists(folder)) {
             const QString reason = CreateFolderPath(folder);
             if (!reason.isEmpty()) {
                 showBackupBalloon(lggCannotBackup2 + kCrLf + reason);
-                return;
+                return true;
             }
         }
         const QString parent = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -178,7 +193,7 @@ void MakeBackup() {
                 storage::files::renameNoReplace(partial, target);
                 pruneCopies(parent, gBackupCopyNumber, kDamagedMark + databaseName, gDatabasePath, target);
                 showBackupBalloon(lggCannotBackup2 + kCrLf + lggProMess7);
-                return;
+                return true;
             }
             const QString target = parent + BackupFileName(databaseName);
             storage::files::renameNoReplace(partial, target);
@@ -188,7 +203,7 @@ void MakeBackup() {
         } catch (const vb::VbError& error) {
             if (error.number() == dao::err::kUnrecognizedFormat) {
                 showBackupBalloon(lggCannotBackup2 + kCrLf + lggProMess7);
-                return;
+                return true;
             }
             // The task database held by another program: the backup is made once it is free.
             if (storage::unavailabilityOf(error.number(), true) == storage::Availability::Busy) throw;
@@ -197,6 +212,7 @@ void MakeBackup() {
             if (!isExpectedFailure(error.number()) && !storage::unavailabilityOf(error.number(), true)) throw;
             showBackupBalloon(lggCannotBackup);
         }
+        return true;
     });
 }
 

@@ -12,8 +12,10 @@ namespace mBackup {
 /// integrity check is kept under DamagedBackupFileName, the good copies stay, and a balloon
 /// tells that the database is damaged. Expected failures end in a balloon tip; other errors go
 /// on to the caller, a database held by another program too (the caller makes the backup once
-/// it is free).
-void MakeBackup();
+/// it is free). False when the backup is owed: the default backup folder, in the data folder,
+/// is on a file system that cannot be written now (a roaming home mounted read-only); the
+/// caller makes it once it can, and nobody is told meanwhile.
+bool MakeBackup();
 
 /// Makes every missing folder along `path`: "" when all exist now, else the reason.
 QString CreateFolderPath(const QString& path);

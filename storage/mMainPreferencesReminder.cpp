@@ -18,6 +18,7 @@ namespace mMain {
 namespace {
 
 const QString kWorkTimeSection = QStringLiteral("WorkTime");
+const QString kOwedCheckKey = QStringLiteral("owedCheck");
 
 bool isWeekdayCode(qint32 value) { return value >= 1 && value <= 7; }
 
@@ -71,6 +72,12 @@ void writeWorkTimeKey(const char* key, int value) {
                     QString::number(value));
 }
 
+/// The owed minute the previous run kept; a value that is no time counts as none.
+vb::VbDate readOwedCheck() {
+    const QString text = vb::GetSetting(storage::kProgramTitle, kWorkTimeSection, kOwedCheckKey);
+    return vb::VbDate::fromStorageText(text).value_or(vb::VbDate());
+}
+
 void recordStartupMinute() {
     const vb::VbDate now = vb::Now();
     const int day = readWorkTimeKey("previousDay", vb::Day(now));
@@ -82,6 +89,7 @@ void recordStartupMinute() {
     const vb::VbDate startup = now.toMinute();
     gPreviousRunTime = previous;
     gStartupTime = startup;
+    gOwedCheckSince = readOwedCheck();
     writeWorkTimeKey("previousDay", vb::Day(startup));
     writeWorkTimeKey("previousMonth", vb::Month(startup));
     writeWorkTimeKey("previousYear", vb::Year(startup));
@@ -96,6 +104,12 @@ void IniPreferencesReminder() {
         if (!gDatabaseReadOnly && !gAccessReadOnly) alignFirstDayOfWeek();
         recordStartupMinute();
     });
+}
+
+void KeepOwedCheck(vb::VbDate firstOwed) {
+    const QString text = firstOwed.isZero() ? QString() : firstOwed.toMinute().toStorageText();
+    if (vb::GetSetting(storage::kProgramTitle, kWorkTimeSection, kOwedCheckKey) == text) return;
+    vb::SaveSetting(storage::kProgramTitle, kWorkTimeSection, kOwedCheckKey, text);
 }
 
 }  // namespace mMain

@@ -17,8 +17,9 @@ namespace {
 
 class RecordingHost : public ErrTrap::ErrorReportHost {
 public:
-    explicit RecordingHost(QString folder) : folder_(std::move(folder)) {}
+    RecordingHost(QString folder, QString stateFolder) : folder_(std::move(folder)), state_(std::move(stateFolder)) {}
     QString dataFolder() const override { return folder_; }
+    QString stateFolder() const override { return state_; }
     QString requestLine() const override { return QStringLiteral("Please send this file."); }
     void writeFacts(const LineWriter& writeLine) const override { writeLine(QStringLiteral("OS: test")); }
     bool mainWindowLoaded() const override { return mainLoaded; }
@@ -36,13 +37,15 @@ public:
 
 private:
     QString folder_;
+    QString state_;
 };
 
 class ErrorReportTest : public testing::Test {
 protected:
     void SetUp() override {
         ErrTrap::reset();
-        host_ = std::make_shared<RecordingHost>(dir_.file(QStringLiteral("Data/Quillaby")));
+        host_ = std::make_shared<RecordingHost>(dir_.file(QStringLiteral("Data/Quillaby")),
+                                                dir_.file(QStringLiteral("State/quillaby")));
         registry::install<ErrTrap::ErrorReportHost>(host_);
     }
     void TearDown() override { registry::install<ErrTrap::ErrorReportHost>(nullptr); }
@@ -51,8 +54,10 @@ protected:
         ErrTrap::topLevel(where, {}, [&] { throw vb::VbError(number, QString::fromUtf8(text)); });
     }
     QString reportFile() const { return host_->dataFolder() + QStringLiteral("/ErrorReport.txt"); }
-    QString contents() const {
-        QFile f(reportFile());
+    QString stateReportFile() const { return host_->stateFolder() + QStringLiteral("/ErrorReport.txt"); }
+    QString contents() const { return contentsOf(reportFile()); }
+    static QString contentsOf(const QString& path) {
+        QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
@@ -119,12 +124,49 @@ TEST_F(ErrorReportTest, WindowIsModalOnlyWhileTheMainWindowIsLoaded) {
 }
 
 TEST_F(ErrorReportTest, UnopenableFileSkipsTheEntryButShowsTheWindow) {
-    QDir().mkpath(reportFile());  // a folder where the file should be: every open fails
+    // A folder where the file should be, in the data folder and the state folder: every open fails.
+    QDir().mkpath(reportFile());
+    QDir().mkpath(stateReportFile());
     auto clock = std::make_shared<testsupport::ManualClock>(vb::DateSerial(2024, 1, 1));
     const auto previous = registry::install<vb::Clock>(clock);
     fail("M.P");
     registry::install<vb::Clock>(previous);
     EXPECT_EQ(host_->shown.size(), 1u);
+}
+
+// A data folder that cannot take the report (a roaming home mounted read-only does the same):
+// the report goes to the state folder, made private, and the program-error window names it.
+TEST_F(ErrorReportTest, ADataFolderThatCannotTakeTheReportHandsItToTheStateFolder) {
+    struct Case {
+        const char* what;
+        void (*block)(const QString& dataFolder);
+    };
+    const Case cases[] = {
+        {"a folder where the report file should be",
+         [](const QString& data) { QDir().mkpath(data + QStringLiteral("/ErrorReport.txt")); }},
+        {"a file where the data folder should be",
+         [](const QString& data) {
+             QDir().mkpath(QFileInfo(data).path());
+             QFile file(data);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ErrTrap::reset();
+        testsupport::TempDir dir;
+        auto host = std::make_shared<RecordingHost>(dir.file(QStringLiteral("Data/Quillaby")),
+                                                    dir.file(QStringLiteral("State/quillaby")));
+        const registry::Scoped<ErrTrap::ErrorReportHost> installed{host};
+        c.block(host->dataFolder());
+        fail("M.P");
+        const QString stateReport = host->stateFolder() + QStringLiteral("/ErrorReport.txt");
+        EXPECT_TRUE(contentsOf(stateReport).contains(QStringLiteral("Broken")));
+        EXPECT_EQ(QFile::permissions(host->stateFolder()) & 0x0077, QFileDevice::Permissions()) << "private";
+        EXPECT_EQ(QFile::permissions(stateReport) & 0x0077, QFileDevice::Permissions()) << "private";
+        ASSERT_EQ(host->shown.size(), 1u);
+        EXPECT_EQ(ErrTrap::ReportFolder(), host->stateFolder()) << "the window names the folder that holds it";
+    }
 }
 
 TEST_F(ErrorReportTest, IdenticalReportsWhileTheWindowIsOpenAreCountedNotRepeated) {

@@ -4,6 +4,7 @@
 #include "tests/support/FakeOsServices.h"
 #include "tests/support/TempDir.h"
 
+#include "app/KnownDatabase.h"
 #include "app/mMainStart.h"
 #include "app/mRegSettings.h"
 #include "core/DataFolder.h"
@@ -168,6 +169,35 @@ TEST_F(StartSteps, AMissingFileElsewhereIsNotCreated) {
     EXPECT_FALSE(mMain::ConnectDatabase());
     EXPECT_FALSE(gDatabaseDamaged);
     EXPECT_FALSE(QFileInfo::exists(gDatabasePath));
+}
+
+// A home share mounted a few seconds after log-in: the database the last run used is not at its
+// path, or does not read yet. The start waits for it and makes no empty database in its place; a
+// path that held no database of a run here is asked about as before.
+TEST_F(StartSteps, TheDatabaseOfTheLastRunMissingOrUnreadableAtStartIsWaitedForNotMadeAnew) {
+    const QString path = freshDatabase();
+    const QString away = documents.file(QStringLiteral("away.qlby"));
+    ASSERT_TRUE(QFile::rename(path, away));
+    EXPECT_FALSE(mMain::ConnectDatabase());
+    EXPECT_FALSE(QFileInfo::exists(path)) << "no empty database in its place";
+    EXPECT_EQ(mMain::KnownDatabaseWait(), storage::Availability::Missing);
+
+    QFile text(path);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("the share's placeholder, no database");
+    text.close();
+    EXPECT_FALSE(mMain::ConnectDatabase());
+    EXPECT_EQ(mMain::KnownDatabaseWait(), storage::Availability::Damaged);
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(away, path));
+    gDatabaseDamaged = false;
+    EXPECT_TRUE(mMain::ConnectDatabase()) << "connected once it is there";
+    storage::closeConnection();
+
+    mMain::ChooseDatabasePath({documents.file(QStringLiteral("never-used.qlby"))});
+    EXPECT_FALSE(mMain::ConnectDatabase());
+    EXPECT_EQ(mMain::KnownDatabaseWait(), std::nullopt) << "a path that never held it is asked about";
 }
 
 TEST_F(StartSteps, ADatabaseLackingATableOrItsAccessRowOrNotADatabaseAtAllIsDamaged) {

@@ -32,15 +32,19 @@ TaskRow everyFiveMinutes() {
 struct Step {
     enum Kind {
         Start,         ///< a start: the catch-up up to the clock's minute, then the check of that minute
+        StartOwing,    ///< a start whose check of its minute found the database busy, and the end
         Check,         ///< the check of the clock's minute
         CatchUp,       ///< a running program's catch-up up to the clock's minute after `checkedUpTo`
         ClearHistory,  ///< the user deletes the history and dismisses every due reminder
     } kind;
     VbDate clock;
     VbDate checkedUpTo;
+    /// A start's: the first minute whose check the previous run owed when it ended.
+    VbDate owedSince = {};
 };
 
-Step start(VbDate clock) { return {Step::Start, clock, {}}; }
+Step start(VbDate clock, VbDate owedSince = {}) { return {Step::Start, clock, {}, owedSince}; }
+Step startOwing(VbDate clock) { return {Step::StartOwing, clock, {}}; }
 Step check(VbDate clock) { return {Step::Check, clock, {}}; }
 Step catchUp(VbDate clock, VbDate checkedUpTo) { return {Step::CatchUp, clock, checkedUpTo}; }
 Step clearHistory() { return {Step::ClearHistory, {}, {}}; }
@@ -77,11 +81,13 @@ void run(const TaskDatabase& db, PassRunner& runner, const Step& step) {
     settings.catchUpTime = minute;
     switch (step.kind) {
     case Step::Start:
+    case Step::StartOwing:
         mCheckTasks::ForgetKeptSchedules();  // a new process keeps nothing
         gStartupTime = minute;
         runner.clock->set(step.clock);
+        settings.owedSince = step.owedSince;
         mCheckTasks::CheckMissedTasks(db.workspace(), db.database(), settings);
-        checkMinute();
+        if (step.kind == Step::Start) checkMinute();
         break;
     case Step::Check: checkMinute(); break;
     case Step::CatchUp:
@@ -138,6 +144,9 @@ TEST(ClockStep, WhatIsRecordedWhenTheHistoryHoldsLittleOrNothing) {
          {check(today(10, 9, 2)), check(today(10, 10, 2)), clearHistory(), check(today(10, 9, 35)),
           check(today(10, 10, 1)), check(today(10, 11, 1))},
          {}},
+        {"a start's catch-up stamped its minute, the check of that minute was owed at the end; a restart",
+         everyFiveMinutes(), today(10, 0, 2), {}, {startOwing(today(10, 10, 5)), start(today(10, 11, 20), today(10, 10))},
+         {{today(10, 5), today(10, 10), true}, {today(10, 10), today(10, 11), true}}},
     };
     for (const ClockCase& c : cases) {
         SCOPED_TRACE(c.what);

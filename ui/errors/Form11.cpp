@@ -6,7 +6,6 @@
 
 #include "app/mCommonFiles.h"
 #include "app/mMainMail.h"
-#include "core/DataFolder.h"
 #include "core/ErrTrap.h"
 #include "runtime/vb/AppFacts.h"
 #include "texts/InterfaceTexts.h"
@@ -107,7 +106,7 @@ Form11::Form11(QWidget* owner)
 
 Form11::~Form11() = default;
 
-QString Form11::ReportFilePath() { return QDir(core::dataFolder()).filePath(QStringLiteral("ErrorReport.txt")); }
+QString Form11::ReportFilePath() { return QDir(ErrTrap::ReportFolder()).filePath(QStringLiteral("ErrorReport.txt")); }
 
 QString Form11::MailSubject() {
     return mainwindow::SupportSubject() + QStringLiteral(" Error report");
@@ -123,7 +122,7 @@ void Form11::Form_Load() {
 void Form11::SetCaptions() {
     setWindowTitle(lggF11Caption);
     bnOK->setText(lggOK);
-    const QString folder = QDir::toNativeSeparators(core::dataFolder());
+    const QString folder = QDir::toNativeSeparators(ErrTrap::ReportFolder());
     Label1->setText(lggF11Mess0);
     Label2->setText(lggF11Mess1);
     Label3->setText(lggF11Mess2);

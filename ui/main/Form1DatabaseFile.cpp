@@ -12,6 +12,7 @@
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
+#include "app/KnownDatabase.h"
 #include "app/mMainAccess.h"
 #include "app/mMainStart.h"
 #include "core/ErrTrap.h"
@@ -93,9 +94,20 @@ bool Form1::connectFromTick() {
 }
 
 void Form1::connectWaitingDatabase(vb::VbDate now) {
+    // Another database chosen in the options meanwhile ends the wait.
+    if (gDatabaseOpen && !gNotConnected) {
+        connectionWaits_ = false;
+        return;
+    }
     if (!storage::availability().mayTryAt(now)) return;
     ErrTrap::topLevel("Form1.connectWaitingDatabase", {}, [&] {
+        gDatabaseDamaged = false;  // found again by this try
         if (connectFromTick()) return;  // connected, or still held: tried again in a few seconds
+        // The database of the last run, still not there or not readable: looked at again.
+        if (const std::optional<storage::Availability> wait = mMain::KnownDatabaseWait()) {
+            storage::availability().note(*wait, now);
+            return;
+        }
         // Anything but a busy file is told as at a start: the options' database page.
         connectionWaits_ = false;
         mainwindow::databaseChoice().askForDatabase(gDatabaseDamaged);

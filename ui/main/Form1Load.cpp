@@ -74,6 +74,8 @@ void Form1::FillAll() {
     step("Form1.FillAll", [&] {
         mCheckTasks::CatchUpSettings settings = catchUpSettings();
         settings.catchUpTime = fillMinute;
+        // The start's catch-up also searches the minutes whose check the previous run owed.
+        if (startupFill) settings.owedSince = gOwedCheckSince;
         // An unavailable database: the ticks catch up once it takes the work.
         if (!databaseTakesWork() ||
             !storage::availability().attempt([&] { mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings); }))

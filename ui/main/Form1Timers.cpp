@@ -23,6 +23,7 @@
 #include "storage/StorageState.h"
 #include "storage/WorkingCopy.h"
 #include "storage/mBackup.h"
+#include "storage/mMainPreferencesReminder.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QScopeGuard>
@@ -42,9 +43,10 @@ void Form1::Timer2_Timer() {
             gBackupMinuteCount, mTrimMinuteCount, gBackupPeriodValue, gBackupPeriodType, gNotConnected);
         if (minute.backup) backupOwed_ = true;
         // A backup is made of the file itself, once it takes the work: not of a copy in memory,
-        // and not while another program holds it.
+        // and not while another program holds it or its folder cannot be written.
+        bool made = false;
         if (backupOwed_ && storage::availability().isAvailable() && databaseTakesWork() && !storage::WorkingOnCopy() &&
-            storage::availability().attempt([] { mBackup::MakeBackup(); }))
+            storage::availability().attempt([&made] { made = mBackup::MakeBackup(); }) && made)
             backupOwed_ = false;
         if (minute.trim) malloc_trim(0);
     });
@@ -81,6 +83,7 @@ void Form1::tmrCheck_Timer() {
         in.startupCheckMaySkip = startupCheckMaySkip_;
         in.previousRunTime = gPreviousRunTime;
         in.startupTime = gStartupTime;
+        in.previousRunOwedCheck = !gOwedCheckSince.isZero();
         in.blocked = fillBlocked();
         in.waiting = gWorkspaceOpen && gWorkspace.TransactionDepth() > 0;
         const mainwindow::TickPlan plan = mainwindow::PlanTick(in);
@@ -95,6 +98,8 @@ void Form1::tmrCheck_Timer() {
         if (plan.advance) gCheckTime = plan.checkMinute;
         keepDatabaseWorking(now, plan.advance);
         if (databaseTakesWork()) runOwedWork(now);
+        // What stays owed is kept for the next start, should the program end first.
+        mMain::KeepOwedCheck(owed_.firstOwedMinute());
         mainwindow::reminderHandling().UpdatePopups();
         if (plan.check || plan.clearStartupCheck) releaseIdleMemory();
     });

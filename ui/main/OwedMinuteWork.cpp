@@ -44,6 +44,15 @@ void OwedMinuteWork::addMinute(vb::VbDate minute, bool catchUp, vb::VbDate lastC
     steps_.push_back(checkStep(minute));
 }
 
+vb::VbDate OwedMinuteWork::firstOwedMinute() const {
+    vb::VbDate first;
+    for (const MinuteStep& step : steps_) {
+        const vb::VbDate owed = step.kind == MinuteStep::Kind::Check ? step.minute : step.catchUp.owedSince;
+        if (!owed.isZero() && (first.isZero() || owed < first)) first = owed;
+    }
+    return first;
+}
+
 int OwedMinuteWork::firstCheck() const {
     for (size_t i = 0; i < steps_.size(); ++i)
         if (steps_[i].kind == MinuteStep::Kind::Check) return int(i);

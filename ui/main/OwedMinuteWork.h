@@ -39,6 +39,9 @@ public:
     /// The step at the front is done (or given up after a fault that was reported).
     void done() { steps_.pop_front(); }
     bool empty() const { return steps_.empty(); }
+    /// The first minute whose check is owed: a check's minute, or the minute a start's catch-up
+    /// still owes for the previous run; the zero date when none is.
+    vb::VbDate firstOwedMinute() const;
     /// Forgets everything (another database, a new fill).
     void clear() { steps_.clear(); }
 

@@ -15,7 +15,7 @@ TickPlan PlanTick(const TickInputs& in) {
     if (in.startupCheckPending) {
         plan.clearStartupCheck = true;
         plan.checkMinute = in.checkTime;
-        plan.check = !(in.startupCheckMaySkip && in.previousRunTime == in.startupTime);
+        plan.check = !(in.startupCheckMaySkip && in.previousRunTime == in.startupTime && !in.previousRunOwedCheck);
         return plan;
     }
     const vb::VbDate minute = in.now.toMinute();

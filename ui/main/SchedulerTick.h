@@ -3,7 +3,8 @@
 // clock and the state of the checks. The tick compares whole minutes (date, hour and minute):
 //
 // - the first tick after a fill checks the minute of the fill (unless the previous start of the
-//   program fell in that same start-up minute, which it checked then);
+//   program fell in that same start-up minute, which it checked then, and did not end owing
+//   a check);
 // - a later tick in a new minute checks that minute; when minutes were skipped (a suspend, a
 //   stalled event loop, the clock set forward), the catch-up covers them first, each task's
 //   latest missed occurrence once, as at start-up;
@@ -33,6 +34,7 @@ struct TickInputs {
     bool startupCheckMaySkip = false;  ///< the pending check is the start-up minute's
     vb::VbDate previousRunTime;
     vb::VbDate startupTime;
+    bool previousRunOwedCheck = false;  ///< the previous run ended owing the check of a minute
     bool blocked = false;         ///< no database connected, or the program is read-only
     bool waiting = false;         ///< a transaction is open
 };

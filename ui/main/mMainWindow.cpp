@@ -10,6 +10,7 @@
 #include "runtime/os/Services.h"
 #include "runtime/os/TrayIcon.h"
 #include "runtime/registry/Registry.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseFileWatch.h"
 #include "storage/StorageState.h"
 #include "storage/UserMessages.h"
@@ -34,10 +35,12 @@ bool isDesignName(const QString& name) {
 }
 
 /// One step of the shutdown, trapped on its own: a failing step is reported and the next one
-/// still runs, so the shutdown always ends the process.
+/// still runs, so the shutdown always ends the process. A step that meets the task database
+/// unavailable (held by another program, not writable, gone) is left out without a word: the
+/// end of the program never waits for the file, nor asks the user to try again.
 template <class F>
 void closingStep(F&& body) {
-    ErrTrap::topLevel("mMain.Closing", {}, std::forward<F>(body));
+    ErrTrap::topLevel("mMain.Closing", {}, [&] { storage::availability().attempt(body); });
 }
 
 /// A warning box that no one has closed yet: the next warnings go to the status bar alone.
@@ -148,10 +151,10 @@ void Closing() {
         gForm1->Timer2.stop();
         gForm1->Timer1.stop();
     });
-    // Only a database that this run connected, writable and with access granted, and still the
-    // file at its path, is compacted.
+    // Only a database that this run connected, writable and with access granted, available
+    // now, and still the file at its path, is compacted.
     const bool compact = gDatabaseOpen && !gNotConnected && !gReadOnly && !gDatabaseReadOnly && !gAccessReadOnly &&
-                         !gLoginRefused && !gDatabasePath.isEmpty() &&
+                         !gLoginRefused && !gDatabasePath.isEmpty() && storage::availability().isAvailable() &&
                          storage::CheckDatabaseFile() == storage::DatabaseFileState::Same;
     closingStep([] { storage::closeConnection(); });
     if (compact) closingStep([] { mAccess::CompactDB(gDatabasePath, false, false); });

@@ -11,12 +11,15 @@
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/StatusBar.h"
+#include "runtime/os/UserInput.h"
 #include "runtime/vb/Settings.h"
 #include "storage/UserMessages.h"
+#include "tests/support/OtherConnection.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <sys/stat.h>
 
@@ -81,6 +84,40 @@ INSTANTIATE_TEST_SUITE_P(Refusals, NoCompaction,
                          ::testing::Values(Refusal::AccessReadOnly, Refusal::FileReadOnly, Refusal::LoginRefused,
                                            Refusal::NotConnected),
                          refusalName);
+
+// Ctrl+Q, the tray's Exit and log-off while another program holds the file: the program ends
+// at once, asks nothing and tells nothing, and the file is left as it was.
+struct HeldExit {
+    const char* name;
+    Form1::UnloadMode mode;
+    bool userInput;
+};
+
+class ExitWhileHeld : public MainWindowTest, public ::testing::WithParamInterface<HeldExit> {};
+
+TEST_P(ExitWhileHeld, EndsWithoutAWordAndLeavesTheFile) {
+    Form1& window = load();
+    const ino_t before = inodeOf(db.path());
+    testsupport::OtherConnection other(db.path());
+    ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
+    {
+        const QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
+        const QEvent timer(QEvent::Timer);
+        const os::EventDelivery delivery(GetParam().userInput ? static_cast<const QEvent*>(&key) : &timer);
+        window.Unload(GetParam().mode);
+    }
+    EXPECT_TRUE(mMain::ClosingDone());
+    EXPECT_TRUE(boxes->shown.isEmpty()) << "no box asks the user to try again";
+    EXPECT_TRUE(reports->reports.isEmpty());
+    EXPECT_FALSE(gDatabaseOpen);
+    ASSERT_TRUE(other.run("ROLLBACK"));
+    EXPECT_EQ(inodeOf(db.path()), before) << "a file held by another program is not compacted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ExitWhileHeld,
+                         ::testing::Values(HeldExit{"ExitCommand", Form1::UnloadMode::FromCode, true},
+                                           HeldExit{"LogOff", Form1::UnloadMode::SessionEnd, false}),
+                         [](const ::testing::TestParamInfo<HeldExit>& info) { return std::string(info.param.name); });
 
 /// A storage message host that fails when the compaction shows its busy pointer.
 class FailingPointer final : public storage::UserMessages {

@@ -81,4 +81,34 @@ TEST(OwedMinuteWork, AMinuteTheClockWentBackToIsCheckedAfterTheOwedOne) {
     EXPECT_EQ(stepsOf(owed), (QStringList{"check 10:10", "check 09:10"}));
 }
 
+// What the next start must still check should the program end now: the first owed check, or
+// the minute a start's catch-up still owes for the run before it; nothing once all is done.
+TEST(OwedMinuteWork, TheFirstOwedMinuteIsWhatTheNextStartMustStillCheck) {
+    mCheckTasks::CatchUpSettings startFill;
+    startFill.owedSince = at(9, 58);
+    struct Case {
+        const char* what;
+        bool startOwes;
+        QList<VbDate> checks;
+        VbDate first;
+    };
+    const Case cases[] = {
+        {"nothing owed", false, {}, VbDate()},
+        {"a check waits", false, {at(10, 10), at(10, 11)}, at(10, 10)},
+        {"a start's catch-up waits with what the run before owed", true, {at(10, 10)}, at(9, 58)},
+    };
+    for (const Case& c : cases) {
+        OwedMinuteWork owed;
+        if (c.startOwes) owed.addCatchUp(startFill);
+        VbDate lastPlanned = at(10, 9);
+        for (const VbDate minute : c.checks) {
+            owed.addMinute(minute, false, lastPlanned, {});
+            lastPlanned = minute;
+        }
+        EXPECT_EQ(owed.firstOwedMinute(), c.first) << c.what;
+        while (owed.next() != nullptr) owed.done();
+        EXPECT_TRUE(owed.firstOwedMinute().isZero()) << c.what << ": done";
+    }
+}
+
 }  // namespace

@@ -30,7 +30,7 @@ TEST(TickPlan, BlockedTicksDoNothingAtAllNotEvenThePass) {
     EXPECT_TRUE(PlanTick(in).idle);
 }
 
-TEST(TickPlan, TheFirstTickChecksTheStartupMinuteUnlessThePreviousStartFellInIt) {
+TEST(TickPlan, TheFirstTickChecksTheStartupMinuteUnlessThePreviousStartFellInItAndCheckedIt) {
     TickInputs in = running(at(9, 7, 30), at(9, 0));
     in.startupCheckPending = true;
     in.startupCheckMaySkip = true;
@@ -41,6 +41,9 @@ TEST(TickPlan, TheFirstTickChecksTheStartupMinuteUnlessThePreviousStartFellInIt)
     EXPECT_FALSE(plan.catchUp);
     in.previousRunTime = in.startupTime;
     EXPECT_FALSE(PlanTick(in).check);
+    in.previousRunOwedCheck = true;
+    EXPECT_TRUE(PlanTick(in).check) << "the previous start in this minute ended before its check was done";
+    in.previousRunOwedCheck = false;
     in.startupCheckMaySkip = false;  // a fill later in the run always checks its minute
     EXPECT_TRUE(PlanTick(in).check);
 }
