@@ -77,7 +77,9 @@ QPoint popupPlace(const QWidget* opener) {
 void CommandBar::showPopup(int flags, const QWidget* opener) {
     if (kind_ != Kind::Popup) vb::Raise(vb::err::kInvalidProcedureCall);
     const QPoint place = bars_.popupPlace_ ? *bars_.popupPlace_ : popupPlace(opener);
+    openerRect_ = opener != nullptr && opener->isVisible() ? QRect(opener->mapToGlobal(QPoint(0, 0)), opener->size()) : QRect();
     const CommandBarControl* chosen = bars_.popupPresenter().present(*this, place, flags);
+    openerRect_ = QRect();
     if (chosen && holds(*chosen)) bars_.dispatch(const_cast<CommandBarControl&>(*chosen));
 }
 

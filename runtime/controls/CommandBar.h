@@ -9,13 +9,15 @@
 //   PopupPresenter at the mouse pointer and, when the user chose an enabled control that is
 //   not a sub-menu, raises CommandBars::execute for it before it returns. A dismissed menu
 //   raises nothing. Calling it on another kind of bar raises run-time error 5. A menu that a
-//   button opens (its `opener`) shows at the pointer where the pointer is on the button (a
-//   click), else (a key pressed the button) below the button's left edge.
+//   button opens (its `opener`) is given that position (the pointer where the pointer is on the
+//   button, else below the button's left edge), and while it shows, openerRect() is the
+//   button's rectangle on the screen, so that the menu can open beside it, never over it.
 // - A toolbar runs execute when one of its buttons is clicked, or pressed by Space or Enter
 //   while it has the focus.
 
 #include "runtime/controls/CommandBarControl.h"
 
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -60,6 +62,8 @@ public:
     const CommandBar& root() const;
 
     void showPopup(int flags = 0, const QWidget* opener = nullptr);
+    /// The screen rectangle of the button that opened the menu showing now; null for none.
+    QRect openerRect() const { return openerRect_; }
 
     /// Toolbars: whether the buttons show their captions beside the images.
     void setShowCaptions(bool show);
@@ -96,6 +100,7 @@ private:
     std::vector<QAction*> separators_;
     bool showCaptions_ = true;
     bool dispatchOnTrigger_ = false;
+    QRect openerRect_;
 };
 
 }  // namespace controls

@@ -31,6 +31,12 @@ QRect DesktopPopup::popupGeometry() const {
     return QRect(anchor_ - QPoint(size_.width(), size_.height()), size_);
 }
 
+void DesktopPopup::moveTo(QPoint lowerRight) {
+    anchor_ = lowerRight;
+    // A running animation takes the new place at its next step.
+    if (state_ != PopupState::Closed && !running_) window_->setGeometry(popupGeometry());
+}
+
 PopupItem& DesktopPopup::addItem(int left, int top, int right, int bottom, const QString& caption) {
     items_.push_back(std::unique_ptr<PopupItem>(new PopupItem(*this, edgesRect(left, top, right, bottom), caption)));
     itemChanged();

@@ -5,7 +5,8 @@
 // What windows may rely on:
 // - Placement: the popup covers the popupSize() rectangle that ends just left of and above
 //   the anchor: anchor (1920, 1040) with 380 x 128 covers x 1540..1919, y 912..1039.
-//   popupGeometry() gives that rectangle whether or not the popup is shown.
+//   popupGeometry() gives that rectangle whether or not the popup is shown. setAnchor() takes
+//   effect at the next show(); moveTo() also moves a popup on the screen (or in its animation).
 // - Lifecycle: show() puts the popup on the screen and raises stateChanged() synchronously,
 //   before it returns, with state() Expanding while an animation runs (Shown without one); a
 //   running animation raises stateChanged() again with Shown when it ends. close() takes it
@@ -55,6 +56,7 @@ public:
 
     void setAnchor(QPoint lowerRight) { anchor_ = lowerRight; }
     QPoint anchor() const { return anchor_; }
+    void moveTo(QPoint lowerRight);
     void setPopupSize(QSize size) { size_ = size; }
     QSize popupSize() const { return size_; }
     QRect popupGeometry() const;

@@ -1,6 +1,7 @@
 #include "runtime/controls/StatePalette.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace controls {
 
@@ -17,5 +18,11 @@ QPalette withDistinctStates(QPalette palette) {
 }
 
 void useDistinctStatesInTheApplicationPalette() { QApplication::setPalette(withDistinctStates(QApplication::palette())); }
+
+void setEnabledFace(QWidget& field, const QColor& face) {
+    QPalette palette = field.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Base, face);
+    field.setPalette(palette);
+}
 
 }  // namespace controls

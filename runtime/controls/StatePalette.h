@@ -8,6 +8,9 @@
 
 #include <QPalette>
 
+class QColor;
+class QWidget;
+
 namespace controls {
 
 /// `palette` with the colours of the states told apart as above.
@@ -15,5 +18,9 @@ QPalette withDistinctStates(QPalette palette);
 
 /// Gives the application the desktop's colours so (once, at start).
 void useDistinctStatesInTheApplicationPalette();
+
+/// Lays `field` on `face` while it is enabled; disabled (by itself or with the group it lies
+/// in) it keeps the desktop's disabled face, so that it looks disabled.
+void setEnabledFace(QWidget& field, const QColor& face);
 
 }  // namespace controls

@@ -17,7 +17,15 @@ public:
 
     QRect frameGeometry() const override { return QRect(widget_->frameGeometry().topLeft(), widget_->size()); }
 
-    void moveFrameTo(QPoint topLeft) override { widget_->move(topLeft); }  // move() places the frame
+    void moveFrameTo(QPoint topLeft) override {
+        // move() places the frame of a window that is not created yet or framed already. One
+        // created and still waiting for its frame (shown a moment ago) it places by its
+        // contents, and the frame would come to stand higher and further left by its own size,
+        // at every opening again: the contents go inside the frame to come.
+        if (!widget_->testAttribute(Qt::WA_WState_Created) || hasKnownFrame(*widget_)) return widget_->move(topLeft);
+        const QMargins frame = decorations();
+        widget_->move(topLeft + QPoint(frame.left(), frame.top()));
+    }
 
     void resizeFrame(QSize size) override { widget_->resize(size); }
 

@@ -13,6 +13,7 @@
 #include "platform/mCmnDlg.h"
 #include "platform/mSound.h"
 #include "runtime/controls/OptionButtonArray.h"
+#include "runtime/controls/StatePalette.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
 #include "texts/InterfaceTexts.h"
@@ -34,12 +35,10 @@ constexpr qint32 kBrowseFlags = 1;
 }  // namespace
 
 void Form2::setTextBoxLook(QWidget* box, bool enabled) {
-    // An editable box has the colour of an editable field (the kind list's), a disabled one
-    // the window's.
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, enabled ? cmbType->palette().color(QPalette::Base)
-                                             : this->palette().color(QPalette::Window));
-    box->setPalette(palette);
+    // An editable box has the colour of an editable field (the kind list's), a box that cannot
+    // be edited the window's; greyed, it takes the desktop's disabled face.
+    const QPalette& colours = enabled ? cmbType->palette() : palette();
+    controls::setEnabledFace(*box, colours.color(QPalette::Active, enabled ? QPalette::Base : QPalette::Window));
 }
 
 void Form2::chEnableMessage_Click() {

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -57,7 +56,6 @@ Form10::Form10(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     options::makeFixedDialog(this);
     controls::makeDefaultButton(*this, *bnOK);  // Enter; Esc closes it too
-    setWhiteFace();
     const QIcon icon = QApplication::windowIcon();
     if (!icon.isNull()) Picture1->setPixmap(icon.pixmap(kImageSize, kImageSize));
 
@@ -86,18 +84,6 @@ Form10::Form10(QWidget* owner)
 }
 
 Form10::~Form10() = default;
-
-void Form10::setWhiteFace() {
-    // A white window on every theme, so its text colours are fixed with it: a dark theme's
-    // light text and light links would be unreadable on white. The OK button keeps the theme's
-    // own face and text.
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    white.setColor(QPalette::Link, QColor(0, 0, 255));
-    setPalette(white);
-}
 
 void Form10::Form_Load() {
     ErrTrap::topLevel("Form10.Form_Load", {}, [&] {

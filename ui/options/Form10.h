@@ -44,7 +44,6 @@ public:
     void done(int result) override;
 
 private:
-    void setWhiteFace();
     void Form_Load();
     void Form_Unload();
     bool unloaded_ = false;

@@ -11,6 +11,7 @@
 #include "runtime/controls/RuleRows.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/ScrollingPages.h"
+#include "runtime/controls/StatePalette.h"
 #include "runtime/controls/ValueFieldWheel.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/WindowFrame.h"
@@ -49,9 +50,7 @@ QWidget* page(QWidget* parent, const char* name) { return named<QWidget>(parent,
 /// A field that only the program fills: it takes no typing and lies on the button face.
 void makeReadOnly(QLineEdit* field) {
     field->setReadOnly(true);
-    QPalette face = field->palette();
-    face.setColor(QPalette::Base, face.color(QPalette::Button));
-    field->setPalette(face);
+    controls::setEnabledFace(*field, field->palette().color(QPalette::Active, QPalette::Button));
 }
 
 }  // namespace
@@ -178,9 +177,7 @@ QWidget* Form4::buildDatabasePage() {
     fdDatabasePath = named<QPlainTextEdit>(tabDatabase, "fdDatabasePath");
     fdDatabasePath->setReadOnly(true);
     fdDatabasePath->setFixedHeight(fdDatabasePath->fontMetrics().lineSpacing() * kPathLines + 12);
-    QPalette face = fdDatabasePath->palette();
-    face.setColor(QPalette::Base, face.color(QPalette::Button));
-    fdDatabasePath->setPalette(face);
+    controls::setEnabledFace(*fdDatabasePath, fdDatabasePath->palette().color(QPalette::Active, QPalette::Button));
     lbSize = named<QLabel>(tabDatabase, "lbSize");
     fdSize = named<QLineEdit>(tabDatabase, "fdSize");
     makeReadOnly(fdSize);

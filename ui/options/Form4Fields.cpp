@@ -8,6 +8,7 @@
 
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
+#include "runtime/controls/StatePalette.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -39,12 +40,11 @@ void Form4::chAuthentication_Click() {
     ErrTrap::topLevel("Form4.chAuthentication_Click", {}, [&] {
         // The texts stay, and are saved, whichever way the box is set.
         const bool login = chAuthentication->isChecked();
-        const QColor back = login ? txtServer->palette().color(QPalette::Base) : palette().color(QPalette::Window);
+        const QColor back = login ? txtServer->palette().color(QPalette::Active, QPalette::Base)
+                                  : palette().color(QPalette::Active, QPalette::Window);
         for (QLineEdit* field : {txtUserName, txtPassword}) {
             field->setEnabled(login);
-            QPalette colours = field->palette();
-            colours.setColor(QPalette::Base, back);
-            field->setPalette(colours);
+            controls::setEnabledFace(*field, back);
         }
     });
 }

@@ -35,6 +35,16 @@ QPoint PopupAnchor(const PopupScreen& s, qint16 corner, int place) {
     return {x, y + (upper ? 1 : -1) * place * kPopupHeight};
 }
 
+QRect PopupRect(QPoint anchor) {
+    return QRect(anchor - QPoint(kPopupWidth, kPopupHeight), QSize(kPopupWidth, kPopupHeight));
+}
+
+bool PopupPlaceFree(const PopupScreen& s, qint16 corner, int place, const QRect& keepClear) {
+    const QRect& area = s.workArea.isValid() ? s.workArea : s.screen;
+    const QRect popup = PopupRect(PopupAnchor(s, corner, place));
+    return area.contains(popup) && !popup.intersects(keepClear);
+}
+
 PopupScreen CurrentPopupScreen() {
     const os::ScreenArea primary = os::services().screens().primary();
     return {primary.geometry, primary.workArea, os::services().trayIcon().geometry()};

@@ -4,10 +4,11 @@
 // the desktop's panels wherever they stand, and of the tray icon where it stands in their way.
 //
 // The base anchor is place 0's; place k lies k popup heights (128 pixels) above it for the
-// lower corners and below it for the upper ones. Each place's anchor depends only on the
-// corner and the screen at the moment it is shown, never on where another popup stands, so a
-// popup shown earlier (for another corner, or a test popup) never pushes a new one off the
-// screen, and a popup on the screen is never moved.
+// lower corners and below it for the upper ones. A corner's popups stack from place 0 in the
+// order they were shown, and close ranks when one goes; popups of another corner (test popups)
+// stack on their own. A place that does not lie wholly within the work area (a short screen,
+// a large scale), or that would cover the window the user works in, is not free: its popup
+// waits until one is.
 
 #include <QPoint>
 #include <QRect>
@@ -34,6 +35,13 @@ struct PopupScreen {
 /// The anchor of popup place `place` (0-4) in `corner`; a corner outside 1-4 counts as the
 /// lower right one.
 QPoint PopupAnchor(const PopupScreen& screen, qint16 corner, int place);
+
+/// The rectangle a popup anchored at `anchor` covers.
+QRect PopupRect(QPoint anchor);
+
+/// Whether popup place `place` in `corner` lies within the work area and clear of `keepClear`
+/// (the frame of the window that has the focus; null for none).
+bool PopupPlaceFree(const PopupScreen& screen, qint16 corner, int place, const QRect& keepClear);
 
 /// The primary screen now (its size and work area) and the tray icon's place.
 PopupScreen CurrentPopupScreen();

@@ -1,6 +1,7 @@
 #include "ui/reminders/mPopup.h"
 
 #include "ui/reminders/PopupGeometry.h"
+#include "ui/reminders/PopupStack.h"
 #include "ui/reminders/PrivateText.h"
 
 #include "ui/main/Form1.h"
@@ -12,6 +13,8 @@
 #include "runtime/controls/DesktopPopups.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <algorithm>
 
@@ -36,6 +39,23 @@ constexpr int kAnimationMilliseconds = 256;
 const QString kMasked = QStringLiteral("***");
 
 QPointer<Form1> attachedWindow;
+reminders::PopupStack stack;
+
+/// The frame of the dialog the user works in (the editor, the options window, a question): a
+/// popup over it would hide its buttons, so it waits until the dialog goes or loses the focus.
+QRect dialogInUse() {
+    QWidget* active = QApplication::activeModalWidget();
+    if (active == nullptr) active = QApplication::activeWindow();
+    if (qobject_cast<QDialog*>(active) == nullptr || !active->isVisible()) return {};
+    return active->frameGeometry();
+}
+
+/// Moves the popups still shown to their places in their corners' columns.
+void closeRanks(controls::DesktopPopups& places) {
+    const reminders::PopupScreen screen = reminders::CurrentPopupScreen();
+    for (const reminders::PopupStack::Entry& e : stack.entries())
+        places.place(e.popup).moveTo(reminders::PopupAnchor(screen, e.corner, e.place));
+}
 
 controls::PopupAnimation animationOf(qint16 code) {
     switch (code) {
@@ -138,8 +158,12 @@ void Attach(Form1& window) {
     if (attachedWindow == &window) return;
     attachedWindow = &window;
     controls::DesktopPopups& places = window.PopupControl1;
-    for (int i = 0; i < places.count() && i < int(gPopupBusy.size()); ++i)
-        gPopupBusy[size_t(i)] = places.place(i).state() == controls::PopupState::Closed ? 0 : kBusy;
+    stack.clear();
+    for (int i = 0; i < places.count() && i < int(gPopupBusy.size()); ++i) {
+        const bool closed = places.place(i).state() == controls::PopupState::Closed;
+        gPopupBusy[size_t(i)] = closed ? 0 : kBusy;
+        if (!closed) stack.push(i, gPopupPosition);
+    }
     QObject::connect(&places, &controls::DesktopPopups::stateChanged, &places,
                      [](int index) { PopupControl1_StateChanged(index); });
     QObject::connect(&places, &controls::DesktopPopups::itemClick, &places,
@@ -167,8 +191,14 @@ bool ShowPopup(const PopupRequest& r) {
         const bool test = r.tag == 0;
         const qint16 corner = test ? gTestPopupPosition : gPopupPosition;
         const qint16 animation = test ? gTestPopupAnimation : gPopupAnimation;
+        // Where the column of its corner has no room on the screen, the popup waits as it
+        // does when every popup is shown.
+        const reminders::PopupScreen screen = reminders::CurrentPopupScreen();
+        const int place = stack.nextPlace(corner);
+        if (!reminders::PopupPlaceFree(screen, corner, place, dialogInUse())) return false;
+        stack.push(index, corner);
         DesktopPopup& popup = gForm1->PopupControl1.place(index);
-        popup.setAnchor(reminders::PopupAnchor(reminders::CurrentPopupScreen(), corner, index));
+        popup.setAnchor(reminders::PopupAnchor(screen, corner, place));
         popup.setAnimation(animationOf(animation));
         popup.setAnimationDuration(kAnimationMilliseconds);
         popup.setTag(QString::number(r.tag));
@@ -187,6 +217,7 @@ void PopupControl1_StateChanged(int index) {
         if (gForm1 == nullptr || index < 0 || index >= int(gPopupBusy.size())) return;
         if (gForm1->PopupControl1.place(index).state() == controls::PopupState::Closed) {
             gPopupBusy[size_t(index)] = 0;
+            if (stack.remove(index)) closeRanks(gForm1->PopupControl1);
             mainwindow::reminderHandling().UpdatePopups();
         } else {
             gPopupBusy[size_t(index)] = kBusy;

@@ -6,6 +6,8 @@
 #include "runtime/controls/StatePalette.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
 #include <QStyleFactory>
@@ -48,6 +50,23 @@ TEST_P(StatePalette, ListsWithoutTheFocusLookEnabledAndDisabledFieldsLookDisable
     for (int y = 0; y < image.height() && !found; ++y)
         for (int x = 0; x < image.width() && !found; ++x) found = image.pixelColor(x, y) == enabled;
     EXPECT_TRUE(found) << "the row is drawn in the disabled colour";
+    QApplication::setPalette(previous);
+}
+
+TEST_P(StatePalette, AFieldGivenAFaceOfItsOwnStillLooksDisabledInAGreyedGroup) {
+    const std::unique_ptr<QStyle> style(QStyleFactory::create(QString::fromLatin1(GetParam())));
+    if (style == nullptr) GTEST_SKIP() << "the Qt style " << GetParam() << " is not installed";
+    const QPalette previous = QApplication::palette();
+    QApplication::setPalette(controls::withDistinctStates(style->standardPalette()));
+    QGroupBox group;
+    auto* field = new QLineEdit(QStringLiteral("00"), &group);
+    const QColor face(0x12, 0x34, 0x56);
+    controls::setEnabledFace(*field, face);
+    EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Base), face);
+    EXPECT_EQ(field->palette().color(QPalette::Inactive, QPalette::Base), face);
+    group.setEnabled(false);
+    EXPECT_EQ(field->palette().color(QPalette::Disabled, QPalette::Base), QApplication::palette().color(QPalette::Disabled, QPalette::Window))
+        << "greyed with its group, it lies on the window's face";
     QApplication::setPalette(previous);
 }
 

@@ -58,7 +58,7 @@ TEST_F(Form10Test, ShowsTheVersionTheRightsAndTheAddresses) {
     EXPECT_EQ(window.bnOK->text(), lggOK);
 }
 
-TEST_F(Form10Test, ItsTextStaysReadableOnItsWhiteFaceUnderADarkTheme) {
+TEST_F(Form10Test, ItTakesADarkThemesFaceAndItsTextStaysReadable) {
     const QPalette desktop = QApplication::palette();
     QPalette dark = desktop;
     for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) dark.setColor(role, QColor(49, 54, 59));
@@ -67,12 +67,12 @@ TEST_F(Form10Test, ItsTextStaysReadableOnItsWhiteFaceUnderADarkTheme) {
     QApplication::setPalette(dark);
     options::OpenAbout(nullptr);
     ASSERT_TRUE(gForm10);
-    EXPECT_EQ(gForm10->palette().color(QPalette::Window), QColor(Qt::white)) << "the window keeps its white face";
+    EXPECT_EQ(gForm10->palette().color(QPalette::Window), QColor(49, 54, 59)) << "the theme's face";
     const int face = gForm10->palette().color(QPalette::Window).lightness();
     for (QLabel* label : gForm10->findChildren<QLabel*>()) {
         if (label->text().isEmpty()) continue;  // the picture
         const int text = label->palette().color(label->foregroundRole()).lightness();
-        EXPECT_GT(face - text, 100) << label->objectName().toStdString() << " is light text on white";
+        EXPECT_GT(text - face, 100) << label->objectName().toStdString() << " is dark text on the dark face";
     }
     QPushButton* ok = gForm10->bnOK;
     EXPECT_GT(ok->palette().color(QPalette::ButtonText).lightness() - ok->palette().color(QPalette::Button).lightness(), 100)

@@ -16,9 +16,15 @@
 #include "tests/support/CutTexts.h"
 #include "tests/support/ManualClock.h"
 
+#include "ui/options/AccessWindows.h"
+#include "ui/options/Form10.h"
 #include "ui/options/RelabelOpenWindows.h"
+#include "ui/main/CommandTable.h"
+#include "ui/reminders/PopupGeometry.h"
+#include "ui/reminders/mPopup.h"
 
 #include "runtime/controls/CommandBar.h"
+#include "runtime/controls/DesktopPopups.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
@@ -33,10 +39,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -349,6 +357,157 @@ TEST_P(WindowsLayoutTest, AKeyToAFieldBelowTheFoldShowsTheField) {
     options.show();
     for (const QString& line : onEveryPage(*options.TabControl1->tabBar(), [&options] { return fieldsTypedBlind(options); }))
         found << QStringLiteral("options: ") + line;
+    EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+TEST_P(WindowsLayoutTest, TheAboutWindowTakesTheDesktopsFace) {
+    options::OpenAbout(nullptr);
+    ASSERT_TRUE(gForm10);
+    settle();
+    const QColor face = QApplication::palette().color(QPalette::Window);
+    const QImage shown = gForm10->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(2, 2).name().toStdString(), face.name().toStdString()) << "the window's face";
+    if (GetParam().look.dark) {
+        EXPECT_LT(shown.pixelColor(2, 2).lightness(), 128) << "a dark desktop's face";
+    }
+    delete gForm10.data();
+}
+
+// Where windows and popups stand on the screen.
+
+/// The frames of the popups on the screen, from the corner's foot up.
+QList<QRect> shownPopupFrames(const Form1& window) {
+    QList<QRect> frames;
+    for (int i = 0; i < window.PopupControl1.count(); ++i) {
+        const controls::DesktopPopup& popup = window.PopupControl1.place(i);
+        if (popup.state() != controls::PopupState::Closed) frames << popup.window()->frameGeometry();
+    }
+    std::sort(frames.begin(), frames.end(), [](const QRect& a, const QRect& b) { return a.top() > b.top(); });
+    return frames;
+}
+
+/// Where a column of popups in the lower right corner leaves the work area, overlaps itself or
+/// leaves a gap.
+QStringList columnFaults(const QList<QRect>& frames, const QRect& workArea) {
+    QStringList found;
+    int foot = workArea.bottom();
+    for (const QRect& frame : frames) {
+        const QString at = QStringLiteral("the popup at %1, %2 (%3 x %4)")
+                               .arg(frame.x())
+                               .arg(frame.y())
+                               .arg(frame.width())
+                               .arg(frame.height());
+        if (!workArea.contains(frame)) found << at + QStringLiteral(" lies past the work area");
+        if (frame.bottom() != foot || frame.right() != workArea.right())
+            found << at + QStringLiteral(" does not stand on the one below it (or the corner)");
+        foot = frame.top() - 1;
+    }
+    return found;
+}
+
+TEST_P(WindowsLayoutTest, SevenDuePopupsStandInTheWorkAreaAndCloseRanksWhenOneGoes) {
+    const vb::VbDate now = vb::DateTimeSerial(2025, 9, 24, 23, 58, 0);
+    for (int i = 0; i < 7; ++i)
+        db.addTo(QStringLiteral("TasksShow"), maintest::occurrence(5, 1, now, now, now).note(QStringLiteral("Due %1").arg(i)));
+    gPopupPosition = reminders::LowerRight;
+    Form1& window = load();
+    window.show();
+    settle();
+    const QRect workArea = screens->areas.front().workArea;
+    const QList<QRect> shown = shownPopupFrames(window);
+    // As many as the work area holds, up to five; the others wait.
+    const int fits = std::min(5, workArea.height() / reminders::kPopupHeight);
+    EXPECT_EQ(shown.size(), fits);
+    EXPECT_TRUE(columnFaults(shown, workArea).isEmpty()) << lines(columnFaults(shown, workArea));
+
+    // The one in the corner goes: the others move down and a waiting one takes the top.
+    for (int i = 0; i < window.PopupControl1.count(); ++i)
+        if (window.PopupControl1.place(i).popupGeometry().bottom() == workArea.bottom())
+            window.PopupControl1.place(i).userClose();
+    settle();
+    const QList<QRect> after = shownPopupFrames(window);
+    EXPECT_EQ(after.size(), fits);
+    EXPECT_TRUE(columnFaults(after, workArea).isEmpty()) << lines(columnFaults(after, workArea));
+    mPopup::CloseAllPopups();
+}
+
+/// Waits until the desktop has framed the window (at once where it draws no frames).
+void waitForItsFrame(const QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.frameGeometry() != window.geometry(); }, 5000))
+        << "the desktop framed no window";
+}
+
+TEST_P(WindowsLayoutTest, AMovedEditorReopensWhereItWasClosed) {
+    load().show();
+    settle();
+    const QRect workArea = screens->areas.front().workArea;
+    Form2& first = openEditor();
+    waitForItsFrame(first);
+    first.move(workArea.topLeft() + QPoint(90, 70));  // where the user put it
+    settle();
+    const QPoint closedAt = first.frameGeometry().topLeft();
+    first.close();
+    settle();
+    for (int opening = 1; opening <= 5; ++opening) {
+        Form2& editor = openEditor();
+        waitForItsFrame(editor);
+        EXPECT_EQ(editor.frameGeometry().topLeft(), closedAt) << "opening " << opening;
+        EXPECT_TRUE(workArea.contains(editor.frameGeometry().topLeft())) << "opening " << opening;
+        editor.close();
+        settle();
+    }
+}
+
+/// Where a menu on the screen lies past the screen, over `opener` or in more than one column;
+/// it counts the menu's items into `items`.
+QStringList menuFaults(const QMenu& menu, const QWidget& opener, int& items) {
+    QStringList found;
+    const QRect shown = menu.geometry();
+    const QRect button(opener.mapToGlobal(QPoint(0, 0)), opener.size());
+    const QString at = QStringLiteral("the menu (%1 x %2 at %3, %4)").arg(shown.width()).arg(shown.height()).arg(shown.x()).arg(shown.y());
+    if (!menu.screen()->availableGeometry().contains(shown)) found << at + QStringLiteral(" lies past the screen");
+    if (shown.intersects(button)) found << at + QStringLiteral(" lies over its button");
+    QSet<int> columns;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) continue;
+        ++items;
+        columns << menu.actionGeometry(action).left();
+    }
+    if (columns.size() != 1) found << at + QStringLiteral(" has %1 columns").arg(columns.size());
+    return found;
+}
+
+TEST_P(WindowsLayoutTest, TheRemindLaterMenuOpensAtItsButtonInOneColumnWithinTheScreen) {
+    const vb::VbDate now = vb::DateTimeSerial(2025, 9, 24, 23, 58, 0);
+    db.addTo(QStringLiteral("TasksShow"), maintest::occurrence(5, 1, now, now, now).note(QStringLiteral("Due")));
+    gLaterMenuItems = mRegSettings::kDefaultLaterMenuItems;
+    Form1& window = load();
+    window.CommandBars1->setPopupPresenter(nullptr);  // the real menu
+    window.show();
+    mPopup::CloseAllPopups();
+    for (int tab = 0; tab < window.TabControl1->count(); ++tab)
+        if (window.listOfTab(tab) == window.repTasksShow) window.TabControl1->setCurrentIndex(tab);
+    window.repTasksShow->selectRow(0);
+    settle();
+    QWidget* button = window.Toolbar->shownButton(mainwindow::cmd::kRemindLater);
+    ASSERT_NE(button, nullptr);
+    QStringList found{QStringLiteral("no menu opened")};
+    int items = 0;
+    // Looked at once it shows, from within its own event loop.
+    int looks = 0;
+    std::function<void()> lookAtTheMenu = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !menu->isVisible()) {
+            if (++looks < 500) QTimer::singleShot(10, button, lookAtTheMenu);
+            return;
+        }
+        found = menuFaults(*menu, *button, items);
+        menu->close();
+    };
+    QTimer::singleShot(0, button, lookAtTheMenu);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_GT(items, 20) << "the whole default menu";
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 

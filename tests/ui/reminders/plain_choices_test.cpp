@@ -4,6 +4,7 @@
 #include "ui/reminders/LaterMenu.h"
 #include "ui/reminders/PassPlan.h"
 #include "ui/reminders/PopupGeometry.h"
+#include "ui/reminders/PopupStack.h"
 
 #include "app/mRegSettings.h"
 #include "core/PreferenceState.h"
@@ -125,6 +126,55 @@ TEST(PopupGeometry, ThePopupsKeepClearOfATrayIconInTheirWay) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(reminders::PopupAnchor({screen, screen, c.icon}, c.corner, 0), c.first) << c.what;
+}
+
+TEST(PopupGeometry, APlaceIsFreeOnlyWhollyWithinTheWorkAreaAndClearOfTheDialogInUse) {
+    // 1280 x 800 at 1.5x: 853 x 533 logical pixels, four popups high, three above a panel.
+    const QRect scaled(0, 0, 853, 533);
+    const QRect abovePanel(0, 0, 853, 505);
+    const QRect belowPanel(0, 28, 853, 505);
+    const QRect editor(300, 60, 500, 400);
+    const struct {
+        const char* what;
+        QRect workArea;
+        qint16 corner;
+        QRect keepClear;
+        int freePlaces;  ///< places 0 .. freePlaces - 1 are free, the rest not
+    } cases[] = {
+        {"no panel, lower right", scaled, 1, QRect(), 4},
+        {"no panel, upper left", scaled, 4, QRect(), 4},
+        {"a panel at the foot, lower right", abovePanel, 1, QRect(), 3},
+        {"a panel at the top, upper right", belowPanel, 3, QRect(), 3},
+        {"a 1920 x 1040 work area holds all five", QRect(0, 0, 1920, 1040), 2, QRect(), 5},
+        {"a dialog over the column's foot", scaled, 1, editor, 0},
+        {"a dialog higher up in the column", scaled, 1, QRect(600, 0, 200, 200), 2},
+        {"a dialog beside the column", scaled, 2, QRect(400, 0, 400, 533), 4},
+    };
+    for (const auto& c : cases) {
+        const reminders::PopupScreen screen{scaled, c.workArea, QRect()};
+        for (int place = 0; place < 5; ++place)
+            EXPECT_EQ(reminders::PopupPlaceFree(screen, c.corner, place, c.keepClear), place < c.freePlaces)
+                << c.what << ", place " << place;
+    }
+}
+
+TEST(PopupStack, EachCornersPopupsTakeTheNextPlaceAndCloseRanksWhenOneGoes) {
+    using Entry = reminders::PopupStack::Entry;
+    reminders::PopupStack stack;
+    stack.push(0, 1);
+    stack.push(1, 1);
+    stack.push(2, 3);  // a test popup in the upper right corner stacks on its own
+    stack.push(3, 1);
+    EXPECT_EQ(stack.nextPlace(1), 3);
+    EXPECT_EQ(stack.nextPlace(3), 1);
+    EXPECT_EQ(stack.nextPlace(4), 0);
+    EXPECT_TRUE(stack.remove(1));
+    EXPECT_FALSE(stack.remove(1)) << "gone already";
+    EXPECT_EQ(stack.entries(), (QList<Entry>{{0, 1, 0}, {2, 3, 0}, {3, 1, 1}})) << "the last one moves down";
+    // A freed popup shown again goes to the top of its corner's column, whatever its index.
+    stack.push(1, 1);
+    stack.push(0, 1);  // shown again without having gone: it moves to the top
+    EXPECT_EQ(stack.entries(), (QList<Entry>{{2, 3, 0}, {3, 1, 0}, {1, 1, 1}, {0, 1, 2}}));
 }
 
 reminders::DueEntry entryOf(qint16 action, reminders::ReminderState state = reminders::ReminderState::Pending) {

@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(Popups, FivePopupsStackFromTheCornerAndAFreedMiddlePlaceIsTakenWithoutMovingTheOthers) {
+TEST_F(Popups, FivePopupsStackFromTheCornerAndCloseRanksWhenOneGoes) {
     QList<qint32> ids;
     for (int i = 0; i < 7; ++i) ids << addDue(DueRow().note(QStringLiteral("n%1").arg(i)));
     start();
@@ -58,13 +58,22 @@ TEST_F(Popups, FivePopupsStackFromTheCornerAndAFreedMiddlePlaceIsTakenWithoutMov
     extra.tag = 99;
     EXPECT_FALSE(mPopup::ShowPopup(extra)) << "all five places are taken";
 
-    // The corner changes; the popups on the screen stay where they are.
-    gPopupPosition = 4;
+    // The third from the corner goes: the two above it move down, on the screen too, and the
+    // first reminder that waited takes the top of the column.
     click(2, mPopup::id::kOK);
+    EXPECT_EQ(popup(3).anchor(), QPoint(1920, 1040 - 2 * 128));
+    EXPECT_EQ(popup(4).anchor(), QPoint(1920, 1040 - 3 * 128));
+    EXPECT_EQ(popup(3).window()->geometry(), popup(3).popupGeometry());
     EXPECT_EQ(placeOf(ids[5]), 2) << "the lowest free place";
-    EXPECT_EQ(popup(2).anchor(), QPoint(380, 128 + 2 * 128)) << "place 2 of the new corner";
-    EXPECT_EQ(popup(1).anchor(), QPoint(1920, 1040 - 128));
-    EXPECT_EQ(popup(3).anchor(), QPoint(1920, 1040 - 3 * 128));
+    EXPECT_EQ(popup(2).anchor(), QPoint(1920, 1040 - 4 * 128)) << "the top of the column";
+
+    // The corner changes: the popups on the screen keep their column, the next one starts the
+    // new corner's.
+    gPopupPosition = 4;
+    click(0, mPopup::id::kOK);
+    EXPECT_EQ(popup(1).anchor(), QPoint(1920, 1040));
+    EXPECT_EQ(placeOf(ids[6]), 0);
+    EXPECT_EQ(popup(0).anchor(), QPoint(380, 128)) << "place 0 of the new corner";
 }
 
 TEST_F(Popups, AMessagePopupHasItsItemsInTheirPlaces) {
@@ -248,11 +257,11 @@ TEST_F(Popups, TestPopupsUseTheirOwnCornerAndTheirOKAcknowledgesNothing) {
         ASSERT_EQ(popup(place).itemCount(), 2);
         EXPECT_EQ(popup(place).item(0).caption(), QStringLiteral("TEST"));
         EXPECT_EQ(popup(place).item(1).id(), mPopup::id::kOK);
-        EXPECT_EQ(popup(place).anchor(), QPoint(1920, 128 + 128 * place)) << "the test's upper right corner";
+        EXPECT_EQ(popup(place).anchor(), QPoint(1920, 128 * place)) << "the test's upper right corner, a column of its own";
     }
     mPopup::ShowTestPopups(2, 1);  // a second test closes the first one's popups
     EXPECT_EQ(shownCount(), 4);
-    EXPECT_EQ(popup(1).anchor(), QPoint(380, 1040 - 128));
+    EXPECT_EQ(popup(1).anchor(), QPoint(380, 1040)) << "the foot of the lower left column";
     EXPECT_EQ(popup(1).animation(), controls::PopupAnimation::Fade);
     click(1, mPopup::id::kOK);
     EXPECT_FALSE(shown(1));
