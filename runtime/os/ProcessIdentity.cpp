@@ -1,23 +1,37 @@
 #include "runtime/os/ProcessIdentity.h"
 
 #include <QFile>
-#include <QSysInfo>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 namespace os {
 
 namespace {
 
-QString bootId() {
-    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+constexpr QChar kSeparator = QLatin1Char('|');
+
+QString firstLineOf(const QString& path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(file.readAll()).trimmed();
+    return QString::fromLatin1(file.readLine()).trimmed();
 }
 
-/// The start of process `pid` in clock ticks since the boot (field 22 of its stat line); empty
-/// when it does not run.
-QString startOf(qint64 pid) {
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+QString machineId() {
+    const QString id = firstLineOf(QStringLiteral("/etc/machine-id"));
+    return id.isEmpty() ? firstLineOf(QStringLiteral("/var/lib/dbus/machine-id")) : id;
+}
+
+QString bootId() { return firstLineOf(QStringLiteral("/proc/sys/kernel/random/boot_id")); }
+
+QString pidNamespace() { return QFileInfo(QStringLiteral("/proc/self/ns/pid")).symLinkTarget().section(u'/', -1); }
+
+/// The start in clock ticks since the boot (field 22) of the stat file at `path`; empty when
+/// it cannot be read.
+QString startIn(const QString& path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray line = file.readAll();
     // The command name (field 2) may hold blanks and parentheses: fields count after its end.
@@ -28,27 +42,63 @@ QString startOf(qint64 pid) {
     return fields.size() > kStartField ? QString::fromLatin1(fields[kStartField]) : QString();
 }
 
-QString hostName() { return QSysInfo::machineHostName(); }
+QString startOf(qint64 pid) { return startIn(QStringLiteral("/proc/%1/stat").arg(pid)); }
+
+/// True when the /proc mounted here shows this process's PID namespace (a /proc of another
+/// namespace names other processes by the same IDs).
+bool procShowsOwnNamespace() {
+    return QFileInfo(QStringLiteral("/proc/self")).symLinkTarget().section(u'/', -1) == QString::number(::getpid());
+}
+
+ProcessSight lookAt(qint64 pid, const QString& start) {
+    // A signal test sees every process of the namespace, also those /proc hides.
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)) return ProcessSight::NoSuchProcess;
+    if (!procShowsOwnNamespace()) return ProcessSight::Hidden;
+    const QString seen = startOf(pid);
+    if (seen.isEmpty()) return ProcessSight::Hidden;
+    return seen == start ? ProcessSight::Same : ProcessSight::Other;
+}
+
+QString joined(const ProcessVantage& vantage, qint64 pid, const QString& start) {
+    return QStringList{vantage.machine, vantage.boot, vantage.pidNamespace, QString::number(pid), start}.join(kSeparator);
+}
 
 }  // namespace
 
-QString processIdentity() { return processIdentity(::getpid()); }
-
-QString processIdentity(qint64 pid) {
-    const QString start = startOf(pid);
-    if (start.isEmpty()) return {};
-    return QStringLiteral("%1|%2|%3|%4").arg(hostName(), bootId()).arg(pid).arg(start);
+const ProcessVantage& thisProcessVantage() {
+    static const ProcessVantage vantage{machineId(), bootId(), pidNamespace(), lookAt};
+    return vantage;
 }
 
-ProcessState stateOfProcess(const QString& identity) {
-    const QStringList parts = identity.split(QLatin1Char('|'));
-    if (parts.size() != 4 || parts[0] != hostName()) return ProcessState::Unknown;
-    if (parts[1] != bootId()) return ProcessState::Gone;  // the machine started again since
+QString processIdentity() {
+    return joined(thisProcessVantage(), ::getpid(), startIn(QStringLiteral("/proc/self/stat")));
+}
+
+QString processIdentity(qint64 pid) {
+    const QString start = procShowsOwnNamespace() ? startOf(pid) : QString();
+    return start.isEmpty() ? QString() : joined(thisProcessVantage(), pid, start);
+}
+
+ProcessState stateOfProcess(const QString& identity, const ProcessVantage& vantage) {
+    const QStringList parts = identity.split(kSeparator);
+    if (parts.size() != 5) return ProcessState::Unknown;
+    const QString& machine = parts[0];
+    const QString& boot = parts[1];
+    const QString& space = parts[2];
+    if (machine.isEmpty() || machine != vantage.machine || boot.isEmpty() || vantage.boot.isEmpty())
+        return ProcessState::Unknown;
+    if (boot != vantage.boot) return ProcessState::Gone;  // the machine started again since
+    if (space.isEmpty() || space != vantage.pidNamespace) return ProcessState::Unknown;
     bool number = false;
-    const qint64 pid = parts[2].toLongLong(&number);
-    if (!number) return ProcessState::Unknown;
-    const QString start = startOf(pid);
-    return !start.isEmpty() && start == parts[3] ? ProcessState::Running : ProcessState::Gone;
+    const qint64 pid = parts[3].toLongLong(&number);
+    if (!number || parts[4].isEmpty()) return ProcessState::Unknown;
+    switch (vantage.look(pid, parts[4])) {
+    case ProcessSight::Same: return ProcessState::Running;
+    case ProcessSight::NoSuchProcess:
+    case ProcessSight::Other: return ProcessState::Gone;
+    case ProcessSight::Hidden: break;
+    }
+    return ProcessState::Unknown;
 }
 
 }  // namespace os

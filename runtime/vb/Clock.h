@@ -11,6 +11,9 @@ public:
     virtual ~Clock() = default;
     /// The local date and time, in whole seconds.
     virtual VbDate now() const = 0;
+    /// The date and time in UTC, in whole seconds, for what copies of the program on other
+    /// machines or in other time zones compare. A clock without a zone takes its own time.
+    virtual VbDate utcNow() const { return now(); }
     /// A steady count of milliseconds for waits and time-outs (never goes back).
     virtual qint64 monotonicMs() const = 0;
 };

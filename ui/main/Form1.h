@@ -229,6 +229,9 @@ public:
     void FillTasks();
     /// Reloads the due-reminder list (`pLog` false) or the history by gHistoryShowMode.
     void UpdateTasksShowAndLogList(bool pLog);
+    /// Adds the due reminders `ids` (rows another copy of the program had recorded) to the
+    /// due-reminder list.
+    void ListDueRows(const QList<qint32>& ids);
     /// Removes every record of the four lists and shows them empty.
     void emptyLists();
     /// The due reminder's row was found damaged when the list took it in (since the list's last

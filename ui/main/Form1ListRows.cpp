@@ -119,6 +119,29 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
     });
 }
 
+void Form1::ListDueRows(const QList<qint32>& ids) {
+    ErrTrap::passOn("Form1.ListDueRows(IDs)", ErrTrap::args(int(ids.size())), [&] {
+        const ListFilter filter = occurrenceFilter(false);
+        mainwindow::ListDateTexts dates;
+        mainwindow::OddRows odd;
+        mainwindow::OccurrenceFields fields;
+        const QString sql = QStringLiteral("SELECT ") + mainwindow::kOccurrenceColumns +
+                            QStringLiteral(" FROM TasksShow WHERE ID = ?");
+        for (const qint32 id : ids) {
+            dao::Recordset rows = gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly, {vb::Variant(id)});
+            if (!rows.Eof()) {
+                mainwindow::OccurrenceReader(rows).readInto(fields);
+                mainwindow::AddListRow(*repTasksShow,
+                                       mainwindow::OccurrenceListRow(fields, false, filter, dates, odd));
+            }
+            rows.Close();
+        }
+        repTasksShow->populate();
+        reportedOddDueRows_ += odd.rowIds();
+        odd.reportOnce("Form1.ListDueRows(Table,FirstOddRowID,OddRows)", occurrenceTable(false));
+    });
+}
+
 void Form1::TasksShowLog(qint16 pMode) {
     ErrTrap::passOn("Form1.TasksShowLog(pMode)", ErrTrap::args(pMode), [&] {
         gHistoryShowMode = pMode;

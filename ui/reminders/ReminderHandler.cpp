@@ -68,6 +68,7 @@ void ReminderHandler::pass() {
     mPopup::Attach(*gForm1);
     connectMailService();
     writeWhatIsOwed();
+    keepClaims();
     const controls::ReportList& list = *gForm1->repTasksShow;
     QList<qint32> ids;
     ids.reserve(list.records().count());

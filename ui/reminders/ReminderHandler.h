@@ -28,6 +28,8 @@
 
 #include "ui/main/WindowOpeners.h"
 
+#include "storage/DueClaims.h"
+
 #include <QObject>
 #include <QHash>
 #include <QSet>
@@ -112,6 +114,10 @@ private:
     void forgetWhatIsOwedToAnotherFile();
     /// True when this copy of the program carries out the reminder's action now.
     bool claimedHere(qint32 id);
+    /// Every minute (and for rows not looked at yet): renews this copy's claims, lists the
+    /// rows whose holder is gone and lets go of rows that came back after they were carried
+    /// out (ClaimUpkeep.cpp).
+    void keepClaims();
     mail::ReminderKey keyOf(qint32 id) const;
     bool stillDue(const mail::ReminderKey& key) const;
     void connectMailService();
@@ -125,8 +131,10 @@ private:
     QSet<qint32> removalsOwed_;
     QHash<qint32, QString> failuresOwed_;
     QString owedFor_;
-    /// Reminders whose action another copy of the program claimed, with the time of the look.
-    QHash<qint32, vb::VbDate> claimedElsewhere_;
+    /// Reminders whose action another copy of the program claimed, with the steady time of
+    /// the look.
+    QHash<qint32, qint64> claimedElsewhere_;
+    storage::DueClaimKeeper claims_;
     bool running_ = false;
     bool passWanted_ = false;
     bool closingAll_ = false;

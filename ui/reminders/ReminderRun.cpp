@@ -134,6 +134,7 @@ void ReminderHandler::forgetWhatIsOwedToAnotherFile() {
     removalsOwed_.clear();
     failuresOwed_.clear();
     claimedElsewhere_.clear();
+    claims_.forgetFile();
     owedFor_ = gDatabasePath;
 }
 
@@ -152,19 +153,21 @@ void ReminderHandler::writeWhatIsOwed() {
 
 bool ReminderHandler::claimedHere(qint32 id) {
     // A claim of another copy is looked at again after a minute, not at every pass.
-    constexpr qint64 kLookAgainSeconds = 60;
-    const vb::VbDate now = vb::Now();
-    if (const auto seen = claimedElsewhere_.constFind(id); seen != claimedElsewhere_.constEnd() && now >= *seen &&
-                                                         now.serialSeconds() - seen->serialSeconds() < kLookAgainSeconds)
+    constexpr qint64 kLookAgainMs = 60 * 1000;
+    const qint64 nowMs = vb::clock().monotonicMs();
+    if (const auto seen = claimedElsewhere_.constFind(id);
+        seen != claimedElsewhere_.constEnd() && nowMs >= *seen && nowMs - *seen < kLookAgainMs)
         return false;
     storage::Claim claim = storage::Claim::Elsewhere;
-    if (!storage::availability().attempt([&] { claim = storage::ClaimDueReminder(gWorkspace, gDatabase, id, now); }))
+    if (!storage::availability().attempt(
+            [&] { claim = claims_.claim(gWorkspace, gDatabase, id, vb::clock().utcNow(), nowMs); }))
         return false;  // a later pass claims it
     if (claim == storage::Claim::Elsewhere) {
-        claimedElsewhere_.insert(id, now);
+        claimedElsewhere_.insert(id, nowMs);
         return false;
     }
     if (claim == storage::Claim::Gone) {
+        CloseRemindersOf(id);
         forget(id);
         return false;
     }
@@ -189,7 +192,7 @@ void ReminderHandler::TaskDeleteRecord(qint32 id) {
 void ReminderHandler::deleteDueRow(qint32 id) {
     const vb::Variant password = storedPasswordOf(id);
     gDatabase.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
-    storage::ForgetDueClaim(gDatabase, id);
+    storage::DueClaimKeeper::CarriedOut(gDatabase, id, vb::clock().utcNow());
     mail_.written(keyOf(id));
     // The last row that named the task's secret is gone: so is the secret.
     storage::forgetUnreferencedPassword(gDatabase, password);

@@ -1,0 +1,43 @@
+// The minute's look after the claims on the due rows (storage/DueClaims.h): this copy's claims
+// renewed, the rows of copies that ended taken into the due list, and rows that came back
+// after they were carried out let go.
+
+#include "ui/reminders/ReminderHandler.h"
+
+#include "ui/reminders/ListRows.h"
+
+#include "ui/main/Form1.h"
+
+#include "runtime/controls/ReportList.h"
+#include "runtime/controls/ReportRecord.h"
+#include "runtime/vb/Clock.h"
+#include "storage/DatabaseAvailability.h"
+#include "storage/StorageState.h"
+
+namespace reminders {
+
+void ReminderHandler::keepClaims() {
+    forgetWhatIsOwedToAnotherFile();
+    // Claims are kept in the file itself, while this copy can write it.
+    if (gNotConnected || !gDatabaseOpen || gDatabase.isNothing() || gDatabaseReadOnly) return;
+    const controls::ReportList& list = *gForm1->repTasksShow;
+    QList<qint32> listed;
+    listed.reserve(list.records().count());
+    for (const controls::ReportRecord& record : list.records()) listed.append(record.tag());
+    const qint64 nowMs = vb::clock().monotonicMs();
+    if (!claims_.upkeepDue(listed, nowMs) || !storage::availability().mayTryAt(vb::Now())) return;
+    storage::ClaimsKept kept;
+    if (!storage::availability().attempt(
+            [&] { kept = claims_.keepUp(gWorkspace, gDatabase, listed, vb::clock().utcNow(), nowMs); }))
+        return;  // a later pass looks again
+    for (const qint32 id : kept.cameBack) {
+        CloseRemindersOf(id);
+        forget(id);
+    }
+    QList<qint32> unlisted;
+    for (const qint32 id : kept.takenOver)
+        if (findRecord(list, id) == nullptr) unlisted.append(id);
+    if (!unlisted.isEmpty()) gForm1->ListDueRows(unlisted);
+}
+
+}  // namespace reminders
