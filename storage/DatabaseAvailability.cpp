@@ -5,6 +5,7 @@
 #include "runtime/os/UserInput.h"
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
+#include "storage/StorageFiles.h"
 #include "storage/StorageState.h"
 #include "storage/WriteAccess.h"
 #include "texts/InterfaceTexts.h"
@@ -143,7 +144,9 @@ QString DatabaseAvailability::fullText() const {
         return (gDatabaseOpen ? lggDatabaseBusy : lggDatabaseBusyAtStart).arg(gDatabasePath);
     case Availability::NotWritable: return lggDatabaseNotWritable.arg(gDatabasePath, reason_);
     case Availability::Damaged: return lggDatabaseDamaged.arg(gDatabasePath);
-    case Availability::Missing: return lggDatabaseNotTaskFile.arg(gDatabasePath);
+    case Availability::Missing:
+        // A file deleted or moved away is no file of another kind.
+        return (storage::files::fileOrFolderExists(gDatabasePath) ? lggDatabaseNotTaskFile : lggDatabaseGone).arg(gDatabasePath);
     case Availability::Available: break;
     }
     return {};
