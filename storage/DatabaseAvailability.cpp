@@ -146,6 +146,7 @@ QString DatabaseAvailability::fullText() const {
     case Availability::NotWritable: return lggDatabaseNotWritable.arg(gDatabasePath, reason_);
     case Availability::Damaged: return lggDatabaseDamaged.arg(gDatabasePath);
     case Availability::Missing:
+        // A file deleted or moved away is no file of another kind.
         return (storage::files::fileOrFolderExists(gDatabasePath) ? lggDatabaseNotTaskFile : lggDatabaseNotThere)
             .arg(gDatabasePath);
     case Availability::Available: break;

@@ -4,6 +4,7 @@
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TableDef.h"
 #include "runtime/dao/TransactionGuard.h"
+#include "runtime/os/UserInput.h"
 #include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DueClaims.h"
@@ -242,12 +243,15 @@ void RunUpgradeSteps() {
         storage::MakeDueClaims(gDatabase);
         upgrade.commit();
     } catch (const vb::VbError& error) {
-        // A file that is busy or cannot be written is the connection's to wait for.
-        const std::optional<storage::Availability> wait = storage::unavailabilityOf(error.number(), true);
-        if (wait == storage::Availability::Busy || wait == storage::Availability::NotWritable) throw;
-        // Shown once the transaction has ended; the file keeps its layout until the next
-        // writable connection.
-        if (!storage::showClassifiedMessage(error.number(), lggMessNotEnoughFreeSpace)) throw;
+        // A file that is busy, cannot be written (a full disk included) or no longer reads is
+        // the connection's to wait for, and the user learns of it from the availability notice:
+        // the connection may come from a tick, where no box may wait for the user.
+        if (storage::unavailabilityOf(error.number(), true)) throw;
+        // Any other refusal is told at once to a user whose own command connects (once the
+        // transaction has ended; the file keeps its layout until the next writable connection);
+        // otherwise the connection fails with it.
+        if (!os::handlingUserInput() || !storage::showClassifiedMessage(error.number(), lggMessNotEnoughFreeSpace))
+            throw;
     }
 }
 

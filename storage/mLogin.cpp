@@ -3,6 +3,7 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/DaoErrors.h"
+#include "runtime/os/UserInput.h"
 #include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseFileWatch.h"
@@ -149,6 +150,8 @@ bool LoginCnn(bool FromStart) {
             const qint32 number = error.number();
             switch (storage::classifyError(number)) {
             case storage::ErrorClass::UnrecognisedFormat:
+                // Found by the upgrade of a file that opened: nothing of it stays open.
+                storage::closeConnection();
                 gDatabaseDamaged = true;
                 return false;
             case storage::ErrorClass::AccessDenied:
@@ -156,7 +159,10 @@ bool LoginCnn(bool FromStart) {
                 if (!FromStart) storage::showClassifiedMessage(number, lggModMainMess1);
                 return false;
             case storage::ErrorClass::DiskSpace:
-                storage::showClassifiedMessage(number, lggModMainMess1);
+                // The user's own command is told at once; a connection from a tick or the start
+                // leaves it to the availability notice, where no box waits for the user.
+                if (os::handlingUserInput()) storage::showClassifiedMessage(number, lggModMainMess1);
+                else storage::availability().note(storage::Availability::NotWritable, vb::Now());
                 return false;
             case storage::ErrorClass::Other:
                 break;

@@ -7,9 +7,15 @@
 // only after the user unlocked it or dismissed its prompt, minutes later; nothing waits for it
 // in a nested event loop. What follows the answer runs in the reply, which first checks that
 // what it belongs to (the database connection, the window, the task) is still there.
+//
+// A request does not wait for ever: a keyring prompt left open, or a keyring that never answers,
+// would otherwise keep every later question of the program waiting (os::QuestionTurns waits for
+// open requests). After kAnswerBound the request is given up and answered Failed (the save that
+// made it says the password was not stored); an answer that comes later is dropped.
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -25,6 +31,9 @@ public:
     };
     using Reply = std::function<void(const Answer&)>;
 
+    /// How long a request may wait for its answer before it is given up.
+    static constexpr std::chrono::milliseconds kAnswerBound = std::chrono::minutes(2);
+
     SecretStore() = default;
     virtual ~SecretStore() = default;
     SecretStore(const SecretStore&) = delete;
@@ -36,6 +45,8 @@ public:
     void remove(const QString& key, Reply reply = {});
     /// True while a request of this store waits for its reply.
     bool requestsOpen() const { return *open_ > 0; }
+    /// How long the requests made from now on may wait (kAnswerBound unless set).
+    void setAnswerBound(std::chrono::milliseconds bound) { answerBound_ = bound; }
     /// True when secrets end up in the private file rather than a keyring (the options window
     /// tells the user so).
     virtual bool keepsSecretsInFile() const = 0;
@@ -48,9 +59,12 @@ protected:
     virtual void startRemove(const QString& key, Reply reply) = 0;
 
 private:
-    /// `reply`, counted among the open requests until it is called; called at most once.
+    /// `reply`, counted among the open requests until it is called, given up at the bound, or
+    /// dropped unanswered (an implementation that threw while starting the request, or went
+    /// away); called at most once.
     Reply counted(Reply reply);
     std::shared_ptr<int> open_ = std::make_shared<int>(0);
+    std::chrono::milliseconds answerBound_ = kAnswerBound;
 };
 
 /// Runs `work` in a later turn of the event loop, unless `context` has gone by then (nullptr: the

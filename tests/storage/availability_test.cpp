@@ -11,6 +11,7 @@
 #include "texts/InterfaceTexts.h"
 #include "tests/support/SecondFileSystem.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <sqlite3.h>
@@ -25,9 +26,13 @@ using storagetest::StorageTest;
 class RecordingNotices final : public storage::AvailabilityNotices {
 public:
     QStringList shown;  // the status words, "" when taken back
+    QStringList texts;  // the whole texts
     QStringList refused;
     int writableChanges = 0;
-    void showAvailability(const Notice& notice) override { shown << notice.status; }
+    void showAvailability(const Notice& notice) override {
+        shown << notice.status;
+        texts << notice.text;
+    }
     void refuseCommand(const QString& text) override { refused << text; }
     void writableChanged() override { ++writableChanges; }
 };
@@ -155,6 +160,32 @@ TEST_F(AvailabilityTest, AFileThatCannotBeWrittenOrReadIsToldAtOnceAndOnce) {
     state.note(Availability::Damaged, at(9, 2));
     EXPECT_EQ(notices().shown, (QStringList{lggStatusDatabaseNotWritable, lggStatusDatabaseDamaged}));
     EXPECT_EQ(notices().writableChanges, 2);
+}
+
+// The path that no longer holds the database: what is there now decides the words.
+TEST_F(AvailabilityTest, AMissingDatabaseIsToldAsGoneAndAnotherFileThereAsNoTaskDatabase) {
+    const struct {
+        const char* what;
+        bool fileThere;
+        const QString* text;
+    } cases[] = {
+        {"deleted", false, &lggDatabaseNotThere},
+        {"another kind of file in its place", true, &lggDatabaseNotTaskFile},
+    };
+    gDatabasePath = path(QStringLiteral("tasks.qlby"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storage::availability().reset();
+        notices().texts.clear();
+        QFile::remove(gDatabasePath);
+        if (c.fileThere) {
+            QFile file(gDatabasePath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("plain text");
+        }
+        storage::availability().note(Availability::Missing, at(9, 0));
+        EXPECT_EQ(notices().texts, QStringList{c.text->arg(gDatabasePath)});
+    }
 }
 
 TEST_F(AvailabilityTest, AUsersCommandThatMeetsTheStateIsToldToTryAgain) {

@@ -10,6 +10,8 @@
 #include "storage/TaskSchema.h"
 #include "storage/mAccessUpgrade.h"
 
+#include <QFile>
+
 namespace storagetest {
 namespace {
 
@@ -231,6 +233,41 @@ TEST_F(UpgradeTest, GroupPresentInAnotherTableRollsTheStepBackAndPassesTheErrorO
     EXPECT_FALSE(mAccess::CheckTableField("TasksLog", "AcionType"));
     EXPECT_FALSE(mAccess::CheckTableField("TasksShow", "AcionType"));
     EXPECT_FALSE(mAccess::CheckTableField("TasksLog", "LastTime"));
+}
+
+// A file whose history pages are damaged opens (its layout reads) and fails only when the
+// upgrade writes its old rows. A connection that no user's command made (a tick's, the start's)
+// shows no box for it: the connection fails as one to a damaged file, with nothing left open.
+TEST_F(UpgradeTest, ADamagedFileMetByTheUpgradeFailsTheConnectionWithoutABox) {
+    const QString file = path("damaged.qlby");
+    buildOlderFile(file, kOlderLayouts[0]);
+    qint64 pageSize = 0;
+    qint64 historyPage = 0;
+    {
+        dao::Workspace workspace = dao::DBEngine::CreateWorkspace("", "admin", "");
+        dao::Database database = workspace.OpenDatabase(file);
+        dao::Recordset page = database.OpenRecordset("SELECT page_size FROM pragma_page_size", dao::dbOpenSnapshot);
+        pageSize = page.Fields(0).Value().toLong();
+        page.Close();
+        dao::Recordset root = database.OpenRecordset("SELECT rootpage FROM sqlite_master WHERE name = 'TasksLog'",
+                                                     dao::dbOpenSnapshot);
+        historyPage = root.Fields(0).Value().toLong();
+        root.Close();
+        database.Close();
+        workspace.Close();
+    }
+    ASSERT_GT(historyPage, 1);
+    {
+        QFile raw(file);
+        ASSERT_TRUE(raw.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(raw.seek((historyPage - 1) * pageSize));
+        raw.write(QByteArray(static_cast<int>(pageSize), '\xFF'));
+    }
+    gDatabasePath = file;
+    EXPECT_FALSE(mLogin::LoginCnn(true));
+    EXPECT_TRUE(gDatabaseDamaged);
+    EXPECT_FALSE(gDatabaseOpen) << "nothing of the damaged file stays open";
+    EXPECT_TRUE(messages.messages.empty()) << "no box";
 }
 
 // A file that can only be read is connected read-only and left exactly as it was; the first

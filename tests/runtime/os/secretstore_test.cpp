@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -80,6 +81,59 @@ TEST(KeyringSecretStore, AJobThatEndsWithoutAnAnswerIsUnavailableNeverOk) {
     EXPECT_EQ(write->status, Status::Unavailable);
     EXPECT_EQ(read->status, Status::Unavailable);
     EXPECT_TRUE(read->secret.isEmpty());
+}
+
+TEST(SecretStore, ARequestThatNeverEndsIsGivenUpAtTheBoundAndALateAnswerIsDropped) {
+    // A keyring prompt left open: the request is answered Failed at the bound, questions no
+    // longer wait for it, and the keyring's answer when it finally comes reaches nobody.
+    testsupport::FakeSecretStore keyring;
+    keyring.holdAnswers = true;
+    keyring.setAnswerBound(std::chrono::milliseconds(20));
+    QList<Status> answers;
+    keyring.write(QStringLiteral("k"), QStringLiteral("v"), [&answers](const os::SecretStore::Answer& a) { answers << a.status; });
+    EXPECT_TRUE(keyring.requestsOpen());
+    ASSERT_TRUE(testsupport::turnUntil([&answers] { return !answers.isEmpty(); }));
+    EXPECT_EQ(answers, QList<Status>{Status::Failed});
+    EXPECT_FALSE(keyring.requestsOpen());
+
+    keyring.answerHeld();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.size(), 1) << "answered once";
+    EXPECT_FALSE(keyring.requestsOpen());
+}
+
+/// A store whose requests end without a reply: the start throws, or the reply is dropped.
+class BrokenStore : public os::SecretStore {
+public:
+    bool throws = false;
+    bool keepsSecretsInFile() const override { return false; }
+
+protected:
+    void startWrite(const QString&, const QString&, Reply reply) override { start(std::move(reply)); }
+    void startRead(const QString&, Reply reply) override { start(std::move(reply)); }
+    void startRemove(const QString&, Reply reply) override { start(std::move(reply)); }
+
+private:
+    void start(Reply reply) {
+        if (throws) throw std::runtime_error("no secret service");
+        reply = {};
+    }
+};
+
+TEST(SecretStore, ARequestThatCannotBeAnsweredLeavesNothingOpen) {
+    for (const bool throws : {true, false}) {
+        SCOPED_TRACE(throws ? "the start throws" : "the reply is dropped unanswered");
+        BrokenStore store;
+        store.throws = throws;
+        const auto ask = [&store] {
+            store.write(QStringLiteral("k"), QStringLiteral("v"), {});
+            store.read(QStringLiteral("k"), {});
+            store.remove(QStringLiteral("k"));
+        };
+        if (throws) EXPECT_THROW(ask(), std::runtime_error);
+        else ask();
+        EXPECT_FALSE(store.requestsOpen());
+    }
 }
 
 struct Stores {
