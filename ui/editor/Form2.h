@@ -85,8 +85,8 @@ public:
     /// The task database in use is about to be let go (another one is opened or created, or
     /// this one is cleared). An editor without unsaved edits closes; one with them asks whether
     /// to discard them and closes when the user agrees. An editor left open never saves into
-    /// another database than the one it was opened on. True when the window closed.
-    bool CloseForDatabaseChange();
+    /// another database than the one it was opened on.
+    void CloseForDatabaseChange();
     /// True when the settings differ from those the window showed once loaded.
     bool hasUnsavedEdits() const;
     /// The file at the database's path was replaced while this editor held unsaved edits: it

@@ -12,17 +12,15 @@ bool Form2::hasUnsavedEdits() const {
     return FormLoaded && (scheduleSettings() != loadedSchedule_ || actionSettings() != loadedAction_);
 }
 
-bool Form2::CloseForDatabaseChange() {
-    bool closed = false;
+void Form2::CloseForDatabaseChange() {
     ErrTrap::topLevel("Form2.CloseForDatabaseChange", {}, [&] {
         if (hasUnsavedEdits() &&
             os::MsgBox(lggEditorDatabaseClosing,
                        os::msgbox::vbYesNo | os::msgbox::vbExclamation | os::msgbox::vbDefaultButton2, {},
                        this) != os::msgbox::vbYes)
             return;
-        closed = close();
+        close();
     });
-    return closed;
 }
 
 void Form2::bindKeptEditorToDatabaseInUse() {

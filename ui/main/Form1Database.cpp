@@ -58,11 +58,9 @@ ChosenFile chooseDatabaseFile(QWidget* owner, qint32 mode, const QString& title)
 }
 
 /// The database in use is let go before the path changes, so that whatever belongs to it (a
-/// reminder's e-mail under way) is dropped under its own name. `editorsAsked`: the editors with
-/// unsaved edits of stored tasks were asked and closed already; the drafts left open stay, to be
-/// saved into the database taken into use.
-void takeIntoUse(const QString& path, bool editorsAsked = false) {
-    mCommon::Disconnect(editorsAsked);
+/// reminder's e-mail under way) is dropped under its own name.
+void takeIntoUse(const QString& path) {
+    mCommon::Disconnect();
     mCommon::NotConnected(true);
     storage::availability().reset();
     gDatabaseDamaged = false;
@@ -149,9 +147,6 @@ void Form1::OpenDatabaseNamedByLaterStart(const QString& path) {
             os::MsgBox(storage::UnusableDatabaseMessage(path, damaged), os::msgbox::vbExclamation, {}, this);
             return;
         }
-        // A draft of a stored task that the user keeps keeps the database in use too: the
-        // switch is given up. A new task's draft goes on into the database named.
-        if (!mainwindow::taskEditorWindows().letGoOfStoredTaskDrafts()) return;
         // As a start that names the file: a missing file is not made.
         takeDatabaseIntoUse(path, true);
     });
@@ -159,8 +154,7 @@ void Form1::OpenDatabaseNamedByLaterStart(const QString& path) {
 
 void Form1::takeDatabaseIntoUse(const QString& path, bool fromCommandLine) {
     ErrTrap::passOn("Form1.takeDatabaseIntoUse(path,fromCommandLine)", ErrTrap::args(path, fromCommandLine), [&] {
-        // A later start (the path of a command line) asked the editors before.
-        takeIntoUse(path, fromCommandLine);
+        takeIntoUse(path);
         if (!connectWithLogin(fromCommandLine) && gDatabaseDamaged)
             os::MsgBox(lggProMess7, os::msgbox::vbExclamation, {}, this);
         UpdateTabs(TabControl1->currentIndex());

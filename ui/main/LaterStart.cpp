@@ -44,10 +44,7 @@ QString ShownPath(const QString& path) {
 }
 
 void ShowMainWindowForLaterStart() {
-    ErrTrap::topLevel("mMain.ShowRequested", {}, [] {
-        mMain::MainFormShow();
-        if (gForm1 != nullptr) gForm1->focusShownList();
-    });
+    ErrTrap::topLevel("mMain.ShowRequested", {}, [] { mMain::MainFormShow(); });
 }
 
 void OfferHandedDatabase(const QString& path) {

@@ -36,17 +36,6 @@ void TaskEditorOpener::closeUnchangedEditors() {
     }
 }
 
-bool TaskEditorOpener::letGoOfStoredTaskDrafts() {
-    QList<QPointer<Form2>> editors;
-    for (Form2* editor : Form2::openEditors()) editors.append(editor);
-    for (const QPointer<Form2>& editor : editors) {
-        // pID is 0 for a draft that is saved as a new task (a new task, a copy, a history entry).
-        if (!editor || editor->pID == 0 || !editor->hasUnsavedEdits()) continue;
-        if (!editor->CloseForDatabaseChange()) return false;
-    }
-    return true;
-}
-
 void TaskEditorOpener::bindKeptEditorsToDatabaseInUse() {
     for (Form2* editor : Form2::openEditors()) editor->bindKeptEditorToDatabaseInUse();
 }

@@ -13,7 +13,6 @@ public:
     void closeEditorsForDatabaseChange() override;
     void closeUnchangedEditors() override;
     void bindKeptEditorsToDatabaseInUse() override;
-    bool letGoOfStoredTaskDrafts() override;
 };
 
 }  // namespace mainwindow

@@ -38,12 +38,6 @@ public:
     /// The file taken into use in place of a replaced one is connected: the editors that were
     /// kept open for it save into it from now on.
     virtual void bindKeptEditorsToDatabaseInUse() {}
-    /// Another database is about to be taken into use at the user's word (a later start named
-    /// it): each editor with unsaved edits of a stored task asks whether to discard them and
-    /// closes on "Yes". False as soon as the user keeps one: then nothing is to be switched.
-    /// True when none is kept; the other editors are left to the database change (a new task's
-    /// draft belongs to no database yet and may be saved into the one taken into use).
-    virtual bool letGoOfStoredTaskDrafts() { return true; }
 };
 TaskEditorWindows& taskEditorWindows();
 

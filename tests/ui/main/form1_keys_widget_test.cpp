@@ -8,7 +8,6 @@
 
 #include "ui/main/CommandTable.h"
 #include "ui/main/HelpPages.h"
-#include "ui/main/LaterStart.h"
 
 #include "runtime/controls/CommandBar.h"
 #include "runtime/controls/CommandBars.h"
@@ -152,21 +151,6 @@ TEST_F(Keys, F10PutsTheFocusOnTheToolbarWhereTabGoesOnAlongItsButtons) {
     press(window, QKeySequence(Qt::Key_Tab));
     ASSERT_NE(onToolbar(), nullptr) << "Tab goes on along the buttons";
     EXPECT_NE(onToolbar(), first);
-}
-
-// A window brought up by a later start gives the keyboard to its list, where Enter acts on a
-// row, not to the row of tabs where Enter does nothing.
-TEST_F(Keys, AWindowRaisedByALaterStartHasTheFocusInItsList) {
-    Form1& window = shown();
-    window.TabControl1->setCurrentIndex(1);
-    window.TabControl1->setFocus();
-    window.hide();
-    mainwindow::ShowMainWindowForLaterStart();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_EQ(QApplication::focusWidget(), window.listOfTab(1)->view());
-    log.calls.clear();
-    press(window, QKeySequence(Qt::Key_Return));
-    EXPECT_EQ(log.last(), QStringLiteral("EditTask(1)"));
 }
 
 TEST_F(Keys, CtrlQEndsTheProgram) {

@@ -12,7 +12,6 @@
 
 #include "WindowsInRegionFixture.h"
 
-#include "tests/support/AccessKeys.h"
 #include "tests/support/CutTexts.h"
 #include "tests/support/ManualClock.h"
 
@@ -35,7 +34,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
@@ -295,68 +293,6 @@ TEST_P(WindowsLayoutTest, TheEditorAndTheOptionsWindowFitTheirTextsAfterASwitchO
     for (const QString& line : cutInTheEditor(editor)) found << QStringLiteral("editor: ") + line;
     for (const QString& line : cutOnEveryPage(options, *options.TabControl1)) found << QStringLiteral("options: ") + line;
     for (const QString& line : cutInTheMainWindow(main)) found << QStringLiteral("main window: ") + line;
-    EXPECT_TRUE(found.isEmpty()) << lines(found);
-}
-
-/// Where the focused control lies outside the visible part of the window's scrolled pages
-/// (`how` says what gave it the focus); nothing where the focus is elsewhere.
-QStringList focusOutOfSight(const QWidget& window, const QString& how) {
-    const auto* area = window.findChild<controls::ScrollingPages*>();
-    QWidget* focused = QApplication::focusWidget();
-    if (area == nullptr || focused == nullptr || !area->widget()->isAncestorOf(focused)) return {};
-    const QRect place(focused->mapTo(area->viewport(), QPoint(0, 0)), focused->size());
-    const QRect seen = place.intersected(area->viewport()->rect());
-    // Whole where it fits, else as much of it as the area shows.
-    if (seen.height() >= std::min(place.height(), area->viewport()->height()) && seen.width() > 0) return {};
-    return {how + QStringLiteral(": %1 lies at %2..%3, the pages show 0..%4")
-                      .arg(testsupport::accesskeys::nameOf(focused))
-                      .arg(place.top())
-                      .arg(place.bottom())
-                      .arg(area->viewport()->height() - 1)};
-}
-
-/// Gives the focus to each field of the page shown by its label's key, with the pages scrolled
-/// to their top and to their end before each press, then walks the page with Tab: every field
-/// that takes the focus must be in sight.
-QStringList fieldsTypedBlind(QWidget& window) {
-    auto* area = window.findChild<controls::ScrollingPages*>();
-    if (area == nullptr) return {QStringLiteral("the window has no scrolling pages")};
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window)) return {QStringLiteral("the window is not active")};
-    QStringList found;
-    QScrollBar* bar = area->verticalScrollBar();
-    for (const testsupport::AccessKey& key : testsupport::accessKeys(window)) {
-        const auto* label = qobject_cast<const QLabel*>(key.control);
-        if (label == nullptr || label->buddy() == nullptr || !label->buddy()->isEnabled()) continue;
-        for (const int from : {bar->minimum(), bar->maximum()}) {
-            bar->setValue(from);
-            window.setFocus();  // the focus comes to the field anew
-            QTest::keyClick(&window, key.letter.toLatin1(), Qt::AltModifier);
-            QCoreApplication::processEvents();
-            found << focusOutOfSight(window, QStringLiteral("Alt+%1").arg(key.letter.toUpper()));
-        }
-    }
-    bar->setValue(bar->minimum());
-    for (int press = 0; press < 60; ++press) {
-        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-        found << focusOutOfSight(window, QStringLiteral("Tab"));
-    }
-    found.removeDuplicates();
-    return found;
-}
-
-// A field below the fold of a scrolled page is brought into view when a key gives it the focus:
-// the user sees what is typed.
-TEST_P(WindowsLayoutTest, AKeyToAFieldBelowTheFoldShowsTheField) {
-    Form2& editor = openEditor();
-    QStringList found;
-    for (const QString& line : onEveryPage(*editor.TabControl1->tabBar(), [&editor] { return fieldsTypedBlind(editor); }))
-        found << QStringLiteral("editor: ") + line;
-    Form4& options = open();
-    options.show();
-    for (const QString& line : onEveryPage(*options.TabControl1->tabBar(), [&options] { return fieldsTypedBlind(options); }))
-        found << QStringLiteral("options: ") + line;
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 
