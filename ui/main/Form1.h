@@ -396,6 +396,11 @@ private:
     /// A notice in the status bar, shown whole (`status`, a few words), with `text` as its
     /// tooltip and, when given, once as a desktop message; an empty status takes it away.
     void showNotice(const QString& status, const QString& text);
+    /// The same, the desktop message titled `title`.
+    void showNotice(const QString& status, const QString& text, const QString& title);
+    /// Another database is taken into use: nothing said of, or waiting for, the one before
+    /// stays (its notice, a login that waited for the user).
+    void forgetDatabaseBefore();
     /// The status bar's notice pane shows `shown` with `whole` as its tooltip, `width` pixels wide
     /// (0: as wide as its text).
     void fillNoticePane(const QString& shown, const QString& whole, int width);
@@ -426,6 +431,9 @@ private:
     vb::VbDate lastWriteBackTry_;
     /// The connection was let go because its file left the path; the path is looked at again.
     bool databaseFileLost_ = false;
+    /// The identity of the database whose file was let go: the file that comes back at the path
+    /// is that database again, or another one (told as replaced).
+    QString lostDatabaseIdentity_;
     bool watchingDatabaseFile_ = false;
     controls::CommandBarControl* exitButton_ = nullptr;
     controls::CommandBarControl* programMenuButton_ = nullptr;

@@ -119,17 +119,24 @@ void Form1::fillNoticePane(const QString& shown, const QString& whole, int width
     pane->setWidth(width);
     pane->setFitsText(width == 0);
     pane->setText(shown);
-    pane->label()->setToolTip(whole);
+    // A plain tooltip is one line however long; as rich text (escaped) it wraps.
+    pane->label()->setToolTip(whole.isEmpty() ? QString() : QStringLiteral("<p>") + whole.toHtmlEscaped() + QStringLiteral("</p>"));
     pane->setVisible(!shown.isEmpty());
 }
 
-void Form1::showAvailability(const Notice& notice) { showNotice(notice.status, notice.text); }
+void Form1::showAvailability(const Notice& notice) {
+    // Reminders still come while the file cannot be written: the title says what is wrong.
+    const bool notWritable = notice.state == storage::Availability::NotWritable;
+    showNotice(notice.status, notice.text, notWritable ? lggDatabaseNotWritableTitle : lggDatabaseBusyTitle);
+}
 
-void Form1::showNotice(const QString& status, const QString& text) {
+void Form1::showNotice(const QString& status, const QString& text) { showNotice(status, text, lggDatabaseBusyTitle); }
+
+void Form1::showNotice(const QString& status, const QString& text, const QString& title) {
     if (StatusBar->findPane(0) == nullptr) return;
     // A few words, shown whole; the whole text is the tooltip and the desktop's message.
     fillNoticePane(status, text, 0);
-    if (!status.isEmpty() && !text.isEmpty()) mMain::DisplayBalloon(lggDatabaseBusyTitle, text, 2);
+    if (!status.isEmpty() && !text.isEmpty()) mMain::DisplayBalloon(title, text, 2);
 }
 
 void Form1::refuseCommand(const QString& text) {

@@ -7,6 +7,7 @@
 
 #include "texts/InterfaceTexts.h"
 #include "ui/main/FullAccessCheck.h"
+#include "ui/main/LaterStart.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/mCommonWindows.h"
 
@@ -18,7 +19,6 @@
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/vb/Settings.h"
 #include "storage/DatabaseAvailability.h"
-#include "storage/DatabaseFileWatch.h"
 #include "storage/DatabaseReplacement.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageMessages.h"
@@ -100,6 +100,7 @@ void Form1::CreateReminderDatabase() {
                 return;
             }
             takeIntoUse(path);
+            forgetDatabaseBefore();
             if (storage::CreateDatabaseInPlaceOf(path) && mLogin::LoginCnn(false)) {
                 showConnectedDatabase();
             } else {
@@ -141,10 +142,10 @@ void Form1::OpenReminderDatabase() {
 void Form1::OpenDatabaseNamedByLaterStart(const QString& path) {
     ErrTrap::topLevel("Form1.OpenDatabaseNamedByLaterStart", ErrTrap::args(path), [&] {
         if (path == gDatabasePath || mainwindow::refusedWithoutFullAccess(this)) return;
-        // A file that is missing or no task database is named, and the database in use stays.
-        if (const storage::FileKind kind = storage::KindOfFile(path); kind != storage::FileKind::TaskDatabase) {
-            const bool damaged = kind == storage::FileKind::Other && storage::files::regularFileExists(path);
-            os::MsgBox(storage::UnusableDatabaseMessage(path, damaged), os::msgbox::vbExclamation, {}, this);
+        // The file may have gone while the question was open: it is named, and the database in
+        // use stays.
+        if (const std::optional<QString> refusal = mainwindow::HandedDatabaseRefusal(path)) {
+            os::MsgBox(*refusal, os::msgbox::vbExclamation, {}, this);
             return;
         }
         // As a start that names the file: a missing file is not made.
@@ -155,6 +156,7 @@ void Form1::OpenDatabaseNamedByLaterStart(const QString& path) {
 void Form1::takeDatabaseIntoUse(const QString& path, bool fromCommandLine) {
     ErrTrap::passOn("Form1.takeDatabaseIntoUse(path,fromCommandLine)", ErrTrap::args(path, fromCommandLine), [&] {
         takeIntoUse(path);
+        forgetDatabaseBefore();
         if (!connectWithLogin(fromCommandLine) && gDatabaseDamaged)
             os::MsgBox(lggProMess7, os::msgbox::vbExclamation, {}, this);
         UpdateTabs(TabControl1->currentIndex());

@@ -19,6 +19,7 @@
 #include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseFileWatch.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
@@ -56,18 +57,37 @@ bool Form1::watchDatabaseFile() {
 
 void Form1::letGoOfDatabaseFile() {
     databaseFileLost_ = true;
+    lostDatabaseIdentity_ = storage::connectedDatabase().identity;
     mCommon::Disconnect(true);
     mCommon::NotConnected(true);
 }
 
 void Form1::takeReplacedFileIntoUse() {
+    // A file that was let go knows its database already; a damaged one is still connected.
+    const QString before = databaseFileLost_ ? lostDatabaseIdentity_ : storage::connectedDatabase().identity;
     databaseFileLost_ = false;
-    storage::availability().reset();
     gDatabaseDamaged = false;
-    // Not usable after all (damaged, or gone again): looked at again next minute.
-    if (!connectFromTick()) databaseFileLost_ = true;
-    else showNotice(lggStatusDatabaseReplaced, lggDatabaseReplaced.arg(gDatabasePath));
+    // Not usable after all (damaged, or gone again): looked at again next minute. The state of
+    // the file before stays until the connection succeeds (a damaged file is told once, not
+    // again at every try).
+    if (!connectFromTick()) {
+        databaseFileLost_ = true;
+        lostDatabaseIdentity_ = before;
+        if (gDatabaseDamaged) storage::availability().note(storage::Availability::Damaged, vb::Now());
+    } else if (!connectionWaits_ && storage::connectedDatabase().identity != before) {
+        showNotice(lggStatusDatabaseReplaced, lggDatabaseReplaced.arg(gDatabasePath));
+    }
     UpdateTabs(TabControl1->currentIndex());
+}
+
+void Form1::forgetDatabaseBefore() {
+    if (loginWaits_) {
+        loginWaits_ = false;
+        qApp->removeEventFilter(this);
+    }
+    databaseFileLost_ = false;
+    lostDatabaseIdentity_.clear();
+    showNotice({}, {});
 }
 
 void Form1::waitForDatabase() {

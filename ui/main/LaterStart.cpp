@@ -8,6 +8,9 @@
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/os/QuestionTurns.h"
 #include "runtime/os/SingleInstance.h"
+#include "storage/DatabaseFileWatch.h"
+#include "storage/StorageFiles.h"
+#include "storage/StorageMessages.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
@@ -43,6 +46,15 @@ QString ShownPath(const QString& path) {
     return shown;
 }
 
+std::optional<QString> HandedDatabaseRefusal(const QString& path) {
+    const storage::FileKind kind = storage::KindOfFile(path);
+    if (kind == storage::FileKind::TaskDatabase) return std::nullopt;
+    if (!storage::files::fileOrFolderExists(path))
+        return lggHandedDatabaseMissing.arg(ShownPath(path), ShownPath(gDatabasePath));
+    const bool damaged = kind == storage::FileKind::Other && storage::files::regularFileExists(path);
+    return storage::UnusableDatabaseMessage(path, damaged);
+}
+
 void ShowMainWindowForLaterStart() {
     ErrTrap::topLevel("mMain.ShowRequested", {}, [] { mMain::MainFormShow(); });
 }
@@ -50,6 +62,11 @@ void ShowMainWindowForLaterStart() {
 void OfferHandedDatabase(const QString& path) {
     ErrTrap::topLevel("mMain.ShowRequested", {}, [&] {
         if (path.isEmpty() || path == gDatabasePath || gForm1 == nullptr) return;
+        // Nothing to ask about a file that cannot be opened: the user learns why at once.
+        if (const std::optional<QString> refusal = HandedDatabaseRefusal(path)) {
+            os::MsgBox(*refusal, os::msgbox::vbExclamation, {}, gForm1);
+            return;
+        }
         const int answer = os::MsgBox(lggOpenHandedDatabase.arg(ShownPath(path), ShownPath(gDatabasePath)),
                                       os::msgbox::vbQuestion | os::msgbox::vbYesNo, {}, gForm1);
         if (answer == os::msgbox::vbYes) gForm1->OpenDatabaseNamedByLaterStart(path);

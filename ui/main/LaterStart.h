@@ -19,11 +19,16 @@ namespace mainwindow {
 /// so that a handed-over path can write no lines or text of its own into the question.
 QString ShownPath(const QString& path);
 
+/// Why the database at `path` that a later start names cannot be taken into use (missing, a
+/// folder, no task database, not readable), in words for the user; nothing when it can.
+std::optional<QString> HandedDatabaseRefusal(const QString& path);
+
 /// Shows the main window (a later start's first effect).
 void ShowMainWindowForLaterStart();
 
 /// Asks whether to open the database at `path` (a whole path) instead of the one in use and
-/// opens it when the user agrees; asks nothing when `path` is the database in use by now.
+/// opens it when the user agrees; asks nothing when `path` is the database in use by now, and
+/// tells at once why when it cannot be opened.
 void OfferHandedDatabase(const QString& path);
 
 /// Takes the later starts' requests from the moment this copy listens. One that comes before

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 
 namespace editortest {
@@ -391,6 +392,23 @@ protected:
     qint32 task = 0;
     QString stored;
 };
+
+// A prompt nobody answers: the save is given up at the store's bound, the user is told, and no
+// late answer writes anything.
+TEST_F(SaveWaitingForTheKeyring, AnAnswerThatNeverComesGivesTheSaveUpAndTellsTheUser) {
+    secrets->setAnswerBound(std::chrono::milliseconds(200));
+    Form2* editor = savingNewPassword();
+    ASSERT_TRUE(testsupport::turnUntil([this] { return !boxes->shown.isEmpty(); }));
+    EXPECT_EQ(boxes->shown[0].prompt, lggTaskPasswordNotStored);
+    EXPECT_FALSE(os::secretRequestOpen()) << "no question waits for it any more";
+    EXPECT_FALSE(editor->isSaving());
+    EXPECT_TRUE(editor->bnSave->isEnabled()) << "the user may try again";
+    keyringAnswers();
+    EXPECT_EQ(boxes->shown.size(), 1);
+    EXPECT_TRUE(taskValue(task, "EmailSubject").isNull());
+    EXPECT_EQ(taskValue(task, "EmailPassword").toString(), stored);
+    EXPECT_EQ(reports->windowsShown, 0);
+}
 
 TEST_F(SaveWaitingForTheKeyring, TheEditorShowsThatItSavesAndSavesOnceTheAnswerComes) {
     Form2* editor = savingNewPassword();

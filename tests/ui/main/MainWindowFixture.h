@@ -70,7 +70,9 @@ public:
     void closeEditorsForDatabaseChange() override { log_.add(QStringLiteral("closeEditorsForDatabaseChange")); }
     void closeUnchangedEditors() override { log_.add(QStringLiteral("closeUnchangedEditors")); }
     void bindKeptEditorsToDatabaseInUse() override { log_.add(QStringLiteral("bindKeptEditorsToDatabaseInUse")); }
-    bool login() override { return true; }
+    /// The login window's answer: false as when the user cancels it.
+    bool loginAnswer = true;
+    bool login() override { return loginAnswer; }
     void openAbout() override { log_.add(QStringLiteral("openAbout")); }
     bool isOptionsWindowLoaded() const override { return false; }
     void openOptionsWindow(bool later) override { log_.add(QStringLiteral("openOptionsWindow(%1)").arg(later)); }

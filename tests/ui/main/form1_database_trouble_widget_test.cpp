@@ -9,12 +9,19 @@
 #include "runtime/controls/StatusBar.h"
 #include "runtime/vb/Settings.h"
 #include "storage/DatabaseFileWatch.h"
+#include "storage/DatabaseIdentity.h"
+#include "storage/StorageMessages.h"
 #include "storage/mLogin.h"
 #include "tests/support/OtherConnection.h"
 #include "tests/support/SecondFileSystem.h"
 #include "texts/InterfaceTexts.h"
+#include "ui/main/LaterStart.h"
+#include "runtime/os/MessageBoxes.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
+#include <QTextDocumentFragment>
 #include <QLabel>
 #include <QFileInfo>
 #include <cstdio>
@@ -223,6 +230,8 @@ TEST_F(DatabaseTrouble, AFolderThatTurnsReadOnlyWhileRunningIsAWaitAndItsMinuteI
     if (!readOnly.active()) GTEST_SKIP() << readOnly.why().toStdString();
     tickAt(at(10, 1, 2));
     EXPECT_EQ(notice(), lggStatusDatabaseNotWritable);
+    EXPECT_EQ(balloonsTitled(lggDatabaseNotWritableTitle), 1) << "its title says what is wrong";
+    EXPECT_EQ(balloonsTitled(lggDatabaseBusyTitle), 0) << "reminders do not wait";
     EXPECT_EQ(window.repTasksShow->records().count(), 1) << "the reminder comes at its minute";
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
@@ -268,6 +277,7 @@ TEST_F(DatabaseTrouble, AFullDiskAtADueMinuteIsAWaitAndTheMinuteIsRecordedOnceSp
 TEST_F(DatabaseTrouble, AFileDamagedInPlaceIsToldWithoutAProgramErrorAndTakenBackOncePutRight) {
     addTask(TaskRow::once(at(10, 3)), QStringLiteral("at ten past three"), at(9, 0));
     load();
+    storage::NoteConnected();  // as the connection notes it
     storage::NoteDatabaseFile();
     tickAt(at(10, 0, 21));
     const QString good = documents.file(QStringLiteral("good.qlby"));
@@ -295,26 +305,99 @@ TEST_F(DatabaseTrouble, AFileDamagedInPlaceIsToldWithoutAProgramErrorAndTakenBac
     }
     tickAt(at(10, 3, 1));
     tickAt(at(10, 3, 2));
-    EXPECT_NE(notice(), lggStatusDatabaseDamaged);
+    EXPECT_TRUE(notice().isEmpty()) << "the database reads again: nothing replaced it";
     OtherConnection file(db.path());
     EXPECT_TRUE(historyIn(file).contains(QStringLiteral("at ten past three@2025-01-15 10:03:00"))) << qPrintable(historyIn(file).join(QLatin1Char(',')));
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
+// Refused at once, before any question: a file that is not there is named as missing, with the
+// database that stays in use.
 TEST_F(DatabaseTrouble, ALaterStartNamingAFileThatIsNoTaskDatabaseLeavesTheDatabaseInUse) {
-    Form1& window = load();
+    load();
     const QString inUse = gDatabasePath;
-    for (const QString& named : {documents.file(QStringLiteral("missing.qlby")), documents.path()}) {
+    const QString missing = documents.file(QStringLiteral("missing.qlby"));
+    const struct {
+        QString named;
+        QString told;
+    } cases[] = {
+        {missing, lggHandedDatabaseMissing.arg(missing, inUse)},
+        {documents.path(), storage::UnusableDatabaseMessage(documents.path(), false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
         boxes->shown.clear();
-        window.OpenDatabaseNamedByLaterStart(named);
-        EXPECT_EQ(gDatabasePath, inUse) << qPrintable(named);
+        boxes->answers = {os::msgbox::vbYes};  // a question would be answered Yes
+        mainwindow::OfferHandedDatabase(c.named);
+        EXPECT_EQ(gDatabasePath, inUse);
         EXPECT_FALSE(gNotConnected);
-        ASSERT_EQ(boxes->shown.size(), 1);
-        EXPECT_TRUE(boxes->shown.front().prompt.contains(named)) << qPrintable(boxes->shown.front().prompt);
+        ASSERT_EQ(boxes->shown.size(), 1) << "no question first";
+        EXPECT_EQ(boxes->shown.front().prompt, c.told);
+        EXPECT_EQ(os::msgbox::buttonSet(boxes->shown.front().style), os::msgbox::vbOKOnly);
     }
     EXPECT_EQ(vb::GetSetting(mRegSettings::kProgramTitle, QStringLiteral("DatabaseLocation"), QStringLiteral("Path")),
               QString()) << "nothing is stored";
     EXPECT_TRUE(reports->reports.isEmpty());
+}
+
+TEST_F(DatabaseTrouble, ADeletedFileIsToldAsGoneInAWrappingTipAndNothingStaysSaidOnceItIsPutBack) {
+    addTask(TaskRow::once(at(10, 3)), QStringLiteral("at ten past three"), at(9, 0));
+    Form1& window = load();
+    storage::NoteConnected();
+    storage::NoteDatabaseFile();
+    tickAt(at(10, 0, 21));
+    const QString away = documents.file(QStringLiteral("away.qlby"));
+    ASSERT_EQ(std::rename(QFile::encodeName(db.path()).constData(), QFile::encodeName(away).constData()), 0);
+
+    tickAt(at(10, 1, 1));
+    EXPECT_EQ(notice(), lggStatusDatabaseMissing);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(noticeText()).toPlainText(), lggDatabaseGone.arg(db.path()));
+    QLabel tip;  // laid out as a tooltip lays out its text
+    tip.setWordWrap(Qt::mightBeRichText(noticeText()));
+    tip.setText(noticeText());
+    EXPECT_LT(tip.sizeHint().width(), 640) << "the tip wraps";
+
+    ASSERT_EQ(std::rename(QFile::encodeName(away).constData(), QFile::encodeName(db.path()).constData()), 0);
+    window.watchDatabaseFile();
+    EXPECT_FALSE(gNotConnected);
+    EXPECT_TRUE(notice().isEmpty()) << "the same database is back: nothing replaced it";
+    tickAt(at(10, 3, 1));
+    tickAt(at(10, 3, 2));
+    OtherConnection now(db.path());
+    EXPECT_EQ(historyIn(now), QStringList{QStringLiteral("at ten past three@2025-01-15 10:03:00")});
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// Another file renamed over the database asks for a login that waits for the user's next look
+// at the window; the user opens another database meanwhile.
+TEST_F(DatabaseTrouble, AnotherDatabaseTakenIntoUseLeavesNothingOfTheFileBeforeSaidOrWaiting) {
+    Form1& window = load();
+    storage::NoteConnected();
+    storage::NoteDatabaseFile();
+    tickAt(at(10, 0, 21));
+    const QString other = documents.file(QStringLiteral("other.qlby"));
+    const QString incoming = documents.file(QStringLiteral("incoming.qlby"));
+    ASSERT_TRUE(QFile::copy(db.path(), other));
+    ASSERT_TRUE(QFile::copy(db.path(), incoming));
+    {
+        OtherConnection withPassword(incoming);
+        ASSERT_TRUE(withPassword.run("UPDATE AccessMode SET ReadOnlyPW = 'a password', DefaultIsFull = 0"));
+    }
+    ASSERT_EQ(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(db.path()).constData()), 0);
+    tickAt(at(10, 1, 1));
+    ASSERT_FALSE(notice().isEmpty());
+
+    window.OpenDatabaseNamedByLaterStart(other);
+    ASSERT_EQ(gDatabasePath, other);
+    ASSERT_FALSE(gNotConnected);
+    EXPECT_TRUE(notice().isEmpty()) << "nothing of the file before is said";
+    windows->loginAnswer = false;  // a login window would now be cancelled
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(window.TabControl1, &press);
+    EXPECT_FALSE(gNotConnected) << "no login of the file before waited to disconnect this one";
+    EXPECT_EQ(gDatabasePath, other);
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

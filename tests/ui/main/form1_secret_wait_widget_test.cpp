@@ -10,6 +10,9 @@
 #include "runtime/os/SingleInstance.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QFile>
+#include <chrono>
+
 namespace maintest {
 namespace {
 
@@ -27,6 +30,13 @@ protected:
         keyring->holdAnswers = false;
         keyring->answerHeld();
         testsupport::settleSecrets();
+    }
+
+    /// A copy of the database in use, `name` in the documents folder.
+    QString copyOfTheDatabase(const QString& name) {
+        const QString copy = documents.file(name);
+        EXPECT_TRUE(QFile::copy(db.path(), copy));
+        return copy;
     }
 
     std::shared_ptr<testsupport::FakeSecretStore> keyring = std::make_shared<testsupport::FakeSecretStore>();
@@ -59,8 +69,10 @@ TEST_F(WhileTheKeyringWaits, ALaterStartNamingAnotherDatabaseAsksOnceAfterTheAns
     laterStarts->windowReady();
     askTheKeyring();
     // The second path holds a line feed: the question shows it as its code, never as a line.
-    for (const char* path : {"/elsewhere/first.qlby", "/elsewhere/sec\nond.qlby"}) {
-        emit instance.showRequested({QString::fromLatin1(path)});
+    const QStringList named = {copyOfTheDatabase(QStringLiteral("first.qlby")),
+                               copyOfTheDatabase(QStringLiteral("sec\nond.qlby"))};
+    for (const QString& path : named) {
+        emit instance.showRequested({path});
         testsupport::turnUntil([] { return false; }, 250);  // the requests' turns, and more
     }
     EXPECT_TRUE(boxes->shown.isEmpty()) << "no question while the secret request waits";
@@ -69,8 +81,23 @@ TEST_F(WhileTheKeyringWaits, ALaterStartNamingAnotherDatabaseAsksOnceAfterTheAns
     boxes->answers = {os::msgbox::vbNo};
     keyringAnswers();
     ASSERT_EQ(boxes->shown.size(), 1);
-    EXPECT_EQ(boxes->shown[0].prompt, lggOpenHandedDatabase.arg(QStringLiteral("/elsewhere/sec<U+000A>ond.qlby"), gDatabasePath));
+    EXPECT_EQ(boxes->shown[0].prompt,
+              lggOpenHandedDatabase.arg(documents.file(QStringLiteral("sec<U+000A>ond.qlby")), gDatabasePath));
     EXPECT_EQ(gDatabasePath, db.path()) << "answered No: the database in use stays";
+}
+
+TEST_F(WhileTheKeyringWaits, ARequestThatNeverEndsIsGivenUpAndQuestionsNoLongerWaitForIt) {
+    keyring->setAnswerBound(std::chrono::milliseconds(50));
+    load();
+    os::SingleInstance instance(QStringLiteral("quillaby-secret-bound-test"));
+    auto* laterStarts = new mainwindow::LaterStarts(instance);
+    laterStarts->windowReady();
+    askTheKeyring();  // and the user never answers the prompt
+    const QString named = copyOfTheDatabase(QStringLiteral("other.qlby"));
+    emit instance.showRequested({named});
+    ASSERT_TRUE(testsupport::turnUntil([this] { return !boxes->shown.isEmpty(); }));
+    EXPECT_FALSE(os::secretRequestOpen());
+    EXPECT_EQ(boxes->shown[0].prompt, lggOpenHandedDatabase.arg(named, gDatabasePath));
 }
 
 }  // namespace
