@@ -15,6 +15,8 @@
 #include "tests/support/CutTexts.h"
 #include "tests/support/ManualClock.h"
 
+#include "ui/options/AccessWindows.h"
+#include "ui/options/Form10.h"
 #include "ui/options/RelabelOpenWindows.h"
 
 #include "runtime/controls/CommandBar.h"
@@ -271,6 +273,19 @@ TEST_P(WindowsLayoutTest, TheEditorAndTheOptionsWindowFitTheirTextsAfterASwitchO
     for (const QString& line : cutOnEveryPage(options, *options.TabControl1)) found << QStringLiteral("options: ") + line;
     for (const QString& line : cutInTheMainWindow(main)) found << QStringLiteral("main window: ") + line;
     EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+TEST_P(WindowsLayoutTest, TheAboutWindowTakesTheDesktopsFace) {
+    options::OpenAbout(nullptr);
+    ASSERT_TRUE(gForm10);
+    settle();
+    const QColor face = QApplication::palette().color(QPalette::Window);
+    const QImage shown = gForm10->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(2, 2).name().toStdString(), face.name().toStdString()) << "the window's face";
+    if (GetParam().look.dark) {
+        EXPECT_LT(shown.pixelColor(2, 2).lightness(), 128) << "a dark desktop's face";
+    }
+    delete gForm10.data();
 }
 
 /// English with a 12-hour clock and German with a 24-hour clock in each of the looks.
