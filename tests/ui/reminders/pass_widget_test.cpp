@@ -4,6 +4,7 @@
 #include "ReminderFixture.h"
 
 #include "runtime/os/ProcessIdentity.h"
+#include "storage/DueClaims.h"
 
 #include "tests/support/TempDir.h"
 
@@ -352,8 +353,8 @@ TEST_F(ActionPass, AFileHeldAtTheRemovalNeverRepeatsTheSoundOrTheProgram) {
 }
 
 // Two copies of the program on one file: only the copy that claimed a reminder's row carries
-// out its action; a claim whose holder is gone, or one of another machine that is old, is
-// taken over.
+// out its action; a claim whose holder is gone is taken over, one of a copy this copy cannot
+// see (here of an older name, by host name) once its lease ran out unrenewed.
 TEST_F(ActionPass, AnActionIsCarriedOutOnlyByTheCopyThatClaimedItsRow) {
     const QString program = file(QStringLiteral("tool.sh"), "#!/bin/sh\n", true);
     QProcess otherCopy;
@@ -376,13 +377,18 @@ TEST_F(ActionPass, AnActionIsCarriedOutOnlyByTheCopyThatClaimedItsRow) {
     handler->UpdatePopups();
     EXPECT_EQ(launcher->runs.size(), 1) << "the claim of a copy that is gone is taken over";
     EXPECT_FALSE(dueInDatabase(here));
-    EXPECT_TRUE(dueInDatabase(elsewhere)) << "another machine's claim holds for half an hour";
+    EXPECT_TRUE(dueInDatabase(elsewhere)) << "a claim this copy cannot judge holds for its lease";
 
-    clock.advanceSeconds(30 * 60);
+    clock.advanceSeconds(storage::kClaimLeaseMs / 1000);
     handler->UpdatePopups();
     EXPECT_EQ(launcher->runs.size(), 2);
     EXPECT_FALSE(dueInDatabase(elsewhere));
-    EXPECT_EQ(db.count(QStringLiteral("DueClaims")), 0) << "the claims go with their rows";
+    dao::Recordset claims = db.database().OpenRecordset(QStringLiteral("SELECT DISTINCT Holder FROM DueClaims"),
+                                                        dao::dbOpenSnapshot);
+    EXPECT_EQ(claims.Value(u"Holder").toString(), storage::kCarriedOutHolder) << "the rows' claims mark them carried out";
+    claims.MoveNext();
+    EXPECT_TRUE(claims.Eof());
+    claims.Close();
 }
 
 TEST_F(MailPass, AfterADatabaseSwitchTheOldSendsResultIsDroppedAndTheSameIdIsSentAfresh) {

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Two copies of the real program on one task database under Xvfb (two users' sessions; a
+home of its own each, through tests/isolate.sh and the case):
+
+  holder_killed       the copy that recorded the reminder of 09:30 and shows its popup is
+                      killed (SIGKILL); the other copy, which never listed it, shows it within
+                      about a minute and holds it from then on; it is recorded once
+  other_pid_namespace one copy runs in a PID namespace of its own (unshare, as root), where
+                      the other cannot see its process: six due reminders that run a program
+                      each run once, and the reminder of 09:30 that one copy recorded and holds
+                      is not taken over by the other while the holder runs and renews its claim
+  carried_out_row_back  a reminder that ran its program is carried out and its row removed;
+                      the row is then written back into the file (as a merge of an older copy
+                      would) and another copy starts: the program does not run again and the
+                      row goes
+
+The namespace case needs root: without it it says so and ends with the skip code 77. The
+helpers and the way a case ends are those of program_test.py.
+"""
+
+import datetime
+import os
+import signal
+import sqlite3
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import program_test as program  # noqa: E402
+
+HALF_PAST = datetime.datetime(2025, 1, 15, 9, 30)
+START = datetime.datetime(2025, 1, 15, 9, 29, 40)
+
+
+def other_session():
+    """The environment of a second user's session: its own home, settings and lock."""
+    other = os.path.join(program.SCRATCH, "other")
+    environment = {"HOME": other, "XDG_CONFIG_HOME": other + "/.config", "XDG_RUNTIME_DIR": other + "/run",
+                   "XDG_CACHE_HOME": other + "/.cache", "XDG_STATE_HOME": other + "/.local/state"}
+    for folder in environment.values():
+        os.makedirs(folder, mode=0o700, exist_ok=True)
+    return environment
+
+
+def start_pair(first_command=()):
+    """Both copies on the database, their clocks at START; `first_command` goes before the
+    first copy's program (a namespace of its own)."""
+    first = start_wrapped(first_command) if first_command else program.start(START.strftime(program.STORED))
+    second = program.start(START.strftime(program.STORED), arguments=[program.DATABASE], environment=other_session())
+    return first, second
+
+
+def start_wrapped(command):
+    """The first copy's program started by `command` (the program's path goes last)."""
+    saved = program.PROGRAM
+    program.PROGRAM = command[0]
+    try:
+        return program.start(START.strftime(program.STORED), arguments=list(command[1:]) + [saved])
+    finally:
+        program.PROGRAM = saved
+
+
+def holder_of(row_id):
+    rows = program.query("SELECT Holder, CAST(Claimed AS TEXT) FROM DueClaims WHERE ID = ?", row_id)
+    return rows[0] if rows else (None, None)
+
+
+def holder_pid(row_id):
+    """The process ID in the holder's name ("machine|boot|namespace|pid|start")."""
+    holder = holder_of(row_id)[0]
+    parts = (holder or "").split("|")
+    return int(parts[3]) if len(parts) == 5 else None
+
+
+def due_row_id():
+    """The due row of the message task of 09:30, once it is recorded."""
+    def rows():
+        return program.query("SELECT ID FROM TasksShow WHERE Note = 'Call the plumber'")
+    program.wait_until(lambda: len(rows()) == 1, 60, "the reminder of 09:30 to be recorded")
+    return rows()[0][0]
+
+
+def tool_that_counts():
+    """A program that adds a line to a file each time it runs; returns its path and a count."""
+    ran = os.path.join(program.SCRATCH, "ran")
+    tool = os.path.join(program.SCRATCH, "tool.sh")
+    with open(tool, "w") as script:
+        script.write("#!/bin/sh\necho ran >> '%s'\n" % ran)
+    os.chmod(tool, 0o755)
+
+    def runs():
+        if not os.path.exists(ran):
+            return 0
+        with open(ran) as lines:
+            return len(lines.readlines())
+    return tool, runs
+
+
+def add_tool_reminders(tool, count):
+    connection = sqlite3.connect(program.DATABASE, timeout=5)
+    with connection:
+        for n in range(count):
+            connection.execute(
+                "INSERT INTO TasksShow (TaskID, Type, Note, AcionType, TaskObjectPath, TaskActionIsRun, "
+                "TaskObjectIsFile, TaskAskBeforeAction, SoundType, EventTime, ExecutedTime, Missed) "
+                "VALUES (?, 5, 'Run the tool', 2, ?, 1, 1, 0, 0, '2025-01-15 09:00:00', '2025-01-15 09:00:00', 0)",
+                (100 + n, tool))
+    connection.close()
+
+
+def no_program_error():
+    assert not program.has_window("Program Error"), "a second copy is no program error"
+
+
+def holder_killed():
+    program.make_database()
+    program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    first, second = start_pair()
+    row = due_row_id()
+    program.wait_until(lambda: holder_pid(row) in (first.pid, second.pid), 30, "the recording copy to hold it")
+    program.wait_until(lambda: len(program.visible_popups()) == 1, 30, "the popup of the copy that recorded it")
+    holder, survivor = (first, second) if holder_pid(row) == first.pid else (second, first)
+    holder.send_signal(signal.SIGKILL)
+    holder.wait()
+    killed = time.monotonic()
+    program.wait_until(lambda: len(program.visible_popups()) == 0, 20, "the killed copy's popup to go")
+    program.wait_until(lambda: len(program.visible_popups()) == 1, 120, "the other copy to show the reminder")
+    waited = time.monotonic() - killed
+    assert waited < 75, "shown within about a minute, not after %.0f s" % waited
+    assert holder_pid(row) == survivor.pid, "held by the copy that runs"
+    assert program.count("TasksLog") == 1 and program.count("TasksShow") == 1, "recorded once"
+    no_program_error()
+    assert program.stop(survivor) == 0
+
+
+def in_pid_namespace_command():
+    if os.geteuid() != 0:
+        print("skipped: a PID namespace of its own needs root")
+        sys.exit(77)
+    # The copy in the namespace is told to end (SIGTERM) when the wrapper that made it ends.
+    return ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child=SIGTERM"]
+
+
+def other_pid_namespace():
+    command = in_pid_namespace_command()
+    program.make_database()
+    tool, runs = tool_that_counts()
+    add_tool_reminders(tool, 6)
+    program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    first, second = start_pair(command)
+    row = due_row_id()
+    program.wait_until(lambda: holder_of(row)[0] is not None, 30, "the recording copy to hold it")
+    holder, claimed = holder_of(row)
+    # The holder renews its claim every minute: after its second renewal the other copy has
+    # looked at the claims at least once since, and would have taken the row then.
+    for renewal in range(2):
+        program.wait_until(lambda: holder_of(row)[1] != claimed, 150, "the holder to renew its claim")
+        claimed = holder_of(row)[1]
+        assert holder_of(row)[0] == holder, "not taken over while its holder runs: %s, then %s" % (holder, holder_of(row)[0])
+    assert len(program.visible_popups()) == 1, "the reminder shows once"
+    program.wait_until(lambda: program.count("TasksShow") == 1, 30, "every program reminder carried out")
+    assert runs() == 6, "each reminder's program runs once, not %d times for six" % runs()
+    no_program_error()
+    assert program.stop(second) == 0
+    # The wrapper passes no signal on; the copy in the namespace ends with it (SIGTERM).
+    first.kill()
+    first.wait()
+
+
+def carried_out_row_back():
+    program.make_database()
+    tool, runs = tool_that_counts()
+    add_tool_reminders(tool, 1)
+    row = program.query("SELECT * FROM TasksShow")[0]
+    columns = [c[1] for c in program.query("PRAGMA table_info(TasksShow)")]
+    first = program.start(START.strftime(program.STORED))
+    program.wait_until(lambda: program.count("TasksShow") == 0 and runs() == 1, 60, "the reminder carried out")
+    # The row comes back as it was, with its ID, as a merge of an older copy of the file writes it.
+    connection = sqlite3.connect(program.DATABASE, timeout=5)
+    with connection:
+        connection.execute("INSERT INTO TasksShow (%s) VALUES (%s)" % (", ".join(columns), ", ".join("?" * len(columns))),
+                           row)
+    connection.close()
+    second = program.start(START.strftime(program.STORED), arguments=[program.DATABASE], environment=other_session())
+    program.wait_until(lambda: program.has_window("Quillaby") and program.count("TasksShow") == 0, 90,
+                       "the row that came back to go")
+    assert runs() == 1, "the program runs once, not %d times" % runs()
+    no_program_error()
+    assert program.stop(first) == 0 and program.stop(second) == 0
+
+
+if __name__ == "__main__":
+    program.main(globals())
