@@ -22,6 +22,7 @@
 #include "runtime/registry/Registry.h"
 #include "storage/StorageState.h"
 #include "storage/mLogin.h"
+#include "texts/mLanguageEng.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -72,6 +73,9 @@ private:
         gNotConnected = gReadOnly = gDatabaseReadOnly = gAccessReadOnly = false;
         gStartupTime = kNow.toMinute();
         gPreviousRunTime = gStartupTime;
+        // The built-in texts the program sets at its start: without them the lists' rows are
+        // made from empty texts, and every row's QString::arg warns of arguments missing.
+        mLanguageEng::lngEng();
         gForm1 = new Form1;  // released by main, before the application object
     }
 

@@ -1,10 +1,13 @@
 // Speed of the minute check over the active tasks. Goals (CPU time): nothing due, 1,000 tasks
 // under 0.1 ms, 10,000 under 0.5 ms, 100,000 under 5 ms without a storm of page faults; 1 % due,
-// 1,000 tasks under 1 ms, 100,000 about ten times 10,000: such a pass costs what writing its
-// recordings costs (a page of the task table and of its schedules' index per recorded task, in
-// the journal and in the file), and whether an occurrence is recorded already adds one index
-// lookup per due occurrence, whatever the size of the history (which grows by the recordings of
-// every iteration); the schedules kept between passes under 300 bytes per task.
+// 1,000 tasks under 1 ms, and at 10,000 and 100,000 tasks at most 1.5 times BM_TheSameWrites of
+// the same size: such a pass costs what writing its recordings costs (a page of the task table
+// and of its schedules' index per recorded task, in the journal and in the file), which SQLite
+// itself takes for those writes alone, and whether an occurrence is recorded already adds one
+// index lookup per due occurrence, whatever the size of the history (which grows by the
+// recordings of every iteration); the schedules kept between passes under 300 bytes per task.
+//   BM_TheSameWrites/<tasks>/<due per mille>: the writes of such a pass alone, the measure for
+//   the passes with tasks due.
 //   BM_CheckPass/<tasks>/<due per mille>: one pass on a task database of mixed kinds, for a
 //   new minute each time, after a first pass that read the schedules; 0 ‰ has nothing due,
 //   10 ‰ (1 %) has that share of tasks due in every minute, each recording a due reminder and a
@@ -181,6 +184,44 @@ BENCHMARK(BM_CheckPass)
     ->Args({100000, 10, 0})
     ->Args({1000, 10, 1})
     ->Args({10000, 10, 1})
+    ->Iterations(benchsupport::iterations(500))
+    ->Unit(benchmark::kMillisecond);
+
+/// What SQLite itself takes for the writes of a pass with tasks due: for each due task (those
+/// TaskFile writes as due), its LastTime set and its row copied into the due list and the
+/// history, in one transaction committed as the program commits (the same journal mode and
+/// syncs), and nothing else: no search, no lookup, no savepoint.
+void BM_TheSameWrites(benchmark::State& state) {
+    const TaskFile file(int(state.range(0)), int(state.range(1)));
+    std::vector<qint32> due;
+    dao::Recordset rows = gDatabase.OpenRecordset(QStringLiteral("SELECT ID FROM Tasks WHERE Type = 0 AND Line = ?"),
+                                                  dao::dbOpenSnapshot, {Variant(everyMinute())});
+    for (; !rows.Eof(); rows.MoveNext()) due.push_back(rows.Fields(0).Value().toLong());
+    rows.Close();
+    const QString copy = QStringLiteral(
+        "INSERT INTO %1 (TaskID, Type, Line, Minutes, Time, Day, Note, EventTime, ExecutedTime, Missed, "
+        "PlannedOptions, BeforeType, BeforeValue, Interval, StartTime, EndTime) "
+        "SELECT ID, Type, Line, Minutes, Time, Day, Note, ?, ?, 0, PlannedOptions, BeforeType, BeforeValue, "
+        "Interval, StartTime, EndTime FROM Tasks WHERE ID = ?");
+    const QString toShow = copy.arg(QStringLiteral("TasksShow"));
+    const QString toLog = copy.arg(QStringLiteral("TasksLog"));
+    const QString markFired = QStringLiteral("UPDATE Tasks SET LastTime = ? WHERE ID = ?");
+    VbDate minute = kFirstCheck;
+    for (auto _ : state) {
+        dao::TransactionGuard transaction(gWorkspace);
+        for (const qint32 id : due) {
+            gDatabase.Execute(markFired, {Variant(minute), Variant(id)});
+            gDatabase.Execute(toShow, {Variant(minute), Variant(minute), Variant(id)});
+            gDatabase.Execute(toLog, {Variant(minute), Variant(minute), Variant(id)});
+        }
+        transaction.commit();
+        minute = VbDate::fromSerialSeconds(minute.serialSeconds() + 60);
+    }
+    state.counters["due"] = double(due.size());
+}
+BENCHMARK(BM_TheSameWrites)
+    ->Args({10000, 10})
+    ->Args({100000, 10})
     ->Iterations(benchsupport::iterations(500))
     ->Unit(benchmark::kMillisecond);
 

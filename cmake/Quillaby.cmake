@@ -6,9 +6,9 @@ function(qb_warnings target)
   # GCC 12's inliner at -O3 (the release build) takes the string alternative of a Variant
   # copied into a brace list for uninitialized, wherever inlining happens to expose such a copy
   # (the recording of an occurrence, widget tests of the reminders, benchmarks before now).
-  # That analysis is not reliable at -O3; the -O2 builds (RelWithDebInfo: development, tests
-  # and CI) keep the warning, as an error.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
+  # That analysis is not reliable at -O3, so there the warning is shown but does not fail the
+  # build; the -O2 builds (RelWithDebInfo: development, tests and CI) keep it as an error.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-error=maybe-uninitialized>)
 endfunction()
 
 # qb_library(<name> [DEPS <targets>...])

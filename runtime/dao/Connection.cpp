@@ -23,7 +23,25 @@ constexpr qsizetype kMaxRecordsetLayouts = 256;
 // Marks files made here, so tools can tell them from other SQLite files.
 constexpr int kApplicationId = 0x514C4259;  // "QLBY"
 
+// A savepoint's and a statement's undo pages stay in memory up to this size before they go to a
+// temporary file. The engine's own threshold (64 KiB, 16 pages) is passed by any savepoint that
+// spans more than a few rows (the passes record their tasks in stretches under one), and from
+// then on every page each statement changes is written to that file once more, a system call
+// each: more than half of what recording a catch-up's thousands of occurrences costs.
+constexpr int kUndoPagesInMemoryBytes = 8 * 1024 * 1024;
+
+/// Sets what the engine takes once per process, before its first connection; a no-op when the
+/// engine is running already (the setting only saves time).
+void configureEngine() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kUndoPagesInMemoryBytes);
+        return true;
+    }();
+    (void)configured;
+}
+
 sqlite3* openHandle(const QString& path, const OpenOptions& options) {
+    configureEngine();
     const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_EXRESCODE |
                       SQLITE_OPEN_NOMUTEX;  // each connection is used by one thread only
@@ -82,6 +100,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOpti
 }
 
 std::shared_ptr<Connection> Connection::openMemoryCopy(Connection& source) {
+    configureEngine();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(":memory:", &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,

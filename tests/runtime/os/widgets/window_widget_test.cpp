@@ -7,7 +7,6 @@
 #include "runtime/os/WindowFrame.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QDialog>
 #include <QDir>
@@ -88,10 +87,11 @@ TEST(WidgetWindowFrame, AFadeHidesTheWindowAtOnceAndNeverWaitsAndZeroDoesNothing
     frame->fadeOut(-1);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(fadingPictures(), 0);
-    QElapsedTimer timer;
-    timer.start();
+    // A call queued before the fade runs only if an event loop turns inside it.
+    bool queuedCallRan = false;
+    QMetaObject::invokeMethod(&window, [&queuedCallRan] { queuedCallRan = true; }, Qt::QueuedConnection);
     frame->fadeOut(300);
-    EXPECT_LT(timer.elapsed(), 250) << "no event loop runs while the window fades";
+    EXPECT_FALSE(queuedCallRan) << "no event loop runs while the window fades";
     EXPECT_FALSE(window.isVisible());
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0) << "shown again later at full opacity";
     EXPECT_EQ(fadingPictures(), 1) << "its picture fades in its place";
