@@ -111,9 +111,7 @@ void pruneCopies(const QString& parent, qint16 filesCount, const QString& copyNa
 }
 
 bool isExpectedFailure(qint32 number) {
-    const storage::ErrorClass kind = storage::classifyError(number);
-    return kind == storage::ErrorClass::AccessDenied || kind == storage::ErrorClass::DiskSpace ||
-           number == vb::err::kFileAlreadyExists;
+    return storage::isAccessOrSpace(storage::classifyError(number)) || number == vb::err::kFileAlreadyExists;
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/DueClaims.h"
+#include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
 #include "storage/TaskPasswords.h"
 
@@ -130,11 +132,19 @@ void ReminderHandler::forget(qint32 id) {
 }
 
 void ReminderHandler::forgetWhatIsOwedToAnotherFile() {
-    if (owedFor_ == gDatabasePath) return;
+    // Row IDs name rows of one file: the file the connection has open. Another file renamed
+    // over the path comes with a connection of its own, and its rows are none of these.
+    const storage::ConnectedDatabase now = storage::connectedDatabase();
+    const bool sameFile = now.connection == owedFor_.connection &&
+                          (now.identity == owedFor_.identity || now.formerIdentity == owedFor_.identity);
+    if (sameFile) {
+        owedFor_.identity = now.identity;
+        return;
+    }
     removalsOwed_.clear();
     failuresOwed_.clear();
     claimedElsewhere_.clear();
-    owedFor_ = gDatabasePath;
+    owedFor_ = now;
 }
 
 void ReminderHandler::writeWhatIsOwed() {
@@ -187,6 +197,12 @@ void ReminderHandler::TaskDeleteRecord(qint32 id) {
 }
 
 void ReminderHandler::deleteDueRow(qint32 id) {
+    // An owed reminder: what the user did is owed with it.
+    if (const storage::OwedFact* owed = id < 0 ? storage::owedFacts().factOfRow(id) : nullptr) {
+        storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime, storage::OwedAction::Ok);
+        return;
+    }
+    if (id < 0) return;
     const vb::Variant password = storedPasswordOf(id);
     gDatabase.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
     storage::ForgetDueClaim(gDatabase, id);
