@@ -116,7 +116,10 @@ void ReminderHandler::MakeSound(qint32 id, const QString& soundPath, bool canDel
 
 void ReminderHandler::removeDone(qint32 id) {
     forgetWhatIsOwedToAnotherFile();
-    if (!storage::availability().attempt([&] { deleteDueRow(id); })) {
+    // A file that cannot be written is not tried: its removal is owed at once.
+    const bool fileWritable = id < 0 || (!gDatabaseReadOnly && storage::availability().state() !=
+                                                                  storage::Availability::NotWritable);
+    if (!fileWritable || !storage::availability().attempt([&] { deleteDueRow(id); })) {
         // Carried out already: only the removal is tried again, never the sound or action.
         removalsOwed_.insert(id);
         if (DueEntry* entry = model_.find(id)) entry->state = ReminderState::Handled;
@@ -149,7 +152,9 @@ void ReminderHandler::forgetWhatIsOwedToAnotherFile() {
 
 void ReminderHandler::writeWhatIsOwed() {
     forgetWhatIsOwedToAnotherFile();
-    if ((removalsOwed_.isEmpty() && failuresOwed_.isEmpty()) || !storage::availability().mayTryAt(vb::Now())) return;
+    if ((removalsOwed_.isEmpty() && failuresOwed_.isEmpty()) || !storage::availability().mayTryAt(vb::Now()) ||
+        gDatabaseReadOnly || storage::availability().state() == storage::Availability::NotWritable)
+        return;
     for (const qint32 id : QList<qint32>(removalsOwed_.begin(), removalsOwed_.end())) {
         if (!storage::availability().attempt([&] { deleteDueRow(id); })) return;
         forget(id);
