@@ -72,12 +72,6 @@ dao::TableDefs Database::TableDefs() const {
 
 void Database::BackupTo(const QString& path) const { detail::backupConnection(connectionOf(connection_), path); }
 
-QByteArray Database::NotedChanges() const { return connectionOf(connection_).notedChanges(); }
-
-qint64 Database::ApplyChanges(const QByteArray& changes) const {
-    return connectionOf(connection_).applyChanges(changes).leftOut;
-}
-
 void Database::Close() {
     if (connection_)
         connection_->close();

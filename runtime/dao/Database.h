@@ -92,15 +92,6 @@ public:
     /// (the copy holds committed rows only; DBEngine::CopyDatabase copies from the file).
     void BackupTo(const QString& path) const;
 
-    /// On a copy made by Workspace::OpenMemoryCopy: the net changes made to it since (empty when
-    /// none); 3251 on a database file.
-    QByteArray NotedChanges() const;
-    /// Writes changes noted on a copy of this database, in one transaction of their own; 3219
-    /// while a transaction is open, 3027 when read-only, 3218 when another connection holds the
-    /// lock (nothing is then written). A change whose row another program has changed, removed
-    /// or taken the ID of meanwhile is left out: the number left out.
-    qint64 ApplyChanges(const QByteArray& changes) const;
-
     /// Closes the connection: rolls back an open transaction, finalizes every statement.
     /// Recordsets of this database raise 3420 afterwards. Closing twice is harmless.
     void Close();
