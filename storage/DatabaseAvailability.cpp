@@ -163,6 +163,10 @@ QString DatabaseAvailability::statusText() const {
     return {};
 }
 
+bool databaseWritableNow() {
+    return !gDatabaseReadOnly && availability().state() != Availability::NotWritable;
+}
+
 void LookAtDatabase() {
     dao::Recordset look = gDatabase.OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"), dao::dbOpenSnapshot);
     look.Close();

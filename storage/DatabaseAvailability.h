@@ -130,6 +130,11 @@ private:
 /// The program's one availability state of the task database.
 DatabaseAvailability& availability();
 
+/// Whether the task database can be written now: the one answer for the commands that write and
+/// for the work that writes behind them. False for a connection that opened read-only and for a
+/// file that turned unwritable since (the availability state says so before anything else).
+bool databaseWritableNow();
+
 /// Reads the connected database's schema once: raises the error of a file that is still busy
 /// or unreadable (a short look at whether the state is over).
 void LookAtDatabase();

@@ -159,8 +159,7 @@ void Form1::ROSwitch() {
     // Whether the file can be written now is the availability state's to say: a file that
     // turned unwritable while its connection stayed writable is read-only all the same.
     ErrTrap::passOn("Form1.ROSwitch", {}, [] {
-        gReadOnly = gDatabaseReadOnly || gAccessReadOnly ||
-                    storage::availability().state() == storage::Availability::NotWritable;
+        gReadOnly = !storage::databaseWritableNow() || gAccessReadOnly;
     });
 }
 

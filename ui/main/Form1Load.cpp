@@ -12,7 +12,6 @@
 #include "platform/mNoWindowResize.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/os/MessageBoxes.h"
 #include "runtime/vb/Clock.h"
 #include "scheduler/mCheckTasksMissed.h"
 #include "storage/StorageState.h"
@@ -88,7 +87,7 @@ void Form1::FillAll() {
     });
     runFillSteps();
     if (const QString aside = storage::takeOwedFactsSetAside(); !aside.isEmpty())
-        os::MsgBox(lggOwedFactsSetAside.arg(aside), os::msgbox::vbExclamation, {}, this);
+        showNotice(lggStatusOwedNotRecorded, lggOwedFactsSetAside.arg(aside));
     gCheckTime = fillMinute;
     gStartupCheckPending = true;
     startupCheckMaySkip_ = startupFill;

@@ -254,7 +254,7 @@ void Form1::recordOwedFacts(bool carriedNone) {
     }
     if (result.otherDatabase > 0 && owedForOtherToldFor_ != connected.connection) {
         owedForOtherToldFor_ = connected.connection;
-        showNotice(lggStatusDatabaseReplaced, lggOwedNotRecorded.arg(result.otherDatabase).arg(gDatabasePath));
+        showNotice(lggStatusOwedNotRecorded, lggOwedNotRecorded.arg(result.otherDatabase).arg(gDatabasePath));
     }
 }
 

@@ -91,8 +91,7 @@ void ReminderHandler::handle(qint32 id) {
     // A database that cannot be written shows its due reminders and plays their sounds (what
     // is carried out is owed to it, storage/OwedFacts.h); an action waits until the file can
     // be written, where its row can be claimed.
-    const bool notWritable =
-        gDatabaseReadOnly || id < 0 || storage::availability().state() == storage::Availability::NotWritable;
+    const bool notWritable = id < 0 || !storage::databaseWritableNow();
     if (notWritable && step != PassStep::ShowPopup && step != PassStep::PlaySoundAndRemove) return;
     switch (step) {
     case PassStep::Skip: return;

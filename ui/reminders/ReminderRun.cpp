@@ -117,8 +117,7 @@ void ReminderHandler::MakeSound(qint32 id, const QString& soundPath, bool canDel
 void ReminderHandler::removeDone(qint32 id) {
     forgetWhatIsOwedToAnotherFile();
     // A file that cannot be written is not tried: its removal is owed at once.
-    const bool fileWritable = id < 0 || (!gDatabaseReadOnly && storage::availability().state() !=
-                                                                  storage::Availability::NotWritable);
+    const bool fileWritable = id < 0 || storage::databaseWritableNow();
     if (!fileWritable || !storage::availability().attempt([&] { deleteDueRow(id); })) {
         // Carried out already: only the removal is tried again, never the sound or action.
         removalsOwed_.insert(id);
@@ -154,7 +153,7 @@ void ReminderHandler::forgetWhatIsOwedToAnotherFile() {
 void ReminderHandler::writeWhatIsOwed() {
     forgetWhatIsOwedToAnotherFile();
     if ((removalsOwed_.isEmpty() && failuresOwed_.isEmpty()) || !storage::availability().mayTryAt(vb::Now()) ||
-        gDatabaseReadOnly || storage::availability().state() == storage::Availability::NotWritable)
+        !storage::databaseWritableNow())
         return;
     for (const qint32 id : QList<qint32>(removalsOwed_.begin(), removalsOwed_.end())) {
         if (!storage::availability().attempt([&] { deleteDueRow(id); })) return;
