@@ -80,6 +80,9 @@ public:
     /// Changes whenever another connection (another program, or another handle in this one) has
     /// committed a change to the file; this connection's own writes leave it as it is.
     qint64 DataVersion() const;
+    /// Gives the connection's unused page cache back, as far as it can; writes nothing, so a
+    /// read-only connection may do it too.
+    void ReleaseMemory() const;
 
     /// A new, empty table definition (append fields, then TableDefs().Append it).
     TableDef CreateTableDef(const QString& name = {}) const;

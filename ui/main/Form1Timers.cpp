@@ -221,8 +221,7 @@ void Form1::takeUpWritableFile() {
             const bool carriedNone = gDatabaseReadOnly && storage::ReadDatabaseIdentity(gDatabase).isEmpty();
             // A file opened read-only gets a writable connection; one that still cannot be
             // written stays read-only, and the wait goes on.
-            if (gDatabaseReadOnly && !gAccessReadOnly) dbaccess::ConnectForAccess(false);
-            if (gDatabaseReadOnly || !gDatabase.Updatable()) return;
+            if (!dbaccess::ConnectWritableAgain()) return;
             storage::ProbeWrite();
             recordOwedFacts(carriedNone);
             written = true;
@@ -262,6 +261,6 @@ void Form1::releaseIdleMemory() {
     // The check reads every active task: what it used goes back to the system until the next
     // minute, so that the program stays small while it waits (the database's page cache and the
     // allocator's free pages).
-    if (gDatabaseOpen) gDatabase.Execute(QStringLiteral("PRAGMA shrink_memory"));
+    if (gDatabaseOpen && !gDatabase.isNothing() && gDatabase.isOpen()) gDatabase.ReleaseMemory();
     malloc_trim(0);
 }
