@@ -222,15 +222,7 @@ def two_programs():
         script.write("#!/bin/sh\necho ran >> '%s'\n" % ran)
     os.chmod(tool, 0o755)
     # Due reminders that run the tool, waiting in the database when both copies start.
-    connection = sqlite3.connect(program.DATABASE, timeout=5)
-    with connection:
-        for n in range(6):
-            connection.execute(
-                "INSERT INTO TasksShow (TaskID, Type, Note, AcionType, TaskObjectPath, TaskActionIsRun, "
-                "TaskObjectIsFile, TaskAskBeforeAction, SoundType, EventTime, ExecutedTime, Missed) "
-                "VALUES (?, 5, 'Run the tool', 2, ?, 1, 1, 0, 0, '2025-01-15 09:00:00', '2025-01-15 09:00:00', 0)",
-                (100 + n, tool))
-    connection.close()
+    program.add_tool_reminders(tool, 6)
     start = datetime.datetime(2025, 1, 15, 9, 29, 40)
     # The second session: a user of its own (its own lock and settings), the same database.
     other = os.path.join(program.SCRATCH, "other")
