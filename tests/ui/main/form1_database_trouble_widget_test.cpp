@@ -353,7 +353,7 @@ TEST_F(DatabaseTrouble, ADeletedFileIsToldAsGoneInAWrappingTipAndNothingStaysSai
 
     tickAt(at(10, 1, 1));
     EXPECT_EQ(notice(), lggStatusDatabaseMissing);
-    EXPECT_EQ(QTextDocumentFragment::fromHtml(noticeText()).toPlainText(), lggDatabaseGone.arg(db.path()));
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(noticeText()).toPlainText(), lggDatabaseNotThere.arg(db.path()));
     QLabel tip;  // laid out as a tooltip lays out its text
     tip.setWordWrap(Qt::mightBeRichText(noticeText()));
     tip.setText(noticeText());
