@@ -81,16 +81,20 @@ std::optional<MissedRecord> oneTimeMissed(const TaskRecord& task) {
     return MissedRecord{{eventTime, OneTimePlannedTime(task, option, eventTime, target)}, true};
 }
 
+/// A task that reminds at each start of the program: each start records it anew.
+bool remindsAtEachStart(const TaskRecord& task) { return PlannedOptionOf(task) == scheduler::poEachStart; }
+
 /// The search of one task; a task whose row cannot be searched is reported (once the pass has
 /// ended) and left out. A failure of the database itself ends the pass. The occurrence a
 /// search finds is recorded only when it is not recorded yet: a repeating task's LastTime is a
 /// hint (scheduler/RecordedOccurrences.h), and the search may start before it; a one-time
-/// task's Done may be owed still, or written over by another program.
+/// task's Done may be owed still, or written over by another program. A task that reminds at
+/// each start is the exception: each start records it anew.
 std::optional<MissedRecord> searchTask(const dao::Database& database, const TaskRecord& task,
                                        const CatchUpSettings& settings) {
     try {
         std::optional<MissedRecord> missed = FindMissedOccurrence(task, settings);
-        if (missed &&
+        if (missed && !remindsAtEachStart(task) &&
             scheduler::occurrenceRecorded(database, task.ID, missed->occurrence.eventTime))
             return std::nullopt;
         return missed;
