@@ -145,7 +145,8 @@ def make_read_only(folder):
 
 
 def make_writable(folder):
-    subprocess.run(["umount", folder], check=True)
+    # As a file system remounted writable: the program keeps what it has open there.
+    subprocess.run(["mount", "-o", "remount,bind,rw", folder], check=True)
 
 
 HALF_PAST = datetime.datetime(2025, 1, 15, 9, 30)
