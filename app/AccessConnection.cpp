@@ -20,6 +20,23 @@ void reopen(bool readOnly) {
     gDatabaseOpen = true;
 }
 
+/// Opens the read-only connection read-write; a file that cannot be written is opened
+/// read-only again and marked as one that opens only read-only.
+void reopenWritable() {
+    try {
+        reopen(false);
+    } catch (const vb::VbError&) {
+        // The file can no longer be written: go on as with any file that opens read-only.
+        reopen(true);
+        gDatabaseReadOnly = true;
+        return;
+    }
+    gDatabaseReadOnly = false;
+    // Full access after a read-only start: what a writable connection does at once.
+    storage::NoteWritable();
+    storage::ScheduleTaskPasswordMove();
+}
+
 }  // namespace
 
 void ConnectForAccess(bool readOnly) {
@@ -31,17 +48,16 @@ void ConnectForAccess(bool readOnly) {
             return;
         }
         if (writable || gDatabaseReadOnly) return;
-        try {
-            reopen(false);
-        } catch (const vb::VbError&) {
-            // The file can no longer be written: go on as with any file that opens read-only.
-            reopen(true);
-            gDatabaseReadOnly = true;
-            return;
-        }
-        // Full access after a read-only start: what a writable connection does at once.
-        storage::NoteWritable();
-        storage::ScheduleTaskPasswordMove();
+        reopenWritable();
+    });
+}
+
+bool ConnectWritableAgain() {
+    return ErrTrap::passOn("access.ConnectWritableAgain", {}, [&] {
+        if (!gDatabaseOpen || gDatabase.isNothing()) vb::Raise(kObjectInvalid);
+        if (gAccessReadOnly) return false;
+        if (!gDatabase.Updatable()) reopenWritable();
+        return !gDatabaseReadOnly;
     });
 }
 

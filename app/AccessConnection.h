@@ -12,4 +12,10 @@ namespace dbaccess {
 /// the read-only open (the database is then closed and gDatabaseOpen False).
 void ConnectForAccess(bool readOnly);
 
+/// Opens a file that opened only read-only (gDatabaseReadOnly) read-write again, once it can be
+/// written; gDatabaseReadOnly is cleared then. A file that still cannot be written keeps a
+/// read-only connection. Nothing is reopened while the access mode is read-only. True when
+/// the connection is writable now; raises 3420 when no database is open.
+bool ConnectWritableAgain();
+
 }  // namespace dbaccess

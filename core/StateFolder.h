@@ -7,7 +7,11 @@
 namespace core {
 
 /// $XDG_STATE_HOME/quillaby; ~/.local/state/quillaby where that variable is not set or is no
-/// absolute path (the desktop's rule for it).
+/// absolute path (the desktop's rule for it). Nothing is made.
 QString stateFolder();
+
+/// Makes the state folder when it is missing, private to the user (0700); false when it
+/// cannot be made.
+bool makeStateFolder();
 
 }  // namespace core

@@ -20,6 +20,7 @@
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/AppFacts.h"
 #include "storage/DatabaseAvailability.h"
+#include "storage/OwedFacts.h"
 #include "storage/UserMessages.h"
 
 #include <QApplication>
@@ -28,6 +29,11 @@ namespace program {
 
 void InstallProgramHosts() {
     registry::install<ErrTrap::ErrorReportHost>(std::make_shared<errorwindow::ProgramErrorWindow>());
+    // What an earlier run carried out while the database could not be written; a damaged file
+    // of it is set aside, and the main window tells so once it shows.
+    storage::OwedFacts::Loaded owedLoaded;
+    registry::install<storage::OwedFacts>(storage::ProgramOwedFacts(owedLoaded));
+    storage::noteOwedFactsSetAside(owedLoaded.setAsideTo);
     // A task database that is busy, cannot be written or is damaged is a wait, no program error.
     registry::install<ErrTrap::PassingTrouble>(std::make_shared<storage::DatabaseTrouble>());
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());

@@ -1,5 +1,6 @@
 #include "scheduler/RecordedOccurrences.h"
 
+#include "storage/OwedFacts.h"
 #include "storage/TaskQueries.h"
 
 #include <algorithm>
@@ -34,8 +35,14 @@ vb::VbDate catchUpSearchStart(vb::VbDate lastTime, vb::VbDate catchUpTime, vb::V
     return std::min(vouched, vb::VbDate::fromSerialSeconds(owedSince.toMinute().serialSeconds() - kMinute));
 }
 
-bool occurrenceRecorded(const dao::Database& database, qint32 taskId, vb::VbDate eventTime) {
+bool occurrenceInDatabase(const dao::Database& database, qint32 taskId, vb::VbDate eventTime) {
     return storage::schema::anyRow(database, kRecordedSql, {vb::Variant(taskId), vb::Variant(eventTime)});
+}
+
+bool occurrenceRecorded(const dao::Database& database, qint32 taskId, vb::VbDate eventTime) {
+    const storage::OwedFacts& owed = storage::owedFacts();
+    if (!owed.isEmpty() && owed.find(storage::ConnectedOwedFactsKey(), taskId, eventTime) != nullptr) return true;
+    return occurrenceInDatabase(database, taskId, eventTime);
 }
 
 RecordedOccurrences::RecordedOccurrences(const dao::Database& database, vb::VbDate checkMinute, vb::VbDate now)

@@ -2,7 +2,8 @@
 // What was recorded of a task's occurrences: the rule the minute's check and the catch-up share.
 //
 // An occurrence (a task and an event time) is recorded when the history or the due list holds
-// it; each is asked through its index on (EventTime, TaskID), one seek per occurrence whatever
+// it, or when it is owed to the database (carried out while the file could not be written,
+// storage/OwedFacts.h); each table is asked through its index on (EventTime, TaskID), one seek per occurrence whatever
 // the size of the history. A one-time task is recorded once it is marked Done.
 //
 // The task's LastTime is the time stamp of its last recording, of the editor's last save, or of
@@ -43,6 +44,9 @@
 // | the editor saved the task in the minute being checked                 | what the history lacks     |
 // | a start's catch-up stamped LastTime in its minute M, its check of M    | M's occurrence, once, as   |
 // |   found the database busy and the program ended; the next start       | missed                     |
+// | the occurrence was carried out while the file could not be written    | nothing more while it is   |
+// |   (an owed fact), then the file can be written again                  | owed; then once, unless    |
+// |                                                                       | the history holds it       |
 
 #include "scheduler/TaskRecord.h"
 
@@ -62,7 +66,12 @@ inline constexpr qint64 kSmallClockStepSeconds = 5 * 60;
 vb::VbDate catchUpSearchStart(vb::VbDate lastTime, vb::VbDate catchUpTime, vb::VbDate checkedUpTo,
                               vb::VbDate owedSince = {});
 
-/// True when the history or the due list holds the occurrence of task `taskId` at `eventTime`.
+/// True when the history or the due list of `database` holds the occurrence of task `taskId` at
+/// `eventTime`.
+bool occurrenceInDatabase(const dao::Database& database, qint32 taskId, vb::VbDate eventTime);
+
+/// True when the occurrence is in the database, or owed to the connected database while its
+/// file could not be written (storage/OwedFacts.h): either way it was carried out.
 bool occurrenceRecorded(const dao::Database& database, qint32 taskId, vb::VbDate eventTime);
 
 /// The rule for the check of one minute.

@@ -83,8 +83,10 @@ std::optional<DueResult> dueTestOf(const TaskRecord& task) {
     }
 }
 
-void markScheduleEnded(const dao::Database& database, TaskRecord& task, scheduler::TaskLists& lists) {
-    database.Execute(kMarkDoneSql, {Variant(task.ID)});
+void markScheduleEnded(const RecordingTarget& target, TaskRecord& task, scheduler::TaskLists& lists) {
+    // While the file cannot be written the task ends in memory: the next pass tests it again
+    // and finds it ended again.
+    if (target.owed == nullptr) target.database.Execute(kMarkDoneSql, {Variant(task.ID)});
     task.Done = Variant(true);
     lists.removeTaskRows(TaskList::Regular, task.ID);
     lists.Populate(TaskList::Regular);
@@ -111,7 +113,7 @@ void recordDueResult(RecordingTarget& target, TaskRecord& task, const DueResult&
     std::vector<const Occurrence*> toRecord;
     for (const Occurrence& occurrence : due.occurrences)
         if (!recorded.contains(task, occurrence.eventTime)) toRecord.push_back(&occurrence);
-    if (due.scheduleEnded) markScheduleEnded(target.database, task, lists);
+    if (due.scheduleEnded) markScheduleEnded(target, task, lists);
     for (const Occurrence* occurrence : toRecord)
         AddShow(target, task, occurrence->eventTime, gCheckTime, occurrence->plannedTime, false, true);
     if (due.isDue() && isOneTime(task.Type)) {
@@ -233,7 +235,7 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
     const qint64 versionRead = schedules.dataVersionSeen();
 
     scheduler::DeferredTaskLists deferred(lists);
-    RecordingTarget target{database, &deferred, true};
+    RecordingTarget target = RecordingTargetFor(database, &deferred, true);
     try {
         dao::TransactionGuard pass(workspace);
         if (database.DataVersion() != versionRead) {
@@ -261,7 +263,8 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
             else
                 schedules.keepAfterTest(found[i].schedule, gCheckTime);
         }
-        if (anyFinished || work.deleteDone) database.Execute(storage::schema::kDeleteDoneTasksSql);
+        if ((anyFinished || work.deleteDone) && target.owed == nullptr)
+            database.Execute(storage::schema::kDeleteDoneTasksSql);
         pass.commit();
     } catch (...) {
         schedules.forget();  // what was kept during the pass may have been undone

@@ -10,6 +10,7 @@
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/Workspace.h"
 #include "runtime/vb/VbDate.h"
+#include "storage/OwedFacts.h"
 
 #include <QString>
 
@@ -22,7 +23,16 @@ struct RecordingTarget {
     scheduler::TaskLists* lists = nullptr;
     /// The preference CheckSingleReminders: record missed occurrences at all.
     bool checkSingleReminders = true;
+    /// While the file cannot be written: the facts kept instead of rows, under the database's
+    /// key (storage/OwedFacts.h); nullptr: the rows are written.
+    storage::OwedFacts* owed = nullptr;
+    QString owedKey;
 };
+
+/// The target for `database` as the availability state says: rows, or owed facts while its
+/// file cannot be written.
+RecordingTarget RecordingTargetFor(const dao::Database& database, scheduler::TaskLists* lists,
+                                   bool checkSingleReminders);
 
 /// Records one occurrence of `task` (whose fields are as stored; kept in step with its row):
 /// sets LastTime (and Done for a one-time task that does not remind at each start), brings the
@@ -31,7 +41,8 @@ struct RecordingTarget {
 /// also hands to the lists. The rows are copied from the task's row by the database, as stored;
 /// a zero `pPlannedTime` leaves PlannedTime Null. The due reminder's EmailPassword is the
 /// task's (the reference to its secret, storage/TaskPasswords.h), the history row's is Null.
-/// Runs inside the caller's transaction.
+/// Runs inside the caller's transaction. With owed facts as the target nothing is written: the
+/// task is marked in memory only, one fact is kept, and the lists get rows that name it.
 void AddShow(RecordingTarget& target, scheduler::TaskRecord& task, vb::VbDate pEventTime, vb::VbDate pExecutedTime,
              vb::VbDate pPlannedTime, bool missed, bool pRunShow);
 

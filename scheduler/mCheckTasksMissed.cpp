@@ -54,10 +54,6 @@ std::optional<MissedRecord> trapped(const char* name, Body&& body) {
     return ErrTrap::passOn(name, ErrTrap::args(rst, rst), body);
 }
 
-bool isRepeating(const TaskRecord& task) {
-    return !task.Type.isNull() && scheduler::IsRepeatingType(task.Type.toInteger());
-}
-
 /// The latest occurrence of a repeating task that reminded between the minute its search starts
 /// after (gTaskLastTime) and the catch-up's minute, both excluded.
 std::optional<MissedRecord> repeatingMissed(const TaskRecord& task) {
@@ -85,16 +81,20 @@ std::optional<MissedRecord> oneTimeMissed(const TaskRecord& task) {
     return MissedRecord{{eventTime, OneTimePlannedTime(task, option, eventTime, target)}, true};
 }
 
+/// A task that reminds at each start of the program: each start records it anew.
+bool remindsAtEachStart(const TaskRecord& task) { return PlannedOptionOf(task) == scheduler::poEachStart; }
+
 /// The search of one task; a task whose row cannot be searched is reported (once the pass has
 /// ended) and left out. A failure of the database itself ends the pass. The occurrence a
-/// repeating task's search finds is recorded only when the history and the due list do not
-/// hold it: its LastTime is a hint (scheduler/RecordedOccurrences.h), and the search may start
-/// before it.
+/// search finds is recorded only when it is not recorded yet: a repeating task's LastTime is a
+/// hint (scheduler/RecordedOccurrences.h), and the search may start before it; a one-time
+/// task's Done may be owed still, or written over by another program. A task that reminds at
+/// each start is the exception: each start records it anew.
 std::optional<MissedRecord> searchTask(const dao::Database& database, const TaskRecord& task,
                                        const CatchUpSettings& settings) {
     try {
         std::optional<MissedRecord> missed = FindMissedOccurrence(task, settings);
-        if (missed && isRepeating(task) &&
+        if (missed && !remindsAtEachStart(task) &&
             scheduler::occurrenceRecorded(database, task.ID, missed->occurrence.eventTime))
             return std::nullopt;
         return missed;
@@ -273,14 +273,14 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
         // the same minute has then recorded what it found (and set LastTime, or deleted the
         // one-time tasks), and this one finds nothing of it again.
         const std::vector<Found> found = searchActiveTasks(database, settings);
-        RecordingTarget target{database, nullptr, settings.checkSingleReminders};
+        RecordingTarget target = RecordingTargetFor(database, nullptr, settings.checkSingleReminders);
         const VbDate catchUpTime = settings.reachedTime();
         for (size_t first = 0; first < found.size(); first += kTasksPerStretch) {
             const std::span<const Found> stretch(found.data() + first, std::min(kTasksPerStretch, found.size() - first));
             if (!recordStretch(workspace, target, stretch, catchUpTime))
                 recordTaskByTask(workspace, target, stretch, catchUpTime);
         }
-        if (!settings.readOnly) database.Execute(storage::schema::kDeleteDoneTasksSql);
+        if (!settings.readOnly && target.owed == nullptr) database.Execute(storage::schema::kDeleteDoneTasksSql);
         pass.commit();
     });
 }

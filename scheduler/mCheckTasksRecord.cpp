@@ -9,6 +9,7 @@
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"
+#include "storage/DatabaseAvailability.h"
 
 #include <algorithm>
 
@@ -118,12 +119,33 @@ scheduler::OccurrenceRow appendOccurrence(const dao::Database& database, const Q
 /// that runs on past the minute it records (a long catch-up at start) stamps that minute's last
 /// second: the minute after it is still to be checked, and a stamp in it would vouch for that
 /// minute (scheduler/RecordedOccurrences.h).
-void markFired(const dao::Database& database, TaskRecord& task, VbDate executedMinute) {
+void markFired(const RecordingTarget& target, TaskRecord& task, VbDate executedMinute) {
     const bool done = isOneTime(task.Type) && !remindsAtEachStart(task.PlannedOptions);
     const VbDate now = std::min(vb::Now(), VbDate::fromSerialSeconds(executedMinute.toMinute().serialSeconds() + 59));
-    database.Execute(kMarkFiredSql, {Variant(now), Variant(done), Variant(task.ID)});
+    if (target.owed == nullptr) target.database.Execute(kMarkFiredSql, {Variant(now), Variant(done), Variant(task.ID)});
     task.LastTime = Variant(now);
     if (done) task.Done = Variant(true);
+}
+
+/// The occurrence kept as an owed fact; the lists' rows are named by the fact's row ID.
+scheduler::OccurrenceRow keepOwed(const RecordingTarget& target, const TaskRecord& task, VbDate eventTime,
+                                  VbDate executedTime, VbDate plannedTime, bool missed) {
+    storage::OwedFact fact;
+    fact.identity = target.owedKey;
+    fact.taskId = task.ID;
+    fact.eventTime = eventTime;
+    fact.executedTime = executedTime;
+    fact.plannedTime = plannedTime;
+    fact.missed = missed;
+    target.owed->add(fact);
+    scheduler::OccurrenceRow row;
+    row.ID = target.owed->rowIdOf(fact);
+    row.task = task;
+    row.EventTime = eventTime;
+    row.ExecutedTime = executedTime;
+    row.PlannedTime = plannedTime.isZero() ? Variant::Null() : Variant(plannedTime);
+    row.Missed = missed;
+    return row;
 }
 
 void refreshNextOccurrence(scheduler::TaskLists& lists, const TaskRecord& task) {
@@ -136,6 +158,16 @@ void refreshNextOccurrence(scheduler::TaskLists& lists, const TaskRecord& task) 
 }
 
 }  // namespace
+
+RecordingTarget RecordingTargetFor(const dao::Database& database, scheduler::TaskLists* lists,
+                                   bool checkSingleReminders) {
+    RecordingTarget target{database, lists, checkSingleReminders, nullptr, {}};
+    if (storage::availability().state() == storage::Availability::NotWritable) {
+        target.owed = &storage::owedFacts();
+        target.owedKey = storage::ConnectedOwedFactsKey();
+    }
+    return target;
+}
 
 bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID) {
     return ErrTrap::passOn("mCheckTasks.EachStartupAlreadyShow(pID)", ErrTrap::args(int(pID)), [&] {
@@ -152,12 +184,23 @@ void AddShow(RecordingTarget& target, TaskRecord& task, VbDate pEventTime, VbDat
     ErrTrap::passOn("mCheckTasks.AddShow(rstWork,rstShow,pEventTime,pExecutedTime,pPlannedTime,missed,pRunShow)",
                     ErrTrap::args(targetValue(), targetValue(), pEventTime, pExecutedTime, pPlannedTime, missed,
                                   pRunShow), [&] {
-        markFired(target.database, task, pExecutedTime);
+        markFired(target, task, pExecutedTime);
         if (missed && !target.checkSingleReminders) return;
         if (!missed && isRepeating(task.Type) && target.lists != nullptr) refreshNextOccurrence(*target.lists, task);
+        const bool show = pRunShow && target.lists != nullptr;
+        if (target.owed != nullptr) {
+            // One fact stands for both rows until the file can be written.
+            const scheduler::OccurrenceRow row = keepOwed(target, task, pEventTime, pExecutedTime, pPlannedTime, missed);
+            if (show) {
+                target.lists->RunShowAndLog(row, false);
+                target.lists->Populate(TaskList::Show);
+                target.lists->RunShowAndLog(row, true);
+                target.lists->Populate(TaskList::Log);
+            }
+            return;
+        }
         const bool reminderWaiting =
             remindsAtEachStart(task.PlannedOptions) && EachStartupAlreadyShow(target.database, task.ID);
-        const bool show = pRunShow && target.lists != nullptr;
         if (!reminderWaiting) {
             // The due reminder names the secret its task names (a row not moved into the
             // secret store yet holds the password, and its due reminder moves with it); the

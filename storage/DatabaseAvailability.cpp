@@ -6,6 +6,7 @@
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
 #include "storage/StorageFiles.h"
+#include "storage/ErrorClass.h"
 #include "storage/StorageState.h"
 #include "storage/WriteAccess.h"
 #include "texts/InterfaceTexts.h"
@@ -30,27 +31,24 @@ AvailabilityNotices& availabilityNotices() {
 }
 
 std::optional<Availability> unavailabilityOf(qint32 errorNumber, bool connectionWritable) {
-    switch (errorNumber) {
-    case dao::err::kLocked:
-    case dao::err::kOpenedExclusively:
+    switch (classifyError(errorNumber)) {
+    case ErrorClass::Busy:
         return Availability::Busy;
-    case dao::err::kReadOnly:
+    case ErrorClass::NotWritable:
         // A connection opened read-only on purpose refuses every write: that is no file that
         // cannot be written, but a write that should not have been tried.
-        if (!connectionWritable) return std::nullopt;
+        if (errorNumber == dao::err::kReadOnly && !connectionWritable) return std::nullopt;
         return Availability::NotWritable;
-    case dao::err::kCannotOpenFile:  // the journal beside the file cannot be made
-    case dao::err::kCouldNotFindFile:  // the same, as a folder that turned read-only says it
-    case dao::err::kNotEnoughSpace:
-    case dao::err::kDiskFull:
-    case dao::err::kNoSpaceForTemporary:
+    case ErrorClass::DiskSpace:
         return Availability::NotWritable;
-    case dao::err::kUnrecognizedFormat:
-    case dao::err::kDiskOrNetworkError:
+    case ErrorClass::UnrecognisedFormat:
+    case ErrorClass::Damaged:
         return Availability::Damaged;
-    default:
-        return std::nullopt;
+    case ErrorClass::FileAccessDenied:  // another file's operation: nothing of the database
+    case ErrorClass::Other:
+        break;
     }
+    return std::nullopt;
 }
 
 bool DatabaseAvailability::noteError(qint32 errorNumber) {
@@ -165,9 +163,17 @@ QString DatabaseAvailability::statusText() const {
     return {};
 }
 
+bool databaseWritableNow() {
+    return !gDatabaseReadOnly && availability().state() != Availability::NotWritable;
+}
+
 void LookAtDatabase() {
     dao::Recordset look = gDatabase.OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"), dao::dbOpenSnapshot);
     look.Close();
+}
+
+void ProbeWrite() {
+    gDatabase.Execute(QStringLiteral("UPDATE Options SET FirstDayOfWeek = FirstDayOfWeek"));
 }
 
 bool DatabaseTrouble::takes(const ErrTrap::CurrentError& error) {

@@ -7,9 +7,10 @@
 //   Busy         another program holds the file's lock. Work that meets it waits and is tried
 //                again at later ticks (every few seconds); a start connects once it is free.
 //   NotWritable  the file, its folder or its file system cannot be written, or the disk is
-//                full. The program goes on with a copy of the file in memory
-//                (storage/WorkingCopy.h): reminders still come at their minutes, and what is
-//                recorded on the copy is written to the file as soon as it can be written.
+//                full. The program goes on reading the file: reminders still come at their
+//                minutes, and what is carried out is kept as owed facts (storage/OwedFacts.h),
+//                recorded in the file as soon as it can be written. The user's writes are
+//                refused meanwhile, as for a file opened read-only.
 //   Damaged      the file no longer reads as a database (damaged in place, or its disk fails).
 //                Nothing is recorded until it reads again (looked at each minute) or another
 //                file is taken into use.
@@ -129,9 +130,18 @@ private:
 /// The program's one availability state of the task database.
 DatabaseAvailability& availability();
 
+/// Whether the task database can be written now: the one answer for the commands that write and
+/// for the work that writes behind them. False for a connection that opened read-only and for a
+/// file that turned unwritable since (the availability state says so before anything else).
+bool databaseWritableNow();
+
 /// Reads the connected database's schema once: raises the error of a file that is still busy
 /// or unreadable (a short look at whether the state is over).
 void LookAtDatabase();
+
+/// A write to the connected database that changes nothing: raises the error of a file that
+/// still cannot be written.
+void ProbeWrite();
 
 /// The error framework's taker of the task database's troubles (the program installs it): an
 /// error that says the database is unavailable notes the state instead of being reported, and

@@ -29,12 +29,15 @@ bool showClassifiedMessage(qint32 errorNumber, const QString& diskSpaceLead) {
     case ErrorClass::UnrecognisedFormat:
         userMessages().showMessage(lggProMess7, UserMessages::Icon::Critical);
         return true;
-    case ErrorClass::AccessDenied:
+    case ErrorClass::Busy:
+    case ErrorClass::NotWritable:
+    case ErrorClass::FileAccessDenied:
         userMessages().showMessage(lggAccessDenied, UserMessages::Icon::Critical);
         return true;
     case ErrorClass::DiskSpace:
         userMessages().showMessage(freeSpaceMessage(diskSpaceLead), UserMessages::Icon::Critical);
         return true;
+    case ErrorClass::Damaged:
     case ErrorClass::Other:
         break;
     }

@@ -1,7 +1,6 @@
 #include "storage/StorageState.h"
 
 #include "core/DataFolder.h"
-#include "storage/WorkingCopy.h"
 
 QString gDatabasePath;
 dao::Workspace gWorkspace;
@@ -19,7 +18,6 @@ namespace storage {
 QString defaultDatabasePath() { return core::dataFolder() + QLatin1Char('/') + kDefaultDatabaseName; }
 
 void closeConnection() {
-    DropWorkingCopy();
     if (gDatabaseOpen) {
         gDatabaseOpen = false;
         gDatabase.Close();

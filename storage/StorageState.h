@@ -21,7 +21,8 @@ extern bool gDatabaseOpen;
 extern bool gDatabaseReadOnly;
 /// The read-only access mode is in force (login choice, or the default mode without password).
 extern bool gAccessReadOnly;
-/// gDatabaseReadOnly Or gAccessReadOnly, recomputed by the main window's switch.
+/// gDatabaseReadOnly Or gAccessReadOnly Or a file that cannot be written now (the availability
+/// state), recomputed by the main window's switch whenever one of them changes.
 extern bool gReadOnly;
 /// No usable task database is connected, or the file in use is being replaced.
 extern bool gNotConnected;

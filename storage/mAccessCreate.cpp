@@ -85,7 +85,8 @@ qint16 CreateDB(const QString& sBaseName, bool FromStart) {
         } catch (const vb::VbError& error) {
             const qint32 number = error.number();
             undoCreation(sBaseName, fileMade);
-            if (storage::classifyError(number) == storage::ErrorClass::Other) throw;
+            const storage::ErrorClass kind = storage::classifyError(number);
+            if (kind != storage::ErrorClass::UnrecognisedFormat && !storage::isAccessOrSpace(kind)) throw;
             if (!(FromStart && isDefaultPath)) storage::showClassifiedMessage(number, lggModMainMess2);
             return kNotCreated;
         }

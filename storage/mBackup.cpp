@@ -123,9 +123,7 @@ bool notWritableNow(const QString& folder) {
 }
 
 bool isExpectedFailure(qint32 number) {
-    const storage::ErrorClass kind = storage::classifyError(number);
-    return kind == storage::ErrorClass::AccessDenied || kind == storage::ErrorClass::DiskSpace ||
-           number == vb::err::kFileAlreadyExists;
+    return storage::isAccessOrSpace(storage::classifyError(number)) || number == vb::err::kFileAlreadyExists;
 }
 
 }  // namespace

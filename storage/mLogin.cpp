@@ -68,7 +68,7 @@ bool isBusy(const vb::VbError& error) {
 }
 
 /// Shared and writable when possible; a file that cannot be written is opened exclusive and
-/// read-only (the program then works on a copy of it, storage/WorkingCopy.h). A file that
+/// read-only (what comes due is then owed to it, storage/OwedFacts.h). A file that
 /// another program holds raises its busy error.
 void openExistingFile() {
     gWorkspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString(),
@@ -95,7 +95,7 @@ void openExistingFile() {
 
 /// Brings a writable file's layout up to date. A file that turns out not to be writable after
 /// all (a full disk: the open itself needs no room) is opened read-only instead, as one that
-/// cannot be written (the program then works on a copy of it).
+/// cannot be written (what comes due is then owed to it).
 void upgradeOrOpenReadOnly() {
     try {
         mAccess::RunUpgradeSteps();
@@ -150,11 +150,14 @@ bool LoginCnn(bool FromStart) {
             const qint32 number = error.number();
             switch (storage::classifyError(number)) {
             case storage::ErrorClass::UnrecognisedFormat:
+            case storage::ErrorClass::Damaged:
                 // Found by the upgrade of a file that opened: nothing of it stays open.
                 storage::closeConnection();
                 gDatabaseDamaged = true;
                 return false;
-            case storage::ErrorClass::AccessDenied:
+            case storage::ErrorClass::Busy:
+            case storage::ErrorClass::NotWritable:
+            case storage::ErrorClass::FileAccessDenied:
                 // At start the options window that follows names the file and what to do.
                 if (!FromStart) storage::showClassifiedMessage(number, lggModMainMess1);
                 return false;

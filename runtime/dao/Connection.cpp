@@ -99,48 +99,6 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOpti
     }
 }
 
-std::shared_ptr<Connection> Connection::openMemoryCopy(Connection& source) {
-    configureEngine();
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
-    if (rc != SQLITE_OK) {
-        try {
-            raiseSqlite(db, rc, SqliteCall::Open, QStringLiteral("a copy in memory"));
-        } catch (...) {
-            sqlite3_close_v2(db);
-            throw;
-        }
-    }
-    OpenOptions options;
-    options.connect = source.connect();
-    std::shared_ptr<Connection> copy(new Connection(db, source.path(), options));
-    copy->configure();
-    copyConnectionInto(source, *copy);
-    // The noting of changes takes SQLite's one pre-update hook: what the copy's own statements
-    // change is then read again whole.
-    copy->rowChanges_->stopFollowing(db);
-    copy->session_ = std::make_unique<ChangeSession>(db);
-    return copy;
-}
-
-QByteArray Connection::notedChanges() const {
-    ensureOpen();
-    if (!session_) raise(err::kNotSupported, QStringLiteral("no changes are noted on %1").arg(path_));
-    return session_->changes();
-}
-
-ApplyOutcome Connection::applyChanges(const QByteArray& changes) {
-    ensureWritable();
-    if (inTransaction()) raise(err::kInvalidOperation, QStringLiteral("a transaction is open on %1").arg(path_));
-    const ApplyOutcome outcome = detail::applyChanges(db_, changes);
-    // The rows changed behind the statements' backs: whatever was kept of the tables is stale.
-    writes_->everythingChanged();
-    rowChanges_->forgetAll();
-    return outcome;
-}
-
 Connection::Connection(sqlite3* db, QString path, OpenOptions options)
     : db_(db), path_(std::move(path)), options_(std::move(options)),
       timer_(std::make_unique<StatementTimer>(db, qint64(kDefaultQueryTimeoutSeconds) * 1000)),
@@ -430,7 +388,6 @@ void Connection::close() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     openLevels_ = 0;
     schemaChanged();
-    session_.reset();  // a session must end before its connection
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }

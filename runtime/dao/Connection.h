@@ -3,7 +3,6 @@
 // schemas and the counter values handed out by AddNew. Database handles, recordsets and table
 // definitions share it; Close makes every one of them raise 3420.
 
-#include "runtime/dao/ChangeSession.h"
 #include "runtime/dao/FileId.h"
 #include "runtime/dao/Params.h"
 #include "runtime/dao/RecordsetLayout.h"
@@ -33,9 +32,6 @@ struct OpenOptions {
 class Connection {
 public:
     static std::shared_ptr<Connection> open(const QString& path, const OpenOptions& options);
-    /// A writable copy of `source`'s committed state in memory that notes its changes; it
-    /// reports `source`'s path as its own.
-    static std::shared_ptr<Connection> openMemoryCopy(Connection& source);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -84,13 +80,6 @@ public:
 
     void close();
 
-    /// The changes made since this copy was opened (openMemoryCopy); raises 3251 on a
-    /// connection to a file.
-    QByteArray notedChanges() const;
-    /// Applies changes noted on a copy in one transaction; raises 3219 while a transaction of
-    /// this connection is open. What was read from the file may have changed.
-    ApplyOutcome applyChanges(const QByteArray& changes);
-
     /// A count that grows whenever a statement of this connection writes `table`, and for
     /// every table after a rollback or a schema change.
     quint64 tableChanges(QStringView table) const;
@@ -126,7 +115,6 @@ private:
     std::unique_ptr<TableWrites> writes_;
     std::unique_ptr<RowChanges> rowChanges_;
     std::unique_ptr<StatementCache> statements_;
-    std::unique_ptr<ChangeSession> session_;  // only on a copy in memory
     QHash<QString, std::shared_ptr<const TableSchema>> schemas_;
     QHash<QString, qint64> counters_;
     QHash<QString, std::shared_ptr<const RecordsetLayout>> layouts_[2];  // [wantsRowid] by SQL text

@@ -4,6 +4,8 @@
 #include "runtime/dao/DaoState.h"
 #include "runtime/dao/OnlineBackup.h"
 
+#include <sqlite3.h>
+
 namespace dao {
 namespace {
 
@@ -57,6 +59,7 @@ std::optional<std::vector<qint64>> Database::RowsChangedSince(const RowChangeMar
     return connectionOf(connection_).rowChanges().since(mark);
 }
 qint64 Database::DataVersion() const { return connectionOf(connection_).dataVersion(); }
+void Database::ReleaseMemory() const { sqlite3_db_release_memory(connectionOf(connection_).handle()); }
 
 TableDef Database::CreateTableDef(const QString& name) const {
     connectionOf(connection_);
@@ -71,12 +74,6 @@ dao::TableDefs Database::TableDefs() const {
 }
 
 void Database::BackupTo(const QString& path) const { detail::backupConnection(connectionOf(connection_), path); }
-
-QByteArray Database::NotedChanges() const { return connectionOf(connection_).notedChanges(); }
-
-qint64 Database::ApplyChanges(const QByteArray& changes) const {
-    return connectionOf(connection_).applyChanges(changes).leftOut;
-}
 
 void Database::Close() {
     if (connection_)

@@ -80,6 +80,9 @@ public:
     /// Changes whenever another connection (another program, or another handle in this one) has
     /// committed a change to the file; this connection's own writes leave it as it is.
     qint64 DataVersion() const;
+    /// Gives the connection's unused page cache back, as far as it can; writes nothing, so a
+    /// read-only connection may do it too.
+    void ReleaseMemory() const;
 
     /// A new, empty table definition (append fields, then TableDefs().Append it).
     TableDef CreateTableDef(const QString& name = {}) const;
@@ -91,15 +94,6 @@ public:
     /// replaced only then. The file is created 0600. Raises 3219 while a transaction is open
     /// (the copy holds committed rows only; DBEngine::CopyDatabase copies from the file).
     void BackupTo(const QString& path) const;
-
-    /// On a copy made by Workspace::OpenMemoryCopy: the net changes made to it since (empty when
-    /// none); 3251 on a database file.
-    QByteArray NotedChanges() const;
-    /// Writes changes noted on a copy of this database, in one transaction of their own; 3219
-    /// while a transaction is open, 3027 when read-only, 3218 when another connection holds the
-    /// lock (nothing is then written). A change whose row another program has changed, removed
-    /// or taken the ID of meanwhile is left out: the number left out.
-    qint64 ApplyChanges(const QByteArray& changes) const;
 
     /// Closes the connection: rolls back an open transaction, finalizes every statement.
     /// Recordsets of this database raise 3420 afterwards. Closing twice is harmless.

@@ -71,24 +71,6 @@ void backupConnection(Connection& source, const QString& destination) {
     copyInto(source.handle(), destination);
 }
 
-void copyConnectionInto(Connection& source, Connection& destination) {
-    requireCommittedState(source);
-    destination.ensureOpen();
-    // A copy in memory must have the page size of its source, or the copy is refused.
-    sqlite3_stmt* pageSize = nullptr;
-    int size = 0;
-    if (sqlite3_prepare_v2(source.handle(), "PRAGMA page_size", -1, &pageSize, nullptr) == SQLITE_OK &&
-        sqlite3_step(pageSize) == SQLITE_ROW)
-        size = sqlite3_column_int(pageSize, 0);
-    sqlite3_finalize(pageSize);
-    if (size > 0) {
-        const QByteArray pragma = "PRAGMA page_size = " + QByteArray::number(size);
-        sqlite3_exec(destination.handle(), pragma.constData(), nullptr, nullptr, nullptr);
-    }
-    BackupHandle backup(destination.handle(), source.handle());
-    backup.copyAll();
-}
-
 void copyDatabaseFile(const QString& source, const QString& destination) {
     OpenOptions options;
     options.readOnly = true;

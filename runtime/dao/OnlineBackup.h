@@ -13,10 +13,6 @@ class Connection;
 /// still be rolled back.
 void backupConnection(Connection& source, const QString& destination);
 
-/// Copies the committed state of `source` into the open, empty database `destination` (a
-/// database in memory); 3219 while `source` has a transaction open.
-void copyConnectionInto(Connection& source, Connection& destination);
-
 /// Copies the database file `source` (opened read-only for the copy) to `destination`.
 void copyDatabaseFile(const QString& source, const QString& destination);
 

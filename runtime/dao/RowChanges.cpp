@@ -40,14 +40,8 @@ RowChangeMark RowChanges::mark(QStringView table) {
     return {id_, int(logs_.size() - 1), 0};
 }
 
-void RowChanges::stopFollowing(sqlite3* db) {
-    sqlite3_preupdate_hook(db, nullptr, nullptr);
-    following_ = false;
-    forgetAll();
-}
-
 std::optional<std::vector<qint64>> RowChanges::since(const RowChangeMark& mark) const {
-    if (!following_ || mark.log != id_ || mark.table < 0 || size_t(mark.table) >= logs_.size()) return std::nullopt;
+    if (mark.log != id_ || mark.table < 0 || size_t(mark.table) >= logs_.size()) return std::nullopt;
     const Log& log = logs_[size_t(mark.table)];
     if (mark.position < log.knownFrom || mark.position > log.end()) return std::nullopt;
     std::vector<qint64> rowids(log.rowids.begin() + qsizetype(mark.position - log.knownFrom), log.rowids.end());

@@ -32,9 +32,6 @@ public:
     std::optional<std::vector<qint64>> since(const RowChangeMark& mark) const;
     /// What was logged no longer tells what changed (a change of the schema, a rollback).
     void forgetAll();
-    /// The hook goes (another user of SQLite's one pre-update hook takes it, as the noting of
-    /// changes on a copy in memory does): from now on no mark tells what changed.
-    void stopFollowing(sqlite3* db);
 
     /// More changes than this since a mark, and the reader is better off reading everything.
     static constexpr size_t kMaxLogged = 4096;
@@ -53,7 +50,6 @@ private:
 
     const quint64 id_;
     std::vector<Log> logs_;
-    bool following_ = true;
 };
 
 }  // namespace dao::detail

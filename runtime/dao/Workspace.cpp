@@ -64,12 +64,6 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
     return registered(workspace, detail::Connection::open(path, options));
 }
 
-Database Workspace::OpenMemoryCopy(const Database& source) {
-    detail::WorkspaceState& workspace = stateOf(state_);
-    if (source.isNothing()) raise(err::kObjectInvalid, QStringLiteral("the database is Nothing"));
-    return registered(workspace, detail::Connection::openMemoryCopy(*source.connection()));
-}
-
 void Workspace::BeginTrans() {
     detail::WorkspaceState& workspace = stateOf(state_);
     const int level = workspace.depth + 1;

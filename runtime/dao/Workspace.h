@@ -47,12 +47,6 @@ public:
     Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
                           const QString& connect = {});
 
-    /// A writable copy of `source`'s committed state in memory, open in this workspace: work
-    /// goes on there while the file cannot be written, and the copy notes what changes so that
-    /// Database::ApplyChanges can write it to the file later. Its Name() is `source`'s. 3219
-    /// while `source` has a transaction open.
-    Database OpenMemoryCopy(const Database& source);
-
     void BeginTrans();
     void CommitTrans(int options = 0);
     void Rollback();

@@ -238,6 +238,38 @@ TEST_F(AccessLoginTest, FullAccessOnAFileThatCanNoLongerBeWrittenStaysReadOnly) 
     immutable.release();
 }
 
+// A file that opened only read-only stayed read-only for good once it could be written again.
+TEST_F(AccessLoginTest, AFileThatOpenedOnlyReadOnlyIsConnectedWritableOnceItCanBeWritten) {
+    const struct {
+        const char* name;
+        bool stillUnwritable;
+        bool accessReadOnly;
+        bool writable;
+    } cases[] = {
+        {"the file can be written again", false, false, true},
+        {"the file still cannot be written", true, false, false},
+        {"read-only access is in force", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gAccessReadOnly = false;
+        dbaccess::ConnectForAccess(true);
+        storagetest::ImmutableFile immutable(gDatabasePath);
+        if (!immutable.active()) GTEST_SKIP() << "the file system refuses the immutable flag here";
+        dbaccess::ConnectForAccess(false);
+        ASSERT_TRUE(gDatabaseReadOnly);
+        if (!c.stillUnwritable) immutable.release();
+        gAccessReadOnly = c.accessReadOnly;
+        EXPECT_EQ(dbaccess::ConnectWritableAgain(), c.writable);
+        EXPECT_TRUE(gDatabaseOpen);
+        EXPECT_EQ(gDatabase.Updatable(), c.writable);
+        EXPECT_EQ(errorOfAWrite(), c.writable ? 0 : 3027);
+        EXPECT_EQ(gDatabaseReadOnly, c.stillUnwritable || c.accessReadOnly) << "marked as opening only read-only until a writable open succeeds";
+        immutable.release();
+        gDatabaseReadOnly = false;
+    }
+}
+
 TEST_F(AccessLoginTest, FullAccessGainedAfterAReadOnlyStartMovesClearTextPasswordsIntoTheSecretStore) {
     const auto secrets = std::make_shared<testsupport::FakeSecretStore>();
     const os::ScopedService<os::SecretStore, &os::Services::setSecrets> installed{secrets};

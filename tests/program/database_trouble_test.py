@@ -19,6 +19,10 @@ each case a home of its own):
                       again it is recorded once, at its minute, without a second popup
   read_only_while_running  the same mount made read-only and writable again while the program
                       runs: the same
+  owed_across_a_restart  the mount made read-only while the program runs; the reminder of
+                      09:30 pops up, the program ends (log-off) while the file still cannot be
+                      written, and starts again once it can: the reminder is recorded once, at
+                      its minute and not as missed (what was owed outlived the program)
   two_programs        two copies of the program (two users' sessions) on one database with a
                       reminder that runs a program: the program runs once
 
@@ -141,14 +145,19 @@ def make_read_only(folder):
 
 
 def make_writable(folder):
-    subprocess.run(["umount", folder], check=True)
+    # As a file system remounted writable: the program keeps what it has open there.
+    subprocess.run(["mount", "-o", "remount,bind,rw", folder], check=True)
 
 
-def read_only_popup_then_recorded(start_read_only):
+HALF_PAST = datetime.datetime(2025, 1, 15, 9, 30)
+
+
+def popup_while_read_only(start_read_only):
+    """The program with the reminder of 09:30 popped up while the data folder is read-only
+    (from the start, or from 09:29:45); returns the process and its clock."""
     in_private_mounts()
     program.make_database()
-    half_past = datetime.datetime(2025, 1, 15, 9, 30)
-    program.add_one_time_task(half_past, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
     if start_read_only:
         make_read_only(program.DATA_FOLDER)
     start = datetime.datetime(2025, 1, 15, 9, 29, 30)
@@ -161,6 +170,12 @@ def read_only_popup_then_recorded(start_read_only):
     program.wait_until(lambda: len(program.visible_popups()) == 1, 40, "the reminder's popup at 09:30")
     assert clock.now() < datetime.datetime(2025, 1, 15, 9, 30, 20), "at its minute"
     assert program.count("TasksLog") == 0, "nothing reaches the file while it cannot be written"
+    return process, clock
+
+
+def read_only_popup_then_recorded(start_read_only):
+    process, clock = popup_while_read_only(start_read_only)
+    half_past = HALF_PAST
     clock.wait_for(datetime.datetime(2025, 1, 15, 9, 30, 40))
     make_writable(program.DATA_FOLDER)
     program.wait_until(lambda: program.count("TasksLog") == 1, 30, "the reminder to be recorded")
@@ -181,6 +196,25 @@ def read_only_while_running():
     read_only_popup_then_recorded(False)
 
 
+def owed_across_a_restart():
+    process, _ = popup_while_read_only(False)
+    half_past = HALF_PAST
+    assert program.stop(process) == 0, "the end waits for nothing the file owes"
+    make_writable(program.DATA_FOLDER)
+
+    later = datetime.datetime(2025, 1, 15, 9, 35)
+    process = program.start(later.strftime(program.STORED))
+    program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the owed reminder to be recorded")
+    clock = FakeClock(later)
+    clock.wait_for(datetime.datetime(2025, 1, 15, 9, 36, 10))
+    assert program.query("SELECT Note, EventTime, ExecutedTime, Missed FROM TasksLog") == [
+        ("Call the plumber", half_past.strftime(program.STORED), half_past.strftime(program.STORED), 0)], \
+        "recorded once, at its minute, not as missed at the next start"
+    no_program_error()
+    assert program.stop(process) == 0
+    assert program.count("TasksShow") == 1 and program.count("TasksLog") == 1, "recorded once"
+
+
 def two_programs():
     program.make_database()
     ran = os.path.join(program.SCRATCH, "ran")
@@ -189,15 +223,7 @@ def two_programs():
         script.write("#!/bin/sh\necho ran >> '%s'\n" % ran)
     os.chmod(tool, 0o755)
     # Due reminders that run the tool, waiting in the database when both copies start.
-    connection = sqlite3.connect(program.DATABASE, timeout=5)
-    with connection:
-        for n in range(6):
-            connection.execute(
-                "INSERT INTO TasksShow (TaskID, Type, Note, AcionType, TaskObjectPath, TaskActionIsRun, "
-                "TaskObjectIsFile, TaskAskBeforeAction, SoundType, EventTime, ExecutedTime, Missed) "
-                "VALUES (?, 5, 'Run the tool', 2, ?, 1, 1, 0, 0, '2025-01-15 09:00:00', '2025-01-15 09:00:00', 0)",
-                (100 + n, tool))
-    connection.close()
+    program.add_tool_reminders(tool, 6)
     start = datetime.datetime(2025, 1, 15, 9, 29, 40)
     # The second session: a user of its own (its own lock and settings), the same database.
     other = os.path.join(program.SCRATCH, "other")

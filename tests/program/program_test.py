@@ -288,6 +288,19 @@ def quit_key():
     assert process.wait(timeout=30) == 0
 
 
+def add_tool_reminders(tool, count):
+    """Due reminders that run `tool`, waiting in the database before the program starts."""
+    connection = sqlite3.connect(DATABASE, timeout=5)
+    with connection:
+        for n in range(count):
+            connection.execute(
+                "INSERT INTO TasksShow (TaskID, Type, Note, AcionType, TaskObjectPath, TaskActionIsRun, "
+                "TaskObjectIsFile, TaskAskBeforeAction, SoundType, EventTime, ExecutedTime, Missed) "
+                "VALUES (?, 5, 'Run the tool', 2, ?, 1, 1, 0, 0, '2025-01-15 09:00:00', '2025-01-15 09:00:00', 0)",
+                (100 + n, tool))
+    connection.close()
+
+
 def main_windows(process):
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid), "--name", "^Quillaby$"],
                            capture_output=True, text=True).stdout

@@ -97,18 +97,6 @@ def tool_that_counts():
     return tool, runs
 
 
-def add_tool_reminders(tool, count):
-    connection = sqlite3.connect(program.DATABASE, timeout=5)
-    with connection:
-        for n in range(count):
-            connection.execute(
-                "INSERT INTO TasksShow (TaskID, Type, Note, AcionType, TaskObjectPath, TaskActionIsRun, "
-                "TaskObjectIsFile, TaskAskBeforeAction, SoundType, EventTime, ExecutedTime, Missed) "
-                "VALUES (?, 5, 'Run the tool', 2, ?, 1, 1, 0, 0, '2025-01-15 09:00:00', '2025-01-15 09:00:00', 0)",
-                (100 + n, tool))
-    connection.close()
-
-
 def no_program_error():
     assert not program.has_window("Program Error"), "a second copy is no program error"
 
@@ -146,7 +134,7 @@ def other_pid_namespace():
     command = in_pid_namespace_command()
     program.make_database()
     tool, runs = tool_that_counts()
-    add_tool_reminders(tool, 6)
+    program.add_tool_reminders(tool, 6)
     program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
     first, second = start_pair(command)
     row = due_row_id()
@@ -171,7 +159,7 @@ def other_pid_namespace():
 def carried_out_row_back():
     program.make_database()
     tool, runs = tool_that_counts()
-    add_tool_reminders(tool, 1)
+    program.add_tool_reminders(tool, 1)
     row = program.query("SELECT * FROM TasksShow")[0]
     columns = [c[1] for c in program.query("PRAGMA table_info(TasksShow)")]
     first = program.start(START.strftime(program.STORED))

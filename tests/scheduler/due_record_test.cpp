@@ -42,7 +42,7 @@ public:
                                                               {Variant(taskId)});
         scheduler::TaskRecord task = scheduler::TaskRecordReader(rstWork).read();
         rstWork.Close();
-        mCheckTasks::RecordingTarget target{db_.database(), &lists, checkSingleReminders};
+        mCheckTasks::RecordingTarget target{db_.database(), &lists, checkSingleReminders, nullptr, {}};
         mCheckTasks::AddShow(target, task, kEvent, kEvent.toMinute(), planned, missed, runShow);
     }
 

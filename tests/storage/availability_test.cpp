@@ -1,13 +1,11 @@
 // The one availability state of the task database: which errors are a wait and which are
-// faults, when the user is told, and the copy in memory that the program works on while the
-// file cannot be written.
+// faults, and when the user is told.
 
 #include "tests/storage/StorageFixture.h"
 
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/os/UserInput.h"
 #include "storage/DatabaseAvailability.h"
-#include "storage/WorkingCopy.h"
 #include "texts/InterfaceTexts.h"
 #include "tests/support/SecondFileSystem.h"
 
@@ -74,22 +72,6 @@ protected:
 
     RecordingNotices& notices() { return *notices_; }
 
-    void addDueRow(const QString& note) {
-        gDatabase.Execute(QStringLiteral("INSERT INTO TasksShow (TaskID, Type, Note) VALUES (1, 5, ?)"), {vb::Variant(note)});
-    }
-
-    /// The notes of the due rows of the file itself, by a connection of its own.
-    QStringList dueNotesInFile() {
-        dao::Workspace workspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString());
-        dao::Database file = workspace.OpenDatabase(gDatabasePath, false, true);
-        dao::Recordset rs = file.OpenRecordset(QStringLiteral("SELECT ID, Note FROM TasksShow ORDER BY ID"), dao::dbOpenSnapshot);
-        QStringList notes;
-        for (; !rs.Eof(); rs.MoveNext()) notes << rs.Value(u"ID").toString() + QLatin1Char(' ') + rs.Value(u"Note").toString();
-        rs.Close();
-        workspace.Close();
-        return notes;
-    }
-
 private:
     std::shared_ptr<RecordingNotices> notices_;
     std::shared_ptr<storage::AvailabilityNotices> installed_;
@@ -118,6 +100,9 @@ TEST_F(AvailabilityTest, OnlyAnUnavailableFileIsAWaitEverythingElseIsAFault) {
         {dao::err::kReserved, true, std::nullopt},
         {dao::err::kDuplicateValue, true, std::nullopt},
         {vb::err::kOverflow, true, std::nullopt},
+        // A refused copy or rename of another file says nothing of the database's state.
+        {vb::err::kPermissionDenied, true, std::nullopt},
+        {vb::err::kPathFileAccessError, true, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(storage::unavailabilityOf(c.number, c.connectionWritable), c.state) << c.number;
@@ -232,49 +217,6 @@ TEST_F(AvailabilityTest, AFileHeldByAnotherProgramAtItsOpeningIsWaitedForNeverOp
         if (connected) EXPECT_TRUE(gDatabase.Updatable());
         else EXPECT_EQ(storage::availability().state(), Availability::Busy);
     }
-}
-
-TEST_F(AvailabilityTest, WhatIsRecordedOnTheCopyReachesTheFileOnceItCanBeWrittenWithItsIds) {
-    const QString folder = dir.file(QStringLiteral("share"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    gDatabasePath = folder + QStringLiteral("/tasks.qlby");
-    ASSERT_TRUE(mLogin::LoginCnn(false));
-    addDueRow(QStringLiteral("before"));
-    storage::closeConnection();
-
-    testsupport::ReadOnlyFolder readOnly(folder);
-    if (!readOnly.active()) GTEST_SKIP() << readOnly.why().toStdString();
-    gDatabasePath = folder + QStringLiteral("/tasks.qlby");
-    ASSERT_TRUE(mLogin::LoginCnn(false));
-    EXPECT_TRUE(gDatabaseReadOnly) << "a folder that cannot be written opens the file read-only";
-    storage::StartWorkingOnCopy();
-    ASSERT_TRUE(storage::WorkingOnCopy());
-    addDueRow(QStringLiteral("while read-only"));
-    const qint64 id = gDatabase.LastInsertedID();
-    EXPECT_EQ(storage::WriteBackCopy(), storage::WriteBack::NotYet);
-    EXPECT_TRUE(storage::WorkingOnCopy());
-
-    readOnly.release();
-    {
-        LockHolder holder(gDatabasePath, "BEGIN EXCLUSIVE");
-        EXPECT_EQ(storage::WriteBackCopy(), storage::WriteBack::NotYet) << "a busy file waits as well";
-    }
-    EXPECT_EQ(storage::WriteBackCopy(), storage::WriteBack::Done);
-    EXPECT_FALSE(storage::WorkingOnCopy());
-    EXPECT_FALSE(gDatabaseReadOnly);
-    EXPECT_TRUE(gDatabase.Updatable());
-    EXPECT_EQ(dueNotesInFile(), (QStringList{QStringLiteral("1 before"), QStringLiteral("%1 while read-only").arg(id)}));
-}
-
-TEST_F(AvailabilityTest, ACopyThatIsLetGoIsNeverWrittenBack) {
-    connectNew();
-    storage::StartWorkingOnCopy();
-    addDueRow(QStringLiteral("only on the copy"));
-    storage::closeConnection();
-    EXPECT_FALSE(storage::WorkingOnCopy());
-    gDatabasePath = path(QStringLiteral("tasks.qlby"));
-    ASSERT_TRUE(mLogin::LoginCnn(false));
-    EXPECT_TRUE(dueNotesInFile().isEmpty());
 }
 
 }  // namespace

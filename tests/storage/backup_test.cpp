@@ -237,14 +237,16 @@ TEST_F(BackupTest, ACopyOfADamagedDatabaseIsKeptApartAndPrunesNoGoodCopy) {
         gDatabase.Execute("INSERT INTO TasksLog (TaskID, Note) VALUES (?, ?)", {i, QString(200, QLatin1Char('n'))});
     const qint64 root = scalar("SELECT rootpage FROM sqlite_master WHERE name = 'TasksLog'").toLong();
     const qint64 pageSize = scalar("PRAGMA page_size").toLong();
-    storage::closeConnection();
+    gDatabase.Close();
     {
         QFile file(gDatabasePath);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.seek((root - 1) * pageSize));
         file.write(QByteArray(64, '\xff'));
     }
-    ASSERT_TRUE(mLogin::LoginCnn(false));
+    // Opened as it stands: a connection's own steps would find the damage and let go of the
+    // file, and the backup's check is what this looks at.
+    gDatabase = gWorkspace.OpenDatabase(gDatabasePath, false, false);
     earlierCopies(24);
     for (int run = 0; run < 3; ++run) {
         clock->set(vb::DateTimeSerial(2024, 3, 3, 10 + run, 0, 0));

@@ -25,6 +25,7 @@
 #include "scheduler/TaskLists.h"
 #include "scheduler/mCheckTasksFire.h"
 #include "scheduler/mCheckTasksText.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
@@ -51,6 +52,12 @@ void Form2::bnSave_Click() {
         // while the secret store has still to answer.
         if (saving_ || pendingSave_ || answeringSave_) return;
         const editor::ScopedFlag saving(saving_);
+        // A file that cannot be written now: the user is told why, and the editor keeps its
+        // text for a later try.
+        if (storage::availability().state() == storage::Availability::NotWritable) {
+            storage::availability().refuseCommand();
+            return;
+        }
         // The button is disabled while the program is read-only (read-only access, or a file
         // that opens only read-only); the command refuses all the same.
         if (gReadOnly && !gNotConnected) return;

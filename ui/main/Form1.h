@@ -151,7 +151,7 @@ public:
     void UpdateTabs(qint32 pIndex);
     /// Enables the commands 1003-1006 that apply to the shown list and have a row to act on.
     void updateRowCommands();
-    /// gReadOnly := gDatabaseReadOnly Or gAccessReadOnly.
+    /// gReadOnly := gDatabaseReadOnly Or gAccessReadOnly Or the file cannot be written now.
     void ROSwitch();
     /// Adds a control to a bar (every toolbar button and menu item goes through here).
     controls::CommandBarControl& AddButton(controls::CommandBarControls& Controls, controls::ControlType ControlType,
@@ -372,12 +372,20 @@ private:
     /// The due check of `minute`, recorded at that minute.
     void checkMinute(vb::VbDate minute);
     /// What the tick does for a database that cannot take the work now: a file that cannot be
-    /// written is worked on through a copy until it can be written again; a busy file that
-    /// nothing waits for is looked at now and then; a damaged one each minute.
+    /// written is tried every few seconds (its minutes' work is owed meanwhile,
+    /// storage/OwedFacts.h); a busy file that nothing waits for is looked at now and then; a
+    /// damaged one each minute.
     void keepDatabaseWorking(vb::VbDate now, bool newMinute);
-    bool startWorkingOnCopy();
-    void writeBackCopy();
-    /// True while the connection can take the minute's work (writable, or the copy).
+    /// The file that could not be written is written again: a writable connection, what is owed
+    /// recorded, the state over and the lists filled again. Nothing changes while it still
+    /// cannot be written.
+    void takeUpWritableFile();
+    /// Records the owed facts of the connected database (`carriedNone`: the file carried no
+    /// identity before this connection's claim) and applies what the user did with them; the
+    /// user is told once per connection of facts that belong to another database.
+    void recordOwedFacts(bool carriedNone);
+    /// True while the connection can take the minute's work: writable, or a file that opened
+    /// only read-only (its occurrences are then owed).
     bool databaseTakesWork() const;
     /// Tries to connect the database that another program held; at most every few seconds.
     void connectWaitingDatabase(vb::VbDate now);
@@ -427,8 +435,10 @@ private:
     bool loginWaits_ = false;
     /// An automatic backup is due and waits for the database.
     bool backupOwed_ = false;
-    /// The last try to write the working copy back to its file.
-    vb::VbDate lastWriteBackTry_;
+    /// The last try to write a file that could not be written.
+    vb::VbDate lastWritableTry_;
+    /// The connection whose user was told that owed facts belong to another database.
+    quint64 owedForOtherToldFor_ = 0;
     /// The connection was let go because its file left the path; the path is looked at again.
     bool databaseFileLost_ = false;
     /// The identity of the database whose file was let go: the file that comes back at the path

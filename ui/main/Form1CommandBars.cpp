@@ -13,6 +13,7 @@
 #include "core/PreferenceState.h"
 #include "runtime/controls/StatusBar.h"
 #include "runtime/os/MessageBoxes.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
@@ -155,7 +156,11 @@ void Form1::writableChanged() {
 }
 
 void Form1::ROSwitch() {
-    ErrTrap::passOn("Form1.ROSwitch", {}, [] { gReadOnly = gDatabaseReadOnly || gAccessReadOnly; });
+    // Whether the file can be written now is the availability state's to say: a file that
+    // turned unwritable while its connection stayed writable is read-only all the same.
+    ErrTrap::passOn("Form1.ROSwitch", {}, [] {
+        gReadOnly = !storage::databaseWritableNow() || gAccessReadOnly;
+    });
 }
 
 void Form1::PopupMenuTray(QMenu& menu) {

@@ -19,6 +19,8 @@
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Settings.h"
 #include "scheduler/DeferredReports.h"
+#include "scheduler/OwedRecording.h"
+#include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
 
 #include <QApplication>
@@ -112,9 +114,14 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
                 }
             }
         }
-        list.populate();
         if (!rows.isNothing()) rows.Close();
         if (!pLog) reportedOddDueRows_ = odd.rowIds();
+        // What was carried out while the file could not be written shows as if recorded.
+        if (!storage::owedFacts().isEmpty())
+            for (const scheduler::OccurrenceRow& owed :
+                 scheduler::OwedRows(gDatabase, storage::owedFacts(), storage::ConnectedOwedFactsKey(), !pLog))
+                RunShowAndLog(owed, pLog);
+        list.populate();
         odd.reportOnce("Form1.UpdateTasksShowAndLogList(Table,FirstOddRowID,OddRows)", occurrenceTable(pLog));
     });
 }

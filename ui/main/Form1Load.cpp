@@ -15,7 +15,8 @@
 #include "runtime/vb/Clock.h"
 #include "scheduler/mCheckTasksMissed.h"
 #include "storage/StorageState.h"
-#include "storage/WorkingCopy.h"
+#include "storage/DatabaseAvailability.h"
+#include "storage/OwedFacts.h"
 #include "texts/InterfaceTexts.h"
 
 namespace {
@@ -68,9 +69,12 @@ void Form1::FillAll() {
     const vb::VbDate fillMinute = startupFill ? gStartupTime : vb::Now().toMinute();
     tmrCheck.stop();
     owed_.clear();
-    // A file that cannot be written: the program works on a copy of it, and reminders come
-    // all the same (storage/WorkingCopy.h).
-    if (gDatabaseReadOnly && !storage::WorkingOnCopy()) step("Form1.FillAll", [&] { startWorkingOnCopy(); });
+    // A file that cannot be written: reminders come all the same, and what is carried out is
+    // owed to it (storage/OwedFacts.h). One that can be written first takes what an earlier
+    // run owes it, so that the catch-up finds it recorded.
+    if (gDatabaseReadOnly && !gAccessReadOnly)
+        storage::availability().note(storage::Availability::NotWritable, vb::Now());
+    else step("Form1.FillAll", [&] { storage::availability().attempt([&] { recordOwedFacts(false); }); });
     step("Form1.FillAll", [&] {
         mCheckTasks::CatchUpSettings settings = catchUpSettings();
         settings.catchUpTime = fillMinute;
@@ -82,6 +86,8 @@ void Form1::FillAll() {
             owed_.addCatchUp(settings);
     });
     runFillSteps();
+    if (const QString aside = storage::takeOwedFactsSetAside(); !aside.isEmpty())
+        showNotice(lggStatusOwedNotRecorded, lggOwedFactsSetAside.arg(aside));
     gCheckTime = fillMinute;
     gStartupCheckPending = true;
     startupCheckMaySkip_ = startupFill;

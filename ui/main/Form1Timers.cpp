@@ -9,6 +9,7 @@
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/mMainWindow.h"
 
+#include "app/AccessConnection.h"
 #include "core/ErrTrap.h"
 #include "core/mCommonValues.h"
 #include "core/PreferenceState.h"
@@ -19,9 +20,13 @@
 #include "runtime/vb/Clock.h"
 #include "scheduler/mCheckTasksFire.h"
 #include "scheduler/mCheckTasksMissed.h"
+#include "scheduler/OwedRecording.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseFileWatch.h"
+#include "storage/DatabaseIdentity.h"
+#include "storage/OwedFacts.h"
+#include "storage/WriteAccess.h"
 #include "storage/StorageState.h"
-#include "storage/WorkingCopy.h"
 #include "storage/mBackup.h"
 #include "storage/mMainPreferencesReminder.h"
 #include "texts/InterfaceTexts.h"
@@ -42,10 +47,10 @@ void Form1::Timer2_Timer() {
         const mainwindow::MinuteResult minute = mainwindow::CountMinute(
             gBackupMinuteCount, mTrimMinuteCount, gBackupPeriodValue, gBackupPeriodType, gNotConnected);
         if (minute.backup) backupOwed_ = true;
-        // A backup is made of the file itself, once it takes the work: not of a copy in memory,
-        // and not while another program holds it or its folder cannot be written.
+        // A backup is made once the file takes the work again: not while another program holds
+        // it, nor while it or its folder cannot be written.
         bool made = false;
-        if (backupOwed_ && storage::availability().isAvailable() && databaseTakesWork() && !storage::WorkingOnCopy() &&
+        if (backupOwed_ && storage::availability().isAvailable() && databaseTakesWork() &&
             storage::availability().attempt([&made] { made = mBackup::MakeBackup(); }) && made)
             backupOwed_ = false;
         if (minute.trim) malloc_trim(0);
@@ -116,7 +121,9 @@ mCheckTasks::CatchUpSettings Form1::catchUpSettings() const {
 bool Form1::databaseTakesWork() const {
     const storage::Availability state = storage::availability().state();
     if (state == storage::Availability::Damaged || state == storage::Availability::Missing) return false;
-    return gDatabaseOpen && !gDatabase.isNothing() && gDatabase.isOpen() && gDatabase.Updatable();
+    if (!gDatabaseOpen || gDatabase.isNothing() || !gDatabase.isOpen()) return false;
+    // A file that opened only read-only is read for what comes due; what is carried out is owed.
+    return gDatabase.Updatable() || (gDatabaseReadOnly && state == storage::Availability::NotWritable);
 }
 
 void Form1::runOwedWork(vb::VbDate now) {
@@ -128,18 +135,18 @@ void Form1::runOwedWork(vb::VbDate now) {
         return;
     }
     while (const mainwindow::MinuteStep* step = owed_.next()) {
+        const bool wasNotWritable = availability.state() == storage::Availability::NotWritable;
         if (runMinuteStep(*step)) {
             owed_.done();
             continue;
         }
-        // A file that turned out not to be writable: the same step at once, on its copy.
-        if (availability.state() == storage::Availability::NotWritable && !storage::WorkingOnCopy() &&
-            startWorkingOnCopy())
-            continue;
+        // A file that turned out not to be writable: the same step at once, its occurrences
+        // kept as owed facts.
+        if (!wasNotWritable && availability.state() == storage::Availability::NotWritable) continue;
         availability.workWaitsAt(now);
         return;
     }
-    if (!storage::WorkingOnCopy()) availability.noteAvailable();
+    if (availability.state() != storage::Availability::NotWritable) availability.noteAvailable();
 }
 
 bool Form1::runMinuteStep(const mainwindow::MinuteStep& step) {
@@ -176,17 +183,12 @@ void Form1::catchUpAndRefill(const mCheckTasks::CatchUpSettings& settings) {
 
 void Form1::keepDatabaseWorking(vb::VbDate now, bool newMinute) {
     storage::DatabaseAvailability& availability = storage::availability();
-    // A file that opened only read-only is worked on through a copy; a copy that could not be
-    // taken (the file was busy at that moment) is taken at a later tick.
-    const bool copyOwed = gDatabaseOpen && gDatabaseReadOnly && !storage::WorkingOnCopy();
     switch (availability.state()) {
     case storage::Availability::NotWritable:
-        if (!storage::WorkingOnCopy()) {
-            startWorkingOnCopy();
-        } else if (now < lastWriteBackTry_ ||
-                   now.serialSeconds() - lastWriteBackTry_.serialSeconds() >= storage::DatabaseAvailability::kRetryAfterSeconds) {
-            lastWriteBackTry_ = now;
-            writeBackCopy();
+        if (now < lastWritableTry_ ||
+            now.serialSeconds() - lastWritableTry_.serialSeconds() >= storage::DatabaseAvailability::kRetryAfterSeconds) {
+            lastWritableTry_ = now;
+            takeUpWritableFile();
         }
         return;
     case storage::Availability::Damaged:
@@ -194,10 +196,6 @@ void Form1::keepDatabaseWorking(vb::VbDate now, bool newMinute) {
         if (newMinute && storage::KindOfFile(gDatabasePath) == storage::FileKind::TaskDatabase) takeReplacedFileIntoUse();
         return;
     case storage::Availability::Busy:
-        if (copyOwed) {
-            if (availability.mayTryAt(now)) startWorkingOnCopy();
-            return;
-        }
         // Nothing waits that would find out: a short look tells whether the file is free.
         if (owed_.empty() && availability.mayTryAt(now) && gDatabaseOpen)
             ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
@@ -205,36 +203,64 @@ void Form1::keepDatabaseWorking(vb::VbDate now, bool newMinute) {
             });
         return;
     case storage::Availability::Available:
-        if (copyOwed) startWorkingOnCopy();
+        // A file taken into use that opened only read-only (another file at the path, a
+        // connection made by the tick): its minutes' work is owed from now on.
+        if (gDatabaseOpen && gDatabaseReadOnly && !gAccessReadOnly)
+            availability.note(storage::Availability::NotWritable, now);
         return;
     case storage::Availability::Missing:
         return;
     }
 }
 
-bool Form1::startWorkingOnCopy() {
+void Form1::takeUpWritableFile() {
+    if (!storage::LooksWritable(gDatabasePath)) return;
+    bool written = false;
     ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
-        if (storage::availability().attempt([] { storage::StartWorkingOnCopy(); }))
-            storage::availability().note(storage::Availability::NotWritable, vb::Now());
+        const bool tried = storage::availability().attempt([&] {
+            const bool carriedNone = gDatabaseReadOnly && storage::ReadDatabaseIdentity(gDatabase).isEmpty();
+            // A file opened read-only gets a writable connection; one that still cannot be
+            // written stays read-only, and the wait goes on.
+            if (!dbaccess::ConnectWritableAgain()) return;
+            storage::ProbeWrite();
+            recordOwedFacts(carriedNone);
+            written = true;
+        });
+        written = written && tried;
     });
-    return storage::WorkingOnCopy();
+    if (!written) return;
+    storage::availability().noteAvailable();
+    FillAll2();
 }
 
-void Form1::writeBackCopy() {
-    storage::WriteBack result = storage::WriteBack::NotYet;
-    ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
-        storage::availability().attempt([&] { result = storage::WriteBackCopy(); });
-    });
-    if (result == storage::WriteBack::NotYet) return;
-    storage::availability().noteAvailable();
-    // Rows that another program changed meanwhile kept its version: the lists show the file.
-    if (result == storage::WriteBack::DoneWithChangesLeftOut) FillAll2();
+void Form1::recordOwedFacts(bool carriedNone) {
+    storage::OwedFacts& facts = storage::owedFacts();
+    if (facts.isEmpty() || !gDatabaseOpen || gDatabaseReadOnly) return;
+    const storage::ConnectedDatabase connected = storage::connectedDatabase();
+    scheduler::OwedFactsOwner owner;
+    owner.identity = connected.identity;
+    owner.formerIdentity = connected.formerIdentity;
+    owner.path = gDatabasePath;
+    owner.carriedNone = carriedNone;
+    const scheduler::OwedRecording result =
+        scheduler::RecordOwedFacts(gWorkspace, gDatabase, facts, owner, gCheckSingleReminders);
+    // What the user did with the reminders, as the due list now holds them.
+    for (const auto& [dueRow, fact] : result.actions) {
+        if (dueRow != 0 && fact.action == storage::OwedAction::Ok) mainwindow::reminderHandling().TaskShowOK(dueRow);
+        if (dueRow != 0 && fact.action == storage::OwedAction::Later)
+            mainwindow::reminderHandling().RemindLaterAt(dueRow, fact.laterTo, fact.laterEachStartup);
+        facts.remove(fact.identity, fact.taskId, fact.eventTime);
+    }
+    if (result.otherDatabase > 0 && owedForOtherToldFor_ != connected.connection) {
+        owedForOtherToldFor_ = connected.connection;
+        showNotice(lggStatusOwedNotRecorded, lggOwedNotRecorded.arg(result.otherDatabase).arg(gDatabasePath));
+    }
 }
 
 void Form1::releaseIdleMemory() {
     // The check reads every active task: what it used goes back to the system until the next
     // minute, so that the program stays small while it waits (the database's page cache and the
     // allocator's free pages).
-    if (gDatabaseOpen) gDatabase.Execute(QStringLiteral("PRAGMA shrink_memory"));
+    if (gDatabaseOpen && !gDatabase.isNothing() && gDatabase.isOpen()) gDatabase.ReleaseMemory();
     malloc_trim(0);
 }

@@ -19,7 +19,7 @@ namespace reminders {
 void ReminderHandler::keepClaims() {
     forgetWhatIsOwedToAnotherFile();
     // Claims are kept in the file itself, while this copy can write it.
-    if (gNotConnected || !gDatabaseOpen || gDatabase.isNothing() || gDatabaseReadOnly) return;
+    if (gNotConnected || !gDatabaseOpen || gDatabase.isNothing() || !storage::databaseWritableNow()) return;
     const controls::ReportList& list = *gForm1->repTasksShow;
     QList<qint32> listed;
     listed.reserve(list.records().count());

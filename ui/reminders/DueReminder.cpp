@@ -4,6 +4,7 @@
 
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
+#include "storage/OwedFacts.h"
 
 namespace reminders {
 
@@ -24,12 +25,18 @@ std::optional<DueReminder> ReadDueReminder(const dao::Database& database, qint32
 }
 
 std::optional<DueReminder> ReadDueRow(const dao::Database& database, qint32 id) {
-    editor::ClosingRecordset rs(database.OpenRecordset(QStringLiteral("SELECT * FROM TasksShow WHERE ID = ?"),
-                                                       dao::dbOpenSnapshot, {vb::Variant(id)}));
+    // An owed reminder has no row yet: its task's row holds the same fields.
+    const storage::OwedFact* owed = id < 0 ? storage::owedFacts().factOfRow(id) : nullptr;
+    if (id < 0 && owed == nullptr) return std::nullopt;
+    editor::ClosingRecordset rs(
+        owed != nullptr ? database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), dao::dbOpenSnapshot,
+                                                 {vb::Variant(owed->taskId)})
+                        : database.OpenRecordset(QStringLiteral("SELECT * FROM TasksShow WHERE ID = ?"),
+                                                 dao::dbOpenSnapshot, {vb::Variant(id)}));
     if (rs.get().Eof()) return std::nullopt;
     DueReminder r;
     r.id = id;
-    r.taskId = longValue(rs["TaskID"]);
+    r.taskId = owed != nullptr ? owed->taskId : longValue(rs["TaskID"]);
     const vb::Variant based = rs["BasedID"];
     r.originTaskId = based.isNull() || based.isEmpty() ? r.taskId : based.toLong();
     r.type = integer(rs["Type"], -1);

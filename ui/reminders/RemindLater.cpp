@@ -18,6 +18,7 @@
 #include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/vb/Clock.h"
+#include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
@@ -62,6 +63,14 @@ void ReminderHandler::PopupMenuLater0(bool okIsPresent, const QWidget* opener) {
 void ReminderHandler::RemindLaterAt(qint32 reminderId, vb::VbDate newTime, bool eachStartup) {
     ErrTrap::passOn("Form1.RemindLaterAt(pIDTask,pNewTime,pNextStartup)",
                     ErrTrap::args(reminderId, newTime, eachStartup), [&] {
+        // An owed reminder is postponed once it is recorded (storage/OwedFacts.h).
+        if (const storage::OwedFact* owed = reminderId < 0 ? storage::owedFacts().factOfRow(reminderId) : nullptr) {
+            storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime, storage::OwedAction::Later,
+                                           newTime, eachStartup);
+            model_.remove(reminderId);
+            if (gForm1 != nullptr) removeRecords(*gForm1->repTasksShow, reminderId);
+            return;
+        }
         const std::optional<scheduler::TaskRecord> task =
             PostponeReminder(gWorkspace, gDatabase, reminderId, newTime, eachStartup, vb::Now());
         // Gone already (acknowledged or postponed elsewhere): there is nothing left to do.

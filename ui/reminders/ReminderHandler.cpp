@@ -16,7 +16,7 @@
 #include "runtime/vb/VbError.h"
 #include "scheduler/TaskIsolation.h"
 #include "storage/StorageState.h"
-#include "storage/WorkingCopy.h"
+#include "storage/DatabaseAvailability.h"
 
 namespace reminders {
 
@@ -88,12 +88,11 @@ void ReminderHandler::handle(qint32 id) {
     if (entry->reminder.action == Email && mail_.holds(keyOf(id))) entry->state = ReminderState::EmailHandedOver;
     const DueReminder reminder = entry->reminder;  // the entry may go with the steps below
     const PassStep step = PlanPassStep(*entry);
-    // A database that cannot be written shows its due reminders and plays their sounds (the
-    // program works on a copy of it); an action waits until the file can be written, where
-    // its row can be claimed.
-    if (gDatabaseReadOnly && step != PassStep::ShowPopup &&
-        (step != PassStep::PlaySoundAndRemove || !storage::WorkingOnCopy()))
-        return;
+    // A database that cannot be written shows its due reminders and plays their sounds (what
+    // is carried out is owed to it, storage/OwedFacts.h); an action waits until the file can
+    // be written, where its row can be claimed.
+    const bool notWritable = id < 0 || !storage::databaseWritableNow();
+    if (notWritable && step != PassStep::ShowPopup && step != PassStep::PlaySoundAndRemove) return;
     switch (step) {
     case PassStep::Skip: return;
     case PassStep::PlaySoundAndRemove: {

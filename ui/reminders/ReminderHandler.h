@@ -29,6 +29,7 @@
 #include "ui/main/WindowOpeners.h"
 
 #include "storage/DueClaims.h"
+#include "storage/DatabaseIdentity.h"
 
 #include <QObject>
 #include <QHash>
@@ -127,10 +128,11 @@ private:
     /// Reminders whose row could not be read: reported once, then left alone until a refill.
     QSet<qint32> unreadable_;
     /// What the database refused and later passes write: removals of reminders whose sound or
-    /// action was carried out, and the texts of failures; for the database at `owedFor_`.
+    /// action was carried out, and the texts of failures; for the connection `owedFor_` (its
+    /// number and the file's identity).
     QSet<qint32> removalsOwed_;
     QHash<qint32, QString> failuresOwed_;
-    QString owedFor_;
+    storage::ConnectedDatabase owedFor_;
     /// Reminders whose action another copy of the program claimed, with the steady time of
     /// the look.
     QHash<qint32, qint64> claimedElsewhere_;

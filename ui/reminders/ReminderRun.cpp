@@ -19,7 +19,9 @@
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/DueClaims.h"
+#include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
 #include "storage/TaskPasswords.h"
 
@@ -114,7 +116,9 @@ void ReminderHandler::MakeSound(qint32 id, const QString& soundPath, bool canDel
 
 void ReminderHandler::removeDone(qint32 id) {
     forgetWhatIsOwedToAnotherFile();
-    if (!storage::availability().attempt([&] { deleteDueRow(id); })) {
+    // A file that cannot be written is not tried: its removal is owed at once.
+    const bool fileWritable = id < 0 || storage::databaseWritableNow();
+    if (!fileWritable || !storage::availability().attempt([&] { deleteDueRow(id); })) {
         // Carried out already: only the removal is tried again, never the sound or action.
         removalsOwed_.insert(id);
         if (DueEntry* entry = model_.find(id)) entry->state = ReminderState::Handled;
@@ -130,17 +134,27 @@ void ReminderHandler::forget(qint32 id) {
 }
 
 void ReminderHandler::forgetWhatIsOwedToAnotherFile() {
-    if (owedFor_ == gDatabasePath) return;
+    // Row IDs name rows of one file: the file the connection has open. Another file renamed
+    // over the path comes with a connection of its own, and its rows are none of these.
+    const storage::ConnectedDatabase now = storage::connectedDatabase();
+    const bool sameFile = now.connection == owedFor_.connection &&
+                          (now.identity == owedFor_.identity || now.formerIdentity == owedFor_.identity);
+    if (sameFile) {
+        owedFor_.identity = now.identity;
+        return;
+    }
     removalsOwed_.clear();
     failuresOwed_.clear();
     claimedElsewhere_.clear();
     claims_.forgetFile();
-    owedFor_ = gDatabasePath;
+    owedFor_ = now;
 }
 
 void ReminderHandler::writeWhatIsOwed() {
     forgetWhatIsOwedToAnotherFile();
-    if ((removalsOwed_.isEmpty() && failuresOwed_.isEmpty()) || !storage::availability().mayTryAt(vb::Now())) return;
+    if ((removalsOwed_.isEmpty() && failuresOwed_.isEmpty()) || !storage::availability().mayTryAt(vb::Now()) ||
+        !storage::databaseWritableNow())
+        return;
     for (const qint32 id : QList<qint32>(removalsOwed_.begin(), removalsOwed_.end())) {
         if (!storage::availability().attempt([&] { deleteDueRow(id); })) return;
         forget(id);
@@ -190,6 +204,12 @@ void ReminderHandler::TaskDeleteRecord(qint32 id) {
 }
 
 void ReminderHandler::deleteDueRow(qint32 id) {
+    // An owed reminder: what the user did is owed with it.
+    if (const storage::OwedFact* owed = id < 0 ? storage::owedFacts().factOfRow(id) : nullptr) {
+        storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime, storage::OwedAction::Ok);
+        return;
+    }
+    if (id < 0) return;
     const vb::Variant password = storedPasswordOf(id);
     gDatabase.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
     storage::DueClaimKeeper::CarriedOut(gDatabase, id, vb::clock().utcNow());

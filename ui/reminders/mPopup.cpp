@@ -195,7 +195,8 @@ bool ShowPopup(const PopupRequest& r) {
         // does when every popup is shown.
         const reminders::PopupScreen screen = reminders::CurrentPopupScreen();
         const int place = stack.nextPlace(corner);
-        if (!reminders::PopupPlaceFree(screen, corner, place, dialogInUse())) return false;
+        // Test popups are what the user asked to see from the options window: they stand over it.
+        if (!reminders::PopupPlaceFree(screen, corner, place, test ? QRect() : dialogInUse())) return false;
         stack.push(index, corner);
         DesktopPopup& popup = gForm1->PopupControl1.place(index);
         popup.setAnchor(reminders::PopupAnchor(screen, corner, place));

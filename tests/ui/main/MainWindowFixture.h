@@ -18,6 +18,7 @@
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/os/Services.h"
 #include "runtime/registry/Registry.h"
+#include "storage/OwedFacts.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/StorageState.h"
 #include "texts/mLanguageEng.h"
@@ -159,6 +160,8 @@ protected:
     std::shared_ptr<RecordingReportHost> reports = std::make_shared<RecordingReportHost>(documents.path());
     registry::Scoped<ErrTrap::ErrorReportHost> reportsInstalled{reports};
     registry::Scoped<ErrTrap::PassingTrouble> troubleInstalled{std::make_shared<storage::DatabaseTrouble>()};
+    // What a test leaves owed stays with it.
+    registry::Scoped<storage::OwedFacts> owedInstalled{std::make_shared<storage::OwedFacts>()};
     CallLog log;
     std::shared_ptr<RecordingReminders> reminders = std::make_shared<RecordingReminders>(log);
     registry::Scoped<mainwindow::ReminderHandling> remindersInstalled{reminders};

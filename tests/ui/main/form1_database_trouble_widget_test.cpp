@@ -217,7 +217,9 @@ TEST_F(DatabaseTrouble, WhileTheFileCannotBeWrittenRemindersComeAtTheirMinuteAnd
     EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")})
         << "recorded once, at its own minute";
     EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 2);
-    EXPECT_EQ(window.repTasksShow->records().at(1).tag(), shownId) << "the list and its popup stay as they were";
+    ASSERT_EQ(window.repTasksShow->records().count(), 2);
+    EXPECT_LT(shownId, 0) << "while owed, the reminder's row is no row of the file";
+    EXPECT_GT(window.repTasksShow->records().at(1).tag(), 0) << "the list shows the row now recorded";
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -351,7 +353,7 @@ TEST_F(DatabaseTrouble, ADeletedFileIsToldAsGoneInAWrappingTipAndNothingStaysSai
 
     tickAt(at(10, 1, 1));
     EXPECT_EQ(notice(), lggStatusDatabaseMissing);
-    EXPECT_EQ(QTextDocumentFragment::fromHtml(noticeText()).toPlainText(), lggDatabaseGone.arg(db.path()));
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(noticeText()).toPlainText(), lggDatabaseNotThere.arg(db.path()));
     QLabel tip;  // laid out as a tooltip lays out its text
     tip.setWordWrap(Qt::mightBeRichText(noticeText()));
     tip.setText(noticeText());

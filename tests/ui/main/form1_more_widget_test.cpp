@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -117,7 +118,8 @@ TEST_F(MoreOfTheWindow, TheErrorWindowTellsWhereTheReportIsAndItsLinksOpenFolder
     report.close();
     Form11 window;
     EXPECT_EQ(window.windowTitle(), lggF11Caption);
-    EXPECT_EQ(window.Label58->text(), QDir::toNativeSeparators(core::dataFolder()));
+    // The folder that holds the report the window points to.
+    EXPECT_EQ(window.Label58->text(), QDir::toNativeSeparators(QFileInfo(Form11::ReportFilePath()).absolutePath()));
     EXPECT_EQ(window.Label55->text(), QStringLiteral("support@quillaby.example"));
     EXPECT_EQ(window.Label7->text(), lggF11Mess6);
     window.Label57_Click();

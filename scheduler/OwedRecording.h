@@ -1,0 +1,61 @@
+#pragma once
+// Recording what is owed to a database once its file can be written again (storage/OwedFacts.h).
+//
+// Each owed occurrence goes through the one recording path (mCheckTasks::AddShow), where the
+// history decides: an occurrence the history or the due list holds already (another copy of
+// the program recorded it, or an earlier recording of these facts ended before it could forget
+// them) is not recorded again. Facts go only into the database they were made for: a
+// connection answers to the identity it claimed, the identity the file carried when it was
+// connected (a copy of the same database renamed over the path), and, for facts made while the
+// file had no identity, to its path when it carried none. Facts of another database are left
+// as they are and counted, so that the user can be told.
+//
+// What the user did with an owed reminder is applied by the caller (the reminder handling owns
+// acknowledging and postponing): the facts that carry an action stay until the caller has
+// applied it and forgets them, so that a failure in between neither loses the action nor
+// records the occurrence twice.
+
+#include "runtime/dao/Database.h"
+#include "runtime/dao/Workspace.h"
+#include "scheduler/TaskLists.h"
+#include "storage/OwedFacts.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace scheduler {
+
+/// The keys of owed facts the database connected as `connection` answers to.
+struct OwedFactsOwner {
+    QString identity;          ///< claimed (or carried, while unclaimed)
+    QString formerIdentity;    ///< carried before a claim made it a database of its own
+    QString path;
+    /// Whether the file carried no identity before this connection's claim.
+    bool carriedNone = false;
+
+    bool owns(const QString& key) const;
+};
+
+struct OwedRecording {
+    qsizetype recorded = 0;        ///< occurrences written now
+    qsizetype alreadyRecorded = 0; ///< held by the history or the due list already
+    qsizetype taskGone = 0;        ///< their task is no longer in the database: nothing to record
+    qsizetype otherDatabase = 0;   ///< facts of another database, left as they are
+    /// Facts whose reminder the user acted on, with the ID of their due row now (0: the due
+    /// list no longer holds it); the caller applies the action, then forgets the fact.
+    QList<std::pair<qint32, storage::OwedFact>> actions;
+};
+
+/// Records the facts of `facts` that `owner` owns into `database`, in one transaction of
+/// `workspace`; a failure rolls it back, keeps every fact and goes to the caller. Facts without
+/// an action are forgotten once committed.
+OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Database& database,
+                              storage::OwedFacts& facts, const OwedFactsOwner& owner, bool checkSingleReminders);
+
+/// The rows the lists show for the facts owed under `key` while they are owed: the history's
+/// rows of all, the due list's (`dueList`) of those the user has not acted on yet. Their IDs
+/// are the facts' row IDs (storage::OwedFacts::rowIdOf); a fact whose task is gone shows none.
+QList<OccurrenceRow> OwedRows(const dao::Database& database, storage::OwedFacts& facts, const QString& key,
+                              bool dueList);
+
+}  // namespace scheduler

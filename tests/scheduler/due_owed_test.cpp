@@ -1,0 +1,168 @@
+// What is carried out while the file cannot be written: kept as owed facts by the one
+// recording path, and recorded from them once, only into the database they belong to.
+
+#include "tests/support/ManualClock.h"
+#include "tests/scheduler/support/RecordingTaskLists.h"
+#include "tests/scheduler/support/TaskDatabase.h"
+
+#include "scheduler/OwedRecording.h"
+#include "scheduler/TaskRecordReader.h"
+#include "scheduler/mCheckTasksFire.h"
+
+#include "runtime/dao/Recordset.h"
+#include "runtime/vb/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using schedtest::at;
+using schedtest::TaskDatabase;
+using schedtest::TaskRow;
+using storage::OwedAction;
+using storage::OwedFact;
+using vb::VbDate;
+
+const VbDate kEvent = at(2024, 5, 6, 9, 0);
+const VbDate kNow = at(2024, 5, 6, 9, 0, 37);
+
+class OwedTest : public ::testing::Test {
+protected:
+    OwedTest()
+        : clock_(std::make_shared<testsupport::ManualClock>(kNow)), previous_(registry::install<vb::Clock>(clock_)) {}
+    ~OwedTest() override { registry::install<vb::Clock>(previous_); }
+
+    scheduler::TaskRecord task(qint32 id) const {
+        dao::Recordset rs = db.database().OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), {vb::Variant(id)});
+        scheduler::TaskRecord record = scheduler::TaskRecordReader(rs).read();
+        rs.Close();
+        return record;
+    }
+
+    /// The occurrence at kEvent carried out while the file could not be written.
+    void keepOwed(qint32 taskId, const QString& key) {
+        mCheckTasks::RecordingTarget target{db.database(), &lists, true, &facts, key};
+        scheduler::TaskRecord record = task(taskId);
+        mCheckTasks::AddShow(target, record, kEvent, kEvent, VbDate(), false, true);
+    }
+
+    scheduler::OwedRecording record(const scheduler::OwedFactsOwner& owner) {
+        return scheduler::RecordOwedFacts(db.workspace(), db.database(), facts, owner, true);
+    }
+
+    TaskDatabase db;
+    storage::OwedFacts facts;
+    schedtest::RecordingTaskLists lists;
+
+private:
+    std::shared_ptr<testsupport::ManualClock> clock_;
+    std::shared_ptr<vb::Clock> previous_;
+};
+
+scheduler::OwedFactsOwner ownerA() {
+    scheduler::OwedFactsOwner owner;
+    owner.identity = QStringLiteral("A");
+    owner.path = QStringLiteral("/data/tasks.qlby");
+    return owner;
+}
+
+TEST_F(OwedTest, WhileTheFileCannotBeWrittenAnOccurrenceIsOneFactAndNoRow) {
+    const qint32 id = db.add(TaskRow::once(kEvent));
+    keepOwed(id, QStringLiteral("A"));
+    keepOwed(id, QStringLiteral("A"));  // the same minute checked again
+    EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
+    EXPECT_TRUE(db.taskValue(id, QStringLiteral("LastTime")).isNull() ||
+                db.taskValue(id, QStringLiteral("LastTime")).toDate() < kEvent)
+        << "the task's row is not written either";
+    ASSERT_EQ(facts.facts().size(), 1);
+    const OwedFact& fact = facts.facts().first();
+    EXPECT_EQ(fact.taskId, id);
+    EXPECT_EQ(fact.eventTime, kEvent);
+    // The lists show it as a due reminder and in the history, under a row ID no table holds.
+    ASSERT_FALSE(lists.added.isEmpty());
+    for (const auto& added : lists.added) EXPECT_LT(added.row.ID, 0);
+    const OwedFact* named = facts.factOfRow(lists.added.first().row.ID);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->taskId, id);
+}
+
+TEST_F(OwedTest, FactsAreRecordedOnceAndOnlyIntoTheDatabaseTheyBelongTo) {
+    struct Case {
+        const char* what;
+        QString key;
+        scheduler::OwedFactsOwner owner;
+        bool recorded;
+    };
+    scheduler::OwedFactsOwner copyOfA = ownerA();
+    copyOfA.identity = QStringLiteral("A-copy");
+    copyOfA.formerIdentity = QStringLiteral("A");
+    scheduler::OwedFactsOwner anotherAtThePath = ownerA();
+    anotherAtThePath.identity = QStringLiteral("B");
+    scheduler::OwedFactsOwner firstClaim = ownerA();
+    firstClaim.carriedNone = true;
+    const QString byPath = storage::OwedFactsKey(QString(), QStringLiteral("/data/tasks.qlby"));
+    const Case cases[] = {
+        {"the same database", QStringLiteral("A"), ownerA(), true},
+        {"a copy of it renamed over the path", QStringLiteral("A"), copyOfA, true},
+        {"another database renamed over the path", QStringLiteral("A"), anotherAtThePath, false},
+        {"a file that had no identity, at its path, claimed now", byPath, firstClaim, true},
+        {"the path now holds a database with an identity of its own", byPath, ownerA(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.database().Execute(QStringLiteral("DELETE FROM TasksShow"));
+        db.database().Execute(QStringLiteral("DELETE FROM TasksLog"));
+        db.database().Execute(QStringLiteral("DELETE FROM Tasks"));
+        facts = storage::OwedFacts();
+        const qint32 id = db.add(TaskRow::once(kEvent));
+        keepOwed(id, c.key);
+        const scheduler::OwedRecording first = record(c.owner);
+        EXPECT_EQ(first.recorded, c.recorded ? 1 : 0);
+        EXPECT_EQ(first.otherDatabase, c.recorded ? 0 : 1);
+        EXPECT_EQ(facts.isEmpty(), c.recorded) << "a fact of another database is kept";
+        // A fact that comes back (its forgetting was lost) never records twice.
+        keepOwed(id, c.key);
+        record(c.owner);
+        EXPECT_EQ(db.history().size(), c.recorded ? 1 : 0);
+        EXPECT_EQ(db.dueReminders().size(), c.recorded ? 1 : 0);
+        if (c.recorded) {
+            EXPECT_EQ(db.history().first().eventTime, kEvent);
+            EXPECT_EQ(db.history().first().executedTime, kEvent);
+        }
+    }
+}
+
+TEST_F(OwedTest, AnOccurrenceAnotherCopyRecordedIsNotRecordedAgainAndTheUsersActionWaitsForTheCaller) {
+    const qint32 first = db.add(TaskRow::once(kEvent));
+    const qint32 second = db.add(TaskRow::once(kEvent));
+    const qint32 gone = db.add(TaskRow::once(kEvent));
+    for (const qint32 id : {first, second, gone}) keepOwed(id, QStringLiteral("A"));
+    facts.setAction(QStringLiteral("A"), second, kEvent, OwedAction::Ok);
+    // Another copy of the program recorded the first one meanwhile; the third task was deleted.
+    {
+        mCheckTasks::RecordingTarget other{db.database(), nullptr, true, nullptr, {}};
+        scheduler::TaskRecord record = task(first);
+        mCheckTasks::AddShow(other, record, kEvent, kEvent, VbDate(), false, false);
+    }
+    db.database().Execute(QStringLiteral("DELETE FROM Tasks WHERE ID = ?"), {vb::Variant(gone)});
+
+    const scheduler::OwedRecording done = record(ownerA());
+    EXPECT_EQ(done.recorded, 1);
+    EXPECT_EQ(done.alreadyRecorded, 1);
+    EXPECT_EQ(done.taskGone, 1);
+    EXPECT_EQ(db.history().size(), 2);
+    ASSERT_EQ(done.actions.size(), 1);
+    EXPECT_EQ(done.actions.first().second.taskId, second);
+    EXPECT_EQ(done.actions.first().second.action, OwedAction::Ok);
+    bool dueRowNamed = false;
+    for (const schedtest::RecordedRow& row : db.dueReminders())
+        if (row.id == done.actions.first().first) dueRowNamed = row.taskId == second;
+    EXPECT_TRUE(dueRowNamed);
+    EXPECT_EQ(facts.facts().size(), 1) << "kept until the caller has applied the action";
+    EXPECT_EQ(record(ownerA()).recorded, 0);
+}
+
+}  // namespace
