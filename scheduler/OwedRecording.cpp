@@ -72,6 +72,7 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
             else result.actions.append({dueRowOf(database, fact), fact});
         }
         recording.commit();
+        const storage::OwedFacts::WritesTogether oneWrite(&facts);
         for (const storage::OwedFact& fact : done) facts.remove(fact.identity, fact.taskId, fact.eventTime);
         return result;
     });

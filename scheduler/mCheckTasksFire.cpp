@@ -236,6 +236,7 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
 
     scheduler::DeferredTaskLists deferred(lists);
     RecordingTarget target = RecordingTargetFor(database, &deferred, true);
+    const storage::OwedFacts::WritesTogether oneWrite(target.owed);
     try {
         dao::TransactionGuard pass(workspace);
         if (database.DataVersion() != versionRead) {

@@ -274,6 +274,7 @@ void CheckMissedTasks(const dao::Workspace& workspace, const dao::Database& data
         // one-time tasks), and this one finds nothing of it again.
         const std::vector<Found> found = searchActiveTasks(database, settings);
         RecordingTarget target = RecordingTargetFor(database, nullptr, settings.checkSingleReminders);
+        const storage::OwedFacts::WritesTogether oneWrite(target.owed);
         const VbDate catchUpTime = settings.reachedTime();
         for (size_t first = 0; first < found.size(); first += kTasksPerStretch) {
             const std::span<const Found> stretch(found.data() + first, std::min(kTasksPerStretch, found.size() - first));

@@ -178,8 +178,17 @@ const OwedFact* OwedFacts::factOfRow(qint32 rowId) const {
     return nullptr;
 }
 
+OwedFacts::WritesTogether::WritesTogether(OwedFacts* facts) : facts_(facts) {
+    if (facts_ != nullptr) ++facts_->writesHeld_;
+}
+
+OwedFacts::WritesTogether::~WritesTogether() {
+    if (facts_ != nullptr && --facts_->writesHeld_ == 0 && !facts_->saved_) facts_->save();
+}
+
 void OwedFacts::save() {
     saved_ = false;
+    if (writesHeld_ > 0) return;
     if (path_.isEmpty() || (facts_.isEmpty() && !QFile::exists(path_))) {
         saved_ = true;
         return;

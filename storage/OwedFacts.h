@@ -85,6 +85,19 @@ public:
     /// change tries again).
     bool isSaved() const { return saved_; }
 
+    /// Holds the file's writes back while it lives: a pass that owes, or records, many
+    /// occurrences writes the file once, at its end (null: nothing is held).
+    class WritesTogether {
+    public:
+        explicit WritesTogether(OwedFacts* facts);
+        ~WritesTogether();
+        WritesTogether(const WritesTogether&) = delete;
+        WritesTogether& operator=(const WritesTogether&) = delete;
+
+    private:
+        OwedFacts* facts_;
+    };
+
 private:
     OwedFact* findMutable(const QString& identity, qint32 taskId, vb::VbDate eventTime);
     void save();
@@ -94,6 +107,7 @@ private:
     /// The row IDs given out, by occurrence (identity, task, event time).
     QList<std::pair<qint32, OwedFact>> rowIds_;
     bool saved_ = true;
+    int writesHeld_ = 0;
 };
 
 /// The key of the database connected now (gDatabase at gDatabasePath).
