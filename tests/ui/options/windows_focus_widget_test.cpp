@@ -193,6 +193,10 @@ Measures measures(const QList<QWidget*>& windows) {
 
 TEST_P(WindowsFocusTest, ShowingTheFocusMovesAndGrowsNothing) {
     Form1& main = load();
+    // The status clock's texts are in place and stay: a second that passes between the two
+    // measures is no change of the focus.
+    main.Timer1_Timer();
+    main.Timer1.stop();
     Form2& editor = openEditor();
     Form4& options = open();
     Form5 notice(nullptr, false);
