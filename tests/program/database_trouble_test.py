@@ -16,15 +16,19 @@ each case a home of its own):
                       time
   read_only_at_start  the data folder is read-only (a read-only bind mount) at the start: the
                       reminder of 09:30 pops up at its minute, and once the folder is writable
-                      again it is recorded once, at its minute, without a second popup
+                      again it is recorded once, at its minute, without a second popup (the
+                      reminder of 09:31 pops up on a later pass)
   read_only_while_running  the same mount made read-only and writable again while the program
                       runs: the same
   owed_across_a_restart  the mount made read-only while the program runs; the reminder of
                       09:30 pops up, the program ends (log-off) while the file still cannot be
                       written, and starts again once it can: the reminder is recorded once, at
                       its minute and not as missed (what was owed outlived the program)
-  two_programs        two copies of the program (two users' sessions) on one database with a
-                      reminder that runs a program: the program runs once
+  two_programs        two copies of the program (two users' sessions) on one database with
+                      reminders that run a program: each program runs once, also after the
+                      copies looked again at the claims they found held (a minute on: the
+                      reminder of 09:31, recorded by one copy and taken over by the other once
+                      the first has ended, shows both copies' passes past that point)
 
 The read-only cases need root for the bind mount (as CI runs): without it they say so and
 end with the skip code 77.
@@ -41,6 +45,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import program_test as program  # noqa: E402
+import two_copies_test as two_copies  # noqa: E402
 
 REPORT_FILE = os.path.join(program.DATA_FOLDER, "ErrorReport.txt")
 
@@ -150,14 +155,18 @@ def make_writable(folder):
 
 
 HALF_PAST = datetime.datetime(2025, 1, 15, 9, 30)
+NEXT_MINUTE = HALF_PAST + datetime.timedelta(minutes=1)
 
 
-def popup_while_read_only(start_read_only):
+def popup_while_read_only(start_read_only, next_minute_task=False):
     """The program with the reminder of 09:30 popped up while the data folder is read-only
-    (from the start, or from 09:29:45); returns the process and its clock."""
+    (from the start, or from 09:29:45); returns the process and its clock. `next_minute_task`
+    adds a one-time task of 09:31."""
     in_private_mounts()
     program.make_database()
     program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    if next_minute_task:
+        program.add_one_time_task(NEXT_MINUTE, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
     if start_read_only:
         make_read_only(program.DATA_FOLDER)
     start = datetime.datetime(2025, 1, 15, 9, 29, 30)
@@ -174,18 +183,22 @@ def popup_while_read_only(start_read_only):
 
 
 def read_only_popup_then_recorded(start_read_only):
-    process, clock = popup_while_read_only(start_read_only)
-    half_past = HALF_PAST
+    process, clock = popup_while_read_only(start_read_only, next_minute_task=True)
+    history = lambda: program.query("SELECT Note, EventTime, Missed FROM TasksLog ORDER BY ID")  # noqa: E731
     clock.wait_for(datetime.datetime(2025, 1, 15, 9, 30, 40))
     make_writable(program.DATA_FOLDER)
     program.wait_until(lambda: program.count("TasksLog") == 1, 30, "the reminder to be recorded")
-    assert program.query("SELECT Note, EventTime, Missed FROM TasksLog") == [
-        ("Call the plumber", half_past.strftime(program.STORED), 0)]
-    time.sleep(2)
-    assert len(program.visible_popups()) == 1, "shown once"
+    assert history() == [("Call the plumber", HALF_PAST.strftime(program.STORED), 0)], history()
+    # The reminder of 09:31 pops up in a later pass than the one that recorded 09:30: a second
+    # popup of 09:30 would be there by then.
+    program.wait_until(lambda: program.count("TasksLog") == 2 and len(program.visible_popups()) >= 2, 60,
+                       "the reminder of 09:31 and its popup")
+    assert len(program.visible_popups()) == 2, "each shown once"
+    assert history() == [("Call the plumber", HALF_PAST.strftime(program.STORED), 0),
+                         ("Water the plants", NEXT_MINUTE.strftime(program.STORED), 0)], history()
     no_program_error()
     assert program.stop(process) == 0
-    assert program.count("TasksShow") == 1 and program.count("TasksLog") == 1, "recorded once"
+    assert program.count("TasksShow") == 2 and program.count("TasksLog") == 2, "recorded once"
 
 
 def read_only_at_start():
@@ -217,29 +230,25 @@ def owed_across_a_restart():
 
 def two_programs():
     program.make_database()
-    ran = os.path.join(program.SCRATCH, "ran")
-    tool = os.path.join(program.SCRATCH, "tool.sh")
-    with open(tool, "w") as script:
-        script.write("#!/bin/sh\necho ran >> '%s'\n" % ran)
-    os.chmod(tool, 0o755)
+    tool, runs = two_copies.tool_that_counts()
     # Due reminders that run the tool, waiting in the database when both copies start.
     program.add_tool_reminders(tool, 6)
-    start = datetime.datetime(2025, 1, 15, 9, 29, 40)
-    # The second session: a user of its own (its own lock and settings), the same database.
-    other = os.path.join(program.SCRATCH, "other")
-    environment = {"HOME": other, "XDG_CONFIG_HOME": other + "/.config", "XDG_RUNTIME_DIR": other + "/run",
-                   "XDG_CACHE_HOME": other + "/.cache"}
-    for folder in environment.values():
-        os.makedirs(folder, mode=0o700, exist_ok=True)
-    first = program.start(start.strftime(program.STORED))
-    second = program.start(start.strftime(program.STORED), arguments=[program.DATABASE], environment=environment)
-    program.wait_until(lambda: program.count("TasksShow") == 0, 60, "every reminder carried out")
-    time.sleep(3)  # a copy that ran one twice would do so within a pass or two
-    with open(ran) as lines:
-        runs = len(lines.readlines())
-    assert runs == 6, "each reminder's program runs once, not %d times for six" % runs
+    program.add_one_time_task(NEXT_MINUTE, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
+    first, second = two_copies.start_pair()
+    clock = FakeClock(two_copies.START)
+    program.wait_until(lambda: runs() == 6, 60, "every reminder's program to run")
+    clock.wait_for(NEXT_MINUTE)
+    # The copy that records 09:31 shows it; the other takes it over once that copy has ended.
+    row = two_copies.due_row_id("Water the plants")
+    program.wait_until(lambda: two_copies.holder_pid(row) in (first.pid, second.pid), 30, "the recording copy to hold it")
+    recorder, other = (first, second) if two_copies.holder_pid(row) == first.pid else (second, first)
+    assert program.stop(recorder) == 0
+    program.wait_until(lambda: two_copies.holder_pid(row) == other.pid and len(program.visible_popups()) == 1, 120,
+                       "the other copy to show the reminder of 09:31")
+    assert runs() == 6, "each reminder's program runs once, not %d times for six" % runs()
+    assert program.count("TasksShow") == 1, "the programs' reminders are carried out"
     no_program_error()
-    assert program.stop(first) == 0 and program.stop(second) == 0
+    assert program.stop(other) == 0
 
 
 def end_with_damaged_file():

@@ -73,10 +73,10 @@ def holder_pid(row_id):
     return int(parts[3]) if len(parts) == 5 else None
 
 
-def due_row_id():
-    """The due row of the message task of 09:30, once it is recorded."""
+def due_row_id(note="Call the plumber"):
+    """The due row of the message task `note` (the one of 09:30), once it is recorded."""
     def rows():
-        return program.query("SELECT ID FROM TasksShow WHERE Note = 'Call the plumber'")
+        return program.query("SELECT ID FROM TasksShow WHERE Note = ?", note)
     program.wait_until(lambda: len(rows()) == 1, 60, "the reminder of 09:30 to be recorded")
     return rows()[0][0]
 
