@@ -13,7 +13,8 @@
                    missed at start
   clock_set_back   an hourly task fires at 09:30, then the clock is set back to 09:29:51 and a
                    one-time task for 09:30 is saved: it fires at 09:30, its own minute, and the
-                   hourly task's 09:30 is not recorded again
+                   hourly task's 09:30 is not recorded again (a one-time task for 09:31,
+                   saved with it, shows that the program went on past that minute)
   second_start     a second start leaves one running copy, whose window it shows
   quit_key         on a desktop without a notification area (plain Xvfb), Ctrl+Q in the main
                    window ends the program with exit code 0
@@ -256,16 +257,16 @@ def clock_set_back():
     # Back to 09:29:51; a one-time task for 09:30 is saved then (LastTime the minute of the
     # save, as the editor stores it).
     set_clock(clock_file, half_past - datetime.timedelta(seconds=9))
-    moved = time.monotonic()
     add_one_time_task(half_past, "Added after the clock went back", half_past - datetime.timedelta(minutes=1))
-    wait_until(lambda: len(history()) == 2, 40, "the new task's reminder")
-    # While the clock runs on to 09:30:06, nothing more is recorded.
-    while time.monotonic() - moved < 15:
-        assert len(history()) == 2, history()
-        time.sleep(0.2)
+    # The reminder of the next minute shows that the program has gone on past 09:30.
+    next_minute = half_past + datetime.timedelta(minutes=1)
+    add_one_time_task(next_minute, "A minute later", half_past - datetime.timedelta(minutes=1))
+    wait_until(lambda: len(history()) >= 3, 100, "the new tasks' reminders")
     at_half_past = half_past.strftime(STORED)
+    at_next_minute = next_minute.strftime(STORED)
     assert history() == [("Every half past", at_half_past, at_half_past, 0),
-                         ("Added after the clock went back", at_half_past, at_half_past, 0)], history()
+                         ("Added after the clock went back", at_half_past, at_half_past, 0),
+                         ("A minute later", at_next_minute, at_next_minute, 0)], history()
     assert stop(process) == 0
 
 
