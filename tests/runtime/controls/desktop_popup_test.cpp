@@ -190,10 +190,13 @@ TEST(DesktopPopup, TheWindowStaysOnTopWithoutFrameTaskbarEntryOrFocus) {
 
 TEST(DesktopPopup, AnAnimatedShowingReportsItsStartAtOnceAndItsEndLater) {
     for (PopupAnimation animation : {PopupAnimation::Fade, PopupAnimation::Slide, PopupAnimation::Unfold}) {
+        const auto animated = [animation](DesktopPopup& popup, QPoint anchor) {
+            popup.setAnchor(anchor);
+            popup.setAnimation(animation);
+            popup.setAnimationDuration(60);
+        };
         DesktopPopup popup;
-        popup.setAnchor(QPoint(1000, 700));
-        popup.setAnimation(animation);
-        popup.setAnimationDuration(60);
+        animated(popup, QPoint(1000, 700));
         QList<PopupState> states;
         QObject::connect(&popup, &DesktopPopup::stateChanged, [&] { states << popup.state(); });
         popup.show();
@@ -202,11 +205,15 @@ TEST(DesktopPopup, AnAnimatedShowingReportsItsStartAtOnceAndItsEndLater) {
         EXPECT_EQ(states, (QList<PopupState>{PopupState::Expanding, PopupState::Shown}));
         EXPECT_EQ(popup.window()->geometry(), QRect(620, 572, 380, 128));
 
-        // Closed while it still grows: no late "shown".
+        // Closed while it still grows: no late "shown". Another popup's showing, as long and
+        // begun after the close, ends after the closed one's would have.
         popup.close();
         popup.show();
         popup.close();
-        QTest::qWait(150);
+        DesktopPopup later;
+        animated(later, QPoint(1000, 400));
+        later.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return later.state() == PopupState::Shown; }, 3000));
         EXPECT_EQ(states.last(), PopupState::Closed);
         EXPECT_EQ(popup.state(), PopupState::Closed);
     }
