@@ -208,10 +208,7 @@ TEST_F(RemindLater, AMenuOpenedByAKeyOpensBelowItsButtonAndOneOpenedByAClickAtTh
         QPoint expected;
     } cases[] = {
         {"its access key", away,
-         [&] {
-             QTest::keyClick(reminder, letter.toLatin1(), Qt::AltModifier);
-             QTest::qWait(300);  // a button's key presses it as a click that shows, a moment later
-         },
+         [&] { QTest::keyClick(reminder, letter.toLatin1(), Qt::AltModifier); },
          belowLater},
         {"Space", away,
          [&] {
@@ -233,6 +230,8 @@ TEST_F(RemindLater, AMenuOpenedByAKeyOpensBelowItsButtonAndOneOpenedByAClickAtTh
         menus->dismiss();
         const qsizetype shown = menus->shown.size();
         c.press();
+        // A button's access key presses it as a click that shows a moment later.
+        testsupport::turnUntil([&] { return menus->shown.size() > shown; }, 3000);
         ASSERT_EQ(menus->shown.size(), shown + 1);
         EXPECT_EQ(menus->shown.last().position, c.expected);
     }
