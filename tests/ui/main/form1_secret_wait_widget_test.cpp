@@ -6,6 +6,7 @@
 
 #include "ui/main/LaterStart.h"
 
+#include "runtime/os/QuestionTurns.h"
 #include "runtime/os/SecretStore.h"
 #include "runtime/os/SingleInstance.h"
 #include "texts/InterfaceTexts.h"
@@ -73,9 +74,10 @@ TEST_F(WhileTheKeyringWaits, ALaterStartNamingAnotherDatabaseAsksOnceAfterTheAns
                                copyOfTheDatabase(QStringLiteral("sec\nond.qlby"))};
     for (const QString& path : named) {
         emit instance.showRequested({path});
-        testsupport::turnUntil([] { return false; }, 250);  // the requests' turns, and more
+        testsupport::settleSecrets();  // the request's turn; its question stays kept
     }
     EXPECT_TRUE(boxes->shown.isEmpty()) << "no question while the secret request waits";
+    EXPECT_EQ(os::QuestionTurns::instance().waiting(), 1) << "one question kept, about the latest path";
     EXPECT_TRUE(gForm1->isVisible()) << "the window comes forward at once";
 
     boxes->answers = {os::msgbox::vbNo};

@@ -7,6 +7,7 @@
 #include "ui/main/LaterStart.h"
 
 #include "runtime/os/MessageBoxes.h"
+#include "runtime/os/QuestionTurns.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/SingleInstance.h"
 #include "tests/support/FakeOsServices.h"
@@ -42,8 +43,8 @@ protected:
         emit instance.showRequested(arguments);
         QCoreApplication::processEvents();
     }
-    /// Lets the questions that wait for their turn come.
-    static void turns() { testsupport::turnUntil([] { return false; }, 300); }
+    /// Lets what is queued have its turn, and the questions kept come (or wait for what is open).
+    static void turns() { testsupport::settleSecrets(); }
 
     os::SingleInstance instance{QStringLiteral("quillaby-later-starts-test")};
     int shown = 0;
@@ -117,6 +118,7 @@ TEST_F(LaterStartsTest, AModalWindowOpenHoldsTheQuestionBackUntilItCloses) {
     turns();
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(offered.isEmpty()) << "asked only once the dialog is closed";
+    EXPECT_EQ(os::QuestionTurns::instance().waiting(), 1) << "the question waits for its turn";
     dialog.close();
     turns();
     EXPECT_EQ(offered, QStringList{QStringLiteral("/home/a/Other.qlby")});
