@@ -5,11 +5,13 @@
   clock_ahead_corrected  an hourly task reminds at 09:31 and 09:32; at 09:30:40 the clock jumps a
                          year ahead until the program has caught up there (the task's LastTime a
                          year on), then it is put right: the reminders of 09:31 and 09:32 of the
-                         corrected day come on their minutes, once each
+                         corrected day come on their minutes, once each (a one-time task of
+                         09:33, saved after 09:31 came, shows that nothing more came)
   saved_after_set_back   an hourly task reminds at 09:30; the clock is then set back to 09:29:57
                          and the task saved (LastTime the minute of the save, as the editor
                          stores it): the replayed 09:30 is not recorded again, while a one-time
-                         task saved then for 09:30 shows that the minute was checked
+                         task saved then for 09:30 shows that the minute was checked, and
+                         one for 09:31 that the program went on past it
 
 The helpers and the way a case ends are those of program_test.py.
 """
@@ -55,9 +57,13 @@ def clock_ahead_corrected():
     program.wait_until(lambda: last_time().startswith("2026"), 30, "the catch-up a year ahead")
     program.set_clock(clock_file, at(9, 30, 44) + datetime.timedelta(seconds=time.monotonic() - moved))
 
-    program.wait_until(lambda: len(recorded_on(DAY)) == 2, 110, "the reminders of 09:31 and 09:32")
-    time.sleep(3)  # nothing more comes
+    program.wait_until(lambda: len(recorded_on(DAY)) >= 1, 80, "the reminder of 09:31")
+    # A one-time task of 09:33, saved once the program is back on the corrected day: its
+    # reminder shows that the program has gone on past 09:32.
+    program.add_one_time_task(at(9, 33), "A minute later", at(9, 31))
+    program.wait_until(lambda: len(recorded_on(DAY)) >= 3, 130, "the reminders of 09:32 and 09:33")
     expected = [("Twice an hour", at(9, m).strftime(STORED), at(9, m).strftime(STORED)) for m in (31, 32)]
+    expected.append(("A minute later", at(9, 33).strftime(STORED), at(9, 33).strftime(STORED)))
     assert recorded_on(DAY) == expected, history()
     assert program.stop(process) == 0
 
@@ -77,11 +83,13 @@ def saved_after_set_back():
         connection.execute("UPDATE Tasks SET LastTime = ?", (at(9, 29).strftime(STORED),))
     connection.close()
     program.add_one_time_task(half_past, "Saved after the clock went back", at(9, 29))
-    program.wait_until(lambda: len(history()) >= 2, 40, "the replayed 09:30 to be checked")
-    time.sleep(3)  # a second pass of the minute would have recorded by now
+    # The reminder of the next minute shows that the program has gone on past 09:30.
+    program.add_one_time_task(at(9, 31), "A minute later", at(9, 29))
+    program.wait_until(lambda: len(history()) >= 3, 100, "the replayed 09:30 and 09:31 to be checked")
     at_half_past = half_past.strftime(STORED)
     assert history() == [("Every half past", at_half_past, at_half_past),
-                         ("Saved after the clock went back", at_half_past, at_half_past)], history()
+                         ("Saved after the clock went back", at_half_past, at_half_past),
+                         ("A minute later", at(9, 31).strftime(STORED), at(9, 31).strftime(STORED))], history()
     assert program.stop(process) == 0
 
 
