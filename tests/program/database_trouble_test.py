@@ -191,7 +191,7 @@ def read_only_popup_then_recorded(start_read_only):
     assert history() == [("Call the plumber", HALF_PAST.strftime(program.STORED), 0)], history()
     # The reminder of 09:31 pops up in a later pass than the one that recorded 09:30: a second
     # popup of 09:30 would be there by then.
-    program.wait_until(lambda: program.count("TasksLog") == 2 and len(program.visible_popups()) >= 2, 60,
+    program.wait_until(lambda: program.count("TasksLog") >= 2 and len(program.visible_popups()) >= 2, 60,
                        "the reminder of 09:31 and its popup")
     assert len(program.visible_popups()) == 2, "each shown once"
     assert history() == [("Call the plumber", HALF_PAST.strftime(program.STORED), 0),
