@@ -36,6 +36,14 @@ TEST(ColumnFit, ColumnsShareTheWidthByTheirOwnWidthsAboveTheirMinimums) {
         {"a fixed column keeps its width, narrower than its minimum too", {{18, 40, false}, {100, 10}}, 218, {18, 200}},
         {"nothing laid out yet", {{100, 10}, {50, 60}}, 0, {10, 60}},
         {"no width of its own still gets a share", {{0, 0}, {100, 0}}, 202, {2, 200}},
+        // Too narrow for every column whole: the columns that may shorten their texts (a floor
+        // below their minimum) share what the others leave by the widths their texts need.
+        {"the shortening columns share the rest by their whole widths",
+         {{100, 50}, {100, 300, true, 20}, {300, 100, true, 20}}, 250, {50, 150, 50}},
+        {"a share below its floor takes the floor, the other the rest",
+         {{50, 50}, {100, 300, true, 20}, {100, 30, true, 20}}, 100, {50, 30, 20}},
+        {"even the floors do not fit: each its floor", {{50, 50}, {100, 300, true, 20}}, 60, {50, 20}},
+        {"every column fits whole: the floors change nothing", {{100, 50}, {100, 80, true, 20}}, 200, {100, 100}},
     };
     for (const FitCase& c : cases) {
         EXPECT_EQ(fitColumns(c.columns, c.available), c.widths) << c.what;
