@@ -108,6 +108,31 @@ TEST_F(ShownList, AColumnThatShortensItsValuesKeepsItsHeaderWholeAndTheListNeeds
     EXPECT_GE(list.sizeHint().width(), valueWidth) << "whole, the list would be this wide";
 }
 
+TEST_F(ShownList, TooNarrowForEveryHeaderTheShorteningColumnsGiveWayAndTheirHeadersShowWholeInTheirTooltips) {
+    list.rowRecord(0).item(kEvent).setCaption(QString(60, QLatin1Char('x')));
+    list.column(2).setShortensValues(true);
+    list.column(3).setShortensValues(true);
+    list.populate();
+    const QHeaderView* header = list.view()->header();
+    const QAbstractItemModel* model = list.view()->model();
+    // Room for the other columns whole and half of the two shortening columns' headers.
+    const QAbstractItemView* view = list.view();  // the tree view keeps its measure protected
+    int others = 0;
+    for (const int position : {0, 1, 4, 5}) others += std::max(header->sectionSizeHint(position), view->sizeHintForColumn(position));
+    const int frame = list.width() - viewWidth();
+    list.resize(others + (header->sectionSizeHint(2) + header->sectionSizeHint(3)) / 2 + frame, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(total(list), viewWidth()) << "no sideways scrolling";
+    for (const int position : {1, 4, 5})
+        EXPECT_GE(list.column(position).width(), header->sectionSizeHint(position)) << "column " << position << " whole";
+    EXPECT_GT(list.column(2).width(), list.column(3).width()) << "the longer texts keep the larger part";
+    for (const int position : {2, 3}) {
+        EXPECT_LT(list.column(position).width(), header->sectionSizeHint(position)) << "column " << position;
+        EXPECT_EQ(model->headerData(position, Qt::Horizontal, Qt::ToolTipRole).toString(), list.column(position).caption());
+    }
+    EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).isNull()) << "a whole header has no tooltip";
+}
+
 TEST_F(ShownList, DraggingAnEdgeTakesTheWidthFromTheColumnsAfterItAndStopsAtTheListsEnd) {
     QHeaderView* header = list.view()->header();
     const int eventWidth = list.column(2).width();
