@@ -9,10 +9,11 @@
 // - A column that is not resizable keeps its width: the user cannot drag it and a layout
 //   does not change it.
 // - width() is the current width, including the user's resizing.
-// - A column whose values may be shortened (setShortensValues) keeps only its header whole when
-//   the list is too narrow for every value: its values end in "..." rather than the list
-//   scrolling sideways, and a shortened value shows whole in its tooltip. It still asks for
-//   their whole width in the list's size hint.
+// - A column whose values may be shortened (setShortensValues) shows them whole where the list
+//   is wide enough for every column whole. In a narrower list its values end in "..." rather
+//   than the list scrolling sideways (its header too, down to its first letters, where even the
+//   headers do not fit), and a shortened value or header shows whole in its tooltip. It still
+//   asks for their whole width in the list's size hint.
 
 #include <QString>
 

@@ -157,6 +157,14 @@ int ReportList::minimumWidthOf(const ReportColumn& column) const {
     return column.shortensValues() ? header : std::max(header, contentWidthOf(column));
 }
 
+int ReportList::shortestWidthOf(const ReportColumn& column) const {
+    const QHeaderView* header = view_->header();
+    constexpr int kLettersShown = 3;
+    const QString shortened = column.caption().left(kLettersShown) + QChar(0x2026);
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return std::min(header->sectionSizeHint(column.position()), header->fontMetrics().horizontalAdvance(shortened) + margins);
+}
+
 int ReportList::wholeWidthOf(const ReportColumn& column) const {
     if (!column.isResizable()) return fixedWidthOf(column);
     return std::max(view_->header()->sectionSizeHint(column.position()), contentWidthOf(column));
@@ -177,8 +185,9 @@ QList<FittedColumn> ReportList::fittedColumns(QList<int>* positions) const {
     QList<FittedColumn> fitted;
     for (const auto& column : columns_) {
         if (!column->isVisible()) continue;
-        fitted.append({column->isResizable() ? column->width_ : fixedWidthOf(*column), minimumWidthOf(*column),
-                       column->isResizable()});
+        const bool shortens = column->isResizable() && column->shortensValues();
+        fitted.append({column->isResizable() ? column->width_ : fixedWidthOf(*column), wholeWidthOf(*column),
+                       column->isResizable(), shortens ? shortestWidthOf(*column) : -1});
         if (positions) positions->append(column->position());
     }
     return fitted;

@@ -168,10 +168,13 @@ private:
     void applyWidth(const ReportColumn& column);
     /// The shown columns' widths and minimums, in position order, and their positions.
     QList<FittedColumn> fittedColumns(QList<int>* positions = nullptr) const;
-    /// The narrowest a column may be: its header, and its values unless it shortens them.
     /// The width of a column that does not resize.
     int fixedWidthOf(const ReportColumn& column) const;
+    /// The narrowest the user may drag a column: its header, and its values unless it shortens them.
     int minimumWidthOf(const ReportColumn& column) const;
+    /// The narrowest a column that shortens its texts may be where the list is too narrow for
+    /// every column whole: the first letters of its header and "...".
+    int shortestWidthOf(const ReportColumn& column) const;
     /// The width at which its header and values are whole.
     int wholeWidthOf(const ReportColumn& column) const;
     int contentWidthOf(const ReportColumn& column) const;

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QStyle>
 #include <QTreeView>
 
@@ -95,6 +96,12 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= list_.columnCount()) return {};
     const ReportColumn& column = *list_.columns_[static_cast<size_t>(section)];
     if (role == Qt::DisplayRole) return column.caption();
+    if (role == Qt::ToolTipRole) {
+        // A header shortened with its column's values shows whole in its tooltip.
+        const QHeaderView* header = list_.view_->header();
+        if (column.caption().isEmpty() || header->sectionSize(section) >= header->sectionSizeHint(section)) return {};
+        return column.caption();
+    }
     if (role == Qt::DecorationRole && column.headerIcon() >= 0 && column.headerIcon() < list_.iconCount()) {
         return list_.icons_[column.headerIcon()];
     }

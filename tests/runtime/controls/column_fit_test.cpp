@@ -36,6 +36,14 @@ TEST(ColumnFit, ColumnsShareTheWidthByTheirOwnWidthsAboveTheirMinimums) {
         {"a fixed column keeps its width, narrower than its minimum too", {{18, 40, false}, {100, 10}}, 218, {18, 200}},
         {"nothing laid out yet", {{100, 10}, {50, 60}}, 0, {10, 60}},
         {"no width of its own still gets a share", {{0, 0}, {100, 0}}, 202, {2, 200}},
+        // Too narrow for every column whole: the columns that may shorten their texts (a floor
+        // below their minimum) share what the others leave by the widths their texts need.
+        {"the shortening columns share the rest by their whole widths",
+         {{100, 50}, {100, 300, true, 20}, {300, 100, true, 20}}, 250, {50, 150, 50}},
+        {"a share below its floor takes the floor, the other the rest",
+         {{50, 50}, {100, 300, true, 20}, {100, 30, true, 20}}, 100, {50, 30, 20}},
+        {"even the floors do not fit: each its floor", {{50, 50}, {100, 300, true, 20}}, 60, {50, 20}},
+        {"every column fits whole: the floors change nothing", {{100, 50}, {100, 80, true, 20}}, 200, {100, 100}},
     };
     for (const FitCase& c : cases) {
         EXPECT_EQ(fitColumns(c.columns, c.available), c.widths) << c.what;
@@ -98,6 +106,31 @@ TEST_F(ShownList, AColumnThatShortensItsValuesKeepsItsHeaderWholeAndTheListNeeds
     EXPECT_GE(list.column(2).width(), header->sectionSizeHint(2)) << "never the header";
     EXPECT_EQ(total(list), viewWidth()) << "no sideways scrolling";
     EXPECT_GE(list.sizeHint().width(), valueWidth) << "whole, the list would be this wide";
+}
+
+TEST_F(ShownList, TooNarrowForEveryHeaderTheShorteningColumnsGiveWayAndTheirHeadersShowWholeInTheirTooltips) {
+    list.rowRecord(0).item(kEvent).setCaption(QString(60, QLatin1Char('x')));
+    list.column(2).setShortensValues(true);
+    list.column(3).setShortensValues(true);
+    list.populate();
+    const QHeaderView* header = list.view()->header();
+    const QAbstractItemModel* model = list.view()->model();
+    // Room for the other columns whole and half of the two shortening columns' headers.
+    const QAbstractItemView* view = list.view();  // the tree view keeps its measure protected
+    int others = 0;
+    for (const int position : {0, 1, 4, 5}) others += std::max(header->sectionSizeHint(position), view->sizeHintForColumn(position));
+    const int frame = list.width() - viewWidth();
+    list.resize(others + (header->sectionSizeHint(2) + header->sectionSizeHint(3)) / 2 + frame, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(total(list), viewWidth()) << "no sideways scrolling";
+    for (const int position : {1, 4, 5})
+        EXPECT_GE(list.column(position).width(), header->sectionSizeHint(position)) << "column " << position << " whole";
+    EXPECT_GT(list.column(2).width(), list.column(3).width()) << "the longer texts keep the larger part";
+    for (const int position : {2, 3}) {
+        EXPECT_LT(list.column(position).width(), header->sectionSizeHint(position)) << "column " << position;
+        EXPECT_EQ(model->headerData(position, Qt::Horizontal, Qt::ToolTipRole).toString(), list.column(position).caption());
+    }
+    EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).isNull()) << "a whole header has no tooltip";
 }
 
 TEST_F(ShownList, DraggingAnEdgeTakesTheWidthFromTheColumnsAfterItAndStopsAtTheListsEnd) {

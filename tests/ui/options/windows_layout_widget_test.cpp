@@ -8,7 +8,8 @@
 // in one open window: within the work area, never narrower than their pages' contents (they
 // scroll up and down only), and the editor never narrower than it was. The cases of those two
 // windows also run on a real X server with a window manager (see CMakeLists.txt), where the
-// desktop's frame and the style's scroll bars take their real room.
+// desktop's frame and the style's scroll bars take their real room, as do the main window's at
+// 1.5x, whose lists hold the longest schedules.
 
 #include "WindowsInRegionFixture.h"
 
@@ -82,6 +83,13 @@ protected:
         addTask(TaskRow::monthlyOnDays(QStringLiteral("28"), 23, 58, vb::DateTimeSerial(2025, 9, 1, 0, 0, 0))
                     .end(vb::DateTimeSerial(2028, 9, 30, 0, 0, 0)),
                 QStringLiteral("Monthly"));
+        // The longest schedules: every few hours until an end, several times a day.
+        addTask(TaskRow::hourly(QStringLiteral("15"), vb::DateTimeSerial(2024, 1, 1, 0, 0, 0))
+                    .set(QStringLiteral("Interval"), qint16(3))
+                    .end(vb::DateTimeSerial(2028, 9, 30, 0, 0, 0)),
+                QStringLiteral("Hourly"));
+        addTask(TaskRow::daily(QStringLiteral("6|9|12|15|18|21"), 30, vb::DateTimeSerial(2024, 1, 1, 0, 0, 0)),
+                QStringLiteral("Daily"));
     }
 
     /// What is cut on each page of the window's tabs (the page named first), and where the
@@ -169,11 +177,14 @@ protected:
         return found;
     }
 
-    /// Whether the cell of a shortening column that shows `text` has it whole as its tooltip.
+    /// Whether the cell or header of a shortening column that shows `text` has it whole as its
+    /// tooltip.
     static bool showsWholeInItsTooltip(const controls::ReportList& list, const QString& text) {
         const QAbstractItemModel* model = list.view()->model();
         for (int position = 0; position < list.columnCount(); ++position) {
             if (!list.column(position).shortensValues()) continue;
+            if (list.column(position).caption() == text)
+                return model->headerData(position, Qt::Horizontal, Qt::ToolTipRole).toString() == text;
             for (int row = 0; row < model->rowCount(); ++row) {
                 const QModelIndex cell = model->index(row, position);
                 if (cell.data().toString().trimmed() == text) return cell.data(Qt::ToolTipRole).toString() == cell.data().toString();
@@ -182,12 +193,13 @@ protected:
         return false;
     }
 
-    /// The texts of the cells of a list's columns that are made to shorten their texts.
+    /// The texts of the headers and cells of a list's columns that are made to shorten their texts.
     static QStringList shortenedTexts(const controls::ReportList& list) {
         QStringList texts;
         const QAbstractItemModel* model = list.view()->model();
         for (int position = 0; position < list.columnCount(); ++position) {
             if (!list.column(position).shortensValues()) continue;
+            texts << list.column(position).caption();
             for (int row = 0; row < model->rowCount(); ++row) texts << model->index(row, position).data().toString().trimmed();
         }
         return texts;
