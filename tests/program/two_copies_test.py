@@ -15,7 +15,8 @@ home of its own each, through tests/isolate.sh and the case):
                       row goes
   one_sees_read_only  one copy sees the data folder read-only (a read-only bind mount in a mount
                       namespace of its own) across two minutes in which run-program reminders
-                      come due, beside three that wait at the start, then writable: each
+                      (one-time and hourly) come due, beside three that wait at the start, then
+                      writable: each
                       action runs once and each occurrence is recorded once
 
 The namespace and read-only cases need root: without it they say so and end with the skip code
@@ -167,15 +168,18 @@ def one_sees_read_only():
     program.make_database()
     tool, runs = tool_that_counts()
     program.add_tool_reminders(tool, 3)
+    # A one-time task, done once carried out, and an hourly one, which stays.
     events = [HALF_PAST, HALF_PAST + datetime.timedelta(minutes=1)]
-    for event in events:
-        program.add_one_time_task(event, "Run the tool", START.replace(minute=0, second=0), **program.tool_action(tool))
+    created = START.replace(minute=0, second=0)
+    program.add_one_time_task(events[0], "Run the tool", created, **program.tool_action(tool))
+    program.add_message_task("Run the tool hourly", created, Type=0, Line="31", StartTime="2025-01-01 00:00:00",
+                             **program.tool_action(tool))
     first, second = start_pair(command)
     clock = trouble.FakeClock(START)
-    # The first copy sees the file read-only across both minutes and owes what it carried out,
-    # then sees it writable.
+    # The first copy sees the file read-only across both minutes (what it carries out first is
+    # owed), and does not keep the other from writing meanwhile; then it sees it writable.
     clock.wait_for(events[-1] + datetime.timedelta(seconds=20))
-    assert len(program.owed_facts()) == len(events), program.owed_facts()
+    program.wait_until(lambda: runs() >= 5, 30, "the copy that can write to carry out every reminder meanwhile")
     subprocess.run(["nsenter", "--target", str(first.pid), "--mount",
                     "mount", "-o", "remount,bind,rw", program.DATA_FOLDER], check=True)
     program.wait_until(lambda: runs() >= 5 and program.count("TasksShow") == 0 and not program.owed_facts(), 60,
