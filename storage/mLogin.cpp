@@ -67,9 +67,11 @@ bool isBusy(const vb::VbError& error) {
     return storage::unavailabilityOf(error.number(), true) == storage::Availability::Busy;
 }
 
-/// Shared and writable when possible; a file that cannot be written is opened exclusive and
-/// read-only (what comes due is then owed to it, storage/OwedFacts.h). A file that
-/// another program holds raises its busy error.
+/// Shared and writable when possible; a file that cannot be written is opened read-only (what
+/// comes due is then owed to it, storage/OwedFacts.h), and shared as well: a read-only
+/// connection that held the file exclusively would keep every other program (another copy
+/// that can write it) from writing for as long as it runs. A file that another program holds
+/// raises its busy error.
 void openExistingFile() {
     gWorkspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString(),
                                                 dao::dbUseJet);
@@ -86,7 +88,7 @@ void openExistingFile() {
     }
     gDatabaseReadOnly = false;
     if (!writable) {
-        gDatabase = gWorkspace.OpenDatabase(gDatabasePath, true, true);
+        gDatabase = gWorkspace.OpenDatabase(gDatabasePath, false, true);
         gDatabaseReadOnly = true;
     }
     gDatabaseOpen = true;
@@ -94,8 +96,8 @@ void openExistingFile() {
 }
 
 /// Brings a writable file's layout up to date. A file that turns out not to be writable after
-/// all (a full disk: the open itself needs no room) is opened read-only instead, as one that
-/// cannot be written (what comes due is then owed to it).
+/// all (a full disk: the open itself needs no room) is opened read-only (and shared) instead,
+/// as one that cannot be written (what comes due is then owed to it).
 void upgradeOrOpenReadOnly() {
     try {
         mAccess::RunUpgradeSteps();
@@ -103,7 +105,7 @@ void upgradeOrOpenReadOnly() {
         if (storage::unavailabilityOf(error.number(), true) != storage::Availability::NotWritable) throw;
         gDatabaseOpen = false;
         gDatabase.Close();
-        gDatabase = gWorkspace.OpenDatabase(gDatabasePath, true, true);
+        gDatabase = gWorkspace.OpenDatabase(gDatabasePath, false, true);
         gDatabaseOpen = true;
         gDatabaseReadOnly = true;
     }

@@ -24,6 +24,13 @@ each case a home of its own):
                       09:30 pops up, the program ends (log-off) while the file still cannot be
                       written, and starts again once it can: the reminder is recorded once, at
                       its minute and not as missed (what was owed outlived the program)
+  copy_renamed_over   the mount made read-only while the program runs; after the reminder of
+                      09:30 popped up, a copy of the database is renamed over it (a sync tool's
+                      replace) and the mount is made writable: the reminder is recorded once,
+                      into the file now at the path
+  other_database_renamed_over  the same with another reminder database renamed over it: nothing
+                      is recorded into that one, the fact stays owed, and the desktop's message
+                      says in one sentence what was not recorded
   two_programs        two copies of the program (two users' sessions) on one database with
                       reminders that run a program: each program runs once, also after the
                       copies looked again at the claims they found held (a minute on: the
@@ -38,6 +45,7 @@ The helpers and the way a case ends are those of program_test.py.
 
 import datetime
 import os
+import shutil
 import sqlite3
 import subprocess
 import sys
@@ -158,10 +166,10 @@ HALF_PAST = datetime.datetime(2025, 1, 15, 9, 30)
 NEXT_MINUTE = HALF_PAST + datetime.timedelta(minutes=1)
 
 
-def popup_while_read_only(start_read_only, next_minute_task=False):
-    """The program with the reminder of 09:30 popped up while the data folder is read-only
-    (from the start, or from 09:29:45); returns the process and its clock. `next_minute_task`
-    adds a one-time task of 09:31."""
+def popup_while_read_only(start_read_only, next_minute_task=False, environment=None):
+    """The program (`environment` changing its environment) with the reminder of 09:30 popped
+    up while the data folder is read-only (from the start, or from 09:29:45); returns the
+    process and its clock. `next_minute_task` adds a one-time task of 09:31."""
     in_private_mounts()
     program.make_database()
     program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
@@ -170,7 +178,7 @@ def popup_while_read_only(start_read_only, next_minute_task=False):
     if start_read_only:
         make_read_only(program.DATA_FOLDER)
     start = datetime.datetime(2025, 1, 15, 9, 29, 30)
-    process = program.start(start.strftime(program.STORED))
+    process = program.start(start.strftime(program.STORED), environment=environment)
     clock = FakeClock(start)
     program.wait_until(lambda: program.has_window("Quillaby"), 30, "the main window")
     if not start_read_only:
@@ -226,6 +234,77 @@ def owed_across_a_restart():
     no_program_error()
     assert program.stop(process) == 0
     assert program.count("TasksShow") == 1 and program.count("TasksLog") == 1, "recorded once"
+
+
+def writable_view():
+    """The scratch folder through a mount of its own, which stays writable while the data
+    folder's mount is read-only: another program's way to the same files."""
+    view = os.path.join(program.SCRATCH, "view")
+    os.makedirs(view)
+    subprocess.run(["mount", "--bind", program.SCRATCH, view], check=True)
+    return lambda path: os.path.join(view, os.path.relpath(path, program.SCRATCH))
+
+
+def other_database():
+    """Another reminder database, made by the program in another user's documents folder (an
+    identity of its own). Its task 1 is due tomorrow: task 1 here is the reminder of 09:30."""
+    documents = os.path.join(program.SCRATCH, "other", "Documents")
+    database = os.path.join(documents, "Quillaby", "reminders.qlby")
+    process = program.start(environment=program.other_session(documents))
+    program.wait_until(lambda: os.path.exists(database) and program.has_window("Quillaby"), 30, "the other database")
+    assert program.stop(process) == 0
+    program.add_one_time_task(HALF_PAST + datetime.timedelta(days=1), "Feed the cat", HALF_PAST, database)
+    return database
+
+
+def same_database():
+    return program.DATABASE
+
+
+def history_of_task_one():
+    return program.query("SELECT Note, EventTime FROM TasksLog WHERE TaskID = 1 UNION ALL "
+                         "SELECT Note, EventTime FROM TasksShow WHERE TaskID = 1")
+
+
+# A file renamed over the database's path while the data folder cannot be written (as a sync
+# tool replaces it: a copy beside it, renamed over it), with the reminder of 09:30 owed: once
+# the folder is writable, what the file at the path holds, the facts still owed, and the
+# desktop's messages that say what was not recorded.
+RENAMED_OVER = {
+    "copy_renamed_over": (same_database, [("Call the plumber", "2025-01-15 09:30:00")] * 2, 0, 0),
+    "other_database_renamed_over": (other_database, [], 1, 1),
+}
+NOT_RECORDED = ("1 reminder(s) that came due while the reminder database %s could not be written were not recorded "
+                "in it, because the file at that path is now another reminder database.")
+
+
+def renamed_over_while_read_only():
+    in_private_mounts()
+    source, history, owed, told = RENAMED_OVER[sys.argv[1]]
+    replacement = source()
+    messages = program.DesktopMessages()
+    process, clock = popup_while_read_only(False, messages.environment)
+    program.wait_until(lambda: len(program.owed_facts()) == 1, 10, "the reminder of 09:30 to be owed")
+    seen = writable_view()
+    copy = seen(program.DATABASE) + ".sync"
+    shutil.copyfile(seen(replacement), copy)
+    os.rename(copy, seen(program.DATABASE))
+    make_writable(program.DATA_FOLDER)
+    not_recorded = lambda: [text for text in messages.texts() if "not recorded" in text]  # noqa: E731
+    if owed:
+        program.wait_until(lambda: not_recorded(), 40, "the user to be told what was not recorded")
+    else:
+        program.wait_until(lambda: program.count("TasksLog") == 1, 40, "the owed reminder to be recorded")
+    # A minute's work on the file at the path, where anything recorded twice or told again shows.
+    clock.wait_for(HALF_PAST + datetime.timedelta(minutes=1, seconds=15))
+    assert history_of_task_one() == history, history_of_task_one()
+    assert len(program.owed_facts()) == owed, program.owed_facts()
+    assert not_recorded() == [NOT_RECORDED % program.DATABASE] * told, messages.texts()
+    no_program_error()
+    assert program.stop(process) == 0
+
+
+copy_renamed_over = other_database_renamed_over = renamed_over_while_read_only
 
 
 def two_programs():

@@ -22,8 +22,10 @@
 Every wait polls with a time-out; nothing sleeps for a fixed time.
 """
 
+import atexit
 import datetime
 import glob
+import json
 import os
 import signal
 import sqlite3
@@ -121,20 +123,27 @@ def make_database():
     assert stop(process) == 0
 
 
-def add_message_task(note, last_time, **schedule):
+def add_message_task(note, last_time, database=DATABASE, **schedule):
     """A message task created at `last_time` (and last fired or saved then), with the schedule's
-    fields (Type, Time, Line ...) as given."""
+    fields (Type, Time, Line ...) as given; other fields given (an action's) take the place of a
+    message's."""
     fields = dict(Note=note, Done=0, Active=1, Created=last_time.strftime(STORED), PlannedOptions=0, AcionType=1,
-                  SoundType=0, Interval=1, LastTime=last_time.strftime(STORED), **schedule)
-    connection = sqlite3.connect(DATABASE, timeout=5)
+                  SoundType=0, Interval=1, LastTime=last_time.strftime(STORED))
+    fields.update(schedule)
+    connection = sqlite3.connect(database, timeout=5)
     with connection:
         connection.execute("INSERT INTO Tasks (%s) VALUES (%s)" % (", ".join(fields), ", ".join("?" * len(fields))),
                            tuple(fields.values()))
     connection.close()
 
 
-def add_one_time_task(event, note, last_time):
-    add_message_task(note, last_time, Type=5, Time=event.strftime(STORED))
+def add_one_time_task(event, note, last_time, database=DATABASE, **action):
+    add_message_task(note, last_time, database, Type=5, Time=event.strftime(STORED), **action)
+
+
+def tool_action(tool):
+    """The fields of a task that runs the program `tool` without asking."""
+    return dict(AcionType=2, TaskObjectPath=tool, TaskActionIsRun=1, TaskObjectIsFile=1, TaskAskBeforeAction=0)
 
 
 def fresh_start():
@@ -306,6 +315,81 @@ def main_windows(process):
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid), "--name", "^Quillaby$"],
                            capture_output=True, text=True).stdout
     return found.split()
+
+
+def other_session(documents=None):
+    """The environment of a second user's session: its own home, settings, state and lock, and
+    its own documents folder where `documents` names one."""
+    other = os.path.join(SCRATCH, "other")
+    environment = {"HOME": other, "XDG_CONFIG_HOME": other + "/.config", "XDG_RUNTIME_DIR": other + "/run",
+                   "XDG_CACHE_HOME": other + "/.cache", "XDG_STATE_HOME": other + "/.local/state"}
+    if documents:
+        environment["XDG_DOCUMENTS_DIR"] = documents
+    for folder in environment.values():
+        os.makedirs(folder, mode=0o700, exist_ok=True)
+    if documents:
+        with open(os.path.join(other, ".config", "user-dirs.dirs"), "w") as folders:
+            folders.write('XDG_DOCUMENTS_DIR="%s"\n' % documents)
+    return environment
+
+
+def owed_facts(state_home=None):
+    """The facts a copy of the program keeps as owed in its state folder (none without the file)."""
+    home = state_home or os.environ.get("XDG_STATE_HOME") or os.path.join(os.environ["HOME"], ".local", "state")
+    path = os.path.join(home, "quillaby", "owed-facts.json")
+    if not os.path.exists(path):
+        return []
+    with open(path) as facts:
+        return json.load(facts)["facts"]
+
+
+class DesktopMessages:
+    """A session bus of the case's own on which the desktop's notification service can be
+    started (its name is activatable) but never starts: a monitor on the bus reads what the
+    program sends it. A program started with `environment` uses this bus."""
+
+    def __init__(self):
+        folder = os.path.join(SCRATCH, "bus")
+        services = os.path.join(folder, "services")
+        os.makedirs(services)
+        with open(os.path.join(services, "notifications.service"), "w") as service:
+            service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n")
+        config = os.path.join(folder, "session.conf")
+        with open(config, "w") as text:
+            text.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
+                       ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                       "<busconfig><type>session</type><listen>unix:dir=%s</listen><auth>EXTERNAL</auth>"
+                       "<servicedir>%s</servicedir><policy context=\"default\"><allow send_destination=\"*\"/>"
+                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n" % (folder, services))
+        self.bus = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"],
+                                    stdout=subprocess.PIPE, text=True)
+        address = self.bus.stdout.readline().strip()
+        self.log = os.path.join(folder, "monitor.log")
+        with open(self.log, "w") as log:
+            self.monitor = subprocess.Popen(["dbus-monitor", "--address", address,
+                                             "interface='org.freedesktop.Notifications',member='Notify'"],
+                                            stdout=log, stderr=subprocess.STDOUT)
+        # The monitor is told its own name first: from then on it sees every message.
+        wait_until(lambda: os.path.getsize(self.log) > 0, 10, "the bus's monitor")
+        self.environment = {"DBUS_SESSION_BUS_ADDRESS": address}
+        atexit.register(self.close)
+
+    def close(self):
+        for process in (self.monitor, self.bus):
+            process.terminate()
+            process.wait()
+
+    def texts(self):
+        """The text of each message sent so far."""
+        with open(self.log) as log:
+            calls = log.read().split("method call ")[1:]
+        texts = []
+        for call in calls:
+            strings = [line[len('   string "'):-1] for line in call.splitlines() if line.startswith('   string "')]
+            # application, icon, title, text
+            if len(strings) >= 4:
+                texts.append(strings[3])
+        return texts
 
 
 def main(cases=None):

@@ -13,9 +13,14 @@ home of its own each, through tests/isolate.sh and the case):
                       the row is then written back into the file (as a merge of an older copy
                       would) and another copy starts: the program does not run again and the
                       row goes
+  one_sees_read_only  one copy sees the data folder read-only (a read-only bind mount in a mount
+                      namespace of its own) across two minutes in which run-program reminders
+                      (one-time and hourly) come due, beside three that wait at the start, then
+                      writable: each
+                      action runs once and each occurrence is recorded once
 
-The namespace case needs root: without it it says so and ends with the skip code 77. The
-helpers and the way a case ends are those of program_test.py.
+The namespace and read-only cases need root: without it they say so and end with the skip code
+77. The helpers and the way a case ends are those of program_test.py.
 """
 
 import datetime
@@ -27,27 +32,19 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import database_trouble_test as trouble  # noqa: E402
 import program_test as program  # noqa: E402
 
 HALF_PAST = datetime.datetime(2025, 1, 15, 9, 30)
 START = datetime.datetime(2025, 1, 15, 9, 29, 40)
 
 
-def other_session():
-    """The environment of a second user's session: its own home, settings and lock."""
-    other = os.path.join(program.SCRATCH, "other")
-    environment = {"HOME": other, "XDG_CONFIG_HOME": other + "/.config", "XDG_RUNTIME_DIR": other + "/run",
-                   "XDG_CACHE_HOME": other + "/.cache", "XDG_STATE_HOME": other + "/.local/state"}
-    for folder in environment.values():
-        os.makedirs(folder, mode=0o700, exist_ok=True)
-    return environment
-
-
 def start_pair(first_command=()):
     """Both copies on the database, their clocks at START; `first_command` goes before the
     first copy's program (a namespace of its own)."""
     first = start_wrapped(first_command) if first_command else program.start(START.strftime(program.STORED))
-    second = program.start(START.strftime(program.STORED), arguments=[program.DATABASE], environment=other_session())
+    second = program.start(START.strftime(program.STORED), arguments=[program.DATABASE],
+                           environment=program.other_session())
     return first, second
 
 
@@ -156,6 +153,47 @@ def other_pid_namespace():
     first.wait()
 
 
+def read_only_view_command():
+    """The first copy's program in a mount namespace of its own, where the data folder is a
+    read-only bind mount (the other copy sees it writable); root only, else the skip code."""
+    if os.geteuid() != 0:
+        print("skipped: a read-only bind mount needs root")
+        sys.exit(77)
+    script = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"'
+    return ["unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh", program.DATA_FOLDER]
+
+
+def one_sees_read_only():
+    command = read_only_view_command()
+    program.make_database()
+    tool, runs = tool_that_counts()
+    program.add_tool_reminders(tool, 3)
+    # A one-time task, done once carried out, and an hourly one, which stays.
+    events = [HALF_PAST, HALF_PAST + datetime.timedelta(minutes=1)]
+    created = START.replace(minute=0, second=0)
+    program.add_one_time_task(events[0], "Run the tool", created, **program.tool_action(tool))
+    program.add_message_task("Run the tool hourly", created, Type=0, Line="31", StartTime="2025-01-01 00:00:00",
+                             **program.tool_action(tool))
+    first, second = start_pair(command)
+    clock = trouble.FakeClock(START)
+    # The first copy sees the file read-only across both minutes (what it carries out first is
+    # owed), and does not keep the other from writing meanwhile; then it sees it writable.
+    clock.wait_for(events[-1] + datetime.timedelta(seconds=20))
+    program.wait_until(lambda: runs() >= 5, 30, "the copy that can write to carry out every reminder meanwhile")
+    subprocess.run(["nsenter", "--target", str(first.pid), "--mount",
+                    "mount", "-o", "remount,bind,rw", program.DATA_FOLDER], check=True)
+    program.wait_until(lambda: runs() >= 5 and program.count("TasksShow") == 0 and not program.owed_facts(), 60,
+                       "every action run and nothing owed by the copy that saw the file read-only")
+    # A minute's work of both copies after that, where anything carried out twice shows.
+    clock.wait_for(events[-1] + datetime.timedelta(minutes=1, seconds=15))
+    assert runs() == 5, "each action runs once, not %d times for five" % runs()
+    history = program.query("SELECT EventTime FROM TasksLog ORDER BY EventTime")
+    assert history == [(event.strftime(program.STORED),) for event in events], "each recorded once: %s" % history
+    assert program.count("TasksShow") == 0, "no carried-out row comes back"
+    no_program_error()
+    assert program.stop(first) == 0 and program.stop(second) == 0
+
+
 def carried_out_row_back():
     program.make_database()
     tool, runs = tool_that_counts()
@@ -170,7 +208,8 @@ def carried_out_row_back():
         connection.execute("INSERT INTO TasksShow (%s) VALUES (%s)" % (", ".join(columns), ", ".join("?" * len(columns))),
                            row)
     connection.close()
-    second = program.start(START.strftime(program.STORED), arguments=[program.DATABASE], environment=other_session())
+    second = program.start(START.strftime(program.STORED), arguments=[program.DATABASE],
+                           environment=program.other_session())
     program.wait_until(lambda: program.has_window("Quillaby") and program.count("TasksShow") == 0, 90,
                        "the row that came back to go")
     assert runs() == 1, "the program runs once, not %d times" % runs()
