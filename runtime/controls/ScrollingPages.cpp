@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
+
 namespace controls {
 
 namespace {
@@ -31,7 +33,27 @@ void ScrollingPages::showFocused(QWidget* control) {
     if (control == nullptr || widget() == nullptr || !widget()->isAncestorOf(control) || !control->isVisible()) return;
     // A layout asked for (a page just shown) places the control first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    ensureWidgetVisible(control);
+    // The control whole where it fits, else as much of it as fits from its top; then its caret,
+    // should that lie beyond (far down in a long text), as the user types there.
+    const QRect field(control->mapTo(widget(), QPoint(0, 0)), control->size());
+    for (const QRect& part : {field, caretOf(*control)}) {
+        if (!part.isValid()) continue;
+        scrollToShow(*horizontalScrollBar(), part.left(), part.width(), viewport()->width());
+        scrollToShow(*verticalScrollBar(), part.top(), part.height(), viewport()->height());
+    }
+}
+
+QRect ScrollingPages::caretOf(const QWidget& control) const {
+    // As the scroll area itself finds it: a control without a caret answers with its whole rectangle.
+    const QRect caret = control.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (caret == control.QWidget::inputMethodQuery(Qt::ImCursorRectangle).toRect()) return {};
+    return {control.mapTo(widget(), caret.topLeft()), caret.size()};
+}
+
+void ScrollingPages::scrollToShow(QScrollBar& bar, int start, int length, int page) {
+    // Nothing moves while the part is in view; else the least move brings it in.
+    if (start < bar.value()) bar.setValue(start);
+    else if (start + length > bar.value() + page) bar.setValue(start + std::min(length, page) - page);
 }
 
 QSize ScrollingPages::wanted() const {

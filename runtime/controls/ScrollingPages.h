@@ -17,10 +17,13 @@
 // The area itself is no Tab stop: the focus goes to the controls on its pages, and a control
 // that takes the focus is scrolled into view.
 
+#include <QRect>
 #include <QScrollArea>
 #include <QSize>
 
 #include <functional>
+
+class QScrollBar;
 
 namespace controls {
 
@@ -52,6 +55,11 @@ private:
     QSize wanted() const;
     /// Scrolls `control` into view where it lies on the pages.
     void showFocused(QWidget* control);
+    /// Where the caret of `control` lies on the pages; invalid for a control without one.
+    QRect caretOf(const QWidget& control) const;
+    /// Scrolls `bar` the least so that the part [start, start + length) of the pages shows in a
+    /// view of `page` pixels, as much of it as fits from its start.
+    static void scrollToShow(QScrollBar& bar, int start, int length, int page);
     /// The width the vertical scroll bar takes from the pages where it shows.
     int verticalBarRoom() const;
 

@@ -15,7 +15,8 @@
                    one-time task for 09:30 is saved: it fires at 09:30, its own minute, and the
                    hourly task's 09:30 is not recorded again (a one-time task for 09:31,
                    saved with it, shows that the program went on past that minute)
-  second_start     a second start leaves one running copy, whose window it shows
+  second_start     a second start leaves one running copy, whose window it shows with the
+                   keyboard in its list: Enter acknowledges the open reminder there
   quit_key         on a desktop without a notification area (plain Xvfb), Ctrl+Q in the main
                    window ends the program with exit code 0
 
@@ -280,12 +281,21 @@ def clock_set_back():
 
 
 def second_start():
+    make_database()
+    add_open_reminder("Water the plants")
     first = start()
-    wait_until(lambda: os.path.exists(LOCK) and has_window("Quillaby"), 30, "the first copy")
+    wait_until(lambda: os.path.exists(LOCK) and main_windows(first), 30, "the first copy")
     second = start()
     assert second.wait(timeout=20) == 0, "the second start ends"
     assert first.poll() is None, "the first copy runs on"
     assert window_names().count("Quillaby") >= 1
+    # The key goes where the window put the keyboard (no window manager moves it). The window
+    # takes the request in its own time: Enter is pressed until it acts (on the row of tabs,
+    # where the focus was before, it does nothing).
+    def enter_acknowledges():
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
+        return count("TasksShow") == 0
+    wait_until(enter_acknowledges, 20, "Enter to acknowledge the reminder")
     assert stop(first) == 0
 
 
@@ -296,6 +306,16 @@ def quit_key():
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
     subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+q"], check=True)
     assert process.wait(timeout=30) == 0
+
+
+def add_open_reminder(note):
+    """A message reminder that came due before the program starts and waits to be acknowledged."""
+    connection = sqlite3.connect(DATABASE, timeout=5)
+    with connection:
+        connection.execute(
+            "INSERT INTO TasksShow (TaskID, Type, Note, AcionType, SoundType, EventTime, ExecutedTime, Missed) "
+            "VALUES (100, 5, ?, 1, 0, '2025-01-15 09:00:00', '2025-01-15 09:00:00', 0)", (note,))
+    connection.close()
 
 
 def add_tool_reminders(tool, count):

@@ -165,6 +165,9 @@ void Form2::closeEvent(QCloseEvent* event) {
     pendingSave_.reset();  // a save that waits for the secret store is given up
     Form_Unload();
     event->accept();
+    // Closed is gone for the program, although the window is deleted only later: nothing asks
+    // it again about its edits, and a new task may be opened at once.
+    liveEditors().removeAll(this);
 }
 
 void Form2::Form_Unload() {

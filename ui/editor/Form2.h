@@ -87,6 +87,11 @@ public:
     /// to discard them and closes when the user agrees. An editor left open never saves into
     /// another database than the one it was opened on.
     void CloseForDatabaseChange();
+    /// Another database is about to be taken into use at the word of a later start. An editor
+    /// without unsaved edits closes; one with them asks whether to discard them for the other
+    /// database. True when the window closed; false when the user keeps the edits, which keeps
+    /// the database in use too.
+    bool CloseForDatabaseSwitch();
     /// True when the settings differ from those the window showed once loaded.
     bool hasUnsavedEdits() const;
     /// The file at the database's path was replaced while this editor held unsaved edits: it
@@ -465,6 +470,8 @@ private:
     /// When the database in use is not the one the editor was opened on, tells the user so
     /// and returns true: nothing may be saved.
     bool refusedForOtherDatabase();
+    /// Closes the window, asking `question` first when it holds unsaved edits. True when it closed.
+    bool closeUnlessEditsAreKept(const QString& question);
     /// Brings the task's entry in the main window's lists up to date after its row was stored;
     /// `previousType` is the kind its entry had (when `wasStored`).
     void updateLists(const scheduler::TaskRecord& stored, int previousType, bool wasStored,

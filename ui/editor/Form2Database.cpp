@@ -13,14 +13,23 @@ bool Form2::hasUnsavedEdits() const {
 }
 
 void Form2::CloseForDatabaseChange() {
-    ErrTrap::topLevel("Form2.CloseForDatabaseChange", {}, [&] {
+    closeUnlessEditsAreKept(lggEditorDatabaseClosing);
+}
+
+bool Form2::CloseForDatabaseSwitch() {
+    return closeUnlessEditsAreKept(lggEditorDraftKeepsDatabase);
+}
+
+bool Form2::closeUnlessEditsAreKept(const QString& question) {
+    bool closed = false;
+    ErrTrap::topLevel("Form2.closeUnlessEditsAreKept(question)", {}, [&] {
         if (hasUnsavedEdits() &&
-            os::MsgBox(lggEditorDatabaseClosing,
-                       os::msgbox::vbYesNo | os::msgbox::vbExclamation | os::msgbox::vbDefaultButton2, {},
+            os::MsgBox(question, os::msgbox::vbYesNo | os::msgbox::vbExclamation | os::msgbox::vbDefaultButton2, {},
                        this) != os::msgbox::vbYes)
             return;
-        close();
+        closed = close();
     });
+    return closed;
 }
 
 void Form2::bindKeptEditorToDatabaseInUse() {

@@ -148,6 +148,8 @@ void Form1::OpenDatabaseNamedByLaterStart(const QString& path) {
             os::MsgBox(*refusal, os::msgbox::vbExclamation, {}, this);
             return;
         }
+        // An editor's unsaved edits the user keeps keep the database they belong to.
+        if (!mainwindow::taskEditorWindows().closeEditorsForDatabaseSwitch()) return;
         // As a start that names the file: a missing file is not made.
         takeDatabaseIntoUse(path, true);
     });

@@ -56,7 +56,12 @@ std::optional<QString> HandedDatabaseRefusal(const QString& path) {
 }
 
 void ShowMainWindowForLaterStart() {
-    ErrTrap::topLevel("mMain.ShowRequested", {}, [] { mMain::MainFormShow(); });
+    ErrTrap::topLevel("mMain.ShowRequested", {}, [] {
+        mMain::MainFormShow();
+        // The user goes on with the rows of the list, not with the row of tabs Qt would give
+        // the keyboard to, where Enter does nothing.
+        if (gForm1 != nullptr) gForm1->focusShownList();
+    });
 }
 
 void OfferHandedDatabase(const QString& path) {

@@ -18,18 +18,31 @@ void TaskEditorOpener::openTaskEditor(qint32 taskId, bool reactivate, bool copy)
     editor->Show();  // the window deletes itself when it closes, also when its load failed
 }
 
-void TaskEditorOpener::closeEditorsForDatabaseChange() {
-    // An editor deletes itself when it closes, and one question may let another close.
+namespace {
+
+/// The open editors, each watched: an editor deletes itself when it closes, and one question
+/// may let another close.
+QList<QPointer<Form2>> openEditors() {
     QList<QPointer<Form2>> editors;
     for (Form2* editor : Form2::openEditors()) editors.append(editor);
-    for (const QPointer<Form2>& editor : editors)
+    return editors;
+}
+
+}  // namespace
+
+void TaskEditorOpener::closeEditorsForDatabaseChange() {
+    for (const QPointer<Form2>& editor : openEditors())
         if (editor) editor->CloseForDatabaseChange();
 }
 
+bool TaskEditorOpener::closeEditorsForDatabaseSwitch() {
+    for (const QPointer<Form2>& editor : openEditors())
+        if (editor && editor->hasUnsavedEdits() && !editor->CloseForDatabaseSwitch()) return false;
+    return true;
+}
+
 void TaskEditorOpener::closeUnchangedEditors() {
-    QList<QPointer<Form2>> editors;
-    for (Form2* editor : Form2::openEditors()) editors.append(editor);
-    for (const QPointer<Form2>& editor : editors) {
+    for (const QPointer<Form2>& editor : openEditors()) {
         if (!editor) continue;
         if (editor->hasUnsavedEdits()) editor->keepForReplacedFile();
         else editor->close();

@@ -11,6 +11,7 @@ class TaskEditorOpener final : public TaskEditorWindows {
 public:
     void openTaskEditor(qint32 taskId, bool reactivate, bool copy) override;
     void closeEditorsForDatabaseChange() override;
+    bool closeEditorsForDatabaseSwitch() override;
     void closeUnchangedEditors() override;
     void bindKeptEditorsToDatabaseInUse() override;
 };

@@ -30,6 +30,12 @@ public:
     /// one is cleared): every editor closes, each asking first when it holds unsaved edits
     /// (one the user keeps open saves only into its own database). Nothing without editors.
     virtual void closeEditorsForDatabaseChange() {}
+    /// A later start named another database and the user agreed to open it: each editor with
+    /// unsaved edits asks whether to discard them, and closes when the user agrees. False as
+    /// soon as the user keeps one: nothing more is asked, and the database in use stays with
+    /// its editors (the switch is given up). True when no edits are kept; the editors without
+    /// any close with the database change.
+    virtual bool closeEditorsForDatabaseSwitch() { return true; }
     /// The file at the database's path was replaced and is taken into use without asking
     /// anything (the scheduler tick found it): the editors without unsaved edits close; one
     /// with unsaved edits stays open, its text kept, for the user to save into the file now in

@@ -13,6 +13,7 @@
 
 #include "WindowsInRegionFixture.h"
 
+#include "tests/support/AccessKeys.h"
 #include "tests/support/CutTexts.h"
 #include "tests/support/ManualClock.h"
 
@@ -31,6 +32,7 @@
 #include "runtime/controls/ScrollingPages.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/LocaleInfo.h"
+#include "scheduler/TaskRecord.h"
 #include "texts/mLanguageEng.h"
 
 #include <QApplication>
@@ -38,6 +40,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
@@ -269,6 +272,67 @@ TEST_P(WindowsLayoutTest, TheTaskEditorShowsEveryTextWholeForEveryKind) {
     settle();
     EXPECT_NEAR(editor.width(), opened, 1) << "a new editor fits parts it does not show";
     const QStringList found = cutInTheEditor(editor);
+    EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+/// How `field` shows in the scrolled `pages`, where it does not show as it should: whole where
+/// it fits, else from its top as far as the view goes; its caret, where it has one, in view.
+QString unshownPart(const controls::ScrollingPages& pages, const QWidget& field) {
+    const QRect view = pages.viewport()->rect();
+    const QRect place(field.mapTo(pages.viewport(), QPoint(0, 0)), field.size());
+    const QRect seen = place.intersected(view);
+    const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const bool hasCaret = caret != field.QWidget::inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const bool shown = seen.top() == place.top() && seen.height() == std::min(place.height(), view.height()) &&
+                       seen.width() == std::min(place.width(), view.width()) &&
+                       (!hasCaret || view.contains(QRect(field.mapTo(pages.viewport(), caret.topLeft()), caret.size())));
+    if (shown) return {};
+    return QStringLiteral("%1 x %2 at %3, %4 in a view of %5 x %6%7")
+        .arg(place.width())
+        .arg(place.height())
+        .arg(place.x())
+        .arg(place.y())
+        .arg(view.width())
+        .arg(view.height())
+        .arg(hasCaret ? QStringLiteral(", caret at %1").arg(caret.y()) : QString());
+}
+
+// A label's access key in the editor shows its field, wherever the scrolled page stood: the
+// fields below the fold at 1.5x (the message's text, the start of the period) and those above.
+// Where the field is taller than the view (the message's text), its top and its caret show.
+TEST_P(WindowsLayoutTest, AnAccessKeyInTheEditorShowsItsField) {
+    Form2& editor = openEditor();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    auto* pages = editor.findChild<controls::ScrollingPages*>();
+    ASSERT_NE(pages, nullptr);
+    QScrollBar& bar = *pages->verticalScrollBar();
+    const auto keysThatHideTheirField = [&] {
+        QStringList found;
+        for (const testsupport::AccessKey& key : testsupport::accessKeys(editor)) {
+            const auto* label = qobject_cast<const QLabel*>(key.control);
+            if (label == nullptr || label->buddy() == nullptr || !label->buddy()->isEnabled()) continue;
+            for (const int from : {bar.minimum(), bar.maximum()}) {
+                editor.bnCancel->setFocus();  // the key moves the focus, as it does for the user
+                bar.setValue(from);
+                QTest::keyClick(&editor, key.letter.toLatin1(), Qt::AltModifier);
+                settle();
+                const QString unshown = unshownPart(*pages, *label->buddy());
+                if (!label->buddy()->hasFocus()) found << key.caption + QStringLiteral(": the field has no focus");
+                else if (!unshown.isEmpty())
+                    found << key.caption + QStringLiteral(" from %1: ").arg(from == bar.minimum() ? QStringLiteral("the top") : QStringLiteral("the bottom")) +
+                                 unshown;
+            }
+        }
+        return found;
+    };
+    QStringList found;
+    // A one-time task (a new editor's kind) and a daily one, which has a period to start.
+    for (const int kind : {int(scheduler::ttOnce), int(scheduler::ttDaily)}) {
+        editor.cmbType->setListIndex(kind);
+        for (const QString& line : onEveryPage(*editor.TabControl1->tabBar(), keysThatHideTheirField))
+            found << editor.cmbType->list(kind) + QStringLiteral(" / ") + line;
+    }
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }
 
