@@ -14,6 +14,7 @@
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/os/SingleInstance.h"
 #include "runtime/vb/Clock.h"
+#include "runtime/vb/VbError.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DeferredSecretWork.h"
 #include "storage/StorageState.h"
@@ -28,6 +29,22 @@
 namespace mMain {
 
 namespace {
+
+/// Runs a step of the start that uses the open file; true when another program took the file
+/// since it was opened (a backup or sync tool that starts with the session): nothing of it stays
+/// open, and it is waited for like a file that was busy from the start. Other errors go on.
+template <class Step>
+bool takenSinceOpened(Step&& step) {
+    try {
+        step();
+    } catch (const vb::VbError& error) {
+        if (storage::unavailabilityOf(error.number(), true) != storage::Availability::Busy) throw;
+        storage::availability().note(storage::Availability::Busy, vb::Now());
+    }
+    if (storage::availability().state() != storage::Availability::Busy) return false;
+    storage::closeConnection();
+    return true;
+}
 
 /// Steps 1 to 13: everything before the main window. False when the start ends here.
 bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instance, bool& usable) {
@@ -55,25 +72,18 @@ bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instan
     PrepareDataFolder();
     const bool namedByCommandLine = ChooseDatabasePath(arguments);
     usable = ConnectDatabase();
-    if (usable && !mainwindow::accessWindows().login()) {
-        // The file was taken by another program between its opening and the login: it is
-        // waited for like a file that was busy from the start.
-        if (storage::availability().state() == storage::Availability::Busy) {
-            storage::closeConnection();
-            usable = false;
-            return true;
-        }
+    bool loggedIn = true;
+    if (usable && takenSinceOpened([&] { loggedIn = mainwindow::accessWindows().login(); })) usable = false;
+    if (usable && !loggedIn) {
         SetLoginRefused(true);
         Closing();
         return false;
     }
     if (usable && namedByCommandLine) KeepDatabasePath();
     ReadLocaleValues();
-    if (usable) {
-        IniPreferencesReminder();
-    } else {
-        gNotConnected = true;
-    }
+    // The start's own writes (the weekday lists follow the locale's first day) wait as well.
+    if (usable && takenSinceOpened([] { IniPreferencesReminder(); })) usable = false;
+    if (!usable) gNotConnected = true;
     return true;
 }
 

@@ -23,6 +23,10 @@ each case a home of its own):
                       09:30 pops up, the program ends (log-off) while the file still cannot be
                       written, and starts again once it can: the reminder is recorded once, at
                       its minute and not as missed (what was owed outlived the program)
+  start_check_owed_across_a_restart  another process holds the write lock when the program
+                      starts in the minute of a reminder; Ctrl+Q ends it while it still owes
+                      that minute's check, and a start a few minutes later with the lock gone
+                      records the reminder once
   two_programs        two copies of the program (two users' sessions) on one database with a
                       reminder that runs a program: the program runs once
 
@@ -213,6 +217,42 @@ def owed_across_a_restart():
     no_program_error()
     assert program.stop(process) == 0
     assert program.count("TasksShow") == 1 and program.count("TasksLog") == 1, "recorded once"
+
+
+def dismiss_notice(process, title):
+    """Without a notification service the notice of the database's state is a message box,
+    which the user closes before going on."""
+    program.wait_until(lambda: program.windows_named(process, title), 60, "the notice '%s'" % title)
+    (box,) = program.windows_named(process, title)
+    program.press(box, "Return")
+    program.wait_until(lambda: not program.windows_named(process, title), 10, "the notice to close")
+
+
+def start_check_owed_across_a_restart():
+    program.make_database()
+    program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    # Another program holds the write lock when the program starts in the reminder's minute.
+    holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
+    holder.execute("BEGIN IMMEDIATE")
+    holder.execute("UPDATE Tasks SET Note = Note")
+    process = program.start(datetime.datetime(2025, 1, 15, 9, 30, 5).strftime(program.STORED))
+    program.wait_until(lambda: program.main_windows(process), 30, "the main window")
+    dismiss_notice(process, "Reminders are waiting")
+    program.press(program.main_windows(process)[0], "ctrl+q")
+    assert process.wait(timeout=30) == 0, "the program ends owing the start's check"
+    holder.execute("ROLLBACK")
+    holder.close()
+    assert program.count("TasksLog") == 0, "nothing could be recorded while the lock was held"
+    no_program_error()
+
+    later = datetime.datetime(2025, 1, 15, 9, 33)
+    process = program.start(later.strftime(program.STORED))
+    program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the owed minute to be checked")
+    FakeClock(later).wait_for(datetime.datetime(2025, 1, 15, 9, 34, 10))
+    assert program.query("SELECT Note, EventTime FROM TasksLog") == [
+        ("Call the plumber", HALF_PAST.strftime(program.STORED))], "the owed minute recorded once"
+    no_program_error()
+    assert program.stop(process) == 0
 
 
 def two_programs():
