@@ -23,6 +23,13 @@ each case a home of its own):
                       09:30 pops up, the program ends (log-off) while the file still cannot be
                       written, and starts again once it can: the reminder is recorded once, at
                       its minute and not as missed (what was owed outlived the program)
+  acts_while_read_only  the mount made read-only while the program runs, with the editor of a
+                      task open: the reminder of 09:30 that pops up then is dismissed (OK), a
+                      new task is refused (Ctrl+N opens no editor) and the editor's save (Alt+S)
+                      is refused with the reason while the editor stays open; Ctrl+Q ends the
+                      program, and a start once the file can be written records the dismissed
+                      reminder once, as carried out at its minute, shows it no more, and the
+                      refused edit is not in the file
   start_check_owed_across_a_restart  another process holds the write lock when the program
                       starts in the minute of a reminder; Ctrl+Q ends it while it still owes
                       that minute's check, and a start a few minutes later with the lock gone
@@ -219,6 +226,9 @@ def owed_across_a_restart():
     assert program.count("TasksShow") == 1 and program.count("TasksLog") == 1, "recorded once"
 
 
+EDITOR = "Reminder Settings"
+
+
 def dismiss_notice(process, title):
     """Without a notification service the notice of the database's state is a message box,
     which the user closes before going on."""
@@ -226,6 +236,62 @@ def dismiss_notice(process, title):
     (box,) = program.windows_named(process, title)
     program.press(box, "Return")
     program.wait_until(lambda: not program.windows_named(process, title), 10, "the notice to close")
+
+
+def acts_while_read_only():
+    in_private_mounts()
+    program.make_database()
+    program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    program.add_one_time_task(datetime.datetime(2025, 1, 15, 11, 0), "Water the plants",
+                              datetime.datetime(2025, 1, 15, 9, 0))
+    start = datetime.datetime(2025, 1, 15, 9, 29, 15)
+    process = program.start(start.strftime(program.STORED))
+    program.wait_until(lambda: program.main_windows(process), 30, "the main window")
+    main = program.main_windows(process)[0]
+    # The task of 11:00 opened from the one-time list while the file can be written, its
+    # message changed.
+    program.press(main, "ctrl+Tab", "Tab", "Home", "Return")
+    program.wait_until(lambda: program.windows_named(process, EDITOR), 20, "the editor")
+    (editor,) = program.windows_named(process, EDITOR)
+    program.press(editor, "alt+e", "ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "50", "Edited while read-only"], check=True)
+
+    make_read_only(program.DATA_FOLDER)
+    program.wait_until(lambda: len(program.visible_popups()) == 1, 60, "the reminder's popup at 09:30")
+    dismiss_notice(process, "The reminder database cannot be written")
+    (popup,) = program.visible_popups()
+    program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
+    program.click_in_window(popup, 355, 111)  # its OK link
+    program.wait_until(lambda: not program.visible_popups(), 10, "the popup to close")
+
+    # A new task is refused as for a file opened read-only: Ctrl+N opens no editor (the key
+    # is taken before the Alt+S below, whose answer shows).
+    program.press(main, "ctrl+n")
+    shown = set(program.visible_windows(process))
+    program.press(editor, "alt+s")
+    program.wait_until(lambda: set(program.visible_windows(process)) - shown, 20, "the reason the save is refused")
+    (reason,) = set(program.visible_windows(process)) - shown
+    assert program.windows_named(process, EDITOR) == [editor], "no editor for a new task"
+    program.press(reason, "Return")
+    program.wait_until(lambda: reason not in program.visible_windows(process), 10, "the message to close")
+    assert program.windows_named(process, EDITOR) == [editor], "the editor keeps its edits for a later try"
+
+    program.press(main, "ctrl+q")
+    assert process.wait(timeout=30) == 0, "the end waits for nothing the file owes"
+    no_program_error()
+    make_writable(program.DATA_FOLDER)
+
+    later = datetime.datetime(2025, 1, 15, 9, 35)
+    process = program.start(later.strftime(program.STORED))
+    program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the dismissed reminder to be recorded")
+    FakeClock(later).wait_for(datetime.datetime(2025, 1, 15, 9, 36, 10))
+    at_half_past = HALF_PAST.strftime(program.STORED)
+    assert program.query("SELECT Note, EventTime, ExecutedTime, Missed FROM TasksLog") == [
+        ("Call the plumber", at_half_past, at_half_past, 0)], "recorded once, as carried out at its minute"
+    assert program.count("TasksShow") == 0, "the dismissed reminder is not shown again"
+    assert program.query("SELECT Note FROM Tasks") == [("Water the plants",)], "the refused edits are not in the file"
+    no_program_error()
+    assert program.stop(process) == 0
 
 
 def start_check_owed_across_a_restart():
