@@ -315,8 +315,8 @@ def start_check_owed_across_a_restart():
     process = program.start(later.strftime(program.STORED))
     program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the owed minute to be checked")
     FakeClock(later).wait_for(datetime.datetime(2025, 1, 15, 9, 34, 10))
-    assert program.query("SELECT Note, EventTime FROM TasksLog") == [
-        ("Call the plumber", HALF_PAST.strftime(program.STORED))], "the owed minute recorded once"
+    assert program.query("SELECT Note, EventTime, Missed FROM TasksLog") == [
+        ("Call the plumber", HALF_PAST.strftime(program.STORED), 1)], "the owed minute recorded once, as missed"
     no_program_error()
     assert program.stop(process) == 0
 
