@@ -33,7 +33,9 @@ each case a home of its own):
   start_check_owed_across_a_restart  another process holds the write lock when the program
                       starts in the minute of a reminder; Ctrl+Q ends it while it still owes
                       that minute's check, and a start a few minutes later with the lock gone
-                      records the reminder once
+                      records the reminder once, as missed
+  start_check_owed_restart_in_its_minute  the same with the next start still in that minute:
+                      the reminder is recorded once, at its minute
   two_programs        two copies of the program (two users' sessions) on one database with a
                       reminder that runs a program: the program runs once
 
@@ -294,10 +296,12 @@ def acts_while_read_only():
     assert program.stop(process) == 0
 
 
-def start_check_owed_across_a_restart():
+def start_check_owed(restart, missed):
+    """The write lock held when the program starts in the minute of a reminder (09:30:05) and
+    Ctrl+Q while that minute is owed; the next start, at `restart` with the lock gone, records
+    the reminder once (`missed` as it was shown at that start or not)."""
     program.make_database()
     program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
-    # Another program holds the write lock when the program starts in the reminder's minute.
     holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
     holder.execute("BEGIN IMMEDIATE")
     holder.execute("UPDATE Tasks SET Note = Note")
@@ -311,14 +315,21 @@ def start_check_owed_across_a_restart():
     assert program.count("TasksLog") == 0, "nothing could be recorded while the lock was held"
     no_program_error()
 
-    later = datetime.datetime(2025, 1, 15, 9, 33)
-    process = program.start(later.strftime(program.STORED))
+    process = program.start(restart.strftime(program.STORED))
     program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the owed minute to be checked")
-    FakeClock(later).wait_for(datetime.datetime(2025, 1, 15, 9, 34, 10))
+    FakeClock(restart).wait_for(restart.replace(second=0) + datetime.timedelta(minutes=1, seconds=10))
     assert program.query("SELECT Note, EventTime, Missed FROM TasksLog") == [
-        ("Call the plumber", HALF_PAST.strftime(program.STORED), 1)], "the owed minute recorded once, as missed"
+        ("Call the plumber", HALF_PAST.strftime(program.STORED), missed)], "the owed minute recorded once"
     no_program_error()
     assert program.stop(process) == 0
+
+
+def start_check_owed_across_a_restart():
+    start_check_owed(datetime.datetime(2025, 1, 15, 9, 33), 1)
+
+
+def start_check_owed_restart_in_its_minute():
+    start_check_owed(datetime.datetime(2025, 1, 15, 9, 30, 40), 0)
 
 
 def two_programs():
