@@ -14,7 +14,6 @@
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/os/SingleInstance.h"
 #include "runtime/vb/Clock.h"
-#include "runtime/vb/VbError.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DeferredSecretWork.h"
 #include "storage/StorageState.h"
@@ -29,22 +28,6 @@
 namespace mMain {
 
 namespace {
-
-/// Runs a step of the start that uses the open file; true when another program took the file
-/// since it was opened (a backup or sync tool that starts with the session): nothing of it stays
-/// open, and it is waited for like a file that was busy from the start. Other errors go on.
-template <class Step>
-bool takenSinceOpened(Step&& step) {
-    try {
-        step();
-    } catch (const vb::VbError& error) {
-        if (storage::unavailabilityOf(error.number(), true) != storage::Availability::Busy) throw;
-        storage::availability().note(storage::Availability::Busy, vb::Now());
-    }
-    if (storage::availability().state() != storage::Availability::Busy) return false;
-    storage::closeConnection();
-    return true;
-}
 
 /// Steps 1 to 13: everything before the main window. False when the start ends here.
 bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instance, bool& usable) {
@@ -73,7 +56,7 @@ bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instan
     const bool namedByCommandLine = ChooseDatabasePath(arguments);
     usable = ConnectDatabase();
     bool loggedIn = true;
-    if (usable && takenSinceOpened([&] { loggedIn = mainwindow::accessWindows().login(); })) usable = false;
+    if (usable && storage::takenSinceOpened([&] { loggedIn = mainwindow::accessWindows().login(); })) usable = false;
     if (usable && !loggedIn) {
         SetLoginRefused(true);
         Closing();
@@ -82,7 +65,7 @@ bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instan
     if (usable && namedByCommandLine) KeepDatabasePath();
     ReadLocaleValues();
     // The start's own writes (the weekday lists follow the locale's first day) wait as well.
-    if (usable && takenSinceOpened([] { IniPreferencesReminder(); })) usable = false;
+    if (usable && storage::takenSinceOpened([] { IniPreferencesReminder(); })) usable = false;
     if (!usable) gNotConnected = true;
     return true;
 }

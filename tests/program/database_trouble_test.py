@@ -14,6 +14,8 @@ each case a home of its own):
                       window shows, no program-error window and no "open another database", the
                       reminder is recorded once after the lock is gone and the one of 09:31 on
                       time
+  write_locked_at_start  the same with the write lock held (a reader may still open the file):
+                      the start and then the tick take the file up only once it is free
   read_only_at_start  the data folder is read-only (a read-only bind mount) at the start: the
                       reminder of 09:30 pops up at its minute, and once the folder is writable
                       again it is recorded once, at its minute, without a second popup
@@ -109,14 +111,14 @@ def no_program_error():
     assert not os.path.exists(REPORT_FILE), "nothing was reported"
 
 
-def locked_at_start():
+def locked_at_start(begin="BEGIN EXCLUSIVE"):
     program.make_database()
     half_past = datetime.datetime(2025, 1, 15, 9, 30)
     program.add_one_time_task(half_past, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
     program.add_one_time_task(half_past + datetime.timedelta(minutes=1), "Water the plants",
                               datetime.datetime(2025, 1, 15, 9, 0))
     holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
-    holder.execute("BEGIN EXCLUSIVE")
+    holder.execute(begin)
     holder.execute("UPDATE Tasks SET Note = Note")
 
     start = datetime.datetime(2025, 1, 15, 9, 29, 40)
@@ -137,6 +139,10 @@ def locked_at_start():
     assert history[1][2] == "2025-01-15 09:31:00", "the later minute on time"
     no_program_error()
     assert program.stop(process) == 0
+
+
+def write_locked_at_start():
+    locked_at_start("BEGIN IMMEDIATE")
 
 
 def in_private_mounts():
