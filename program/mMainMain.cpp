@@ -55,25 +55,18 @@ bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instan
     PrepareDataFolder();
     const bool namedByCommandLine = ChooseDatabasePath(arguments);
     usable = ConnectDatabase();
-    if (usable && !mainwindow::accessWindows().login()) {
-        // The file was taken by another program between its opening and the login: it is
-        // waited for like a file that was busy from the start.
-        if (storage::availability().state() == storage::Availability::Busy) {
-            storage::closeConnection();
-            usable = false;
-            return true;
-        }
+    bool loggedIn = true;
+    if (usable && storage::takenSinceOpened([&] { loggedIn = mainwindow::accessWindows().login(); })) usable = false;
+    if (usable && !loggedIn) {
         SetLoginRefused(true);
         Closing();
         return false;
     }
     if (usable && namedByCommandLine) KeepDatabasePath();
     ReadLocaleValues();
-    if (usable) {
-        IniPreferencesReminder();
-    } else {
-        gNotConnected = true;
-    }
+    // The start's own writes (the weekday lists follow the locale's first day) wait as well.
+    if (usable && storage::takenSinceOpened([] { IniPreferencesReminder(); })) usable = false;
+    if (!usable) gNotConnected = true;
     return true;
 }
 

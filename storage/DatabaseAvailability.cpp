@@ -167,6 +167,19 @@ bool databaseWritableNow() {
     return !gDatabaseReadOnly && availability().state() != Availability::NotWritable;
 }
 
+bool takenSinceOpened(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const vb::VbError& error) {
+        if (unavailabilityOf(error.number(), true) != Availability::Busy) throw;
+        availability().note(Availability::Busy, vb::Now());
+    }
+    // A step that reports its own errors (the login) has noted the state itself.
+    if (availability().state() != Availability::Busy) return false;
+    closeConnection();
+    return true;
+}
+
 void LookAtDatabase() {
     dao::Recordset look = gDatabase.OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"), dao::dbOpenSnapshot);
     look.Close();

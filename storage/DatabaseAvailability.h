@@ -30,6 +30,7 @@
 #include "runtime/vb/VbError.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace storage {
@@ -134,6 +135,12 @@ DatabaseAvailability& availability();
 /// for the work that writes behind them. False for a connection that opened read-only and for a
 /// file that turned unwritable since (the availability state says so before anything else).
 bool databaseWritableNow();
+
+/// Runs `step`, the first use of a file just opened (the login, the preferences' writes); true
+/// when another program took the file since its opening (a backup or sync tool that starts with
+/// the session): the connection is closed and the state is Busy, so that the file is waited for
+/// like one that was busy from the start. Other errors go on.
+bool takenSinceOpened(const std::function<void()>& step);
 
 /// Reads the connected database's schema once: raises the error of a file that is still busy
 /// or unreadable (a short look at whether the state is over).

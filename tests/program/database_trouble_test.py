@@ -14,6 +14,8 @@ each case a home of its own):
                       window shows, no program-error window and no "open another database", the
                       reminder is recorded once after the lock is gone and the one of 09:31 on
                       time
+  write_locked_at_start  the same with the write lock held (a reader may still open the file):
+                      the start and then the tick take the file up only once it is free
   read_only_at_start  the data folder is read-only (a read-only bind mount) at the start: the
                       reminder of 09:30 pops up at its minute, and once the folder is writable
                       again it is recorded once, at its minute, without a second popup (the
@@ -31,6 +33,19 @@ each case a home of its own):
   other_database_renamed_over  the same with another reminder database renamed over it: nothing
                       is recorded into that one, the fact stays owed, and the desktop's message
                       says in one sentence what was not recorded
+  acts_while_read_only  the mount made read-only while the program runs, with the editor of a
+                      task open: the reminder of 09:30 that pops up then is dismissed (OK), a
+                      new task is refused (Ctrl+N opens no editor) and the editor's save (Alt+S)
+                      is refused with the reason while the editor stays open; Ctrl+Q ends the
+                      program, and a start once the file can be written records the dismissed
+                      reminder once, as carried out at its minute, shows it no more, and the
+                      refused edit is not in the file
+  start_check_owed_across_a_restart  another process holds the write lock when the program
+                      starts in the minute of a reminder; Ctrl+Q ends it while it still owes
+                      that minute's check, and a start a few minutes later with the lock gone
+                      records the reminder once, as missed
+  start_check_owed_restart_in_its_minute  the same with the next start still in that minute:
+                      the reminder is recorded once, at its minute
   two_programs        two copies of the program (two users' sessions) on one database with
                       reminders that run a program: each program runs once, also after the
                       copies looked again at the claims they found held (a minute on: the
@@ -109,14 +124,14 @@ def no_program_error():
     assert not os.path.exists(REPORT_FILE), "nothing was reported"
 
 
-def locked_at_start():
+def locked_at_start(begin="BEGIN EXCLUSIVE"):
     program.make_database()
     half_past = datetime.datetime(2025, 1, 15, 9, 30)
     program.add_one_time_task(half_past, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
     program.add_one_time_task(half_past + datetime.timedelta(minutes=1), "Water the plants",
                               datetime.datetime(2025, 1, 15, 9, 0))
     holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
-    holder.execute("BEGIN EXCLUSIVE")
+    holder.execute(begin)
     holder.execute("UPDATE Tasks SET Note = Note")
 
     start = datetime.datetime(2025, 1, 15, 9, 29, 40)
@@ -137,6 +152,10 @@ def locked_at_start():
     assert history[1][2] == "2025-01-15 09:31:00", "the later minute on time"
     no_program_error()
     assert program.stop(process) == 0
+
+
+def write_locked_at_start():
+    locked_at_start("BEGIN IMMEDIATE")
 
 
 def in_private_mounts():
@@ -305,6 +324,110 @@ def renamed_over_while_read_only():
 
 
 copy_renamed_over = other_database_renamed_over = renamed_over_while_read_only
+
+
+EDITOR = "Reminder Settings"
+
+
+def dismiss_notice(process, title):
+    """Without a notification service the notice of the database's state is a message box,
+    which the user closes before going on."""
+    program.wait_until(lambda: program.windows_named(process, title), 60, "the notice '%s'" % title)
+    (box,) = program.windows_named(process, title)
+    program.press(box, "Return")
+    program.wait_until(lambda: not program.windows_named(process, title), 10, "the notice to close")
+
+
+def acts_while_read_only():
+    in_private_mounts()
+    program.make_database()
+    program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    program.add_one_time_task(datetime.datetime(2025, 1, 15, 11, 0), "Water the plants",
+                              datetime.datetime(2025, 1, 15, 9, 0))
+    start = datetime.datetime(2025, 1, 15, 9, 29, 15)
+    process = program.start(start.strftime(program.STORED))
+    program.wait_until(lambda: program.main_windows(process), 30, "the main window")
+    main = program.main_windows(process)[0]
+    # The task of 11:00 opened from the one-time list while the file can be written, its
+    # message changed.
+    program.press(main, "ctrl+Tab", "Tab", "Home", "Return")
+    program.wait_until(lambda: program.windows_named(process, EDITOR), 20, "the editor")
+    (editor,) = program.windows_named(process, EDITOR)
+    program.press(editor, "alt+e", "ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "50", "Edited while read-only"], check=True)
+
+    make_read_only(program.DATA_FOLDER)
+    program.wait_until(lambda: len(program.visible_popups()) == 1, 60, "the reminder's popup at 09:30")
+    dismiss_notice(process, "The reminder database cannot be written")
+    (popup,) = program.visible_popups()
+    program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
+    program.click_in_window(popup, 355, 111)  # its OK link
+    program.wait_until(lambda: not program.visible_popups(), 10, "the popup to close")
+
+    # A new task is refused as for a file opened read-only: Ctrl+N opens no editor (the key
+    # is taken before the Alt+S below, whose answer shows).
+    program.press(main, "ctrl+n")
+    shown = set(program.visible_windows(process))
+    program.press(editor, "alt+s")
+    program.wait_until(lambda: set(program.visible_windows(process)) - shown, 20, "the reason the save is refused")
+    (reason,) = set(program.visible_windows(process)) - shown
+    assert program.windows_named(process, EDITOR) == [editor], "no editor for a new task"
+    program.press(reason, "Return")
+    program.wait_until(lambda: reason not in program.visible_windows(process), 10, "the message to close")
+    assert program.windows_named(process, EDITOR) == [editor], "the editor keeps its edits for a later try"
+
+    program.press(main, "ctrl+q")
+    assert process.wait(timeout=30) == 0, "the end waits for nothing the file owes"
+    no_program_error()
+    make_writable(program.DATA_FOLDER)
+
+    later = datetime.datetime(2025, 1, 15, 9, 35)
+    process = program.start(later.strftime(program.STORED))
+    program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the dismissed reminder to be recorded")
+    FakeClock(later).wait_for(datetime.datetime(2025, 1, 15, 9, 36, 10))
+    at_half_past = HALF_PAST.strftime(program.STORED)
+    assert program.query("SELECT Note, EventTime, ExecutedTime, Missed FROM TasksLog") == [
+        ("Call the plumber", at_half_past, at_half_past, 0)], "recorded once, as carried out at its minute"
+    assert program.count("TasksShow") == 0, "the dismissed reminder is not shown again"
+    assert program.query("SELECT Note FROM Tasks") == [("Water the plants",)], "the refused edits are not in the file"
+    no_program_error()
+    assert program.stop(process) == 0
+
+
+def start_check_owed(restart, missed):
+    """The write lock held when the program starts in the minute of a reminder (09:30:05) and
+    Ctrl+Q while that minute is owed; the next start, at `restart` with the lock gone, records
+    the reminder once (`missed` as it was shown at that start or not)."""
+    program.make_database()
+    program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
+    holder.execute("BEGIN IMMEDIATE")
+    holder.execute("UPDATE Tasks SET Note = Note")
+    process = program.start(datetime.datetime(2025, 1, 15, 9, 30, 5).strftime(program.STORED))
+    program.wait_until(lambda: program.main_windows(process), 30, "the main window")
+    dismiss_notice(process, "Reminders are waiting")
+    program.press(program.main_windows(process)[0], "ctrl+q")
+    assert process.wait(timeout=30) == 0, "the program ends owing the start's check"
+    holder.execute("ROLLBACK")
+    holder.close()
+    assert program.count("TasksLog") == 0, "nothing could be recorded while the lock was held"
+    no_program_error()
+
+    process = program.start(restart.strftime(program.STORED))
+    program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the owed minute to be checked")
+    FakeClock(restart).wait_for(restart.replace(second=0) + datetime.timedelta(minutes=1, seconds=10))
+    assert program.query("SELECT Note, EventTime, Missed FROM TasksLog") == [
+        ("Call the plumber", HALF_PAST.strftime(program.STORED), missed)], "the owed minute recorded once"
+    no_program_error()
+    assert program.stop(process) == 0
+
+
+def start_check_owed_across_a_restart():
+    start_check_owed(datetime.datetime(2025, 1, 15, 9, 33), 1)
+
+
+def start_check_owed_restart_in_its_minute():
+    start_check_owed(datetime.datetime(2025, 1, 15, 9, 30, 40), 0)
 
 
 def two_programs():

@@ -21,7 +21,6 @@ import datetime
 import os
 import shutil
 import sqlite3
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -80,9 +79,7 @@ def quit_while_held():
     holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
     holder.execute("BEGIN EXCLUSIVE")
     holder.execute("UPDATE Tasks SET Note = Note")
-    window = program.main_windows(process)[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+q"], check=True)
+    program.press(program.main_windows(process)[0], "ctrl+q")
     assert process.wait(timeout=30) == 0
     holder.execute("ROLLBACK")
     holder.close()

@@ -302,9 +302,7 @@ def second_start():
 def quit_key():
     process = start()
     wait_until(lambda: os.path.exists(DATABASE) and main_windows(process), 30, "the main window")
-    window = main_windows(process)[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+q"], check=True)
+    press(main_windows(process)[0], "ctrl+q")
     assert process.wait(timeout=30) == 0
 
 
@@ -331,9 +329,10 @@ def add_tool_reminders(tool, count):
     connection.close()
 
 
-def main_windows(process):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid), "--name", "^Quillaby$"],
-                           capture_output=True, text=True).stdout
+def windows_named(process, title):
+    """The visible windows of `process` whose title is `title`."""
+    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(process.pid), "--name",
+                            "^%s$" % title], capture_output=True, text=True).stdout
     return found.split()
 
 
@@ -410,6 +409,16 @@ class DesktopMessages:
             if len(strings) >= 4:
                 texts.append(strings[3])
         return texts
+
+
+def main_windows(process):
+    return windows_named(process, "Quillaby")
+
+
+def press(window, *keys):
+    """The keys typed into `window`, as a user at the keyboard would."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "100"] + list(keys), check=True)
 
 
 def main(cases=None):

@@ -202,6 +202,8 @@ public:
     /// preferences, the access mode's restrictions, the lists and the tick, and the read-only
     /// notice.
     void showConnectedDatabase();
+    /// The same after the preferences were read.
+    void showConnectedLists();
     /// A notice in the status bar (a message the desktop could not show); the empty text
     /// takes it away.
     void showStatusNotice(const QString& text);
@@ -209,6 +211,8 @@ public:
     /// when it was to be taken into use): the window shows, and the tick connects it once it
     /// is free.
     void waitForDatabase();
+    /// The same without telling the user again (who was told when the wait began).
+    void keepWaitingForDatabase();
     /// The minute's look at the database's path: a file renamed over the one in use (a file
     /// sync tool, a restore by hand) is taken into use when it is a task database, as another
     /// database is; a path that holds no task database is said once, and looked at again each

@@ -72,6 +72,10 @@ void takeIntoUse(const QString& path) {
 
 void Form1::showConnectedDatabase() {
     mMain::IniPreferencesReminder();
+    showConnectedLists();
+}
+
+void Form1::showConnectedLists() {
     // Editors that a replaced file left open with unsaved edits save into this file now.
     mainwindow::taskEditorWindows().bindKeptEditorsToDatabaseInUse();
     ROSwitch();

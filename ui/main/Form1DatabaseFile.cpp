@@ -21,6 +21,7 @@
 #include "storage/DatabaseFileWatch.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/StorageState.h"
+#include "storage/mMainPreferencesReminder.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QApplication>
@@ -91,10 +92,14 @@ void Form1::forgetDatabaseBefore() {
 }
 
 void Form1::waitForDatabase() {
-    connectionWaits_ = true;
-    mCommon::NotConnected(true);
+    keepWaitingForDatabase();
     // Nothing at all is recorded until it is connected: the user is told at once.
     storage::availability().tellNow();
+}
+
+void Form1::keepWaitingForDatabase() {
+    connectionWaits_ = true;
+    mCommon::NotConnected(true);
     // The tick tries the connection, whether or not a fill ever started it.
     tmrCheck.start();
 }
@@ -148,8 +153,18 @@ void Form1::loginFromTick() {
 void Form1::loginAndShow() {
     loginWaits_ = false;
     qApp->removeEventFilter(this);
-    if (mainwindow::accessWindows().login()) {
-        showConnectedDatabase();
+    bool loggedIn = false;
+    // Another program that took the file since the tick opened it (its write lock) is waited
+    // for again, as before the connection.
+    if (storage::takenSinceOpened([&] {
+            loggedIn = mainwindow::accessWindows().login();
+            if (loggedIn) mMain::IniPreferencesReminder();
+        })) {
+        keepWaitingForDatabase();
+        return;
+    }
+    if (loggedIn) {
+        showConnectedLists();
     } else {
         mCommon::Disconnect();
         mCommon::NotConnected(true);
