@@ -381,6 +381,49 @@ TEST_P(WindowsLayoutTest, SevenDuePopupsStandInTheWorkAreaAndCloseRanksWhenOneGo
     mPopup::CloseAllPopups();
 }
 
+/// Where the desktop framed the window: its frame's top-left corner, read once the frame is
+/// there (at once where the desktop draws no frames).
+QPoint framedAt(const QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return window.frameGeometry().topLeft();
+    QPoint at;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect frame = window.frameGeometry();
+            at = frame.topLeft();
+            return frame != window.geometry();
+        },
+        5000))
+        << "the desktop framed no window";
+    return at;
+}
+
+TEST_P(WindowsLayoutTest, AMovedEditorReopensWhereItWasClosed) {
+    load().show();
+    settle();
+    const QRect workArea = screens->areas.front().workArea;
+    Form2& first = openEditor();
+    framedAt(first);
+    // Where the user put it: away from where it opened, wholly within the work area (a tall
+    // editor at 1.5x has little room to spare).
+    const QSize room = workArea.size() - first.frameGeometry().size();
+    ASSERT_TRUE(room.isValid()) << "the editor opened larger than the work area";
+    // (In the middle of the room, on even pixels: at a scale of 1.5 an odd one falls between
+    // two of the screen's.)
+    first.move(workArea.topLeft() + QPoint(room.width() / 4 * 2, room.height() / 4 * 2));
+    settle();
+    const QPoint closedAt = framedAt(first);
+    first.close();
+    settle();
+    for (int opening = 1; opening <= 5; ++opening) {
+        Form2& editor = openEditor();
+        const QPoint at = framedAt(editor);
+        EXPECT_EQ(at, closedAt) << "opening " << opening;
+        EXPECT_TRUE(workArea.contains(at)) << "opening " << opening;
+        editor.close();
+        settle();
+    }
+}
+
 /// Where a menu on the screen lies past the screen, over `opener` or in more than one column;
 /// it counts the menu's items into `items`.
 QStringList menuFaults(const QMenu& menu, const QWidget& opener, int& items) {
