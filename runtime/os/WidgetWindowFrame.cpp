@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QStyle>
+#include <QVariant>
 #include <QWidget>
 
 namespace os {
@@ -15,16 +16,24 @@ public:
 
     QString name() const override { return widget_->objectName(); }
 
-    QRect frameGeometry() const override { return QRect(widget_->frameGeometry().topLeft(), widget_->size()); }
+    QRect frameGeometry() const override {
+        // A window moved while it waits for its frame stands where its frame is to come, not
+        // where its contents are: a placement that reads it back moves nothing.
+        const QVariant awaited = widget_->property(kAwaitedFrame);
+        if (awaited.isValid() && waitsForItsFrame() && widget_->pos() == awaited.toPoint() + contentsOffset())
+            return QRect(awaited.toPoint(), widget_->size());
+        return QRect(widget_->frameGeometry().topLeft(), widget_->size());
+    }
 
     void moveFrameTo(QPoint topLeft) override {
         // move() places the frame of a window that is not created yet or framed already. One
         // created and still waiting for its frame (shown a moment ago) it places by its
         // contents, and the frame would come to stand higher and further left by its own size,
         // at every opening again: the contents go inside the frame to come.
-        if (!widget_->testAttribute(Qt::WA_WState_Created) || hasKnownFrame(*widget_)) return widget_->move(topLeft);
-        const QMargins frame = decorations();
-        widget_->move(topLeft + QPoint(frame.left(), frame.top()));
+        widget_->setProperty(kAwaitedFrame, QVariant());
+        if (!waitsForItsFrame()) return widget_->move(topLeft);
+        widget_->move(topLeft + contentsOffset());
+        widget_->setProperty(kAwaitedFrame, topLeft);
     }
 
     void resizeFrame(QSize size) override { widget_->resize(size); }
@@ -93,6 +102,18 @@ public:
     }
 
 private:
+    /// The frame's top-left corner a window waiting for its frame was moved to.
+    static constexpr const char* kAwaitedFrame = "qbAwaitedFrame";
+
+    /// Created (shown a moment ago) and not yet framed by the desktop.
+    bool waitsForItsFrame() const { return widget_->testAttribute(Qt::WA_WState_Created) && !hasKnownFrame(*widget_); }
+
+    /// Where the contents stand within the frame to come.
+    QPoint contentsOffset() const {
+        const QMargins frame = decorations();
+        return {frame.left(), frame.top()};
+    }
+
     /// The desktop draws a window's frame once it has taken the window in; until then Qt knows
     /// no frame around it.
     static bool hasKnownFrame(const QWidget& window) { return window.frameGeometry() != window.geometry(); }

@@ -86,6 +86,9 @@ void Form2::showEvent(QShowEvent* event) {
     if (fittedAsShown_) return;
     fittedAsShown_ = true;
     fitToContents();
+    // Placed anew at the size it shows with: the placement at the load kept the wider window
+    // within the work area and moved it from where the user had left it.
+    mRegSettings::GetWindowConfig(this);
 }
 
 void Form2::resizeEvent(QResizeEvent* event) {

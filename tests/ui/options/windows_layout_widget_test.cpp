@@ -22,6 +22,7 @@
 #include "ui/options/RelabelOpenWindows.h"
 #include "ui/main/CommandTable.h"
 #include "ui/reminders/PopupGeometry.h"
+#include "ui/reminders/ReminderHandler.h"
 #include "ui/reminders/mPopup.h"
 
 #include "runtime/controls/CommandBar.h"
@@ -384,6 +385,174 @@ TEST_P(WindowsLayoutTest, TheAboutWindowTakesTheDesktopsFace) {
     }
     delete gForm10.data();
 }
+
+// Where windows and popups stand on the screen.
+
+/// The program's own reminder handling, which shows the popups and the remind-later menu.
+struct RealReminders {
+    std::shared_ptr<reminders::ReminderHandler> handler = std::make_shared<reminders::ReminderHandler>();
+    registry::Scoped<mainwindow::ReminderHandling> installed{handler};
+};
+
+/// The frames of the popups on the screen, from the corner's foot up.
+QList<QRect> shownPopupFrames(const Form1& window) {
+    QList<QRect> frames;
+    for (int i = 0; i < window.PopupControl1.count(); ++i) {
+        const controls::DesktopPopup& popup = window.PopupControl1.place(i);
+        if (popup.state() != controls::PopupState::Closed) frames << popup.window()->frameGeometry();
+    }
+    std::sort(frames.begin(), frames.end(), [](const QRect& a, const QRect& b) { return a.top() > b.top(); });
+    return frames;
+}
+
+/// Where a column of popups in the lower right corner leaves the work area, overlaps itself or
+/// leaves a gap.
+QStringList columnFaults(const QList<QRect>& frames, const QRect& workArea) {
+    QStringList found;
+    int foot = workArea.bottom();
+    for (const QRect& frame : frames) {
+        const QString at = QStringLiteral("the popup at %1, %2 (%3 x %4)")
+                               .arg(frame.x())
+                               .arg(frame.y())
+                               .arg(frame.width())
+                               .arg(frame.height());
+        if (!workArea.contains(frame)) found << at + QStringLiteral(" lies past the work area");
+        if (frame.bottom() != foot || frame.right() != workArea.right())
+            found << at + QStringLiteral(" does not stand on the one below it (or the corner)");
+        foot = frame.top() - 1;
+    }
+    return found;
+}
+
+TEST_P(WindowsLayoutTest, SevenDuePopupsStandInTheWorkAreaAndCloseRanksWhenOneGoes) {
+    const vb::VbDate now = vb::DateTimeSerial(2025, 9, 24, 23, 58, 0);
+    for (int i = 0; i < 7; ++i)
+        db.addTo(QStringLiteral("TasksShow"), maintest::occurrence(5, 1, now, now, now).note(QStringLiteral("Due %1").arg(i)));
+    gPopupPosition = reminders::LowerRight;
+    gPopupAnimation = 0;  // each shown whole at once
+    const RealReminders reminders;
+    Form1& window = load();
+    window.show();
+    reminders.handler->UpdatePopups();  // as the tick does
+    settle();
+    const QRect workArea = screens->areas.front().workArea;
+    const QList<QRect> shown = shownPopupFrames(window);
+    // As many as the work area holds, up to five; the others wait.
+    const int fits = std::min(5, workArea.height() / reminders::kPopupHeight);
+    EXPECT_EQ(shown.size(), fits);
+    EXPECT_TRUE(columnFaults(shown, workArea).isEmpty()) << lines(columnFaults(shown, workArea));
+
+    // The one in the corner goes: the others move down and a waiting one takes the top.
+    // (Found first: once it goes, the next one stands in the corner.)
+    int corner = 0;
+    while (corner < window.PopupControl1.count() &&
+           window.PopupControl1.place(corner).popupGeometry().bottom() != workArea.bottom())
+        ++corner;
+    ASSERT_LT(corner, window.PopupControl1.count()) << "no popup stands in the corner";
+    window.PopupControl1.place(corner).userClose();
+    settle();
+    const QList<QRect> after = shownPopupFrames(window);
+    EXPECT_EQ(after.size(), fits);
+    EXPECT_TRUE(columnFaults(after, workArea).isEmpty()) << lines(columnFaults(after, workArea));
+    mPopup::CloseAllPopups();
+}
+
+/// Where the desktop framed the window: its frame's top-left corner, read once the frame is
+/// there (at once where the desktop draws no frames).
+QPoint framedAt(const QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return window.frameGeometry().topLeft();
+    QPoint at;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect frame = window.frameGeometry();
+            at = frame.topLeft();
+            return frame != window.geometry();
+        },
+        5000))
+        << "the desktop framed no window";
+    return at;
+}
+
+TEST_P(WindowsLayoutTest, AMovedEditorReopensWhereItWasClosed) {
+    load().show();
+    settle();
+    const QRect workArea = screens->areas.front().workArea;
+    Form2& first = openEditor();
+    framedAt(first);
+    // Where the user put it: away from where it opened, wholly within the work area (a tall
+    // editor at 1.5x has little room to spare).
+    const QSize room = workArea.size() - first.frameGeometry().size();
+    ASSERT_TRUE(room.isValid()) << "the editor opened larger than the work area";
+    // (In the middle of the room, on even pixels: at a scale of 1.5 an odd one falls between
+    // two of the screen's.)
+    first.move(workArea.topLeft() + QPoint(room.width() / 4 * 2, room.height() / 4 * 2));
+    settle();
+    const QPoint closedAt = framedAt(first);
+    first.close();
+    settle();
+    for (int opening = 1; opening <= 5; ++opening) {
+        Form2& editor = openEditor();
+        const QPoint at = framedAt(editor);
+        EXPECT_EQ(at, closedAt) << "opening " << opening;
+        EXPECT_TRUE(workArea.contains(at)) << "opening " << opening;
+        editor.close();
+        settle();
+    }
+}
+
+/// Where a menu on the screen lies past the screen, over `opener` or in more than one column;
+/// it counts the menu's items into `items`.
+QStringList menuFaults(const QMenu& menu, const QWidget& opener, int& items) {
+    QStringList found;
+    const QRect shown = menu.geometry();
+    const QRect button(opener.mapToGlobal(QPoint(0, 0)), opener.size());
+    const QString at = QStringLiteral("the menu (%1 x %2 at %3, %4)").arg(shown.width()).arg(shown.height()).arg(shown.x()).arg(shown.y());
+    if (!menu.screen()->availableGeometry().contains(shown)) found << at + QStringLiteral(" lies past the screen");
+    if (shown.intersects(button)) found << at + QStringLiteral(" lies over its button");
+    QSet<int> columns;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) continue;
+        ++items;
+        columns << menu.actionGeometry(action).left();
+    }
+    if (columns.size() != 1) found << at + QStringLiteral(" has %1 columns").arg(columns.size());
+    return found;
+}
+
+TEST_P(WindowsLayoutTest, TheRemindLaterMenuOpensAtItsButtonInOneColumnWithinTheScreen) {
+    const vb::VbDate now = vb::DateTimeSerial(2025, 9, 24, 23, 58, 0);
+    db.addTo(QStringLiteral("TasksShow"), maintest::occurrence(5, 1, now, now, now).note(QStringLiteral("Due")));
+    gLaterMenuItems = mRegSettings::kDefaultLaterMenuItems;
+    const RealReminders reminders;
+    Form1& window = load();
+    window.CommandBars1->setPopupPresenter(nullptr);  // the real menu
+    window.show();
+    mPopup::CloseAllPopups();
+    for (int tab = 0; tab < window.TabControl1->count(); ++tab)
+        if (window.listOfTab(tab) == window.repTasksShow) window.TabControl1->setCurrentIndex(tab);
+    window.repTasksShow->selectRow(0);
+    settle();
+    QWidget* button = window.Toolbar->shownButton(mainwindow::cmd::kRemindLater);
+    ASSERT_NE(button, nullptr);
+    QStringList found{QStringLiteral("no menu opened")};
+    int items = 0;
+    // Looked at once it shows, from within its own event loop.
+    int looks = 0;
+    std::function<void()> lookAtTheMenu = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !menu->isVisible()) {
+            if (++looks < 500) QTimer::singleShot(10, button, lookAtTheMenu);
+            return;
+        }
+        found = menuFaults(*menu, *button, items);
+        menu->close();
+    };
+    QTimer::singleShot(0, button, lookAtTheMenu);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_GT(items, 20) << "the whole default menu";
+    EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
 
 /// English with a 12-hour clock and German with a 24-hour clock in each of the looks.
 std::vector<Case> casesOf(std::initializer_list<Look> looks) {
