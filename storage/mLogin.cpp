@@ -93,10 +93,9 @@ void openExistingFile() {
     if (layout == Layout::Unknown && !storage::schema::hasTaskDatabaseLayout(gDatabase)) refuseForeignFile();
 }
 
-/// Brings a writable file's layout up to date. A file that turns out not to be writable after
-/// all (a full disk: the open itself needs no room) is opened read-only instead, as one that
-/// cannot be written (what comes due is then owed to it).
-void upgradeOrOpenReadOnly() {
+}  // namespace
+
+void UpgradeWritableConnection() {
     try {
         mAccess::RunUpgradeSteps();
     } catch (const vb::VbError& error) {
@@ -108,8 +107,6 @@ void upgradeOrOpenReadOnly() {
         gDatabaseReadOnly = true;
     }
 }
-
-}  // namespace
 
 bool LoginCnn(bool FromStart) {
     return ErrTrap::passOn("mLogin.LoginCnn(FromStart)", ErrTrap::args(FromStart), [&] {
@@ -133,7 +130,7 @@ bool LoginCnn(bool FromStart) {
             } else {
                 openExistingFile();
             }
-            if (!gDatabaseReadOnly) upgradeOrOpenReadOnly();
+            if (!gDatabaseReadOnly) UpgradeWritableConnection();
             storage::NoteConnected();
             storage::NoteDatabaseFile();
             // The secret store may keep the user waiting (a keyring to unlock): the passwords
