@@ -5,6 +5,7 @@
 #include "storage/DatabaseIdentity.h"
 #include "storage/StorageState.h"
 #include "storage/TaskPasswords.h"
+#include "storage/mLogin.h"
 
 namespace dbaccess {
 
@@ -20,8 +21,8 @@ void reopen(bool readOnly) {
     gDatabaseOpen = true;
 }
 
-/// Opens the read-only connection read-write; a file that cannot be written is opened
-/// read-only again and marked as one that opens only read-only.
+/// Opens the read-only connection read-write and brings the file's layout up to date; a file
+/// that cannot be written is opened read-only again and marked as one that opens only read-only.
 void reopenWritable() {
     try {
         reopen(false);
@@ -32,6 +33,17 @@ void reopenWritable() {
         return;
     }
     gDatabaseReadOnly = false;
+    // Nothing is written into a file of an older layout before it has the current one, as at a
+    // start. Until that succeeds the file stays one that opens only read-only, so that the next
+    // try runs the upgrade again.
+    try {
+        mLogin::UpgradeWritableConnection();
+    } catch (const vb::VbError&) {
+        reopen(true);
+        gDatabaseReadOnly = true;
+        throw;
+    }
+    if (gDatabaseReadOnly) return;
     // Full access after a read-only start: what a writable connection does at once.
     storage::NoteWritable();
     storage::ScheduleTaskPasswordMove();

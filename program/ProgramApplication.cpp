@@ -7,7 +7,7 @@ namespace program {
 ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
-    const os::EventDelivery delivery(event);
+    const os::EventDelivery delivery(receiver, event);
     return QApplication::notify(receiver, event);
 }
 

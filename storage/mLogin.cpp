@@ -95,10 +95,12 @@ void openExistingFile() {
     if (layout == Layout::Unknown && !storage::schema::hasTaskDatabaseLayout(gDatabase)) refuseForeignFile();
 }
 
+}  // namespace
+
 /// Brings a writable file's layout up to date. A file that turns out not to be writable after
 /// all (a full disk: the open itself needs no room) is opened read-only (and shared) instead,
 /// as one that cannot be written (what comes due is then owed to it).
-void upgradeOrOpenReadOnly() {
+void UpgradeWritableConnection() {
     try {
         mAccess::RunUpgradeSteps();
     } catch (const vb::VbError& error) {
@@ -110,8 +112,6 @@ void upgradeOrOpenReadOnly() {
         gDatabaseReadOnly = true;
     }
 }
-
-}  // namespace
 
 bool LoginCnn(bool FromStart) {
     return ErrTrap::passOn("mLogin.LoginCnn(FromStart)", ErrTrap::args(FromStart), [&] {
@@ -135,7 +135,7 @@ bool LoginCnn(bool FromStart) {
             } else {
                 openExistingFile();
             }
-            if (!gDatabaseReadOnly) upgradeOrOpenReadOnly();
+            if (!gDatabaseReadOnly) UpgradeWritableConnection();
             storage::NoteConnected();
             storage::NoteDatabaseFile();
             // The secret store may keep the user waiting (a keyring to unlock): the passwords

@@ -13,4 +13,10 @@ namespace mLogin {
 /// later a folder is named in a message here.
 bool LoginCnn(bool FromStart);
 
+/// Brings the file of the writable connection up to the current layout, as every writable
+/// connection does before anything is written into it. A file that turns out not to be
+/// writable after all (a full disk: the open itself needs no room) is opened read-only instead
+/// and gDatabaseReadOnly is set (what comes due is then owed to it); any other failure is raised.
+void UpgradeWritableConnection();
+
 }  // namespace mLogin

@@ -1,5 +1,6 @@
 #include "runtime/os/UserInput.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 
 namespace os {
@@ -8,13 +9,21 @@ namespace {
 
 thread_local EventDelivery* innermost = nullptr;
 
-EventDelivery::Kind kindOf(const QEvent* event) {
+/// A button held down receives timers only to end a press the user made: the click its access
+/// key makes after the key, the repeats of a button held by the mouse.
+bool endsAUsersPress(const QObject* receiver) {
+    const auto* button = qobject_cast<const QAbstractButton*>(receiver);
+    return button != nullptr && button->isDown();
+}
+
+EventDelivery::Kind kindOf(const QObject* receiver, const QEvent* event) {
     if (event == nullptr) return EventDelivery::Kind::Neutral;
     switch (event->type()) {
     case QEvent::Shortcut:
     case QEvent::ShortcutOverride:
         return EventDelivery::Kind::UserInput;
     case QEvent::Timer:
+        return endsAUsersPress(receiver) ? EventDelivery::Kind::UserInput : EventDelivery::Kind::Background;
     case QEvent::ZeroTimerEvent:
     case QEvent::SockAct:
     case QEvent::SockClose:
@@ -28,7 +37,10 @@ EventDelivery::Kind kindOf(const QEvent* event) {
 
 }  // namespace
 
-EventDelivery::EventDelivery(const QEvent* event) : kind_(kindOf(event)), outer_(innermost) { innermost = this; }
+EventDelivery::EventDelivery(const QObject* receiver, const QEvent* event)
+    : kind_(kindOf(receiver, event)), outer_(innermost) {
+    innermost = this;
+}
 
 EventDelivery::~EventDelivery() { innermost = outer_; }
 

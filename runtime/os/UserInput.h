@@ -5,8 +5,11 @@
 // call works in the background, where only notices tell. The application marks every event it
 // delivers (os::EventDelivery, made by the program's QApplication::notify); a nested event loop
 // inside a command delivers timer events of its own, which count as the background again.
+// A button that the user pressed by its access key (Alt and a letter) clicks from a timer a
+// moment after the key: that timer ends the user's press and counts as the user's input.
 
 class QEvent;
+class QObject;
 
 namespace os {
 
@@ -17,7 +20,7 @@ bool handlingUserInput();
 /// Marks the delivery of one event for as long as it lives.
 class EventDelivery {
 public:
-    explicit EventDelivery(const QEvent* event);
+    EventDelivery(const QObject* receiver, const QEvent* event);
     ~EventDelivery();
     EventDelivery(const EventDelivery&) = delete;
     EventDelivery& operator=(const EventDelivery&) = delete;

@@ -182,7 +182,7 @@ TEST_F(AvailabilityTest, AUsersCommandThatMeetsTheStateIsToldToTryAgain) {
     EXPECT_TRUE(notices().refused.isEmpty()) << "in the background only the notices tell";
     const QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     {
-        const os::EventDelivery delivery(&key);
+        const os::EventDelivery delivery(nullptr, &key);
         EXPECT_TRUE(trouble.takes(busy));
     }
     EXPECT_EQ(notices().refused, QStringList{lggDatabaseBusyNow.arg(gDatabasePath)});

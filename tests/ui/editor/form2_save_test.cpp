@@ -11,13 +11,17 @@
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
+#include "runtime/registry/Registry.h"
 #include "runtime/vb/VbError.h"
 #include "scheduler/TaskRecord.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 #include "ui/editor/EditorValidation.h"
+#include "tests/support/OtherConnection.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -454,6 +458,70 @@ TEST_F(SaveWaitingForTheKeyring, CancelOrClosingGivesTheSaveUpAndWritesNothing) 
         db->database().Execute(QStringLiteral("DELETE FROM Tasks"));
         secrets->secrets.clear();
     }
+}
+
+/// Records what a user's command is told when it meets the database unavailable.
+class RecordingRefusals final : public storage::AvailabilityNotices {
+public:
+    QStringList refused;
+    void showAvailability(const Notice&) override {}
+    void refuseCommand(const QString& text) override { refused << text; }
+    void writableChanged() override {}
+};
+
+// While another program holds the file, Save says why and keeps the editor and its text, however
+// the user pressed it: a click, its access key (whose click comes from a timer after the key) or
+// Enter. Once the file is free, the same press saves.
+TEST_F(EditorTest, SaveWhileAnotherProgramHoldsTheFileSaysWhyHoweverItIsPressed) {
+    registry::Scoped<ErrTrap::PassingTrouble> trouble{std::make_shared<storage::DatabaseTrouble>()};
+    auto refusals = std::make_shared<RecordingRefusals>();
+    registry::Scoped<storage::AvailabilityNotices> notices{refusals};
+    gDatabasePath = db->path();
+    const struct {
+        const char* how;
+        std::function<void(Form2&)> press;
+    } ways[] = {
+        {"a click", [](Form2& editor) { QTest::mouseClick(editor.bnSave, Qt::LeftButton); }},
+        {"its access key",
+         [](Form2& editor) {
+             const QKeySequence keys = QKeySequence::mnemonic(editor.bnSave->text());
+             ASSERT_FALSE(keys.isEmpty()) << qPrintable(editor.bnSave->text());
+             QTest::keyClick(&editor, keys[0].key(), keys[0].keyboardModifiers());
+         }},
+        {"Enter",
+         [](Form2& editor) {
+             editor.cmbType->setFocus();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        storage::availability().reset();
+        refusals->refused.clear();
+        const QPointer<Form2> editor(open());
+        editor->fdNote->setPlainText(QStringLiteral("held"));
+        const auto press = [&] {
+            editor->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+            way.press(*editor);
+        };
+        {
+            testsupport::OtherConnection other(db->path());
+            ASSERT_TRUE(other.run("BEGIN IMMEDIATE"));
+            press();
+            EXPECT_TRUE(testsupport::turnUntil([&] { return !refusals->refused.isEmpty(); }));
+            EXPECT_EQ(refusals->refused, QStringList{lggDatabaseBusyNow.arg(db->path())});
+            EXPECT_EQ(editor->pID, 0) << "nothing stored";
+            EXPECT_TRUE(editor->isVisible()) << "the editor stays, for Save to be tried again";
+            EXPECT_EQ(editor->fdNote->toPlainText(), QStringLiteral("held"));
+            ASSERT_TRUE(other.run("ROLLBACK"));
+        }
+        // Tried again once the file is free, the same press saves and closes the editor.
+        press();
+        EXPECT_TRUE(testsupport::turnUntil([&] { return editor.isNull() || !editor->isVisible(); }));
+        EXPECT_EQ(refusals->refused.size(), 1);
+    }
+    EXPECT_EQ(reports->windowsShown, 0) << "no program error";
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_P(ExitWhileHeld, EndsWithoutAWordAndLeavesTheFile) {
     {
         const QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
         const QEvent timer(QEvent::Timer);
-        const os::EventDelivery delivery(GetParam().userInput ? static_cast<const QEvent*>(&key) : &timer);
+        const os::EventDelivery delivery(nullptr, GetParam().userInput ? static_cast<const QEvent*>(&key) : &timer);
         window.Unload(GetParam().mode);
     }
     EXPECT_TRUE(mMain::ClosingDone());

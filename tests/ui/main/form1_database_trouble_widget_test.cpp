@@ -223,6 +223,54 @@ TEST_F(DatabaseTrouble, WhileTheFileCannotBeWrittenRemindersComeAtTheirMinuteAnd
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
+// A file of an older layout that could only be read at start is brought up to the current
+// layout as soon as it can be written, by the upgrade a start runs, before what came due
+// meanwhile is recorded into it; nothing of it asks the user.
+TEST_F(DatabaseTrouble, AnOlderLayoutReadOnlyAtStartIsUpgradedOnceItCanBeWrittenAndItsMinuteRecordedOnce) {
+    addTask(TaskRow::once(at(10, 1)), QStringLiteral("at ten past one"), at(9, 0));
+    const char* const layoutQuery = "SELECT type || ' ' || name FROM sqlite_master WHERE sql IS NOT NULL";
+    // What the current layout has and a file made before the claims table and the read
+    // indexes lacks.
+    const QStringList newerParts = {
+        QStringLiteral("table DueClaims"),          QStringLiteral("index TasksLog_EventTask"),
+        QStringLiteral("index TasksShow_EventTask"), QStringLiteral("index TasksLog_ExecutedTime"),
+        QStringLiteral("index Tasks_ActiveSchedules"), QStringLiteral("index Tasks_Done"),
+    };
+    // The newer parts the file lacks, in one line.
+    const auto lacking = [&](OtherConnection& file) {
+        QStringList missing;
+        const QStringList layout = file.texts(layoutQuery);
+        for (const QString& part : newerParts)
+            if (!layout.contains(part)) missing << part;
+        return missing.join(QStringLiteral(", ")).toStdString();
+    };
+    {
+        OtherConnection file(db.path());
+        for (const QString& index : file.texts("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
+            ASSERT_TRUE(file.run(("DROP INDEX " + index).toUtf8().constData())) << file.error().toStdString();
+        ASSERT_TRUE(file.run("DROP TABLE IF EXISTS DueClaims")) << file.error().toStdString();
+        ASSERT_EQ(lacking(file), newerParts.join(QStringLiteral(", ")).toStdString());
+    }
+    testsupport::ReadOnlyFolder readOnly(QFileInfo(db.path()).absolutePath());
+    if (!readOnly.active()) GTEST_SKIP() << readOnly.why().toStdString();
+    ASSERT_TRUE(mLogin::LoginCnn(true));
+    ASSERT_TRUE(gDatabaseReadOnly);
+    Form1& window = load();
+    tickAt(at(10, 0, 21));
+    tickAt(at(10, 1, 2));
+    ASSERT_EQ(window.repTasksShow->records().count(), 1) << "the reminder comes at its minute";
+
+    readOnly.release();
+    tickAt(at(10, 1, 8));
+    EXPECT_FALSE(gDatabaseReadOnly);
+    EXPECT_TRUE(notice().isEmpty());
+    OtherConnection file(db.path());
+    EXPECT_EQ(lacking(file), "") << "the layout a start would have given it";
+    EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
+    EXPECT_TRUE(boxes->shown.isEmpty());
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(DatabaseTrouble, AFolderThatTurnsReadOnlyWhileRunningIsAWaitAndItsMinuteIsRecordedOnce) {
     addTask(TaskRow::once(at(10, 1)), QStringLiteral("at ten past one"), at(9, 0));
     ASSERT_TRUE(mLogin::LoginCnn(true));
