@@ -302,7 +302,7 @@ def renamed_over_while_read_only():
     source, history, owed, told = RENAMED_OVER[sys.argv[1]]
     replacement = source()
     messages = program.DesktopMessages()
-    process, clock = popup_while_read_only(False, messages.environment)
+    process, clock = popup_while_read_only(False, environment=messages.environment)
     program.wait_until(lambda: len(program.owed_facts()) == 1, 10, "the reminder of 09:30 to be owed")
     seen = writable_view()
     copy = seen(program.DATABASE) + ".sync"
