@@ -15,8 +15,9 @@ void ConnectForAccess(bool readOnly);
 /// Opens a file that opened only read-only (gDatabaseReadOnly) read-write again, once it can be
 /// written; gDatabaseReadOnly is cleared then, once a file of an older layout has been brought
 /// up to the current one (the upgrade of a start). A file that still cannot be written keeps a
-/// read-only connection; a failure of the upgrade is raised with the connection read-only. Nothing is reopened while the access mode is read-only. True when
-/// the connection is writable now; raises 3420 when no database is open.
+/// read-only connection; a failure of the upgrade is raised with the connection read-only.
+/// Nothing is reopened while the access mode is read-only. True when the connection is
+/// writable now; raises 3420 when no database is open.
 bool ConnectWritableAgain();
 
 }  // namespace dbaccess
