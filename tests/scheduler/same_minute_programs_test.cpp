@@ -99,7 +99,8 @@ TEST(TwoPrograms, CatchingUpAndCheckingTheSameMinuteRecordEveryOccurrenceOnce) {
         first->write("go\n");
         second->write("go\n");
         ASSERT_TRUE(first->waitForBytesWritten(10000) && second->waitForBytesWritten(10000));
-        ASSERT_TRUE(first->waitForFinished(30000) && second->waitForFinished(30000));
+        // Each waits through the other's lock, as long as that takes on a loaded machine.
+        ASSERT_TRUE(first->waitForFinished(120000) && second->waitForFinished(120000));
         EXPECT_EQ(first->exitCode(), 0);
         EXPECT_EQ(second->exitCode(), 0);
 

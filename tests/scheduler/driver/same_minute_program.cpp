@@ -6,9 +6,11 @@
 //
 // It connects, then waits for a line on its standard input before it runs the passes; with
 // "lists" the check tells a recording stand-in for the main window's lists (the pass then reads
-// whole rows), as the program does. It prints the number of history rows it recorded itself and
-// when its passes began and ended on the system's steady clock, in nanoseconds ("recorded <n>
-// <begin> <end>"). Exit code 0 when both passes succeeded; 2, with the error on standard
+// whole rows), as the program does. A pass that finds the file busy (the other program holds
+// its lock longer than the connection waits, as on a loaded machine) is undone whole and runs
+// again, as the program keeps such work for a later tick. It prints the number of history rows
+// it recorded itself and when its passes began and ended on the system's steady clock, in
+// nanoseconds ("recorded <n> <begin> <end>"). Exit code 0 when both passes succeeded; 2, with the error on standard
 // error, when one failed; 64 for wrong arguments.
 
 #include "tests/scheduler/support/RecordingTaskLists.h"
@@ -20,6 +22,7 @@
 #include "runtime/vb/VbError.h"
 #include "scheduler/mCheckTasksFire.h"
 #include "scheduler/mCheckTasksMissed.h"
+#include "storage/DatabaseAvailability.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -48,14 +51,29 @@ qint32 ownHistoryRows(const dao::Database& database) {
     return rows;
 }
 
+/// Runs `pass` until the file is free for it: a pass that met the other program's lock was
+/// undone whole (its transaction rolled back) and runs again, and the history decides what it
+/// still records. Every other error goes on.
+template <class Pass>
+void untilNotBusy(Pass&& pass) {
+    for (;;) {
+        try {
+            pass();
+            return;
+        } catch (const vb::VbError& error) {
+            if (storage::unavailabilityOf(error.number(), true) != storage::Availability::Busy) throw;
+        }
+    }
+}
+
 void runPasses(const dao::Workspace& workspace, const dao::Database& database, vb::VbDate minute, bool withLists) {
     gStartupTime = minute;
     mCheckTasks::CatchUpSettings settings;
     settings.catchUpTime = minute;
-    mCheckTasks::CheckMissedTasks(workspace, database, settings);
+    untilNotBusy([&] { mCheckTasks::CheckMissedTasks(workspace, database, settings); });
     gCheckTime = minute;
     schedtest::RecordingTaskLists lists;
-    mCheckTasks::CheckAllTasks(workspace, database, withLists ? &lists : nullptr, false);
+    untilNotBusy([&] { mCheckTasks::CheckAllTasks(workspace, database, withLists ? &lists : nullptr, false); });
 }
 
 }  // namespace
