@@ -4,8 +4,8 @@ each case a home of its own):
 
   lock_across_minute  another process takes the database's write lock at 09:29:40 (as a
                       backup tool or the sqlite3 shell does) and keeps it until 09:30:25: the
-                      reminder of 09:30 is recorded once the lock is gone, at its own minute,
-                      and no program-error window opens
+                      reminder of 09:30 is recorded once the lock is gone, at its own minute
+                      (before the reminder of 09:31), and no program-error window opens
   end_with_damaged_file  the database file is cut to half its length while the program runs;
                       SIGTERM (log-off) ends the program within seconds: nothing the closing
                       steps meet (the compaction of a file that is no database) waits for a click
@@ -91,32 +91,39 @@ def lock_across_minute():
     program.make_database()
     half_past = datetime.datetime(2025, 1, 15, 9, 30)
     program.add_one_time_task(half_past, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    # The reminder of the next minute comes once the program has gone on past 09:30.
+    program.add_one_time_task(NEXT_MINUTE, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
 
-    start = datetime.datetime(2025, 1, 15, 9, 28, 50)
-    process = program.start(start.strftime(program.STORED))
-    clock = FakeClock(start)
+    # The clock stands at 09:29:40 until the lock is held.
+    start = datetime.datetime(2025, 1, 15, 9, 29, 40)
+    process, clock_file = start_standing(start)
     program.wait_until(lambda: program.has_window("Quillaby"), 30, "the main window")
-
-    clock.wait_for(datetime.datetime(2025, 1, 15, 9, 29, 40))
     holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
     holder.execute("BEGIN IMMEDIATE")
-    assert clock.now() < half_past - datetime.timedelta(seconds=5), "the lock is held before 09:30"
     # A change of its own, as another program's would be, keeps the lock a writer's.
     holder.execute("UPDATE Tasks SET Note = Note")
+    program.set_clock(clock_file, start)
+    clock = FakeClock(start)
     clock.wait_for(datetime.datetime(2025, 1, 15, 9, 30, 25))
     assert program.count("TasksLog") == 0, "nothing can be recorded while the lock is held"
     holder.execute("COMMIT")
     holder.close()
 
-    program.wait_until(lambda: program.count("TasksLog") == 1, 30, "the reminder of 09:30 to be recorded")
-    assert clock.now() < datetime.datetime(2025, 1, 15, 9, 31), "recorded within its own minute"
+    program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the reminder of 09:30 to be recorded")
     assert program.query("SELECT Note, EventTime, Missed FROM TasksLog") == [
-        ("Call the plumber", half_past.strftime(program.STORED), 0)]
+        ("Call the plumber", half_past.strftime(program.STORED), 0)], \
+        "recorded within its own minute, before the reminder of 09:31"
     program.wait_until(lambda: program.has_window("Desktop popup"), 20, "the reminder's popup")
     assert not program.has_window("Program Error"), "a busy database is no program error"
     assert not os.path.exists(REPORT_FILE), "nothing was reported"
     assert program.stop(process) == 0
-    assert program.count("TasksShow") == 1 and program.count("TasksLog") == 1, "recorded once"
+    assert recorded("Call the plumber") == (1, 1), "recorded once"
+
+
+def recorded(note):
+    """How often the reminder `note` is in the due list and in the history."""
+    return tuple(program.query("SELECT count(*) FROM %s WHERE Note = ?" % table, note)[0][0]
+                 for table in ("TasksShow", "TasksLog"))
 
 
 def no_program_error():
@@ -145,7 +152,7 @@ def locked_at_start(begin="BEGIN EXCLUSIVE"):
     holder.close()
 
     program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the reminder of 09:30 to be recorded")
-    clock.wait_for(datetime.datetime(2025, 1, 15, 9, 31, 15))
+    program.wait_until(lambda: program.count("TasksLog") >= 2, 90, "the reminder of 09:31 to be recorded")
     history = program.query("SELECT Note, EventTime, ExecutedTime FROM TasksLog ORDER BY ID")
     assert [row[:2] for row in history] == [("Call the plumber", half_past.strftime(program.STORED)),
                                             ("Water the plants", "2025-01-15 09:31:00")], history
@@ -185,10 +192,30 @@ HALF_PAST = datetime.datetime(2025, 1, 15, 9, 30)
 NEXT_MINUTE = HALF_PAST + datetime.timedelta(minutes=1)
 
 
+def start_standing(moment, environment=None):
+    """The program (`environment` changing its environment) with its clock standing at `moment`
+    until the case moves it (program.set_clock); returns the process and its clock file."""
+    clock_file = os.path.join(program.SCRATCH, "clock")
+    program.set_clock(clock_file, moment, running=False)
+    return program.start(clock_file=clock_file, environment=environment), clock_file
+
+
+def popup_in_its_minute(clock_file, minute):
+    """Moves the clock into `minute` and holds it there until one popup is on the screen: the
+    reminder of that minute pops up in its minute, however long the program takes. Then the
+    clock runs on; returns it."""
+    in_its_minute = minute + datetime.timedelta(seconds=5)
+    program.set_clock(clock_file, in_its_minute, running=False)
+    program.wait_until(lambda: len(program.visible_popups()) == 1, 60, "the reminder's popup at %s" % minute)
+    program.set_clock(clock_file, in_its_minute)
+    return FakeClock(in_its_minute)
+
+
 def popup_while_read_only(start_read_only, next_minute_task=False, environment=None):
     """The program (`environment` changing its environment) with the reminder of 09:30 popped
-    up while the data folder is read-only (from the start, or from 09:29:45); returns the
-    process and its clock. `next_minute_task` adds a one-time task of 09:31."""
+    up at its minute while the data folder is read-only (from the start, or from a moment before
+    09:30 while the program runs); returns the process and its clock. `next_minute_task` adds a
+    one-time task of 09:31."""
     in_private_mounts()
     program.make_database()
     program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
@@ -196,15 +223,12 @@ def popup_while_read_only(start_read_only, next_minute_task=False, environment=N
         program.add_one_time_task(NEXT_MINUTE, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
     if start_read_only:
         make_read_only(program.DATA_FOLDER)
-    start = datetime.datetime(2025, 1, 15, 9, 29, 30)
-    process = program.start(start.strftime(program.STORED), environment=environment)
-    clock = FakeClock(start)
+    process, clock_file = start_standing(datetime.datetime(2025, 1, 15, 9, 29, 30), environment)
     program.wait_until(lambda: program.has_window("Quillaby"), 30, "the main window")
     if not start_read_only:
-        clock.wait_for(datetime.datetime(2025, 1, 15, 9, 29, 45))
+        program.wait_until(lambda: program.holds_for_writing(process), 30, "the program's writable connection")
         make_read_only(program.DATA_FOLDER)
-    program.wait_until(lambda: len(program.visible_popups()) == 1, 40, "the reminder's popup at 09:30")
-    assert clock.now() < datetime.datetime(2025, 1, 15, 9, 30, 20), "at its minute"
+    clock = popup_in_its_minute(clock_file, HALF_PAST)
     assert program.count("TasksLog") == 0, "nothing reaches the file while it cannot be written"
     return process, clock
 
@@ -310,10 +334,11 @@ def renamed_over_while_read_only():
     os.rename(copy, seen(program.DATABASE))
     make_writable(program.DATA_FOLDER)
     not_recorded = lambda: [text for text in messages.texts() if "not recorded" in text]  # noqa: E731
+    # The file at the path is looked at each minute.
     if owed:
-        program.wait_until(lambda: not_recorded(), 40, "the user to be told what was not recorded")
+        program.wait_until(lambda: not_recorded(), 120, "the user to be told what was not recorded")
     else:
-        program.wait_until(lambda: program.count("TasksLog") == 1, 40, "the owed reminder to be recorded")
+        program.wait_until(lambda: program.count("TasksLog") == 1, 120, "the owed reminder to be recorded")
     # A minute's work on the file at the path, where anything recorded twice or told again shows.
     clock.wait_for(HALF_PAST + datetime.timedelta(minutes=1, seconds=15))
     assert history_of_task_one() == history, history_of_task_one()
@@ -345,7 +370,8 @@ def acts_while_read_only():
     program.add_one_time_task(datetime.datetime(2025, 1, 15, 11, 0), "Water the plants",
                               datetime.datetime(2025, 1, 15, 9, 0))
     start = datetime.datetime(2025, 1, 15, 9, 29, 15)
-    process = program.start(start.strftime(program.STORED))
+    desktop = program.AccessibleDesktop()
+    process = program.start(start.strftime(program.STORED), environment=desktop.environment)
     program.wait_until(lambda: program.main_windows(process), 30, "the main window")
     main = program.main_windows(process)[0]
     # The task of 11:00 opened from the one-time list while the file can be written, its
@@ -361,7 +387,7 @@ def acts_while_read_only():
     dismiss_notice(process, "The reminder database cannot be written")
     (popup,) = program.visible_popups()
     program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
-    program.click_in_window(popup, 355, 111)  # its OK link
+    desktop.click(process, "Desktop popup", "OK")
     program.wait_until(lambda: not program.visible_popups(), 10, "the popup to close")
 
     # A new task is refused as for a file opened read-only: Ctrl+N opens no editor (the key

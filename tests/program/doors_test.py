@@ -57,12 +57,9 @@ def documents_read_only_at_start():
     database_with_task_at_half_past()
     shutil.rmtree(os.path.join(program.DATA_FOLDER, "Backup"))
     trouble.make_read_only(DOCUMENTS)
-    start = datetime.datetime(2025, 1, 15, 9, 29, 30)
-    process = program.start(start.strftime(program.STORED))
-    clock = trouble.FakeClock(start)
+    process, clock_file = trouble.start_standing(datetime.datetime(2025, 1, 15, 9, 29, 30))
     program.wait_until(lambda: program.main_windows(process), 30, "the main window")
-    program.wait_until(lambda: len(program.visible_popups()) == 1, 40, "the reminder's popup at 09:30")
-    assert clock.now() < HALF_PAST + datetime.timedelta(seconds=20), "at its minute"
+    trouble.popup_in_its_minute(clock_file, HALF_PAST)
     assert program.count("TasksLog") == 0, "nothing reaches the file while it cannot be written"
     no_program_error()
     trouble.make_writable(DOCUMENTS)

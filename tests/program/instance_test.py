@@ -135,7 +135,7 @@ def limit_descriptors():
 
 def connect_idle():
     """A connection that sends nothing; made once the program's queue of new connections has room."""
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + 60
     while True:
         connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         connection.setblocking(False)
@@ -152,12 +152,16 @@ def idle_connections():
     program.make_database()
     due = datetime.datetime(2025, 1, 15, 10, 0)
     program.add_one_time_task(due, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
-    process = program.start(fake_start="2025-01-15 09:59:40", preexec_fn=limit_descriptors)
+    # The clock stands before the reminder's minute until the connections are made.
+    start = datetime.datetime(2025, 1, 15, 9, 59, 40)
+    clock_file = os.path.join(program.SCRATCH, "clock")
+    program.set_clock(clock_file, start, running=False)
+    process = program.start(clock_file=clock_file, preexec_fn=limit_descriptors)
     program.wait_until(lambda: os.path.exists(SOCKET), 30, "the socket")
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(4096, hard)), hard))
     idle = [connect_idle() for _ in range(1000)]
-    assert program.count("TasksShow") == 0, "the connections were made before the reminder came due"
+    program.set_clock(clock_file, start)
     program.wait_until(lambda: program.count("TasksShow") == 1, 60, "the reminder to be recorded")
     program.wait_until(lambda: program.has_window("Desktop popup"), 20, "the reminder's popup")
     later = program.start()

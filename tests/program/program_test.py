@@ -105,6 +105,24 @@ def stop(process, timeout=20):
     return process.wait(timeout=timeout)
 
 
+def holds_for_writing(process, path=DATABASE):
+    """Whether `process` has the file `path` open for writing (its connection to the database
+    is made, and writable)."""
+    folder = "/proc/%d/fd" % process.pid
+    for descriptor in os.listdir(folder):
+        try:
+            if os.readlink(os.path.join(folder, descriptor)) != path:
+                continue
+            with open("/proc/%d/fdinfo/%s" % (process.pid, descriptor)) as info:
+                fields = dict(line.split(":", 1) for line in info if ":" in line)
+            flags = int(fields["flags"], 8)
+        except OSError:
+            continue  # closed meanwhile
+        if flags & os.O_ACCMODE == os.O_RDWR:
+            return True
+    return False
+
+
 def query(sql, *params):
     connection = sqlite3.connect(DATABASE, timeout=5)
     try:
@@ -161,12 +179,13 @@ def fresh_start():
 DUE = datetime.datetime(2025, 1, 15, 10, 0)
 
 
-def start_with_due_message():
-    """The program with its clock just before the minute of a one-time message task ("Water
-    the plants", DUE); returns once the reminder is recorded and its popup is there."""
+def start_with_due_message(environment=None):
+    """The program (`environment` changing its environment) with its clock just before the
+    minute of a one-time message task ("Water the plants", DUE); returns once the reminder is
+    recorded and its popup is there."""
     make_database()
     add_one_time_task(DUE, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
-    process = start(datetime.datetime(2025, 1, 15, 9, 59, 56).strftime(STORED))
+    process = start(datetime.datetime(2025, 1, 15, 9, 59, 56).strftime(STORED), environment=environment)
     wait_until(lambda: count("TasksShow") == 1, 60, "the reminder to be recorded")
     wait_until(lambda: has_window("Desktop popup"), 20, "the reminder's popup")
     return process
@@ -206,14 +225,14 @@ def click_in_window(window, x, y):
 
 
 def remind_later():
-    process = start_with_due_message()
+    desktop = AccessibleDesktop()
+    process = start_with_due_message(desktop.environment)
     due = DUE
     wait_until(lambda: len(visible_popups()) == 1, 20, "the reminder's popup on the screen")
     (popup,) = visible_popups()
     wait_until(lambda: window_size(popup) == (380, 128), 10, "the popup's showing animation to end")
     before = len(visible_windows(process))
-    # The "Remind Later..." link of a message popup spans x 170-310 in its row at y 105-118.
-    click_in_window(popup, 240, 111)
+    desktop.click(process, "Desktop popup", "Remind Later...")
     # The menu opens at the pointer: 1 minute, 2 minutes, 5 minutes, 10 minutes, ...
     wait_until(lambda: len(visible_windows(process)) > before, 10, "the remind-later menu")
     # The pointer leaves the menu, so that no item is under it; the keyboard chooses.
@@ -245,11 +264,13 @@ def missed_at_start():
     assert stop(process) == 0
 
 
-def set_clock(clock_file, moment):
-    """Moves the clock of a program started with `clock_file` to `moment`; it runs on from there."""
+def set_clock(clock_file, moment, running=True):
+    """Moves the clock of a program started with `clock_file` to `moment`; it runs on from there,
+    or, not `running`, stands still there until the case moves it again (what the program does
+    meanwhile, it does at `moment`)."""
     written = clock_file + ".new"
     with open(written, "w") as clock:
-        clock.write("@" + moment.strftime(STORED) + "\n")
+        clock.write(("@" if running else "") + moment.strftime(STORED) + "\n")
     os.replace(written, clock_file)  # the program never reads a half-written file
 
 
@@ -362,6 +383,28 @@ def owed_facts(state_home=None):
         return json.load(facts)["facts"]
 
 
+def private_session_bus(folder, services):
+    """A session bus of the case's own, listening in `folder`, on which only the services that
+    `services` names (bus name: program) can be started; returns the bus process and its address."""
+    folders = os.path.join(folder, "services")
+    os.makedirs(folders)
+    for name, program in services.items():
+        with open(os.path.join(folders, name + ".service"), "w") as service:
+            service.write("[D-BUS Service]\nName=%s\nExec=%s\n" % (name, program))
+    config = os.path.join(folder, "session.conf")
+    with open(config, "w") as text:
+        text.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
+                   ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                   "<busconfig><type>session</type><listen>unix:dir=%s</listen><auth>EXTERNAL</auth>"
+                   "<servicedir>%s</servicedir><policy context=\"default\"><allow send_destination=\"*\"/>"
+                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n" % (folder, folders))
+    # What the services it starts write goes to a file, never to the test's own output.
+    with open(os.path.join(folder, "services.log"), "w") as log:
+        bus = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, stderr=log, text=True)
+    return bus, bus.stdout.readline().strip()
+
+
 class DesktopMessages:
     """A session bus of the case's own on which the desktop's notification service can be
     started (its name is activatable) but never starts: a monitor on the bus reads what the
@@ -369,20 +412,7 @@ class DesktopMessages:
 
     def __init__(self):
         folder = os.path.join(SCRATCH, "bus")
-        services = os.path.join(folder, "services")
-        os.makedirs(services)
-        with open(os.path.join(services, "notifications.service"), "w") as service:
-            service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n")
-        config = os.path.join(folder, "session.conf")
-        with open(config, "w") as text:
-            text.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
-                       ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
-                       "<busconfig><type>session</type><listen>unix:dir=%s</listen><auth>EXTERNAL</auth>"
-                       "<servicedir>%s</servicedir><policy context=\"default\"><allow send_destination=\"*\"/>"
-                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n" % (folder, services))
-        self.bus = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"],
-                                    stdout=subprocess.PIPE, text=True)
-        address = self.bus.stdout.readline().strip()
+        self.bus, address = private_session_bus(folder, {"org.freedesktop.Notifications": "/bin/false"})
         self.log = os.path.join(folder, "monitor.log")
         with open(self.log, "w") as log:
             self.monitor = subprocess.Popen(["dbus-monitor", "--address", address,
@@ -409,6 +439,43 @@ class DesktopMessages:
             if len(strings) >= 4:
                 texts.append(strings[3])
         return texts
+
+
+AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+ACCESSIBLE_PARTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessible_parts.py")
+# The interpreter for which Debian's python3-gi is installed (the accessibility bus's client).
+SYSTEM_PYTHON = "/usr/bin/python3"
+
+
+class AccessibleDesktop:
+    """A session bus of the case's own on which the desktop's accessibility bus starts, as it
+    does for a screen reader: a program started with `environment` shows the parts of its
+    windows there, and the case finds a part where a user sees it (click)."""
+
+    def __init__(self):
+        self.bus, address = private_session_bus(os.path.join(SCRATCH, "accessibility"),
+                                                {"org.a11y.Bus": AT_SPI_BUS_LAUNCHER})
+        self.environment = {"DBUS_SESSION_BUS_ADDRESS": address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        atexit.register(self.close)
+
+    def close(self):
+        self.bus.terminate()
+        self.bus.wait()
+
+    def places(self, process, window, part):
+        """Where the part named `part` of each window named `window` of `process` is on the
+        screen: (x, y, width, height) each."""
+        found = subprocess.run([SYSTEM_PYTHON, ACCESSIBLE_PARTS, str(process.pid), window, part],
+                               env=dict(os.environ, **self.environment), capture_output=True, text=True)
+        return [tuple(int(n) for n in line.split()) for line in found.stdout.splitlines()]
+
+    def click(self, process, window, part):
+        """Clicks the middle of the part named `part` (a link, a button) of the one window named
+        `window` of `process`, as a user would."""
+        wait_until(lambda: len(self.places(process, window, part)) == 1, 20, "'%s' in the window '%s'" % (part, window))
+        ((x, y, width, height),) = self.places(process, window, part)
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2)], check=True)
+        subprocess.run(["xdotool", "click", "1"], check=True)
 
 
 def main_windows(process):

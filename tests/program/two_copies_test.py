@@ -4,7 +4,8 @@ home of its own each, through tests/isolate.sh and the case):
 
   holder_killed       the copy that recorded the reminder of 09:30 and shows its popup is
                       killed (SIGKILL); the other copy, which never listed it, shows it within
-                      about a minute and holds it from then on; it is recorded once
+                      about a minute (before a reminder three minutes on) and holds it from then
+                      on; it is recorded once
   other_pid_namespace one copy runs in a PID namespace of its own (unshare, as root), where
                       the other cannot see its process: six due reminders that run a program
                       each run once, and the reminder of 09:30 that one copy recorded and holds
@@ -29,7 +30,6 @@ import signal
 import sqlite3
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import database_trouble_test as trouble  # noqa: E402
@@ -101,20 +101,25 @@ def no_program_error():
 def holder_killed():
     program.make_database()
     program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
+    clock = trouble.FakeClock(START)  # started before the copies: their clocks are no further on
     first, second = start_pair()
     row = due_row_id()
     program.wait_until(lambda: holder_pid(row) in (first.pid, second.pid), 30, "the recording copy to hold it")
     program.wait_until(lambda: len(program.visible_popups()) == 1, 30, "the popup of the copy that recorded it")
     holder, survivor = (first, second) if holder_pid(row) == first.pid else (second, first)
+    # The other copy looks at the claims every minute, so it shows the reminder before that of a
+    # minute at least two minutes on; waiting out the claim's lease (five minutes) would not.
+    later = (clock.now() + datetime.timedelta(minutes=3)).replace(second=0, microsecond=0)
+    program.add_one_time_task(later, "Water the plants", HALF_PAST)
     holder.send_signal(signal.SIGKILL)
     holder.wait()
-    killed = time.monotonic()
     program.wait_until(lambda: len(program.visible_popups()) == 0, 20, "the killed copy's popup to go")
-    program.wait_until(lambda: len(program.visible_popups()) == 1, 120, "the other copy to show the reminder")
-    waited = time.monotonic() - killed
-    assert waited < 75, "shown within about a minute, not after %.0f s" % waited
+    later_recorded = lambda: program.count("TasksLog") > 1  # noqa: E731
+    program.wait_until(lambda: len(program.visible_popups()) == 1 or later_recorded(), 360,
+                       "the other copy to show the reminder")
+    assert not later_recorded(), "shown within about a minute, before the reminder of %s" % later
     assert holder_pid(row) == survivor.pid, "held by the copy that runs"
-    assert program.count("TasksLog") == 1 and program.count("TasksShow") == 1, "recorded once"
+    assert trouble.recorded("Call the plumber") == (1, 1), "recorded once"
     no_program_error()
     assert program.stop(survivor) == 0
 
