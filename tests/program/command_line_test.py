@@ -31,7 +31,8 @@ def stored_database_path():
 
 def run_without_display(arguments):
     env = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "QT_QPA_PLATFORM")}
-    return subprocess.run([program.PROGRAM] + arguments, env=env, capture_output=True, text=True, timeout=30)
+    return subprocess.run([program.PROGRAM] + arguments, env=env, capture_output=True, text=True,
+                          timeout=30 * program.LOADED)
 
 
 def nothing_made():

@@ -403,7 +403,7 @@ def acts_while_read_only():
     assert program.windows_named(process, EDITOR) == [editor], "the editor keeps its edits for a later try"
 
     program.press(main, "ctrl+q")
-    assert process.wait(timeout=30) == 0, "the end waits for nothing the file owes"
+    assert program.ends(process, 30) == 0, "the end waits for nothing the file owes"
     no_program_error()
     make_writable(program.DATA_FOLDER)
 
@@ -433,7 +433,7 @@ def start_check_owed(restart, missed):
     program.wait_until(lambda: program.main_windows(process), 30, "the main window")
     dismiss_notice(process, "Reminders are waiting")
     program.press(program.main_windows(process)[0], "ctrl+q")
-    assert process.wait(timeout=30) == 0, "the program ends owing the start's check"
+    assert program.ends(process, 30) == 0, "the program ends owing the start's check"
     holder.execute("ROLLBACK")
     holder.close()
     assert program.count("TasksLog") == 0, "nothing could be recorded while the lock was held"

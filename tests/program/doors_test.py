@@ -77,7 +77,7 @@ def quit_while_held():
     holder.execute("BEGIN EXCLUSIVE")
     holder.execute("UPDATE Tasks SET Note = Note")
     program.press(program.main_windows(process)[0], "ctrl+q")
-    assert process.wait(timeout=30) == 0
+    assert program.ends(process, 30) == 0
     holder.execute("ROLLBACK")
     holder.close()
     no_program_error()

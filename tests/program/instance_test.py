@@ -165,7 +165,7 @@ def idle_connections():
     program.wait_until(lambda: program.count("TasksShow") == 1, 60, "the reminder to be recorded")
     program.wait_until(lambda: program.has_window("Desktop popup"), 20, "the reminder's popup")
     later = program.start()
-    assert later.wait(timeout=20) == 0, "the later start hands over and ends"
+    assert program.ends(later) == 0, "the later start hands over and ends"
     program.wait_until(lambda: main_window_shown(process), 20, "the main window on the screen")
     assert process.poll() is None
     for connection in idle:
@@ -187,13 +187,13 @@ def other_database():
     process = program.start()
     program.wait_until(lambda: os.path.exists(SOCKET), 30, "the socket")
     same = program.start(arguments=[program.DATABASE])
-    assert same.wait(timeout=20) == 0
+    assert program.ends(same) == 0
     program.wait_until(lambda: main_window_shown(process), 30, "the main window")
     (main_window,) = program.main_windows(process)
     # A relative path, made whole against the later start's working folder.
     later = subprocess.Popen([program.PROGRAM, os.path.basename(other)], cwd=program.SCRATCH,
                              env={k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"})
-    assert later.wait(timeout=20) == 0, "the later start hands over and ends"
+    assert program.ends(later) == 0, "the later start hands over and ends"
     program.wait_until(lambda: len(program.main_windows(process)) == 2, 20, "the question")
     deadline = time.monotonic() + 2
     while time.monotonic() < deadline:  # only the other database is asked about

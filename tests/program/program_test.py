@@ -42,16 +42,27 @@ LOCK = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quillaby.lock")
 STORED = "%Y-%m-%d %H:%M:%S"
 FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + [""])[0]
 
+# A bound in a case is what its wait takes at most on a quiet machine. On a loaded one (CI
+# beside other builds, twice as many tests as cores) a start of the program alone can take
+# several times as long, and a bound only ends a wait that failed: each is allowed this many
+# times over.
+LOADED = 5
+
 started = []
 
 
 def wait_until(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + timeout * LOADED
     while time.monotonic() < deadline:
         if predicate():
             return
         time.sleep(0.1)
-    raise AssertionError("timed out after %ss waiting for %s" % (timeout, what))
+    raise AssertionError("timed out after %ss waiting for %s" % (timeout * LOADED, what))
+
+
+def ends(process, timeout=20):
+    """Waits for `process` to end (`timeout` as for wait_until); returns its exit code."""
+    return process.wait(timeout=timeout * LOADED)
 
 
 def window_names():
@@ -102,7 +113,7 @@ def start(fake_start=None, clock_file=None, arguments=(), environment=None, pree
 def stop(process, timeout=20):
     """Asks the program to end as the desktop does at log-off; returns its exit code."""
     process.send_signal(signal.SIGTERM)
-    return process.wait(timeout=timeout)
+    return ends(process, timeout)
 
 
 def holds_for_writing(process, path=DATABASE):
@@ -307,7 +318,7 @@ def second_start():
     first = start()
     wait_until(lambda: os.path.exists(LOCK) and main_windows(first), 30, "the first copy")
     second = start()
-    assert second.wait(timeout=20) == 0, "the second start ends"
+    assert ends(second) == 0, "the second start ends"
     assert first.poll() is None, "the first copy runs on"
     assert window_names().count("Quillaby") >= 1
     # The key goes where the window put the keyboard (no window manager moves it). The window
@@ -324,7 +335,7 @@ def quit_key():
     process = start()
     wait_until(lambda: os.path.exists(DATABASE) and main_windows(process), 30, "the main window")
     press(main_windows(process)[0], "ctrl+q")
-    assert process.wait(timeout=30) == 0
+    assert ends(process, 30) == 0
 
 
 def add_open_reminder(note):

@@ -148,7 +148,7 @@ def other_pid_namespace():
         program.wait_until(lambda: holder_of(row)[1] != claimed, 150, "the holder to renew its claim")
         claimed = holder_of(row)[1]
         assert holder_of(row)[0] == holder, "not taken over while its holder runs: %s, then %s" % (holder, holder_of(row)[0])
-    assert len(program.visible_popups()) == 1, "the reminder shows once"
+    assert len(program.visible_popups()) == 1, "the reminder shows once, not %d times" % len(program.visible_popups())
     program.wait_until(lambda: program.count("TasksShow") == 1, 30, "every program reminder carried out")
     assert runs() == 6, "each reminder's program runs once, not %d times for six" % runs()
     no_program_error()
