@@ -40,7 +40,9 @@ public:
     ~SingleInstance() override;
 
     bool claim();
-    bool askRunningCopyToShow(const QStringList& arguments = {}, int timeoutMs = 10000);
+    /// The default bound allows for a running copy still starting on a loaded machine, which
+    /// answers only once its start is done (that took over 10 s beside other builds).
+    bool askRunningCopyToShow(const QStringList& arguments = {}, int timeoutMs = 60000);
     /// The folder of the lock and the socket: the user's private runtime folder, or, when
     /// there is none, the one that was refused.
     QString folder() const { return folder_; }
