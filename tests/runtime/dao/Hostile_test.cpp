@@ -37,10 +37,12 @@ TEST_F(DaoTest, ViewsAndTriggersStoredInTheFileNeverRun) {
     db.Execute(QStringLiteral("UPDATE Tasks SET Line = ?"), {vb::Variant(QStringLiteral("8"))});
     EXPECT_EQ(countRows(QStringLiteral("Spy")), 0);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
-    EXPECT_NE(errorNumberOf([&] { db.OpenRecordset(QStringLiteral("SELECT count(*) FROM Loop"), dao::dbOpenSnapshot); }), 0);
-    EXPECT_LT(elapsed.elapsed(), 1000);
+    // A view that ran would count on until the statement's time bound stopped it.
+    db.SetQueryTimeout(1);
+    const qint32 refused =
+        errorNumberOf([&] { db.OpenRecordset(QStringLiteral("SELECT count(*) FROM Loop"), dao::dbOpenSnapshot); });
+    EXPECT_NE(refused, 0);
+    EXPECT_NE(refused, dao::err::kQueryTimeout) << "the view ran";
 }
 
 TEST_F(DaoTest, AStatementPastItsTimeBoundIsStoppedAndTheConnectionGoesOn) {

@@ -75,7 +75,7 @@ TEST(KeyringSecretStore, AJobThatEndsWithoutAnAnswerIsUnavailableNeverOk) {
     keyring->write(QStringLiteral("k"), QStringLiteral("v"), [&write](const os::SecretStore::Answer& a) { write = a; });
     keyring->read(QStringLiteral("k"), [&read](const os::SecretStore::Answer& a) { read = a; });
     keyring.reset();
-    for (int turn = 0; turn < 20 && (!write || !read); ++turn) QCoreApplication::processEvents();
+    testsupport::turnUntil([&write, &read] { return write && read; });
     ASSERT_TRUE(write.has_value());
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(write->status, Status::Unavailable);
