@@ -340,7 +340,7 @@ def renamed_over_while_read_only():
     else:
         program.wait_until(lambda: program.count("TasksLog") == 1, 120, "the owed reminder to be recorded")
     # A minute's work on the file at the path, where anything recorded twice or told again shows.
-    clock.wait_for(HALF_PAST + datetime.timedelta(minutes=1, seconds=15))
+    clock.wait_for(clock.now().replace(second=0, microsecond=0) + datetime.timedelta(minutes=1, seconds=15))
     assert history_of_task_one() == history, history_of_task_one()
     assert len(program.owed_facts()) == owed, program.owed_facts()
     assert not_recorded() == [NOT_RECORDED % program.DATABASE] * told, messages.texts()
