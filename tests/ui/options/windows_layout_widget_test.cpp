@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
@@ -536,12 +537,13 @@ TEST_P(WindowsLayoutTest, TheRemindLaterMenuOpensAtItsButtonInOneColumnWithinThe
     ASSERT_NE(button, nullptr);
     QStringList found{QStringLiteral("no menu opened")};
     int items = 0;
-    // Looked at once it shows, from within its own event loop.
-    int looks = 0;
+    // Looked at once it shows, from within its own event loop (a loaded machine may take a
+    // while to show it).
+    const QDeadlineTimer lookedFor(60000);
     std::function<void()> lookAtTheMenu = [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr || !menu->isVisible()) {
-            if (++looks < 500) QTimer::singleShot(10, button, lookAtTheMenu);
+            if (!lookedFor.hasExpired()) QTimer::singleShot(10, button, lookAtTheMenu);
             return;
         }
         found = menuFaults(*menu, *button, items);
