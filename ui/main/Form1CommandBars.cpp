@@ -126,6 +126,11 @@ void Form1::fillNoticePane(const QString& shown, const QString& whole, int width
 }
 
 void Form1::showAvailability(const Notice& notice) {
+    if (!notice.desktopMessage) {
+        // The refusal of the user's command says it at once: the status bar keeps the state.
+        if (StatusBar->findPane(0) != nullptr) fillNoticePane(notice.status, notice.text, 0);
+        return;
+    }
     // Reminders still come while the file cannot be written: the title says what is wrong.
     const bool notWritable = notice.state == storage::Availability::NotWritable;
     showNotice(notice.status, notice.text, notWritable ? lggDatabaseNotWritableTitle : lggDatabaseBusyTitle);
