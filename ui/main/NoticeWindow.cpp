@@ -1,5 +1,6 @@
 #include "ui/main/NoticeWindow.h"
 
+#include "ui/main/Form1.h"
 #include "ui/main/mCommonWindows.h"
 
 #include "runtime/controls/DialogKeys.h"
@@ -48,6 +49,7 @@ void NoticeWindow::tell(const Notice& notice) {
 NoticeWindow* NoticeWindow::shown() { return gNoticeWindow.data(); }
 
 NoticeWindow::NoticeWindow()
+    // Not kept above every window: a box the user must answer is never under it.
     : QWidget(nullptr, Qt::Window),
       bnClose(new QPushButton(this)),
       scroll_(new QScrollArea(this)),
@@ -106,13 +108,17 @@ void NoticeWindow::add(const Notice& notice) {
         listLayout_->addWidget(entryFor(notice));
         fitToNotices();
     }
-    // Shown once the caller is done: a notice told while the start builds its windows stands
-    // above them, not under the main window that shows after it.
-    QMetaObject::invokeMethod(this, &NoticeWindow::showAbove, Qt::QueuedConnection);
+    // Shown in a turn of its own: a notice told while the start builds its windows finds the
+    // main window there to stand in front of.
+    QMetaObject::invokeMethod(this, &NoticeWindow::showInFront, Qt::QueuedConnection);
 }
 
-void NoticeWindow::showAbove() {
+void NoticeWindow::showInFront() {
     if (!isVisible()) {
+        // Kept in front of the main window by the desktop, as its dialogs are; a window of its
+        // own while the main window is minimized, where it would be hidden with it.
+        QWidget* owner = gForm1 != nullptr && gForm1->isVisible() && !gForm1->isMinimized() ? gForm1 : nullptr;
+        if (parentWidget() != owner) setParent(owner, windowFlags());
         placeOnScreen();
         show();
     }

@@ -48,9 +48,8 @@ protected:
 private:
     NoticeWindow();
     void add(const Notice& notice);
+    void showInFront();
     QWidget* entryFor(const Notice& notice);
-    /// Shows the window above the others, without taking the keyboard.
-    void showAbove();
     /// As tall as the notices need, up to a part of the screen; a longer list scrolls.
     void fitToNotices();
     void placeOnScreen();
