@@ -11,6 +11,8 @@
 #include "storage/WriteAccess.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QScopeGuard>
+
 namespace storage {
 
 namespace {
@@ -119,6 +121,16 @@ void DatabaseAvailability::refuseCommand() {
     availabilityNotices().refuseCommand(text);
 }
 
+bool DatabaseAvailability::refuseCommandThatMet(qint32 errorNumber) {
+    {
+        refusing_ = true;
+        const auto refused = qScopeGuard([this] { refusing_ = false; });
+        if (!noteError(errorNumber)) return false;
+    }
+    refuseCommand();
+    return true;
+}
+
 void DatabaseAvailability::reset() {
     noteAvailable();
     since_ = lastTry_ = {};
@@ -130,6 +142,7 @@ void DatabaseAvailability::tell() {
     notice.state = state_;
     notice.status = statusText();
     notice.text = fullText();
+    notice.desktopMessage = !refusing_;
     availabilityNotices().showAvailability(notice);
 }
 
@@ -190,9 +203,8 @@ void ProbeWrite() {
 }
 
 bool DatabaseTrouble::takes(const ErrTrap::CurrentError& error) {
-    if (!availability().noteError(error.number)) return false;
-    if (os::handlingUserInput()) availability().refuseCommand();
-    return true;
+    if (os::handlingUserInput()) return availability().refuseCommandThatMet(error.number);
+    return availability().noteError(error.number);
 }
 
 DatabaseAvailability& availability() {

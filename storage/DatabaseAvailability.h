@@ -52,6 +52,9 @@ public:
         QString status;
         /// The whole text: the status bar's tooltip and the desktop message (shown once).
         QString text;
+        /// False when a user's command met the state first: its refusal says why at once, so
+        /// the notice shows in the window alone and sends no desktop message besides.
+        bool desktopMessage = true;
     };
     virtual ~AvailabilityNotices() = default;
     /// Shows the notice of the state, or takes it back (an empty status).
@@ -111,6 +114,10 @@ public:
     void tellNow();
     /// A user's command met the unavailable database: it is told at once, in plain words.
     void refuseCommand();
+    /// A user's command met the error `errorNumber`: the state it says is noted and the command
+    /// refused, and the user learns of it once, by the refusal. False when the error says
+    /// nothing of the database's availability (nothing noted, nothing refused).
+    bool refuseCommandThatMet(qint32 errorNumber);
 
     /// The start or another connection begins: nothing of an earlier file's state stays.
     void reset();
@@ -126,6 +133,8 @@ private:
     vb::VbDate lastTry_;
     QString reason_;
     bool told_ = false;
+    /// A user's command is being refused: what it tells of the state needs no desktop message.
+    bool refusing_ = false;
 };
 
 /// The program's one availability state of the task database.

@@ -1,5 +1,6 @@
 #include "runtime/os/MessageBoxes.h"
 
+#include "runtime/os/PathLineBreaks.h"
 #include "runtime/os/QuestionTurns.h"
 #include "runtime/os/Services.h"
 
@@ -60,10 +61,11 @@ QMessageBox::StandardButton buttonOf(int answer) {
 }  // namespace
 
 int QtMessageBoxes::show(QWidget* owner, const QString& prompt, int style, const QString& title) {
-    // Texts break lines with CR LF or with a single CR; both are line breaks here.
-    const QString text = QString(prompt)
-                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                             .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Texts break lines with CR LF or with a single CR; both are line breaks here. A path in
+    // the text wraps at its separators, never right after its leading "/".
+    const QString text = withPathsBreakingAtSeparators(QString(prompt)
+                                                           .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                                           .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     QMessageBox box(iconOf(style), title, text, QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     const QList<int> answers = msgbox::answersOf(style);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -27,9 +28,11 @@ public:
     QStringList texts;  // the whole texts
     QStringList refused;
     int writableChanges = 0;
+    int desktopMessages = 0;  // the notices to be told beside the window as well
     void showAvailability(const Notice& notice) override {
         shown << notice.status;
         texts << notice.text;
+        desktopMessages += notice.desktopMessage && !notice.status.isEmpty() ? 1 : 0;
     }
     void refuseCommand(const QString& text) override { refused << text; }
     void writableChanged() override { ++writableChanges; }
@@ -189,6 +192,36 @@ TEST_F(AvailabilityTest, AUsersCommandThatMeetsTheStateIsToldToTryAgain) {
     ErrTrap::CurrentError fault;
     fault.number = dao::err::kTableNotFound;
     EXPECT_FALSE(trouble.takes(fault)) << "a fault is reported as one";
+}
+
+// A file found read-only by the user's own command is told once, by the refusal: the notice of
+// the state keeps the window's status but is no second message. Found by background work, the
+// notice is the message.
+TEST_F(AvailabilityTest, AStateFirstMetByAUsersCommandIsToldByItsRefusalAlone) {
+    gDatabasePath = QStringLiteral("/data/tasks.qlby");
+    storage::DatabaseTrouble trouble;
+    ErrTrap::CurrentError readOnly;
+    readOnly.number = dao::err::kCannotOpenFile;
+    const QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    const struct {
+        const char* how;
+        bool usersCommand;
+        int refusals;
+        int desktopMessages;
+    } cases[] = {{"the user's command", true, 1, 0}, {"background work", false, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        storage::availability().reset();
+        notices() = RecordingNotices();
+        {
+            std::optional<os::EventDelivery> delivery;
+            if (c.usersCommand) delivery.emplace(nullptr, &key);
+            EXPECT_TRUE(trouble.takes(readOnly));
+        }
+        EXPECT_EQ(notices().shown, QStringList{lggStatusDatabaseNotWritable}) << "the window shows the state";
+        EXPECT_EQ(notices().refused.size(), c.refusals);
+        EXPECT_EQ(notices().desktopMessages, c.desktopMessages);
+    }
 }
 
 TEST_F(AvailabilityTest, AFileHeldByAnotherProgramAtItsOpeningIsWaitedForNeverOpenedReadOnly) {

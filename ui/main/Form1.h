@@ -313,6 +313,9 @@ public:
     void bnShowAll_Click();
     /// A key of the window's table was pressed.
     void key_Press(const mainwindow::KeyBinding& binding);
+    /// A key of `command`: carried out while the command is enabled; refused with the reason
+    /// while the database cannot be used and the command had something to act on.
+    void pressCommandKey(int command);
 
 signals:
     /// Sound or private protection was switched from the tray (an open options window shows it).

@@ -108,10 +108,16 @@ void Form1::buildStatusBar() {
 }
 
 void Form1::showStatusNotice(const QString& text) {
-    // A fixed width: a long notice never widens the window; the whole text is its tooltip
-    // (and went to the desktop's message as well).
+    // A fixed width: a long notice never widens the window. What does not fit ends in "…", and
+    // the whole text is its tooltip.
     constexpr int kNoticeWidth = 360;
-    fillNoticePane(text, text, kNoticeWidth);
+    const controls::StatusBarPane* pane = StatusBar->findPane(0);
+    if (pane == nullptr) return;
+    // What the pane's frame, margins and indent take of its width, measured on the text itself.
+    QLabel& label = *pane->label();
+    label.setText(text);
+    const int room = kNoticeWidth - (label.sizeHint().width() - label.fontMetrics().horizontalAdvance(text));
+    fillNoticePane(label.fontMetrics().elidedText(text, Qt::ElideRight, room), text, kNoticeWidth);
 }
 
 void Form1::fillNoticePane(const QString& shown, const QString& whole, int width) {
@@ -126,6 +132,11 @@ void Form1::fillNoticePane(const QString& shown, const QString& whole, int width
 }
 
 void Form1::showAvailability(const Notice& notice) {
+    if (!notice.desktopMessage) {
+        // The refusal of the user's command says it at once: the status bar keeps the state.
+        if (StatusBar->findPane(0) != nullptr) fillNoticePane(notice.status, notice.text, 0);
+        return;
+    }
     // Reminders still come while the file cannot be written: the title says what is wrong.
     const bool notWritable = notice.state == storage::Availability::NotWritable;
     showNotice(notice.status, notice.text, notWritable ? lggDatabaseNotWritableTitle : lggDatabaseBusyTitle);

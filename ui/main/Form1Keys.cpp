@@ -9,6 +9,7 @@
 #include "core/ErrTrap.h"
 #include "runtime/controls/CommandBar.h"
 #include "runtime/controls/ReportList.h"
+#include "storage/DatabaseAvailability.h"
 
 #include <QShortcut>
 #include <QStackedWidget>
@@ -26,12 +27,10 @@ void Form1::key_Press(const mainwindow::KeyBinding& binding) {
     ErrTrap::topLevel("Form1.key_Press", ErrTrap::args(binding.keys.toString()), [&] {
         const int tabs = TabControl1->count();
         switch (binding.action) {
-        case mainwindow::KeyAction::Command:
-            if (CommandBars1->isEnabled(binding.command)) executeCommand(binding.command);
-            break;
+        case mainwindow::KeyAction::Command: pressCommandKey(binding.command); break;
         case mainwindow::KeyAction::RowCommand: {
             const int command = mainwindow::RowCommandFor(TabControl1->currentIndex());
-            if (command != 0 && CommandBars1->isEnabled(command)) executeCommand(command);
+            if (command != 0) pressCommandKey(command);
             break;
         }
         case mainwindow::KeyAction::NextTab: TabControl1->setCurrentIndex((TabControl1->currentIndex() + 1) % tabs); break;
@@ -50,4 +49,18 @@ void Form1::key_Press(const mainwindow::KeyBinding& binding) {
         case mainwindow::KeyAction::Toolbar: Toolbar->focusFirstButton(); break;
         }
     });
+}
+
+void Form1::pressCommandKey(int command) {
+    if (CommandBars1->isEnabled(command)) {
+        executeCommand(command);
+        return;
+    }
+    // A command that is grey only because the database cannot be used now says why, as the
+    // command itself would; one with nothing to act on (no row chosen) stays silent.
+    if (storage::availability().isAvailable()) return;
+    const int tab = TabControl1->currentIndex();
+    const controls::ReportList* shown = listOfTab(tab);
+    if (mainwindow::CommandActsOnTab(command, tab, shown != nullptr && shown->hasSelection()))
+        storage::availability().refuseCommand();
 }

@@ -12,6 +12,17 @@ TabCommands TabCommandsFor(int tab, bool rowSelected) {
             dueTab && rowSelected};
 }
 
+bool CommandActsOnTab(int command, int tab, bool rowSelected) {
+    const TabCommands applies = TabCommandsFor(tab, rowSelected);
+    switch (command) {
+    case cmd::kEdit: return applies.edit;
+    case cmd::kDelete: return applies.remove;
+    case cmd::kOK: return applies.ok;
+    case cmd::kRemindLater: return applies.remindLater;
+    default: return true;
+    }
+}
+
 int RowCommandFor(int tab) {
     if (tab == 0) return cmd::kOK;
     if (tab == 1 || tab == 2) return cmd::kEdit;

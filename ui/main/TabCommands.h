@@ -15,6 +15,10 @@ struct TabCommands {
 /// The commands for tab `tab` (0 due reminders, 1 one-time, 2 repeating, 3 history).
 TabCommands TabCommandsFor(int tab, bool rowSelected);
 
+/// Whether `command` has something to act on while tab `tab` shows: a row command of the
+/// toolbar (Edit, Delete, OK, Remind Later) as TabCommandsFor says, any other command always.
+bool CommandActsOnTab(int command, int tab, bool rowSelected);
+
 /// The command that Enter on the list of tab `tab` carries out for its selected row: OK on the
 /// due reminders, Edit on the one-time and repeating tasks; 0 (none) on the history.
 int RowCommandFor(int tab);

@@ -3,10 +3,10 @@
 #include "ui/main/ClosingMessages.h"
 #include "ui/main/Form1.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/NoticeWindow.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/os/DesktopNotifications.h"
-#include "runtime/os/MessageBoxes.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/TrayIcon.h"
 #include "runtime/registry/Registry.h"
@@ -18,8 +18,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QScopeGuard>
-#include <QTimer>
 #include <QWidget>
 
 namespace mMain {
@@ -43,22 +41,12 @@ void closingStep(F&& body) {
     ErrTrap::topLevel("mMain.Closing", {}, [&] { storage::availability().attempt(body); });
 }
 
-/// A warning box that no one has closed yet: the next warnings go to the status bar alone.
-bool gWarningBoxPending = false;
-
 /// A message that no desktop service took (no notification area, no notification service):
-/// the status bar shows it, and a warning or error opens a message box too. The box is shown
-/// after the caller's handler has returned, so that it holds back neither the caller nor the
-/// minute's check (the timers run on while it is open).
+/// a warning or an error is listed in the notice window, which blocks nothing and keeps every
+/// notice until it is read; a mere information goes to the status bar.
 void showUndelivered(const QString& title, const QString& text, qint32 iconIndex) {
-    if (gForm1 != nullptr) gForm1->showStatusNotice(text);
-    if (iconIndex < 2 || gWarningBoxPending) return;
-    gWarningBoxPending = true;
-    const int style = os::msgbox::vbOKOnly | (iconIndex >= 3 ? os::msgbox::vbCritical : os::msgbox::vbExclamation);
-    QTimer::singleShot(0, qApp, [title, text, style] {
-        const auto closed = qScopeGuard([] { gWarningBoxPending = false; });
-        ErrTrap::topLevel("mMain.DisplayBalloon", {}, [&] { os::MsgBox(text, style, title); });
-    });
+    if (iconIndex >= 2) mainwindow::NoticeWindow::tell({title, text, iconIndex >= 3 ? 3 : 2});
+    else if (gForm1 != nullptr) gForm1->showStatusNotice(text);
 }
 
 Form1& mainWindow() {

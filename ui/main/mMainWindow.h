@@ -19,8 +19,10 @@ void MainFormHide();
 /// no notification area (a minimized window could pass unseen there); otherwise kept in the
 /// notification area as MainFormHide does.
 void MainFormAtStart(bool firstRun);
-/// A balloon tip on the tray icon (icon 1 information, 2 warning, 3 error); nothing without
-/// an icon.
+/// A balloon tip on the tray icon (icon 1 information, 2 warning, 3 error). Without a
+/// notification area it goes to the desktop's notification service; where no service takes
+/// it either, a warning or an error is listed in the notice window (ui/main/NoticeWindow.h)
+/// and an information shows in the status bar.
 void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIconIndex);
 /// True when a loaded window is named `sFormName` (its design name, exact and case-sensitive).
 bool isLoad(const QString& sFormName);

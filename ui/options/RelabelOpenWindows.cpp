@@ -5,6 +5,7 @@
 #include "ui/mail/Form77.h"
 #include "ui/main/Form1.h"
 #include "ui/main/Form5.h"
+#include "ui/main/NoticeWindow.h"
 #include "ui/main/mMainWindow.h"
 #include "ui/options/Form10.h"
 #include "ui/options/Form4.h"
@@ -55,6 +56,8 @@ void RelabelOpenWindows() {
     relabelEach<Form10>("mLanguageEng.UpdateForm10", "Form10", [](Form10& window) { window.SetCaptions(); });
     relabelEach<Form11>("mLanguageEng.UpdateForm11", "Form11", [](Form11& window) { window.SetCaptions(); });
     relabelEach<Form77>("mLanguageEng.UpdateForm77", "Form77", [](Form77& window) { window.SetCaptions(); });
+    relabelEach<mainwindow::NoticeWindow>("mLanguageEng.UpdateNotices", "frmNotices",
+                                          [](mainwindow::NoticeWindow& window) { window.Relabel(); });
 }
 
 }  // namespace options

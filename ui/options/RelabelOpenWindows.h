@@ -6,8 +6,8 @@ namespace options {
 
 /// Relabels the open windows in this order, each only when a window of that name is loaded:
 /// the main window (and its lists), every task editor, the reminder windows (closed), the
-/// options window, the close notice, the About window, the program-error window and the
-/// mail-sending window. A failing step passes its error on; the windows of the later steps
+/// options window, the close notice, the About window, the program-error window, the
+/// mail-sending window and the notice window. A failing step passes its error on; the windows of the later steps
 /// then keep their texts until the next OK or Apply.
 void RelabelOpenWindows();
 

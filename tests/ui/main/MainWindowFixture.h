@@ -9,6 +9,7 @@
 #include "tests/support/TempDir.h"
 
 #include "ui/main/Form1.h"
+#include "ui/main/NoticeWindow.h"
 #include "ui/main/WindowOpeners.h"
 
 #include "app/mRegSettings.h"
@@ -112,6 +113,7 @@ protected:
         storage::availability().reset();
     }
     ~MainWindowTest() override {
+        delete mainwindow::NoticeWindow::shown();
         delete gForm1;
         gForm1 = nullptr;
         os::setProgramFolder(QString());

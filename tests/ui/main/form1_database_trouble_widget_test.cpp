@@ -11,11 +11,16 @@
 #include "storage/DatabaseFileWatch.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/StorageMessages.h"
+#include "storage/WriteAccess.h"
 #include "storage/mLogin.h"
 #include "tests/support/OtherConnection.h"
 #include "tests/support/SecondFileSystem.h"
 #include "texts/InterfaceTexts.h"
+#include "ui/editor/Form2.h"
 #include "ui/main/LaterStart.h"
+#include "ui/main/NoticeWindow.h"
+#include "ui/main/TaskEditorOpener.h"
+#include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
 
 #include <QApplication>
@@ -24,6 +29,10 @@
 #include <QTextDocumentFragment>
 #include <QLabel>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <cstdio>
 
 namespace maintest {
@@ -291,6 +300,43 @@ TEST_F(DatabaseTrouble, AFolderThatTurnsReadOnlyWhileRunningIsAWaitAndItsMinuteI
     OtherConnection file(db.path());
     EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// The first write to meet the file read-only is the user's own Save: the refusal says why, in
+// one message; no notice of the same news opens beside it (without a notification area or
+// service it would be a window of its own), and the status bar keeps the state. A second press
+// is refused the same way.
+TEST_F(DatabaseTrouble, TheFirstSaveThatMeetsTheFileReadOnlySaysWhyInOneMessage) {
+    tray->available = false;
+    tray->shown = false;
+    notifications->available = false;
+    ASSERT_TRUE(mLogin::LoginCnn(true));
+    load();
+    tickAt(at(10, 0, 21));
+    registry::Scoped<mainwindow::TaskEditorWindows> realEditors{std::make_shared<mainwindow::TaskEditorOpener>()};
+    mainwindow::taskEditorWindows().openTaskEditor(0, false, false);
+    ASSERT_EQ(Form2::openEditors().size(), 1) << reports->reports.join(QLatin1Char('\n')).toStdString();
+    const QPointer<Form2> editor = Form2::openEditors().first();
+    editor->cmbType->setListIndex(scheduler::ttDaily);
+    editor->fdNote->setPlainText(QStringLiteral("Call the plumber"));
+    testsupport::ReadOnlyFolder readOnly(QFileInfo(db.path()).absolutePath());
+    if (!readOnly.active()) GTEST_SKIP() << readOnly.why().toStdString();
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        boxes->shown.clear();
+        QTest::mouseClick(editor->bnSave, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes->shown.size(), 1) << "one message";
+        EXPECT_EQ(boxes->shown[0].prompt, lggDatabaseNotWritableNow.arg(db.path(), storage::NotWritableReasonText(db.path())));
+        EXPECT_EQ(mainwindow::NoticeWindow::shown(), nullptr) << "the same news is not told beside it";
+        EXPECT_EQ(notice(), lggStatusDatabaseNotWritable);
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->fdNote->toPlainText(), QStringLiteral("Call the plumber"));
+    }
+    EXPECT_EQ(db.count(QStringLiteral("Tasks")), 0);
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+    delete editor;
 }
 
 TEST_F(DatabaseTrouble, AFullDiskAtADueMinuteIsAWaitAndTheMinuteIsRecordedOnceSpaceReturns) {

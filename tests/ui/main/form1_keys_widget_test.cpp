@@ -1,8 +1,8 @@
 // The main window's keys reach their commands: Ctrl+N, Enter (OK on the due reminders, Edit on
 // the tasks) and Delete on a list, a list's current row for them to act on, Ctrl+F and
 // Esc for the search bar, F1, Ctrl+Tab and Ctrl+Shift+Tab, and Ctrl+Q; a key does nothing
-// while its command is disabled, and Enter in the search field searches instead of editing;
-// F10 reaches the toolbar.
+// while its command is disabled (and says why while the file cannot be written), and Enter in
+// the search field searches instead of editing; F10 reaches the toolbar.
 
 #include "ListsFixture.h"
 
@@ -12,6 +12,9 @@
 #include "runtime/controls/CommandBar.h"
 #include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ReportList.h"
+#include "runtime/os/MessageBoxes.h"
+#include "storage/DatabaseAvailability.h"
+#include "texts/InterfaceTexts.h"
 
 #include <QLineEdit>
 #include <QTabBar>
@@ -92,6 +95,44 @@ TEST_F(Keys, EachKeyReachesItsCommand) {
     EXPECT_EQ(window.TabControl1->currentIndex(), 0);
     press(window, QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     EXPECT_EQ(window.TabControl1->currentIndex(), 3);
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char('\n')));
+}
+
+// While the file cannot be written the commands that write are grey, and their keys say why,
+// once each, as the commands themselves would; nothing is carried out. A key with nothing to act
+// on (no row chosen) stays silent.
+TEST_F(Keys, WhileTheFileCannotBeWrittenEachKeyThatWouldWriteSaysWhyOnce) {
+    Form1& window = shown();
+    storage::availability().note(storage::Availability::NotWritable, clock.now(), QStringLiteral("read-only"));
+    const QString why = lggDatabaseNotWritableNow.arg(gDatabasePath, QStringLiteral("read-only"));
+    const struct {
+        int tab;
+        QKeySequence keys;
+        bool rowChosen;
+    } cases[] = {
+        {1, QKeySequence(Qt::CTRL | Qt::Key_N), false},
+        {0, QKeySequence(Qt::Key_Return), true},
+        {1, QKeySequence(Qt::Key_Return), true},
+        {2, QKeySequence(Qt::Key_Enter), true},
+        {1, QKeySequence(Qt::Key_Delete), true},
+        {3, QKeySequence(Qt::Key_Delete), true},
+        {2, QKeySequence(Qt::Key_Delete), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tab << " " << c.keys.toString().toStdString() << " row " << c.rowChosen);
+        focusList(window, c.tab);
+        window.listOfTab(c.tab)->selectRow(c.rowChosen ? 0 : -1);
+        log.calls.clear();
+        boxes->shown.clear();
+        press(window, c.keys);
+        EXPECT_TRUE(log.calls.isEmpty()) << qPrintable(log.last());
+        if (!c.rowChosen && c.keys != QKeySequence(Qt::CTRL | Qt::Key_N)) {
+            EXPECT_TRUE(boxes->shown.isEmpty()) << "nothing to act on";
+            continue;
+        }
+        ASSERT_EQ(boxes->shown.size(), 1) << "one message";
+        EXPECT_EQ(boxes->shown[0].prompt, why);
+    }
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char('\n')));
 }
 

@@ -1,18 +1,21 @@
 // A desktop without a notification area: the main window offers Exit on its toolbar and the
 // tray menu's commands in a menu of its own (the tray menu is out of reach), and balloons, the
 // backup warning among them, go to the desktop's notification service; with a notification
-// area all are as before. Where no service takes a message, the status bar shows it, and a
-// warning opens a message box.
+// area all are as before. Where no service takes a message, the status bar shows an information
+// and the notice window, which blocks nothing, a warning.
 
-#include "MainWindowFixture.h"
+#include "ListsFixture.h"
 
 #include "ui/main/CommandTable.h"
-#include "ui/main/ProgramMessages.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/NoticeWindow.h"
+#include "ui/main/ProgramMessages.h"
 #include "ui/main/mMainWindow.h"
+#include "ui/reminders/ReminderHandler.h"
+#include "ui/reminders/mPopup.h"
 
+#include "runtime/controls/DesktopPopup.h"
 #include "runtime/controls/StatusBar.h"
-#include "runtime/os/MessageBoxes.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QAction>
@@ -21,7 +24,10 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QStatusBar>
+#include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 
 namespace maintest {
@@ -173,34 +179,95 @@ TEST_F(NoTray, BalloonsGoToTheNotificationServiceWhereNoIconShowsThem) {
     EXPECT_TRUE(reports->reports.isEmpty());
 }
 
-TEST_F(NoTray, AMessageNoDesktopServiceTakesGoesToTheStatusBarAndAWarningToAMessageBoxShownLater) {
-    // Each row: the balloon's icon, and the message box's icon (0: no box).
-    struct Case {
+// Where no desktop service takes a message, an information shows in the status bar (cut with
+// "…" where the pane ends, whole in its tooltip) and a warning or an error in the notice window,
+// which lists them all. None is a modal box: nothing waits for the user.
+TEST_F(NoTray, AMessageNoDesktopServiceTakesGoesToTheStatusBarOrTheNoticeWindowNeverToAModalBox) {
+    const QString longText = QStringLiteral("The backup of the reminder database /home/someone/Documents/Quillaby/"
+                                            "reminders.qlby was made, and the older copies were removed.");
+    const struct {
         int icon;
-        int box;
-    };
-    const QList<Case> cases = {{0, 0}, {1, 0}, {2, os::msgbox::vbExclamation}, {3, os::msgbox::vbCritical}};
+        QString text;
+    } cases[] = {{0, QStringLiteral("message 0")}, {1, longText}, {2, QStringLiteral("message 2")}, {3, QStringLiteral("message 3")}};
     Form1& window = load();
     tray->available = false;
     tray->shown = false;
     notifications->available = false;
-    for (const Case& c : cases) {
-        const QString text = QStringLiteral("message %1").arg(c.icon);
-        boxes->shown.clear();
-        mMain::DisplayBalloon(QStringLiteral("Quillaby"), text, c.icon);
-        EXPECT_EQ(window.StatusBar->findPane(0)->text(), text);
-        EXPECT_TRUE(window.StatusBar->findPane(0)->isVisible());
-        EXPECT_TRUE(boxes->shown.isEmpty()) << "the caller is never held by the box";
+    const controls::StatusBarPane& pane = *window.StatusBar->findPane(0);
+    QList<mainwindow::NoticeWindow::Notice> listed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.icon);
+        mMain::DisplayBalloon(QStringLiteral("Quillaby"), c.text, c.icon);
         QCoreApplication::processEvents();
-        if (c.box == 0) {
-            EXPECT_TRUE(boxes->shown.isEmpty()) << c.icon;
+        if (c.icon < 2) {
+            const QString shown = pane.text();
+            EXPECT_TRUE(pane.isVisible());
+            EXPECT_TRUE(shown == c.text || (shown.endsWith(QChar(0x2026)) && c.text.startsWith(shown.chopped(1))))
+                << "as much as fits: " << shown.toStdString();
+            EXPECT_LE(pane.label()->sizeHint().width(), pane.label()->width()) << "nothing cut at the pane's edge";
+            EXPECT_TRUE(pane.label()->toolTip().contains(c.text.toHtmlEscaped())) << "the whole text";
             continue;
         }
-        ASSERT_EQ(boxes->shown.size(), 1) << c.icon;
-        EXPECT_EQ(boxes->shown[0].prompt, text);
-        EXPECT_EQ(os::msgbox::icon(boxes->shown[0].style), c.box);
+        listed.append({QStringLiteral("Quillaby"), c.text, c.icon});
+        const mainwindow::NoticeWindow* notices = mainwindow::NoticeWindow::shown();
+        ASSERT_NE(notices, nullptr);
+        EXPECT_TRUE(notices->isVisible());
+        EXPECT_EQ(notices->notices(), listed) << "every notice not yet read";
     }
+    EXPECT_TRUE(boxes->shown.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(reports->reports.isEmpty());
+}
+
+// The notice window blocks nothing: a reminder that comes due while it is open is acknowledged
+// by a click on its popup's OK; the notice stays, a notice that comes meanwhile joins it, and
+// the same notice again is not listed twice.
+TEST_F(NoTray, WhileANoticeIsOpenAPopupsOKWorksAndNoNoticeIsLost) {
+    registry::Scoped<mainwindow::ReminderHandling> handling{std::make_shared<reminders::ReminderHandler>()};
+    gPopupPosition = 1;
+    gPopupAnimation = 0;
+    gEnablePrivateProtection = false;
+    tray->available = false;
+    tray->shown = false;
+    notifications->available = false;
+    Form1& window = load();
+    window.show();
+    const mainwindow::NoticeWindow::Notice first{lggDatabaseNotWritableTitle, QStringLiteral("first"), 2};
+    mMain::DisplayBalloon(first.title, first.text, first.iconKind);
+    QCoreApplication::processEvents();
+    const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
+    ASSERT_FALSE(notices.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(notices));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    const qint32 due = db.addTo(QStringLiteral("TasksShow"), occurrence(5, 1, at(10, 0), at(10, 0), at(10, 0)).note(QStringLiteral("due")));
+    window.UpdateTasksShowAndLogList(false);
+    mainwindow::reminderHandling().UpdatePopups();
+    controls::DesktopPopup& popup = window.PopupControl1.place(0);
+    ASSERT_NE(popup.state(), controls::PopupState::Closed);
+    const controls::PopupItem* ok = nullptr;
+    for (int i = 0; i < popup.itemCount(); ++i)
+        if (popup.item(i).id() == mPopup::id::kOK) ok = &popup.item(i);
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(popup.window(), Qt::LeftButton, {}, ok->rect().center());
+    EXPECT_EQ(popup.state(), controls::PopupState::Closed) << "the popup's OK is not held back";
+    EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 0) << "the reminder " << due << " is acknowledged";
+
+    const mainwindow::NoticeWindow::Notice second{lggQuillaby, QStringLiteral("second"), 3};
+    mMain::DisplayBalloon(second.title, second.text, second.iconKind);
+    mMain::DisplayBalloon(first.title, first.text, first.iconKind);
+    ASSERT_FALSE(notices.isNull()) << "the notice stays open";
+    EXPECT_TRUE(notices->isVisible());
+    EXPECT_EQ(notices->notices(), (QList<mainwindow::NoticeWindow::Notice>{first, second}));
+    EXPECT_TRUE(boxes->shown.isEmpty());
+
+    notices->bnClose->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices.isNull(); })) << "closing it is reading them";
+    mMain::DisplayBalloon(first.title, first.text, first.iconKind);
+    ASSERT_NE(mainwindow::NoticeWindow::shown(), nullptr);
+    EXPECT_EQ(mainwindow::NoticeWindow::shown()->notices(), QList<mainwindow::NoticeWindow::Notice>{first})
+        << "a notice after the reading opens the window anew";
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

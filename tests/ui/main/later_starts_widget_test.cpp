@@ -7,14 +7,18 @@
 #include "ui/main/LaterStart.h"
 
 #include "runtime/os/MessageBoxes.h"
+#include "runtime/os/PathLineBreaks.h"
 #include "runtime/os/QuestionTurns.h"
 #include "runtime/os/Services.h"
 #include "runtime/os/SingleInstance.h"
 #include "tests/support/FakeOsServices.h"
+#include "texts/InterfaceTexts.h"
+#include "texts/mLanguageEng.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace maintest {
@@ -136,6 +140,42 @@ TEST(ShownPath, ControlAndFormattingCharactersAreShownAsTheirCodes) {
         {QString::fromUtf8("/tmp/a\u2028b"), QStringLiteral("/tmp/a<U+2028>b")},
     };
     for (const auto& c : cases) EXPECT_EQ(mainwindow::ShownPath(c.path), c.shown) << c.path.toStdString();
+}
+
+// The question names two whole paths, and a refusal names one. Their lines break where the box
+// has no room: a path moves to the next line whole or breaks after one of its separators, never
+// right after its leading "/" (which would leave a "/" alone at a line's end). Nothing else of
+// the text changes.
+TEST(QuestionText, APathBreaksAtItsSeparatorsNeverRightAfterItsLeadingSlash) {
+    mLanguageEng::lngEng();
+    const QString named = QStringLiteral("/home/someone/Documents/Quillaby/second.qlby");
+    const QString inUse = QStringLiteral("/home/someone/Documents/Quillaby/reminders.qlby");
+    const QString texts[] = {
+        lggOpenHandedDatabase.arg(named, inUse),
+        lggDatabaseNotWritableNow.arg(inUse, QStringLiteral("the folder is read-only")),
+        named + QStringLiteral(" (") + inUse + QStringLiteral(")"),
+    };
+    QStringList faults;
+    for (const QString& text : texts) {
+        const QString shown = os::withPathsBreakingAtSeparators(text);
+        if (QString(shown).remove(QChar(0x2060)) != text) faults << QStringLiteral("changed: ") + shown;
+        for (int width = 120; width <= 640; width += 4) {
+            QTextLayout layout(shown, QApplication::font());
+            QTextOption wrapping;
+            wrapping.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrapping);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                const QString lineText = shown.mid(line.textStart(), line.textLength()).trimmed();
+                if (lineText == QStringLiteral("/") || lineText.endsWith(QStringLiteral(" /")) ||
+                    lineText.endsWith(QStringLiteral("(/")))
+                    faults << QStringLiteral("%1 px: %2").arg(width).arg(lineText);
+            }
+            layout.endLayout();
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/errors/Form11.h"
 #include "ui/mail/Form77.h"
 #include "ui/main/Form5.h"
+#include "ui/main/NoticeWindow.h"
 #include "ui/options/AccessWindows.h"
 #include "ui/options/Form10.h"
 #include "ui/options/Form24.h"
@@ -59,6 +60,12 @@ private:
     }
 };
 
+/// The notice window, open with one notice.
+QWidget* aNoticeWindow() {
+    mainwindow::NoticeWindow::tell({QStringLiteral("Quillaby"), QStringLiteral("The backup failed."), 2});
+    return mainwindow::NoticeWindow::shown();
+}
+
 class DialogKeysTest : public WindowsInRegionTest {};
 
 TEST_F(DialogKeysTest, EnterAndEscCloseEveryDialogThroughItsButtons) {
@@ -71,6 +78,8 @@ TEST_F(DialogKeysTest, EnterAndEscCloseEveryDialogThroughItsButtons) {
     const Case cases[] = {
         {"close notice, Enter", Qt::Key_Return, [] { return new Form5(nullptr, false); }},
         {"close notice, Esc", Qt::Key_Escape, [] { return new Form5(nullptr, false); }},
+        {"notice window, Enter", Qt::Key_Return, [] { return aNoticeWindow(); }},
+        {"notice window, Esc", Qt::Key_Escape, [] { return aNoticeWindow(); }},
         {"mail window after the send, Enter", Qt::Key_Return, [] {
              gForm77->bnOK->setEnabled(true);
              return static_cast<QWidget*>(gForm77);

@@ -10,6 +10,7 @@
 #include "ui/errors/Form11.h"
 #include "ui/mail/Form77.h"
 #include "ui/main/Form5.h"
+#include "ui/main/NoticeWindow.h"
 #include "ui/options/AccessWindows.h"
 #include "ui/options/Form10.h"
 #include "ui/options/Form24.h"
@@ -75,6 +76,10 @@ QList<SmallWindow> smallWindows() {
     const auto keep = [](QWidget* window) { window->hide(); };
     return {
         {"close notice", [] { return new Form5(nullptr, false); }},
+        {"notice window", [] {
+             mainwindow::NoticeWindow::tell({QStringLiteral("Quillaby"), QStringLiteral("The backup failed."), 2});
+             return static_cast<QWidget*>(mainwindow::NoticeWindow::shown());
+         }},
         {"reminder window", [] {
              auto* reminder = new Form3(gForm1);
              reminder->pTag = 1;
