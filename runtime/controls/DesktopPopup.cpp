@@ -132,9 +132,22 @@ void DesktopPopup::showStep(double progress) {
     }
 }
 
+void DesktopPopup::setAside(bool aside) {
+    if (state_ == PopupState::Closed || aside == aside_) return;
+    aside_ = aside;
+    if (aside) {
+        window_->hide();
+        return;
+    }
+    // A running animation goes on with the window shown again and takes its place at its next step.
+    if (!running_) window_->setGeometry(popupGeometry());
+    window_->show();
+}
+
 void DesktopPopup::close() {
     if (state_ == PopupState::Closed) return;
     if (running_) running_->stop();
+    aside_ = false;
     window_->hide();
     window_->setWindowOpacity(1.0);
     setState(PopupState::Closed);

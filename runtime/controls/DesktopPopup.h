@@ -14,6 +14,9 @@
 //   A handler of that event may show this popup again. show() on a popup that is on the
 //   screen only redraws it; close() on a closed popup does nothing. Nothing closes a popup by
 //   itself except the user's close button.
+// - Standing aside: setAside(true) takes a popup that is not closed off the screen while it
+//   keeps its state, items, tag and anchor (no stateChanged()); setAside(false) puts it back at
+//   its anchor. close() ends standing aside; on a closed popup setAside() does nothing.
 // - Items: addItem() appends; item(position) reads them back by position (error 9 outside);
 //   removeAllItems() empties the popup. See PopupItem.h.
 // - itemClick(position) is raised synchronously when the user clicks a clickable item. Read
@@ -80,6 +83,8 @@ public:
     void show();
     void close();
     PopupState state() const { return state_; }
+    void setAside(bool aside);
+    bool isAside() const { return aside_; }
 
     void userClick(int position);
     void userClose() { close(); }
@@ -110,6 +115,7 @@ private:
     PopupAnimation animation_ = PopupAnimation::None;
     int animationMilliseconds_ = kDefaultAnimationMilliseconds;
     PopupState state_ = PopupState::Closed;
+    bool aside_ = false;
     QString tag_;
     QString closeText_;
 };

@@ -39,10 +39,10 @@ QRect PopupRect(QPoint anchor) {
     return QRect(anchor - QPoint(kPopupWidth, kPopupHeight), QSize(kPopupWidth, kPopupHeight));
 }
 
-bool PopupPlaceFree(const PopupScreen& s, qint16 corner, int place, const QRect& keepClear) {
+bool PopupPlaceFree(const PopupScreen& s, qint16 corner, int place, const QRegion& keepClear) {
     const QRect& area = s.workArea.isValid() ? s.workArea : s.screen;
     const QRect popup = PopupRect(PopupAnchor(s, corner, place));
-    return area.contains(popup) && !popup.intersects(keepClear);
+    return area.contains(popup) && !keepClear.intersects(popup);
 }
 
 PopupScreen CurrentPopupScreen() {

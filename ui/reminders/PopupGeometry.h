@@ -7,11 +7,12 @@
 // lower corners and below it for the upper ones. A corner's popups stack from place 0 in the
 // order they were shown, and close ranks when one goes; popups of another corner (test popups)
 // stack on their own. A place that does not lie wholly within the work area (a short screen,
-// a large scale), or that would cover the window the user works in, is not free: its popup
-// waits until one is.
+// a large scale), or that would cover the windows the user works in, is not free: a popup
+// stands further out in its column, or waits out of sight until a place is free (PopupStack.h).
 
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QtGlobal>
 
 namespace reminders {
@@ -40,8 +41,8 @@ QPoint PopupAnchor(const PopupScreen& screen, qint16 corner, int place);
 QRect PopupRect(QPoint anchor);
 
 /// Whether popup place `place` in `corner` lies within the work area and clear of `keepClear`
-/// (the frame of the window that has the focus; null for none).
-bool PopupPlaceFree(const PopupScreen& screen, qint16 corner, int place, const QRect& keepClear);
+/// (the frames of the windows the user works in; empty for none).
+bool PopupPlaceFree(const PopupScreen& screen, qint16 corner, int place, const QRegion& keepClear);
 
 /// The primary screen now (its size and work area) and the tray icon's place.
 PopupScreen CurrentPopupScreen();

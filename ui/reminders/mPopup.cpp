@@ -3,6 +3,7 @@
 #include "ui/reminders/PopupGeometry.h"
 #include "ui/reminders/PopupStack.h"
 #include "ui/reminders/PrivateText.h"
+#include "ui/reminders/WindowsInUse.h"
 
 #include "ui/main/Form1.h"
 #include "ui/main/ThemeIcons.h"
@@ -13,8 +14,6 @@
 #include "runtime/controls/DesktopPopups.h"
 #include "texts/InterfaceTexts.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QPointer>
 #include <algorithm>
 
@@ -41,20 +40,28 @@ const QString kMasked = QStringLiteral("***");
 QPointer<Form1> attachedWindow;
 reminders::PopupStack stack;
 
-/// The frame of the dialog the user works in (the editor, the options window, a question): a
-/// popup over it would hide its buttons, so it waits until the dialog goes or loses the focus.
-QRect dialogInUse() {
-    QWidget* active = QApplication::activeModalWidget();
-    if (active == nullptr) active = QApplication::activeWindow();
-    if (qobject_cast<QDialog*>(active) == nullptr || !active->isVisible()) return {};
-    return active->frameGeometry();
-}
-
-/// Moves the popups still shown to their places in their corners' columns.
-void closeRanks(controls::DesktopPopups& places) {
+/// Moves the popups stacked to their places in their corners' columns, and gives those places:
+/// within the work area and, but for the test popups (what the user asked to see from the
+/// options window, over it), clear of the windows the user works in (the editor, the options
+/// window, a question), whose buttons they would hide. So the popups close ranks when one goes
+/// and give way to a window the user opens or moves. One that has no place now stands aside,
+/// out of sight, and comes back when it has one.
+QList<reminders::PopupStack::Entry> layOut(controls::DesktopPopups& places) {
     const reminders::PopupScreen screen = reminders::CurrentPopupScreen();
-    for (const reminders::PopupStack::Entry& e : stack.entries())
-        places.place(e.popup).moveTo(reminders::PopupAnchor(screen, e.corner, e.place));
+    const QRegion inUse = reminders::FramesOf(reminders::WindowsInUse(attachedWindow));
+    const QList<reminders::PopupStack::Entry> placed = stack.entries([&](const reminders::PopupStack::Entry& e, int place) {
+        return reminders::PopupPlaceFree(screen, e.corner, place, e.givesWay ? inUse : QRegion());
+    });
+    for (const reminders::PopupStack::Entry& e : placed) {
+        DesktopPopup& popup = places.place(e.popup);
+        if (e.place == reminders::PopupStack::kNoPlace) {
+            popup.setAside(true);
+            continue;
+        }
+        popup.moveTo(reminders::PopupAnchor(screen, e.corner, e.place));
+        popup.setAside(false);
+    }
+    return placed;
 }
 
 controls::PopupAnimation animationOf(qint16 code) {
@@ -168,6 +175,8 @@ void Attach(Form1& window) {
                      [](int index) { PopupControl1_StateChanged(index); });
     QObject::connect(&places, &controls::DesktopPopups::itemClick, &places,
                      [](int index, int position) { PopupControl1_ItemClick(index, position); });
+    new reminders::WindowsInUseWatch(
+        window, [popups = &places] { ErrTrap::topLevel("mPopup.GiveWay", {}, [popups] { layOut(*popups); }); }, &places);
 }
 
 int GetFreePopupNum() {
@@ -191,15 +200,14 @@ bool ShowPopup(const PopupRequest& r) {
         const bool test = r.tag == 0;
         const qint16 corner = test ? gTestPopupPosition : gPopupPosition;
         const qint16 animation = test ? gTestPopupAnimation : gPopupAnimation;
-        // Where the column of its corner has no room on the screen, the popup waits as it
-        // does when every popup is shown.
-        const reminders::PopupScreen screen = reminders::CurrentPopupScreen();
-        const int place = stack.nextPlace(corner);
-        // Test popups are what the user asked to see from the options window: they stand over it.
-        if (!reminders::PopupPlaceFree(screen, corner, place, test ? QRect() : dialogInUse())) return false;
-        stack.push(index, corner);
+        // Where the column of its corner has no free place, the popup waits as it does when
+        // every popup is shown, and those shown before it keep their turn.
+        stack.push(index, corner, !test);
+        if (layOut(gForm1->PopupControl1).constLast().place == reminders::PopupStack::kNoPlace) {
+            stack.remove(index);
+            return false;
+        }
         DesktopPopup& popup = gForm1->PopupControl1.place(index);
-        popup.setAnchor(reminders::PopupAnchor(screen, corner, place));
         popup.setAnimation(animationOf(animation));
         popup.setAnimationDuration(kAnimationMilliseconds);
         popup.setTag(QString::number(r.tag));
@@ -218,7 +226,7 @@ void PopupControl1_StateChanged(int index) {
         if (gForm1 == nullptr || index < 0 || index >= int(gPopupBusy.size())) return;
         if (gForm1->PopupControl1.place(index).state() == controls::PopupState::Closed) {
             gPopupBusy[size_t(index)] = 0;
-            if (stack.remove(index)) closeRanks(gForm1->PopupControl1);
+            if (stack.remove(index)) layOut(gForm1->PopupControl1);
             mainwindow::reminderHandling().UpdatePopups();
         } else {
             gPopupBusy[size_t(index)] = kBusy;

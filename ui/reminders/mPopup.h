@@ -6,7 +6,9 @@
 // A place is busy from the moment its popup starts to show until it has closed
 // (gPopupBusy, written only by PopupControl1_StateChanged). When a popup closes, the popups
 // stacked after it in its corner close ranks and the pass over the due reminders runs, so a
-// reminder that waited for a free place gets it.
+// reminder that waited for a free place gets it. The popups give way to the windows the user
+// works in (WindowsInUse.h): when one opens, moves or goes, those shown move along their column,
+// or stand aside out of sight, still busy, until their column has room for them again.
 //
 // Items of a reminder's popup, by position (the click handling and the privacy toggle read
 // them back): 0 title, 1 message as shown ("***" while masked), 2 the message unmasked (hidden),
@@ -59,7 +61,7 @@ struct PopupRequest {
 
 /// Fills the first free place with the popup and shows it at the next place of its corner's
 /// column; false (and nothing touched) when all five places are busy, or that column has no
-/// more room within the work area or clear of the dialog the user works in.
+/// more room within the work area or clear of the windows the user works in.
 bool ShowPopup(const PopupRequest& request);
 /// Puts a reminder's note in its message item: "***" while `masked`, else the note, in at most
 /// four lines; a note cut to fit ends in "…" and shows whole as the item's tooltip.

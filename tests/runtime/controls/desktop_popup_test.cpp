@@ -219,4 +219,43 @@ TEST(DesktopPopup, AnAnimatedShowingReportsItsStartAtOnceAndItsEndLater) {
     }
 }
 
+TEST(DesktopPopup, APopupStandingAsideKeepsItsStateAndComesBackAtItsAnchor) {
+    DesktopPopup popup;
+    popup.setAside(true);  // closed: nothing to set aside
+    EXPECT_FALSE(popup.isAside());
+    popup.setAnchor(QPoint(1000, 700));
+    popup.setTag(QStringLiteral("7"));
+    popup.addItem(40, 20, 360, 33, QStringLiteral("Tea"));
+    popup.show();
+    QSignalSpy states(&popup, &DesktopPopup::stateChanged);
+    popup.setAside(true);
+    EXPECT_FALSE(popup.window()->isVisible());
+    EXPECT_EQ(popup.state(), PopupState::Shown);
+    popup.moveTo(QPoint(1000, 572));  // its place changes while it stands aside
+    popup.setAside(false);
+    EXPECT_TRUE(popup.window()->isVisible());
+    EXPECT_EQ(popup.window()->geometry(), QRect(620, 444, 380, 128));
+    EXPECT_EQ(popup.tag(), QStringLiteral("7"));
+    EXPECT_EQ(popup.item(0).caption(), QStringLiteral("Tea"));
+    EXPECT_EQ(states.count(), 0) << "standing aside is no change of state";
+
+    // Closed while aside, it shows again as any closed popup does.
+    popup.setAside(true);
+    popup.close();
+    EXPECT_FALSE(popup.isAside());
+    popup.show();
+    EXPECT_TRUE(popup.window()->isVisible());
+
+    // Set aside while it grows: it still ends shown, and comes back whole.
+    popup.close();
+    popup.setAnimation(PopupAnimation::Slide);
+    popup.setAnimationDuration(60);
+    popup.show();
+    popup.setAside(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup.state() == PopupState::Shown; }, 3000));
+    EXPECT_FALSE(popup.window()->isVisible());
+    popup.setAside(false);
+    EXPECT_EQ(popup.window()->geometry(), QRect(620, 444, 380, 128));
+}
+
 }  // namespace

@@ -36,6 +36,7 @@
 #include "scheduler/TaskRecord.h"
 #include "texts/mLanguageEng.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -65,6 +66,12 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.region.name << ' ' << c.look.name; }
 
+/// The program's own reminder handling, which shows the popups and the remind-later menu.
+struct RealReminders {
+    std::shared_ptr<reminders::ReminderHandler> handler = std::make_shared<reminders::ReminderHandler>();
+    registry::Scoped<mainwindow::ReminderHandling> installed{handler};
+};
+
 class WindowsLayoutTest : public WindowsInRegionTest, public ::testing::WithParamInterface<Case> {
 protected:
     WindowsLayoutTest() {
@@ -75,6 +82,21 @@ protected:
     /// The clocks of the windows stand still, so that no ticking time changes a width midway.
     testsupport::ManualClock clock{vb::DateTimeSerial(2025, 9, 24, 23, 58, 0)};
     registry::Scoped<vb::Clock> clockInstalled{clock};
+
+    /// Seven reminders due now, shown by `handling` in the lower right corner over the loaded main
+    /// window: as many popups as the work area holds, up to five; the others wait.
+    Form1& showSevenDuePopups(const RealReminders& handling) {
+        const vb::VbDate now = vb::DateTimeSerial(2025, 9, 24, 23, 58, 0);
+        for (int i = 0; i < 7; ++i)
+            db.addTo(QStringLiteral("TasksShow"), maintest::occurrence(5, 1, now, now, now).note(QStringLiteral("Due %1").arg(i)));
+        gPopupPosition = reminders::LowerRight;
+        gPopupAnimation = 0;  // each shown whole at once
+        Form1& window = load();
+        window.show();
+        handling.handler->UpdatePopups();  // as the tick does
+        settle();
+        return window;
+    }
 
     /// Rows of each list with wide texts: a due reminder and its history, a one-time task,
     /// repeating tasks with and without an end.
@@ -389,18 +411,14 @@ TEST_P(WindowsLayoutTest, TheAboutWindowTakesTheDesktopsFace) {
 
 // Where windows and popups stand on the screen.
 
-/// The program's own reminder handling, which shows the popups and the remind-later menu.
-struct RealReminders {
-    std::shared_ptr<reminders::ReminderHandler> handler = std::make_shared<reminders::ReminderHandler>();
-    registry::Scoped<mainwindow::ReminderHandling> installed{handler};
-};
 
 /// The frames of the popups on the screen, from the corner's foot up.
 QList<QRect> shownPopupFrames(const Form1& window) {
     QList<QRect> frames;
     for (int i = 0; i < window.PopupControl1.count(); ++i) {
         const controls::DesktopPopup& popup = window.PopupControl1.place(i);
-        if (popup.state() != controls::PopupState::Closed) frames << popup.window()->frameGeometry();
+        if (popup.state() != controls::PopupState::Closed && popup.window()->isVisible())
+            frames << popup.window()->frameGeometry();
     }
     std::sort(frames.begin(), frames.end(), [](const QRect& a, const QRect& b) { return a.top() > b.top(); });
     return frames;
@@ -426,16 +444,8 @@ QStringList columnFaults(const QList<QRect>& frames, const QRect& workArea) {
 }
 
 TEST_P(WindowsLayoutTest, SevenDuePopupsStandInTheWorkAreaAndCloseRanksWhenOneGoes) {
-    const vb::VbDate now = vb::DateTimeSerial(2025, 9, 24, 23, 58, 0);
-    for (int i = 0; i < 7; ++i)
-        db.addTo(QStringLiteral("TasksShow"), maintest::occurrence(5, 1, now, now, now).note(QStringLiteral("Due %1").arg(i)));
-    gPopupPosition = reminders::LowerRight;
-    gPopupAnimation = 0;  // each shown whole at once
     const RealReminders reminders;
-    Form1& window = load();
-    window.show();
-    reminders.handler->UpdatePopups();  // as the tick does
-    settle();
+    Form1& window = showSevenDuePopups(reminders);
     const QRect workArea = screens->areas.front().workArea;
     const QList<QRect> shown = shownPopupFrames(window);
     // As many as the work area holds, up to five; the others wait.
@@ -499,6 +509,72 @@ TEST_P(WindowsLayoutTest, AMovedEditorReopensWhereItWasClosed) {
         editor.close();
         settle();
     }
+}
+
+/// Where a popup on the screen lies over `window`, and which of its buttons it hides.
+QStringList popupsOver(const QWidget& window, const QList<QRect>& popups) {
+    QStringList found;
+    const QRect frame = window.frameGeometry();
+    for (const QRect& popup : popups) {
+        if (!popup.intersects(frame)) continue;
+        QStringList hidden;
+        for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            if (button->isVisible() && popup.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                hidden << button->text();
+        found << QStringLiteral("the popup at %1, %2 lies over the window at %3, %4 (%5 x %6), hiding: %7")
+                     .arg(popup.x())
+                     .arg(popup.y())
+                     .arg(frame.x())
+                     .arg(frame.y())
+                     .arg(frame.width())
+                     .arg(frame.height())
+                     .arg(hidden.join(QStringLiteral(", ")));
+    }
+    return found;
+}
+
+// A window the user opens where popups stand (the editor, the options window, About) has them
+// give way, wherever it opens at every scale; once it closes they stand where they stood.
+TEST_P(WindowsLayoutTest, PopupsGiveWayToAWindowOpenedOverThemAndComeBackWhenItCloses) {
+    const RealReminders reminders;
+    Form1& main = showSevenDuePopups(reminders);
+    const QList<QRect> before = shownPopupFrames(main);
+    ASSERT_FALSE(before.isEmpty());
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<void(QWidget&)> close;
+    } windows[] = {
+        {"the task editor", [this] { return &openEditor(); }, [](QWidget& w) { static_cast<Form2&>(w).bnCancel->click(); }},
+        {"the options window", [this] { return &open(); }, [](QWidget& w) { static_cast<Form4&>(w).bnCancel->click(); }},
+        {"About", [] { options::OpenAbout(gForm1); return static_cast<QWidget*>(gForm10.data()); },
+         [](QWidget& w) { static_cast<Form10&>(w).bnOK->click(); }},
+    };
+    for (const auto& opened : windows) {
+        const QPointer<QWidget> window = opened.open();
+        ASSERT_TRUE(window) << opened.name;
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << opened.name;
+        framedAt(*window);
+        // The desktop may still frame and place the window: the popups follow it.
+        const auto over = [&] { return popupsOver(*window, shownPopupFrames(main)); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return over().isEmpty(); })) << opened.name << ":\n" << lines(over());
+        // Moved aside where the work area has room for it beside the column, it has them back.
+        const QRect workArea = screens->areas.front().workArea;
+        if (window->frameGeometry().width() + reminders::kPopupWidth <= workArea.width()) {
+            window->move(workArea.topLeft());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shownPopupFrames(main) == before; }))
+                << opened.name << " moved to the left edge: " << shownPopupFrames(main).size() << " popups shown, "
+                << before.size() << " stood before";
+        }
+        opened.close(*window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); })) << opened.name << " stays open";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPopupFrames(main) == before; }))
+            << "after " << opened.name << " closed: " << shownPopupFrames(main).size() << " popups shown, "
+            << before.size() << " stood before\n" << lines(columnFaults(shownPopupFrames(main), workArea));
+    }
+    mPopup::CloseAllPopups();
 }
 
 /// Where a menu on the screen lies past the screen, over `opener` or in more than one column;

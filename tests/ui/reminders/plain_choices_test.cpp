@@ -177,6 +177,37 @@ TEST(PopupStack, EachCornersPopupsTakeTheNextPlaceAndCloseRanksWhenOneGoes) {
     EXPECT_EQ(stack.entries(), (QList<Entry>{{2, 3, 0}, {3, 1, 0}, {1, 1, 1}, {0, 1, 2}}));
 }
 
+TEST(PopupStack, PopupsStandFurtherOutPastPlacesThatAreNotFreeAndWaitOutOfSightKeepingTheirTurn) {
+    constexpr int kNone = reminders::PopupStack::kNoPlace;
+    reminders::PopupStack stack;
+    stack.push(0, 1);
+    stack.push(1, 1);
+    stack.push(2, 1, false);  // a test popup: it stands over the window the user works in
+    stack.push(3, 1);
+    stack.push(4, 3);  // another corner's column, clear of that window
+    const struct {
+        const char* what;
+        QList<int> covered;  ///< the places of the lower right column under the window in use
+        QList<int> places;   ///< of popups 0 to 4
+    } cases[] = {
+        {"no window in the way", {}, {0, 1, 2, 3, 0}},
+        {"a window over the column's foot: the column stands above it", {0, 1}, {2, 3, 4, kNone, 0}},
+        {"a window in the middle: the first stays, the others above it", {1, 2}, {0, 3, 4, kNone, 0}},
+        {"a window over the whole column: the test popup takes the corner, the others wait",
+         {0, 1, 2, 3, 4},
+         {kNone, kNone, 0, kNone, 0}},
+        {"a window over the top place: the four below it stay", {4}, {0, 1, 2, 3, 0}},
+    };
+    for (const auto& c : cases) {
+        QList<int> places(5, -2);
+        const auto free = [&c](const reminders::PopupStack::Entry& e, int place) {
+            return !e.givesWay || e.corner != 1 || !c.covered.contains(place);
+        };
+        for (const reminders::PopupStack::Entry& e : stack.entries(free)) places[e.popup] = e.place;
+        EXPECT_EQ(places, c.places) << c.what;
+    }
+}
+
 reminders::DueEntry entryOf(qint16 action, reminders::ReminderState state = reminders::ReminderState::Pending) {
     reminders::DueEntry entry;
     entry.reminder.id = 7;

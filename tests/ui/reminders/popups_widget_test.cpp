@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -74,6 +75,50 @@ TEST_F(Popups, FivePopupsStackFromTheCornerAndCloseRanksWhenOneGoes) {
     EXPECT_EQ(popup(1).anchor(), QPoint(1920, 1040));
     EXPECT_EQ(placeOf(ids[6]), 0);
     EXPECT_EQ(popup(0).anchor(), QPoint(380, 128)) << "place 0 of the new corner";
+}
+
+// A window the user works in (here a dialog low over the column, then a question it asks
+// elsewhere) has the popups stand above it, then aside, out of sight but still shown, where it
+// covers the column; the main window does not. When the user works in the main window again,
+// they are back in their places.
+TEST_F(Popups, PopupsGiveWayToTheWindowsTheUserWorksInButNotToTheMainWindow) {
+    for (int i = 0; i < 3; ++i) addDue(DueRow().note(QStringLiteral("n%1").arg(i)));
+    Form1& main = start();
+    const auto anchors = [this] {
+        QList<QPoint> at;
+        for (int place = 0; place < 3; ++place)
+            at << (popup(place).window()->isVisible() ? popup(place).window()->geometry().bottomRight() + QPoint(1, 1) : QPoint());
+        return at;
+    };
+    const auto activate = [](QWidget& window) {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    };
+    const QList<QPoint> column{{1920, 1040}, {1920, 912}, {1920, 784}};
+    main.setGeometry(1000, 100, 900, 900);
+    ASSERT_TRUE(activate(main));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(anchors(), column) << "over the main window";
+
+    QDialog dialog(&main);
+    dialog.setGeometry(1600, 960, 200, 40);  // over the corner's place only
+    ASSERT_TRUE(activate(dialog));
+    const QList<QPoint> aboveIt{{1920, 912}, {1920, 784}, {1920, 656}};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anchors() == aboveIt; })) << "above the dialog";
+    QDialog question(&dialog);
+    question.setGeometry(100, 100, 200, 100);
+    ASSERT_TRUE(activate(question));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(anchors(), aboveIt) << "still clear of the dialog the question stands over";
+    question.close();
+    ASSERT_TRUE(activate(dialog));
+
+    dialog.setGeometry(1600, 10, 200, 1000);  // over the whole column
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anchors() == QList<QPoint>(3); })) << "aside";
+    EXPECT_EQ(shownCount(), 3) << "still shown: their reminders wait for them";
+    ASSERT_TRUE(activate(main));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anchors() == column; })) << "back when the main window is in use";
 }
 
 TEST_F(Popups, AMessagePopupHasItsItemsInTheirPlaces) {
