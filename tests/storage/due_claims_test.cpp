@@ -35,7 +35,10 @@ TEST(DueClaims, AHolderIsGoneOnlyWhenThisCopySeesItEndedOrItsLeaseRanOut) {
         {"running here", "m1|b1|pid:[1]|42|900", ProcessSight::Same, 10 * kLease, false},
         {"ended here", "m1|b1|pid:[1]|42|900", ProcessSight::NoSuchProcess, 0, true},
         {"its ID taken by a later process", "m1|b1|pid:[1]|42|900", ProcessSight::Other, 0, true},
-        {"this machine booted since", "m1|b0|pid:[1]|42|900", ProcessSight::Same, 0, true},
+        // Another boot of this machine id: a reboot, or a clone of this machine that runs now.
+        {"another boot of this machine id, fresh", "m1|b0|pid:[1]|42|900", ProcessSight::NoSuchProcess, kLease - 1,
+         false},
+        {"another boot of this machine id, lease over", "m1|b0|pid:[1]|42|900", ProcessSight::Same, kLease, true},
         {"hidden by /proc, fresh", "m1|b1|pid:[1]|42|900", ProcessSight::Hidden, kLease - 1, false},
         {"hidden by /proc, lease over", "m1|b1|pid:[1]|42|900", ProcessSight::Hidden, kLease, true},
         // Its ID means another process here: what a look finds says nothing of it.
