@@ -239,21 +239,22 @@ def killed_after_recording():
     next_minute = HALF_PAST + datetime.timedelta(minutes=1)
     program.add_one_time_task(next_minute, "A minute on", created)
     # The recording copy gets a library that stops it right after a commit once the case arms
-    # it; its clock stands 50 s ahead of the other's, so it comes to 09:30 first.
+    # it; its clock stands 50 s ahead of the other's, so it comes to 09:30 first. It starts well
+    # before 09:30: on a loaded machine both windows may take long to show.
     armed = os.path.join(program.SCRATCH, "armed")
     stopper = {"QB_STOP_DATABASE": program.DATABASE, "QB_STOP_ARMED": armed}
     preload = ["sh", "-c", 'LD_PRELOAD="$LD_PRELOAD:%s" exec "$@"' % os.environ["QB_STOP_AFTER_COMMIT"], "sh"]
-    recorder_start = HALF_PAST - datetime.timedelta(seconds=40)
+    recorder_start = HALF_PAST - datetime.timedelta(seconds=100)
     recorder = start_wrapped(preload, recorder_start, stopper)
     other = program.start((recorder_start - datetime.timedelta(seconds=50)).strftime(program.STORED),
                           arguments=[program.DATABASE], environment=program.other_session())
     clock = trouble.FakeClock(recorder_start)
-    program.wait_until(lambda: program.visible_windows(recorder) and program.visible_windows(other), 60,
+    program.wait_until(lambda: program.visible_windows(recorder) and program.visible_windows(other), 90,
                        "both copies' windows")
     # Armed once the start's own writes are over, with nothing due before 09:30.
     assert clock.now() < HALF_PAST - datetime.timedelta(seconds=5), "armed before 09:30"
     open(armed, "w").close()
-    program.wait_until(lambda: stopped(recorder), 90, "the recording copy to stop after its commit")
+    program.wait_until(lambda: stopped(recorder), 150, "the recording copy to stop after its commit")
     assert program.count("TasksShow") == 2, "the reminders of 09:30 are recorded"
     recorder.send_signal(signal.SIGKILL)
     recorder.wait()
