@@ -10,8 +10,8 @@
 //   the passes with tasks due.
 //   BM_CheckPass/<tasks>/<due per mille>: one pass on a task database of mixed kinds, for a
 //   new minute each time, after a first pass that read the schedules; 0 ‰ has nothing due,
-//   10 ‰ (1 %) has that share of tasks due in every minute, each recording a due reminder and a
-//   history row; a third argument 1 runs without the commit's syncs. Counters: the kept schedules' bytes per task, the resident memory the first
+//   10 ‰ (1 %) has that share of tasks due in every minute, each recording a due reminder (held
+//   by the recording copy) and a history row; a third argument 1 runs without the commit's syncs. Counters: the kept schedules' bytes per task, the resident memory the first
 //   pass added per task, minor page faults per pass.
 //   BM_ReadKeptSchedules/<tasks>: the first pass after a start, which reads every active task.
 //   BM_PassAfterEdit/<tasks>: the pass after the program changed one task row (as the task
@@ -206,12 +206,15 @@ void BM_TheSameWrites(benchmark::State& state) {
     const QString toShow = copy.arg(QStringLiteral("TasksShow"));
     const QString toLog = copy.arg(QStringLiteral("TasksLog"));
     const QString markFired = QStringLiteral("UPDATE Tasks SET LastTime = ? WHERE ID = ?");
+    const QString hold = QStringLiteral("INSERT OR REPLACE INTO DueClaims (ID, Holder, Claimed) VALUES (?, ?, ?)");
+    const Variant holder(QStringLiteral("machine|boot|pid:[1]|1|1"));
     VbDate minute = kFirstCheck;
     for (auto _ : state) {
         dao::TransactionGuard transaction(gWorkspace);
         for (const qint32 id : due) {
             gDatabase.Execute(markFired, {Variant(minute), Variant(id)});
             gDatabase.Execute(toShow, {Variant(minute), Variant(minute), Variant(id)});
+            gDatabase.Execute(hold, {Variant(qint32(gDatabase.LastInsertedID())), holder, Variant(minute)});
             gDatabase.Execute(toLog, {Variant(minute), Variant(minute), Variant(id)});
         }
         transaction.commit();

@@ -8,6 +8,7 @@
 #include "ui/main/ProgramMessages.h"
 #include "ui/main/TaskEditorOpener.h"
 #include "ui/main/ThemeIcons.h"
+#include "ui/main/UpgradeProgressWindow.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/reminders/ReminderHandler.h"
 #include "ui/options/OptionsHosts.h"
@@ -37,6 +38,7 @@ void InstallProgramHosts() {
     // A task database that is busy, cannot be written or is damaged is a wait, no program error.
     registry::install<ErrTrap::PassingTrouble>(std::make_shared<storage::DatabaseTrouble>());
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());
+    registry::install<storage::UpgradeProgressView>(std::make_shared<mainwindow::UpgradeProgressWindow>());
     registry::install<mainwindow::ReminderHandling>(std::make_shared<reminders::ReminderHandler>());
     registry::install<mainwindow::TaskEditorWindows>(std::make_shared<mainwindow::TaskEditorOpener>());
     options::InstallOptionsHosts();

@@ -40,7 +40,9 @@ RecordingTarget RecordingTargetFor(const dao::Database& database, scheduler::Tas
 /// reminder of an at-each-start task is still waiting) and a TasksLog row, which `pRunShow`
 /// also hands to the lists. The rows are copied from the task's row by the database, as stored;
 /// a zero `pPlannedTime` leaves PlannedTime Null. The due reminder's EmailPassword is the
-/// task's (the reference to its secret, storage/TaskPasswords.h), the history row's is Null.
+/// task's (the reference to its secret, storage/TaskPasswords.h), the history row's is Null;
+/// the due reminder is held by this copy of the program from the same transaction on
+/// (storage/DueClaims.h).
 /// Runs inside the caller's transaction. With owed facts as the target nothing is written: the
 /// task is marked in memory only, one fact is kept, and the lists get rows that name it.
 void AddShow(RecordingTarget& target, scheduler::TaskRecord& task, vb::VbDate pEventTime, vb::VbDate pExecutedTime,

@@ -10,6 +10,7 @@
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
+#include "storage/DueClaims.h"
 
 #include <algorithm>
 
@@ -208,6 +209,9 @@ void AddShow(RecordingTarget& target, TaskRecord& task, VbDate pEventTime, VbDat
             const scheduler::OccurrenceRow row =
                 appendOccurrence(target.database, showCopySql(), task, pEventTime, pExecutedTime, pPlannedTime, missed,
                                  task.EmailPassword);
+            // Held by this copy in the same transaction: should it end right after the commit,
+            // another copy takes the row over as that of a copy that is gone.
+            storage::HoldRecorded(target.database, row.ID, vb::clock().utcNow());
             if (show) {
                 target.lists->RunShowAndLog(row, false);
                 target.lists->Populate(TaskList::Show);

@@ -5,6 +5,7 @@
 #include "runtime/os/UserInput.h"
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
+#include "storage/BackgroundUpgrade.h"
 #include "storage/StorageFiles.h"
 #include "storage/ErrorClass.h"
 #include "storage/StorageState.h"
@@ -153,6 +154,7 @@ void DatabaseAvailability::setBusyWait(qint32 milliseconds) const {
 QString DatabaseAvailability::fullText() const {
     switch (state_) {
     case Availability::Busy:
+        if (backgroundUpgrade().runsFor(gDatabasePath)) return lggDatabaseUpgrading.arg(gDatabasePath);
         return (gDatabaseOpen ? lggDatabaseBusy : lggDatabaseBusyAtStart).arg(gDatabasePath);
     case Availability::NotWritable: return lggDatabaseNotWritable.arg(gDatabasePath, reason_);
     case Availability::Damaged: return lggDatabaseDamaged.arg(gDatabasePath);
@@ -167,7 +169,8 @@ QString DatabaseAvailability::fullText() const {
 
 QString DatabaseAvailability::statusText() const {
     switch (state_) {
-    case Availability::Busy: return lggStatusDatabaseBusy;
+    case Availability::Busy:
+        return backgroundUpgrade().runsFor(gDatabasePath) ? lggStatusDatabaseUpgrading : lggStatusDatabaseBusy;
     case Availability::NotWritable: return lggStatusDatabaseNotWritable;
     case Availability::Damaged: return lggStatusDatabaseDamaged;
     case Availability::Missing: return lggStatusDatabaseMissing;

@@ -12,6 +12,7 @@ namespace storage {
 namespace {
 
 const QString kTable = QStringLiteral("DueClaims");
+const QString kWatchersTable = QStringLiteral("DueClaimWatchers");
 
 struct Held {
     qint32 id = 0;
@@ -35,6 +36,15 @@ Held heldRow(const dao::Database& database, qint32 id) {
     return held.isEmpty() ? Held{id, {}, {}} : held.first();
 }
 
+/// Every due row with its holder (empty for a row nobody holds).
+QList<Held> dueRowsAndHolders(const dao::Database& database) {
+    return heldRows(database,
+                    QStringLiteral("SELECT s.ID AS ID, coalesce(c.Holder, '') AS Holder, "
+                                   "coalesce(CAST(c.Claimed AS TEXT), '') AS Claimed "
+                                   "FROM TasksShow s LEFT JOIN DueClaims c ON c.ID = s.ID"),
+                    {});
+}
+
 void hold(const dao::Database& database, qint32 id, const QString& holder, vb::VbDate nowUtc) {
     database.Execute(QStringLiteral("INSERT OR REPLACE INTO DueClaims (ID, Holder, Claimed) VALUES (?, ?, ?)"),
                      {vb::Variant(id), vb::Variant(holder), vb::Variant(nowUtc)});
@@ -55,22 +65,52 @@ void dropStaleClaims(const dao::Database& database, vb::VbDate nowUtc) {
                       vb::Variant(vb::VbDate::fromSerialSeconds(nowUtc.serialSeconds() - kCarriedOutKeptSeconds))});
 }
 
-}  // namespace
-
-bool HasDueClaims(const dao::Database& database) { return database.TableDefs().Contains(kTable); }
-
-void MakeDueClaims(const dao::Database& database) {
-    database.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS DueClaims "
-                                    "(ID INTEGER PRIMARY KEY, Holder TEXT NOT NULL, Claimed DATETIME NOT NULL)"));
-}
-
-bool ClaimLeftBehind(const QString& holder, qint64 unchangedForMs, const os::ProcessVantage& vantage) {
-    switch (os::stateOfProcess(holder, vantage)) {
+/// Whether a claim of a holder in `state`, unchanged for `unchangedForMs`, no longer holds.
+bool leftBehindIn(os::ProcessState state, qint64 unchangedForMs) {
+    switch (state) {
     case os::ProcessState::Running: return false;
     case os::ProcessState::Gone: return true;
     case os::ProcessState::Unknown: break;
     }
     return unchangedForMs >= kClaimLeaseMs;
+}
+
+/// How long what `watched` holds under `key` has looked as `holder` and `renewed` say now; a
+/// first look, or a change, starts the count.
+template <class Key>
+qint64 unchangedForMs(QHash<Key, WatchedSince>& watched, const Key& key, const QString& holder, const QString& renewed,
+                      qint64 nowMs) {
+    const auto seen = watched.find(key);
+    if (seen == watched.end() || seen->holder != holder || seen->renewed != renewed || nowMs < seen->sinceMs) {
+        watched.insert(key, {holder, renewed, nowMs});
+        return 0;
+    }
+    return nowMs - seen->sinceMs;
+}
+
+}  // namespace
+
+bool HasDueClaims(const dao::Database& database) {
+    return database.TableDefs().Contains(kTable) && database.TableDefs().Contains(kWatchersTable);
+}
+
+void MakeDueClaims(const dao::Database& database) {
+    database.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS DueClaims "
+                                    "(ID INTEGER PRIMARY KEY, Holder TEXT NOT NULL, Claimed DATETIME NOT NULL)"));
+    database.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS DueClaimWatchers "
+                                    "(Watcher TEXT PRIMARY KEY, Renewed DATETIME NOT NULL)"));
+}
+
+void HoldRecorded(const dao::Database& database, qint32 id, vb::VbDate nowUtc, const QString& holder) {
+    try {
+        hold(database, id, holder, nowUtc);
+    } catch (const vb::VbError& error) {
+        if (error.number() != dao::err::kTableNotFound) throw;
+    }
+}
+
+bool ClaimLeftBehind(const QString& holder, qint64 unchangedForMs, const os::ProcessVantage& vantage) {
+    return leftBehindIn(os::stateOfProcess(holder, vantage), unchangedForMs);
 }
 
 DueClaimKeeper::DueClaimKeeper(QString holder) : holder_(std::move(holder)) {}
@@ -79,9 +119,9 @@ Claim DueClaimKeeper::claim(const dao::Workspace& workspace, const dao::Database
                             vb::VbDate nowUtc, qint64 nowMs) {
     // A file made before claims were kept and not written since: as before, this copy acts.
     if (!HasDueClaims(database)) return Claim::Ours;
-    // A claim this copy holds and renewed lately needs no write (the file may be held by
+    // A claim this copy holds and looked after lately needs no write (the file may be held by
     // another program now): no other copy takes it before its lease ends.
-    if (renewedLately(nowMs) && heldRow(database, id).holder == holder_) return Claim::Ours;
+    if (keptLately(nowMs) && heldRow(database, id).holder == holder_) return Claim::Ours;
     dao::TransactionGuard claim(workspace);
     const Held held = heldRow(database, id);
     if (held.holder == kCarriedOutHolder) {
@@ -92,12 +132,12 @@ Claim DueClaimKeeper::claim(const dao::Workspace& workspace, const dao::Database
     // What this copy read of the row may be older than another copy's removal of it.
     if (!schema::anyRow(database, QStringLiteral("SELECT ID FROM TasksShow WHERE ID = ?"), {vb::Variant(id)}))
         return Claim::Gone;
-    if (!held.holder.isEmpty() && held.holder != holder_ && !leftBehind(id, held.holder, held.claimed, nowMs))
+    if (!held.holder.isEmpty() && held.holder != holder_ && !leftBehindAsWatched(id, held.holder, held.claimed, nowMs))
         return Claim::Elsewhere;
     hold(database, id, holder_, nowUtc);
     renewMine(database, nowUtc);
     claim.commit();
-    lastRenewalMs_ = nowMs;
+    lastKeptMs_ = nowMs;
     return Claim::Ours;
 }
 
@@ -112,68 +152,115 @@ ClaimsKept DueClaimKeeper::keepUp(const dao::Workspace& workspace, const dao::Da
                                   const QList<qint32>& listed, vb::VbDate nowUtc, qint64 nowMs) {
     ClaimsKept kept;
     if (!HasDueClaims(database)) return kept;
+    // Something came due since the last look: the file is written in this minute anyway, and
+    // what went stale meanwhile is let go with it (never on its own, in a minute at rest).
+    bool tidy = false;
+    for (const qint32 id : listed) tidy = tidy || !looked_.contains(id);
+    const QSet<qint32> listedNow(listed.begin(), listed.end());
+    // Between two looks that lie far apart this copy's mark went unrenewed (the file was busy,
+    // or could not be written here): a holder that took this copy for ended may have stopped
+    // renewing meanwhile, so what was watched counts afresh.
+    if (lastUpkeepMs_ && (nowMs < *lastUpkeepMs_ || nowMs - *lastUpkeepMs_ > kWatchGapMs)) seen_.clear();
     dao::TransactionGuard upkeep(workspace);
-    dropStaleClaims(database, nowUtc);
-    renewMine(database, nowUtc);
-    for (const qint32 id : listed)
-        database.Execute(QStringLiteral("INSERT OR IGNORE INTO DueClaims (ID, Holder, Claimed) "
-                                        "SELECT ID, ?, ? FROM TasksShow WHERE ID = ?"),
-                         {vb::Variant(holder_), vb::Variant(nowUtc), vb::Variant(id)});
-    const QList<Held> others = heldRows(
-        database,
-        QStringLiteral("SELECT c.ID, c.Holder, CAST(c.Claimed AS TEXT) AS Claimed FROM DueClaims c "
-                       "JOIN TasksShow s ON s.ID = c.ID WHERE c.Holder <> ?"),
-        {vb::Variant(holder_)});
-    QHash<qint32, Seen> stillSeen;
-    for (const Held& held : others) {
-        if (held.holder == kCarriedOutHolder) {
+    QHash<qint32, WatchedSince> stillSeen;
+    bool holdsAny = false;
+    bool watching = false;
+    const auto takeOver = [&](qint32 id) {
+        hold(database, id, holder_, nowUtc);
+        kept.takenOver.append(id);
+        holdsAny = true;
+    };
+    for (const Held& held : dueRowsAndHolders(database)) {
+        if (held.holder == holder_) {
+            holdsAny = true;
+        } else if (held.holder == kCarriedOutHolder) {
             removeCameBack(database, held.id);
             kept.cameBack.append(held.id);
-        } else if (leftBehind(held.id, held.holder, held.claimed, nowMs)) {
+        } else if (held.holder.isEmpty() && listedNow.contains(held.id)) {
+            // A row this copy lists is held from its first look.
             hold(database, held.id, holder_, nowUtc);
-            kept.takenOver.append(held.id);
+            holdsAny = true;
+        } else if (held.holder.isEmpty()) {
+            // Another waits a minute for the copy that may be about to claim it.
+            if (unchangedForMs(seen_, held.id, {}, {}, nowMs) >= kUnclaimedTakenAfterMs) takeOver(held.id);
+            else stillSeen.insert(held.id, seen_.value(held.id));
         } else {
-            stillSeen.insert(held.id, seen_.value(held.id));
+            const os::ProcessState state = os::stateOfProcess(held.holder);
+            const bool unknown = state == os::ProcessState::Unknown;
+            if (leftBehindIn(state, unknown ? unchangedForMs(seen_, held.id, held.holder, held.claimed, nowMs) : 0)) {
+                takeOver(held.id);
+            } else if (unknown) {
+                watching = true;
+                stillSeen.insert(held.id, seen_.value(held.id));
+            }
         }
     }
+    tidy = tidy || !kept.takenOver.isEmpty() || !kept.cameBack.isEmpty();
+    // This copy's mark says that it watches; it goes once nothing is left to watch.
+    if (watching)
+        database.Execute(QStringLiteral("INSERT OR REPLACE INTO DueClaimWatchers (Watcher, Renewed) VALUES (?, ?)"),
+                         {vb::Variant(holder_), vb::Variant(nowUtc)});
+    else if (schema::anyRow(database, QStringLiteral("SELECT Watcher FROM DueClaimWatchers WHERE Watcher = ?"),
+                            {vb::Variant(holder_)}))
+        database.Execute(QStringLiteral("DELETE FROM DueClaimWatchers WHERE Watcher = ?"), {vb::Variant(holder_)});
+    if (holdsAny && watchedByAnother(database, nowMs, tidy)) renewMine(database, nowUtc);
+    if (tidy) dropStaleClaims(database, nowUtc);
     upkeep.commit();
     seen_ = std::move(stillSeen);
-    looked_ = QSet<qint32>(listed.begin(), listed.end());
-    lastRenewalMs_ = nowMs;
+    looked_ = listedNow;
+    // Renewed or not, this copy's claims hold until a lease after this look: a copy that
+    // watches them counts from its own first look, whose mark this copy answers at its next.
+    lastKeptMs_ = nowMs;
     lastUpkeepMs_ = nowMs;
     return kept;
 }
 
 void DueClaimKeeper::CarriedOut(const dao::Database& database, qint32 id, vb::VbDate nowUtc) {
-    try {
-        hold(database, id, kCarriedOutHolder, nowUtc);
-    } catch (const vb::VbError& error) {
-        if (error.number() != dao::err::kTableNotFound) throw;
-    }
+    HoldRecorded(database, id, nowUtc, kCarriedOutHolder);
 }
 
 void DueClaimKeeper::forgetFile() {
     seen_.clear();
+    marksSeen_.clear();
     looked_.clear();
-    lastRenewalMs_.reset();
+    lastKeptMs_.reset();
     lastUpkeepMs_.reset();
 }
 
-qint64 DueClaimKeeper::unchangedForMs(qint32 id, const QString& holder, const QString& claimed, qint64 nowMs) {
-    const auto seen = seen_.find(id);
-    if (seen == seen_.end() || seen->holder != holder || seen->claimed != claimed || nowMs < seen->sinceMs) {
-        seen_.insert(id, {holder, claimed, nowMs});
-        return 0;
+bool DueClaimKeeper::leftBehindAsWatched(qint32 id, const QString& holder, const QString& claimed,
+                                         qint64 nowMs) const {
+    const auto seen = seen_.constFind(id);
+    const bool watchedAsItIs = seen != seen_.constEnd() && seen->holder == holder && seen->renewed == claimed &&
+                               nowMs >= seen->sinceMs && lastUpkeepMs_ && nowMs - *lastUpkeepMs_ <= kWatchGapMs;
+    return ClaimLeftBehind(holder, watchedAsItIs ? nowMs - seen->sinceMs : 0);
+}
+
+bool DueClaimKeeper::watchedByAnother(const dao::Database& database, qint64 nowMs, bool tidy) {
+    dao::Recordset marks = database.OpenRecordset(
+        QStringLiteral("SELECT Watcher, CAST(Renewed AS TEXT) AS Renewed FROM DueClaimWatchers WHERE Watcher <> ?"),
+        dao::dbOpenSnapshot, {vb::Variant(holder_)});
+    QHash<QString, WatchedSince> stillSeen;
+    QStringList ended;
+    bool watched = false;
+    for (; !marks.Eof(); marks.MoveNext()) {
+        const QString watcher = marks.Value(u"Watcher").toString();
+        const QString renewed = marks.Value(u"Renewed").toString();
+        const qint64 unchanged = unchangedForMs(marksSeen_, watcher, watcher, renewed, nowMs);
+        stillSeen.insert(watcher, marksSeen_.value(watcher));
+        // A mark lives as a claim does: while its watcher runs, or changes within a lease.
+        if (ClaimLeftBehind(watcher, unchanged)) ended << watcher;
+        else watched = true;
     }
-    return nowMs - seen->sinceMs;
+    marks.Close();
+    marksSeen_ = std::move(stillSeen);
+    if (tidy)
+        for (const QString& watcher : ended)
+            database.Execute(QStringLiteral("DELETE FROM DueClaimWatchers WHERE Watcher = ?"), {vb::Variant(watcher)});
+    return watched;
 }
 
-bool DueClaimKeeper::leftBehind(qint32 id, const QString& holder, const QString& claimed, qint64 nowMs) {
-    return ClaimLeftBehind(holder, unchangedForMs(id, holder, claimed, nowMs));
-}
-
-bool DueClaimKeeper::renewedLately(qint64 nowMs) const {
-    return lastRenewalMs_ && nowMs >= *lastRenewalMs_ && nowMs - *lastRenewalMs_ < kClaimLeaseMs - kClaimRenewalMs;
+bool DueClaimKeeper::keptLately(qint64 nowMs) const {
+    return lastKeptMs_ && nowMs >= *lastKeptMs_ && nowMs - *lastKeptMs_ < kClaimLeaseMs - kClaimRenewalMs;
 }
 
 void DueClaimKeeper::renewMine(const dao::Database& database, vb::VbDate nowUtc) {

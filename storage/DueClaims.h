@@ -2,21 +2,35 @@
 // Which copy of the program carries out a due reminder. Two copies may work on one task
 // database (two sessions on a shared folder, two machines, a copy in a container): each would
 // run the reminder's program, open its file or send its e-mail before either removed the row.
-// So every due row a copy lists is held by that copy (table DueClaims: the row's ID, who holds
-// it, since when in UTC), a copy claims the row before its action in a short transaction of
-// its own, and a copy that finds it held by another that still runs leaves it alone.
+// So every due row is held by one copy (table DueClaims: the row's ID, who holds it, since when
+// in UTC): the copy that records a row holds it from the same transaction, so that no moment
+// exists in which a recorded row belongs to nobody; a copy claims the row again before its
+// action in a short transaction of its own, and a copy that finds it held by another that still
+// runs leaves it alone.
 //
 // A holder is named by machine id, boot id, PID namespace and process
-// (runtime/os/ProcessIdentity.h). A holder this copy can see is gone when its process ended
-// or its machine started again. One it cannot see (another machine, another PID namespace, a
-// /proc that hides it) holds its rows for a lease: it renews its claims every minute, and a
-// claim that stays as it is for a whole lease, as this copy's steady clock counts, is left
-// behind. Wall clocks of two machines, or one clock stepped, never shorten a lease.
+// (runtime/os/ProcessIdentity.h). A holder this copy can see is gone when its process ended.
+// One it cannot see (another machine, another boot of this machine id, which may be a clone,
+// another PID namespace, a /proc that hides it) holds its rows for a lease: a claim that stays
+// as it is for a whole lease, counted on this copy's steady clock from its own first look, is
+// left behind. Wall clocks of two machines, or one clock stepped, never shorten a lease.
+//
+// A database at rest is not written: a holder renews its claims only while another copy
+// watches them. A copy that finds claims of a holder it cannot see leaves its mark (table
+// DueClaimWatchers: who watches, renewed when in UTC) and renews it every minute while it
+// watches; a holder renews its claims every minute while a watcher's mark lives (its watcher
+// runs, as far as the holder can see, or the mark changed within a lease). A watcher's first
+// look comes with its mark, and the holder answers it within about a minute, long before the
+// watcher's lease runs out; a holder that ended answers nothing, and its rows are taken over
+// once the lease is over. A watcher that ended stops renewing its mark: once the mark is older
+// than a lease the holder stops renewing, and the file rests again.
 //
 // Every minute a running copy takes over the rows whose holder is gone, also rows it never
 // listed, so that what a copy that ended had recorded is carried out within about a minute.
-// An action so taken over may run again (its holder may have ended between the action and the
-// removal), but two copies that both run never both carry it out.
+// A row that nobody holds (written by another program, or by an older copy of the program that
+// recorded before it claimed) is taken over once it has stayed so for a minute. An action so
+// taken over may run again (its holder may have ended between the action and the removal), but
+// two copies that both run never both carry it out.
 //
 // A row removed after it was carried out leaves its claim behind, marked so: a row that comes
 // back into the file (a copy of the file put back, a sync tool) is removed again instead of
@@ -38,18 +52,27 @@ namespace storage {
 
 /// How long a claim of a holder this copy cannot see holds without being renewed.
 inline constexpr qint64 kClaimLeaseMs = 5 * 60 * 1000;
-/// How often a copy renews its claims (and looks for rows left behind).
+/// How often a copy looks after the claims (and renews its own while they are watched).
 inline constexpr qint64 kClaimRenewalMs = 60 * 1000;
+/// How long a due row that nobody holds is left to the copy that may be about to claim it.
+inline constexpr qint64 kUnclaimedTakenAfterMs = kClaimRenewalMs;
+/// A look that comes longer than this after the one before starts a watcher's counts afresh.
+inline constexpr qint64 kWatchGapMs = 2 * kClaimRenewalMs;
 /// How long the mark of a row carried out is kept.
 inline constexpr qint64 kCarriedOutKeptSeconds = 30LL * 24 * 60 * 60;
 /// The holder of a row that was carried out and removed.
 inline const QString kCarriedOutHolder = QStringLiteral("carried out");
 
-/// Whether `database` has the claims' table (the upgrade steps of a writable connection make
-/// it).
+/// Whether `database` has the claims' tables (the upgrade steps of a writable connection make
+/// them).
 bool HasDueClaims(const dao::Database& database);
-/// Makes the claims' table.
+/// Makes the claims' tables.
 void MakeDueClaims(const dao::Database& database);
+
+/// The due row `id` that this copy has just recorded is held by `holder` from the recording's
+/// transaction on. Nothing when the file has no claims' table.
+void HoldRecorded(const dao::Database& database, qint32 id, vb::VbDate nowUtc,
+                  const QString& holder = os::processIdentity());
 
 /// True when the claim of `holder`, unchanged for `unchangedForMs` as this copy watched it, no
 /// longer holds: its holder surely ended, or it could not be seen and its lease ran out.
@@ -65,8 +88,15 @@ enum class Claim {
 
 /// What the minute's look at the claims found.
 struct ClaimsKept {
-    QList<qint32> takenOver;  ///< rows whose holder was gone: this copy holds them now
+    QList<qint32> takenOver;  ///< rows whose holder was gone, or nobody's: this copy holds them now
     QList<qint32> cameBack;   ///< rows carried out before, back in the file: removed again
+};
+
+/// What a copy watched of one claim or mark: how it looked, and since when (steady clock).
+struct WatchedSince {
+    QString holder;
+    QString renewed;  ///< as stored: only compared, never taken for a time
+    qint64 sinceMs = 0;
 };
 
 /// The claims of this copy of the program on one task database.
@@ -82,8 +112,10 @@ public:
     /// True when the claims want looking after: a minute has passed, or `listed` holds a row
     /// not looked at yet.
     bool upkeepDue(const QList<qint32>& listed, qint64 nowMs) const;
-    /// Renews this copy's claims, holds the rows it lists that nobody holds, takes over the
-    /// rows whose holder is gone and removes the rows that came back; in one transaction.
+    /// Holds the rows it lists that nobody holds, takes over the rows whose holder is gone (or
+    /// that nobody held for a minute), removes the rows that came back, keeps this copy's mark
+    /// while it watches a holder it cannot see, and renews this copy's claims while another
+    /// copy watches them; in one transaction, which writes nothing when none of that is needed.
     ClaimsKept keepUp(const dao::Workspace& workspace, const dao::Database& database, const QList<qint32>& listed,
                       vb::VbDate nowUtc, qint64 nowMs);
 
@@ -97,22 +129,21 @@ public:
     const QString& holder() const { return holder_; }
 
 private:
-    struct Seen {
-        QString holder;
-        QString claimed;
-        qint64 sinceMs = 0;
-    };
-    /// How long the claim of `id` has looked as it does now.
-    qint64 unchangedForMs(qint32 id, const QString& holder, const QString& claimed, qint64 nowMs);
-    bool leftBehind(qint32 id, const QString& holder, const QString& claimed, qint64 nowMs);
-    /// This copy's claims were renewed recently enough that no other copy can have taken one.
-    bool renewedLately(qint64 nowMs) const;
+    /// Whether the claim of `holder` (stored as `claimed`) on row `id` is left behind, by what
+    /// this copy has watched of it so far; a claim not watched yet counts from now.
+    bool leftBehindAsWatched(qint32 id, const QString& holder, const QString& claimed, qint64 nowMs) const;
+    /// Looks at the marks of the copies that watch claims: true when one of them lives. With
+    /// `tidy`, the marks of watchers that ended are taken away.
+    bool watchedByAnother(const dao::Database& database, qint64 nowMs, bool tidy);
+    /// This copy looked after its claims recently enough that no other copy can have taken one.
+    bool keptLately(qint64 nowMs) const;
     void renewMine(const dao::Database& database, vb::VbDate nowUtc);
 
     QString holder_;
-    QHash<qint32, Seen> seen_;
+    QHash<qint32, WatchedSince> seen_;         ///< claims of holders not seen, and rows nobody holds
+    QHash<QString, WatchedSince> marksSeen_;  ///< other copies' marks, by watcher
     QSet<qint32> looked_;
-    std::optional<qint64> lastRenewalMs_;
+    std::optional<qint64> lastKeptMs_;
     std::optional<qint64> lastUpkeepMs_;
 };
 

@@ -97,15 +97,18 @@ qint16 CreateDB(const QString& sBaseName, bool FromStart) {
 
 bool CheckTableField(const QString& strTableName, const QString& strFieldName) {
     return ErrTrap::passOn("mAccess.CheckTableField(strTableName,strFieldName)",
-                           ErrTrap::args(strTableName, strFieldName), [&] {
-        try {
-            const dao::Field field = gDatabase.TableDefs()[strTableName].Fields()[strFieldName];
-            return field.Name() == strFieldName;
-        } catch (const vb::VbError& error) {
-            if (error.number() == dao::err::kItemNotFound) return false;
-            throw;
-        }
-    });
+                           ErrTrap::args(strTableName, strFieldName),
+                           [&] { return TableHasField(gDatabase, strTableName, strFieldName); });
+}
+
+bool TableHasField(const dao::Database& database, const QString& tableName, const QString& fieldName) {
+    try {
+        const dao::Field field = database.TableDefs()[tableName].Fields()[fieldName];
+        return field.Name() == fieldName;
+    } catch (const vb::VbError& error) {
+        if (error.number() == dao::err::kItemNotFound) return false;
+        throw;
+    }
 }
 
 }  // namespace mAccess

@@ -2,6 +2,8 @@
 // Creating a new task database with its schema and default rows, and the field lookup that the
 // upgrades use to recognise older layouts.
 
+#include "runtime/dao/Database.h"
+
 #include <QString>
 
 namespace mAccess {
@@ -15,5 +17,7 @@ qint16 CreateDB(const QString& sBaseName, bool FromStart);
 /// True when gDatabase has table `strTableName` with a field named exactly `strFieldName`
 /// (letter case included); False when either is missing.
 bool CheckTableField(const QString& strTableName, const QString& strFieldName);
+/// The same test on `database`.
+bool TableHasField(const dao::Database& database, const QString& tableName, const QString& fieldName);
 
 }  // namespace mAccess

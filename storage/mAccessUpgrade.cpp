@@ -18,6 +18,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace mAccess {
@@ -31,16 +32,30 @@ constexpr qint16 kYearly = 4;
 constexpr qint16 kOnce = 5;
 constexpr qint16 kPostponed = 6;
 
+/// The connection an upgrade writes: the program's own, or one of its own on a thread of its
+/// own (storage/BackgroundUpgrade.h), which never touches the program's state.
+struct Target {
+    dao::Workspace workspace;
+    dao::Database database;
+    vb::VbDate now;
+    /// Told after each step of the whole upgrade.
+    std::function<void()> stepDone;
+    /// Set when the file held no usable creation time for the tasks.
+    bool creationTimeMissing = false;
+};
+
+Target programTarget() { return {gWorkspace, gDatabase, vb::Now(), {}, false}; }
+
 struct FieldGroupStep {
     const char* qualifiedName;
     const char* markerTable;
     const char* markerField;
     const storage::schema::FieldList& fields;
-    std::function<void()> fillOldRows;
+    void (*fillOldRows)(Target&);
 };
 
-void appendFields(const QString& tableName, const storage::schema::FieldList& fields) {
-    dao::TableDef table = gDatabase.TableDefs()[tableName];
+void appendFields(const Target& target, const QString& tableName, const storage::schema::FieldList& fields) {
+    dao::TableDef table = target.database.TableDefs()[tableName];
     for (const auto& column : fields) {
         const qint32 size = column.type == dao::dbText ? dao::kMaxTextSize : 0;
         table.Fields().Append(table.CreateField(QString::fromLatin1(column.name), column.type, size));
@@ -50,32 +65,33 @@ void appendFields(const QString& tableName, const storage::schema::FieldList& fi
 /// The frame the three adding steps share: the marker test, then the appends and the
 /// statements under one transaction level (a savepoint inside the caller's transaction). True
 /// when it appended; failures go on to the caller.
-bool appendFieldGroup(const FieldGroupStep& step) {
-    return ErrTrap::passOn(step.qualifiedName, {}, [&] {
-        if (CheckTableField(QString::fromLatin1(step.markerTable), QString::fromLatin1(step.markerField)))
-            return false;
-        dao::TransactionGuard transaction(gWorkspace);
-        for (const QString& table : storage::schema::taskTablesInUpgradeOrder()) appendFields(table, step.fields);
-        if (step.fillOldRows) step.fillOldRows();
-        transaction.commit();
-        return true;
-    });
+bool appendFieldGroup(Target& target, const FieldGroupStep& step) {
+    if (TableHasField(target.database, QString::fromLatin1(step.markerTable), QString::fromLatin1(step.markerField)))
+        return false;
+    dao::TransactionGuard transaction(target.workspace);
+    for (const QString& table : storage::schema::taskTablesInUpgradeOrder()) appendFields(target, table, step.fields);
+    if (step.fillOldRows != nullptr) step.fillOldRows(target);
+    transaction.commit();
+    return true;
 }
 
-/// An adding step on its own: the three classes of failure are shown here (after the step's
-/// transaction has ended) and the step returns 0.
+/// An adding step on its own, on the program's connection: the three classes of failure are
+/// shown here (after the step's transaction has ended) and the step returns 0.
 qint32 addFieldGroup(const FieldGroupStep& step) {
     try {
-        return appendFieldGroup(step) ? 1 : 0;
+        return ErrTrap::passOn(step.qualifiedName, {}, [&] {
+            Target target = programTarget();
+            return appendFieldGroup(target, step);
+        }) ? 1 : 0;
     } catch (const vb::VbError& error) {
         if (!storage::showClassifiedMessage(error.number(), lggMessNotEnoughFreeSpace)) throw;
         return 0;
     }
 }
 
-void setActionDefaults() {
+void setActionDefaults(Target& target) {
     for (const QString& table : storage::schema::taskTablesInUpgradeOrder()) {
-        gDatabase.Execute(QStringLiteral("UPDATE ") + table +
+        target.database.Execute(QStringLiteral("UPDATE ") + table +
                               QStringLiteral(" SET AcionType = ?, TaskObjectIsFile = ?, "
                                              "TaskActionIsRun = ?, EmailDefaultSettings = ?, "
                                              "SoundType = ?"),
@@ -86,18 +102,24 @@ void setActionDefaults() {
 /// Every task gets the file's creation time. A WorkTime table without a usable time would stop
 /// this step at every connection and keep the file in its old layout for good; the tasks then
 /// keep an empty LastTime, which the next step fills with the present time.
-void copyCreationTimeToTasks() {
-    dao::Recordset workTime = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM WorkTime"),
-                                                      dao::dbOpenSnapshot);
+void copyCreationTimeToTasks(Target& target) {
+    dao::Recordset workTime = target.database.OpenRecordset(QStringLiteral("SELECT * FROM WorkTime"),
+                                                            dao::dbOpenSnapshot);
     const vb::Variant created = workTime.RecordCount() > 0 ? workTime.Value(u"LastTime")
                                                            : vb::Variant::Null();
     workTime.Close();
     if (created.isNull()) {
-        storage::userMessages().reportSkippedData(QStringLiteral(
-            "WorkTime holds no creation time: the tasks' LastTime is set to the present time."));
+        target.creationTimeMissing = true;
         return;
     }
-    gDatabase.Execute(QStringLiteral("UPDATE Tasks SET LastTime = ?"), {created.toDate()});
+    target.database.Execute(QStringLiteral("UPDATE Tasks SET LastTime = ?"), {created.toDate()});
+}
+
+/// Tells what the upgrade skipped, once it is over (on the program's thread).
+void reportSkipped(const Target& target) {
+    if (target.creationTimeMissing)
+        storage::userMessages().reportSkippedData(QStringLiteral(
+            "WorkTime holds no creation time: the tasks' LastTime is set to the present time."));
 }
 
 /// The repair of empty intervals runs at every connection; without help it would read the
@@ -105,8 +127,8 @@ void copyCreationTimeToTasks() {
 /// lets it find them at once; it is built once per file and kept up to date by the engine.
 QString emptyIntervalIndex(const QString& table) { return table + QStringLiteral("_EmptyInterval"); }
 
-void ensureEmptyIntervalIndex(const QString& table) {
-    gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + emptyIntervalIndex(table) +
+void ensureEmptyIntervalIndex(const Target& target, const QString& table) {
+    target.database.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + emptyIntervalIndex(table) +
                       QStringLiteral(" ON ") + table + QStringLiteral(" (Interval) WHERE Interval IS NULL"));
 }
 
@@ -140,10 +162,12 @@ const std::vector<ReadIndex>& readIndexes() {
     return indexes;
 }
 
-void ensureReadIndexes() {
-    for (const ReadIndex& index : readIndexes())
-        gDatabase.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index.name + QStringLiteral(" ON ") +
-                          index.definition);
+void ensureReadIndexes(const Target& target) {
+    for (const ReadIndex& index : readIndexes()) {
+        target.database.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index.name + QStringLiteral(" ON ") +
+                                index.definition);
+        if (target.stepDone) target.stepDone();
+    }
 }
 
 FieldGroupStep actionStep() {
@@ -159,9 +183,9 @@ FieldGroupStep intervalStep() {
     return {"mAccess.AddTableField3", "Tasks", "Interval", storage::schema::intervalFields(), {}};
 }
 
-bool indexesMissing() {
+bool indexesMissing(const dao::Database& database) {
     QStringList present;
-    dao::Recordset indexes = gDatabase.OpenRecordset(
+    dao::Recordset indexes = database.OpenRecordset(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"), dao::dbOpenSnapshot);
     for (; !indexes.Eof(); indexes.MoveNext()) present << indexes.Value(u"name").toString();
     indexes.Close();
@@ -173,21 +197,98 @@ bool indexesMissing() {
 }
 
 /// Whether any of the steps would change the file: every test only reads.
-bool upgradeNeeded() {
-    if (!CheckTableField(QStringLiteral("TasksLog"), QStringLiteral("AcionType")) ||
-        !CheckTableField(QStringLiteral("TasksLog"), QStringLiteral("LastTime")) ||
-        !CheckTableField(QStringLiteral("Tasks"), QStringLiteral("Interval")) || indexesMissing() ||
-        !storage::HasDueClaims(gDatabase))
+bool upgradeNeeded(const dao::Database& database) {
+    if (!TableHasField(database, QStringLiteral("TasksLog"), QStringLiteral("AcionType")) ||
+        !TableHasField(database, QStringLiteral("TasksLog"), QStringLiteral("LastTime")) ||
+        !TableHasField(database, QStringLiteral("Tasks"), QStringLiteral("Interval")) || indexesMissing(database) ||
+        !storage::HasDueClaims(database))
         return true;
     using storage::schema::anyRow;
-    if (anyRow(gDatabase, QStringLiteral("SELECT ID FROM Tasks WHERE LastTime IS NULL LIMIT 1"))) return true;
+    if (anyRow(database, QStringLiteral("SELECT ID FROM Tasks WHERE LastTime IS NULL LIMIT 1"))) return true;
     for (const QString& table : storage::schema::taskTablesInUpgradeOrder())
-        if (anyRow(gDatabase, QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE Interval IS NULL LIMIT 1")))
+        if (anyRow(database, QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE Interval IS NULL LIMIT 1")))
             return true;
-    return anyRow(gDatabase,
+    return anyRow(database,
                   QStringLiteral("SELECT ID FROM Tasks WHERE Type <> ? AND Type <> ? AND StartTime IS NULL LIMIT 1"),
                   {kOnce, kPostponed});
 }
+
+void fixNullLastTime(const Target& target) {
+    dao::Recordset count = target.database.OpenRecordset(
+        QStringLiteral("SELECT Count(ID) AS CNT FROM Tasks WHERE LastTime IS NULL"), dao::dbOpenSnapshot);
+    const bool missing = count.Value(u"CNT").toLong() > 0;
+    count.Close();
+    if (missing)
+        target.database.Execute(QStringLiteral("UPDATE Tasks SET LastTime = ? WHERE LastTime IS NULL"), {target.now});
+}
+
+void fillEmptyIntervals(const Target& target) {
+    for (const QString& table : storage::schema::taskTablesInUpgradeOrder()) {
+        // Filled before the index of empty intervals is made: the rows filled would
+        // otherwise all be taken out of it again, in the statement's undo pages too.
+        target.database.Execute(QStringLiteral("UPDATE ") + table +
+                                    QStringLiteral(" SET Interval = ? WHERE Interval IS NULL"),
+                                {kEveryInterval});
+        if (target.stepDone) target.stepDone();
+        ensureEmptyIntervalIndex(target, table);
+        if (target.stepDone) target.stepDone();
+    }
+    target.database.Execute(
+        QStringLiteral("UPDATE Tasks SET StartTime = CASE WHEN Type = ? "
+                       "THEN strftime('%Y-%m-01 00:00:00', Created) "
+                       "ELSE strftime('%Y-%m-%d 00:00:00', Created) END "
+                       "WHERE Type <> ? AND Type <> ? AND StartTime IS NULL"),
+        {kYearly, kOnce, kPostponed});
+}
+
+/// The steps the whole upgrade tells of: the three field groups, the empty last times, two per
+/// table for the intervals, the read indexes and the claims' tables.
+int upgradeStepCount() {
+    return 3 + 1 + 2 * int(storage::schema::taskTablesInUpgradeOrder().size()) + int(readIndexes().size()) + 1;
+}
+
+/// The whole upgrade in one transaction of `target`: the file moves to the new layout whole
+/// or not at all.
+void runSteps(Target& target) {
+    const auto stepDone = [&target] {
+        if (target.stepDone) target.stepDone();
+    };
+    dao::TransactionGuard upgrade(target.workspace);
+    appendFieldGroup(target, actionStep());
+    stepDone();
+    appendFieldGroup(target, lastTimeStep());
+    stepDone();
+    fixNullLastTime(target);
+    stepDone();
+    appendFieldGroup(target, intervalStep());
+    stepDone();
+    fillEmptyIntervals(target);
+    ensureReadIndexes(target);
+    storage::MakeDueClaims(target.database);
+    stepDone();
+    upgrade.commit();
+}
+
+/// The upgrade runs however long it takes: the connection's time bound (for a runaway
+/// statement of a foreign file) is lifted while it runs.
+class UnboundedStatements {
+public:
+    explicit UnboundedStatements(dao::Database database)
+        : database_(std::move(database)), bound_(database_.QueryTimeout()) {
+        database_.SetQueryTimeout(0);
+    }
+    ~UnboundedStatements() { database_.SetQueryTimeout(bound_); }
+    UnboundedStatements(const UnboundedStatements&) = delete;
+    UnboundedStatements& operator=(const UnboundedStatements&) = delete;
+
+private:
+    dao::Database database_;
+    qint32 bound_;
+};
+
+/// From this many rows in the task tables on, an upgrade takes more than a moment (about a
+/// second for 200,000 history rows on an ordinary machine).
+constexpr qint64 kLongUpgradeRows = 100000;
 
 }  // namespace
 
@@ -198,50 +299,21 @@ qint32 AddTableField2() { return addFieldGroup(lastTimeStep()); }
 qint32 AddTableField3() { return addFieldGroup(intervalStep()); }
 
 void FixNullLastTime() {
-    ErrTrap::passOn("mAccess.FixNullLastTime", {}, [] {
-        dao::Recordset count = gDatabase.OpenRecordset(
-            QStringLiteral("SELECT Count(ID) AS CNT FROM Tasks WHERE LastTime IS NULL"),
-            dao::dbOpenSnapshot);
-        if (count.Value(u"CNT").toLong() > 0) {
-            gDatabase.Execute(QStringLiteral("UPDATE Tasks SET LastTime = ? WHERE LastTime IS NULL"),
-                              {vb::Now()});
-        }
-        count.Close();
-    });
+    ErrTrap::passOn("mAccess.FixNullLastTime", {}, [] { fixNullLastTime(programTarget()); });
 }
 
 void Fix2() {
-    ErrTrap::passOn("mAccess.Fix2", {}, [] {
-        for (const QString& table : storage::schema::taskTablesInUpgradeOrder()) {
-            ensureEmptyIntervalIndex(table);
-            gDatabase.Execute(QStringLiteral("UPDATE ") + table +
-                                  QStringLiteral(" SET Interval = ? WHERE Interval IS NULL"),
-                              {kEveryInterval});
-        }
-        gDatabase.Execute(
-            QStringLiteral("UPDATE Tasks SET StartTime = CASE WHEN Type = ? "
-                           "THEN strftime('%Y-%m-01 00:00:00', Created) "
-                           "ELSE strftime('%Y-%m-%d 00:00:00', Created) END "
-                           "WHERE Type <> ? AND Type <> ? AND StartTime IS NULL"),
-            {kYearly, kOnce, kPostponed});
-    });
+    ErrTrap::passOn("mAccess.Fix2", {}, [] { fillEmptyIntervals(programTarget()); });
 }
 
 void RunUpgradeSteps() {
     // A file that needs nothing is not written at all: connecting then works while another
     // program holds the write lock, or on a full disk.
-    if (!upgradeNeeded()) return;
+    if (!upgradeNeeded(gDatabase)) return;
+    Target target = programTarget();
     try {
-        // One transaction: the file moves to the new layout whole or not at all.
-        dao::TransactionGuard upgrade(gWorkspace);
-        appendFieldGroup(actionStep());
-        appendFieldGroup(lastTimeStep());
-        FixNullLastTime();
-        appendFieldGroup(intervalStep());
-        Fix2();
-        ensureReadIndexes();
-        storage::MakeDueClaims(gDatabase);
-        upgrade.commit();
+        const UnboundedStatements unbounded(gDatabase);
+        runSteps(target);
     } catch (const vb::VbError& error) {
         // A file that is busy, cannot be written (a full disk included) or no longer reads is
         // the connection's to wait for, and the user learns of it from the availability notice:
@@ -253,6 +325,35 @@ void RunUpgradeSteps() {
         if (!os::handlingUserInput() || !storage::showClassifiedMessage(error.number(), lggMessNotEnoughFreeSpace))
             throw;
     }
+    reportSkipped(target);
+}
+
+bool UpgradeTakesLong() {
+    if (!upgradeNeeded(gDatabase)) return false;
+    qint64 rows = 0;
+    for (const QString& table : storage::schema::taskTablesInUpgradeOrder()) {
+        dao::Recordset count =
+            gDatabase.OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM ") + table, dao::dbOpenSnapshot);
+        rows += count.Value(u"n").toDouble();
+        count.Close();
+    }
+    return rows >= kLongUpgradeRows;
+}
+
+int UpgradeStepCount() { return upgradeStepCount(); }
+
+bool RunUpgradeStepsOn(const dao::Workspace& workspace, const dao::Database& database, vb::VbDate now,
+                       const std::function<void()>& stepDone) {
+    Target target{workspace, database, now, stepDone, false};
+    const UnboundedStatements unbounded(database);
+    runSteps(target);
+    return target.creationTimeMissing;
+}
+
+void ReportUpgradeSkips(bool creationTimeMissing) {
+    Target target = programTarget();
+    target.creationTimeMissing = creationTimeMissing;
+    reportSkipped(target);
 }
 
 }  // namespace mAccess

@@ -5,6 +5,7 @@
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/os/UserInput.h"
 #include "runtime/vb/Clock.h"
+#include "storage/BackgroundUpgrade.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseFileWatch.h"
 #include "storage/DatabaseIdentity.h"
@@ -18,6 +19,8 @@
 #include "storage/mAccessCreate.h"
 #include "storage/mAccessUpgrade.h"
 #include "texts/InterfaceTexts.h"
+
+#include <optional>
 
 namespace mLogin {
 
@@ -95,13 +98,31 @@ void openExistingFile() {
     if (layout == Layout::Unknown && !storage::schema::hasTaskDatabaseLayout(gDatabase)) refuseForeignFile();
 }
 
+/// True while the upgrade of the connected file runs on a connection of its own, started here
+/// when it takes long; the failure of one that ended is raised as the connection's own.
+bool upgradesInTheBackground() {
+    storage::BackgroundUpgrade& upgrade = storage::backgroundUpgrade();
+    if (upgrade.runsFor(gDatabasePath)) return true;
+    if (const std::optional<storage::BackgroundUpgrade::Outcome> ended = upgrade.takeOutcome(gDatabasePath)) {
+        mAccess::ReportUpgradeSkips(ended->creationTimeMissing);
+        if (ended->failure) throw *ended->failure;
+        return false;
+    }
+    if (!mAccess::UpgradeTakesLong()) return false;
+    upgrade.start(gDatabasePath);
+    return true;
+}
+
 }  // namespace
 
 /// Brings a writable file's layout up to date. A file that turns out not to be writable after
 /// all (a full disk: the open itself needs no room) is opened read-only (and shared) instead,
 /// as one that cannot be written (what comes due is then owed to it).
-void UpgradeWritableConnection() {
+void UpgradeWritableConnection(bool inBackground) {
     try {
+        // Waited for as a file that another program holds, until it has ended.
+        if (inBackground && upgradesInTheBackground())
+            dao::raise(dao::err::kLocked, QStringLiteral("%1 is being brought up to date").arg(gDatabasePath));
         mAccess::RunUpgradeSteps();
     } catch (const vb::VbError& error) {
         if (storage::unavailabilityOf(error.number(), true) != storage::Availability::NotWritable) throw;
@@ -123,6 +144,13 @@ bool LoginCnn(bool FromStart) {
                                                     storage::UserMessages::Icon::Exclamation);
             return false;
         }
+        // The file is being brought up to date on a connection of its own: nothing here opens
+        // it meanwhile (a descriptor of it closed in this process lets go of that connection's
+        // locks), and the caller waits for it as for a busy file.
+        if (storage::backgroundUpgrade().runsFor(gDatabasePath)) {
+            storage::availability().note(storage::Availability::Busy, vb::Now());
+            return false;
+        }
         const qint16 created = mAccess::CreateDB(gDatabasePath, FromStart);
         if (created == kNotCreated) return false;
         try {
@@ -135,7 +163,7 @@ bool LoginCnn(bool FromStart) {
             } else {
                 openExistingFile();
             }
-            if (!gDatabaseReadOnly) UpgradeWritableConnection();
+            if (!gDatabaseReadOnly) UpgradeWritableConnection(true);
             storage::NoteConnected();
             storage::NoteDatabaseFile();
             // The secret store may keep the user waiting (a keyring to unlock): the passwords

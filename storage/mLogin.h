@@ -17,6 +17,9 @@ bool LoginCnn(bool FromStart);
 /// connection does before anything is written into it. A file that turns out not to be
 /// writable after all (a full disk: the open itself needs no room) is opened read-only instead
 /// and gDatabaseReadOnly is set (what comes due is then owed to it); any other failure is raised.
-void UpgradeWritableConnection();
+/// With `inBackground`, an upgrade that takes long runs on a connection of its own
+/// (storage/BackgroundUpgrade.h): until it has ended the error of a busy file is raised, so that
+/// the caller waits for the file, and the outcome is taken by the next call.
+void UpgradeWritableConnection(bool inBackground = false);
 
 }  // namespace mLogin

@@ -61,6 +61,8 @@ std::optional<std::vector<qint64>> Database::RowsChangedSince(const RowChangeMar
 qint64 Database::DataVersion() const { return connectionOf(connection_).dataVersion(); }
 void Database::ReleaseMemory() const { sqlite3_db_release_memory(connectionOf(connection_).handle()); }
 
+void Database::Interrupt() const { sqlite3_interrupt(connectionOf(connection_).handle()); }
+
 TableDef Database::CreateTableDef(const QString& name) const {
     connectionOf(connection_);
     auto state = std::make_shared<detail::TableDefState>();

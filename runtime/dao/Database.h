@@ -83,6 +83,9 @@ public:
     /// Gives the connection's unused page cache back, as far as it can; writes nothing, so a
     /// read-only connection may do it too.
     void ReleaseMemory() const;
+    /// Stops the statement running on this connection (it fails with 3234); the one call that
+    /// another thread may make while the thread that uses the connection runs a statement.
+    void Interrupt() const;
 
     /// A new, empty table definition (append fields, then TableDefs().Append it).
     TableDef CreateTableDef(const QString& name = {}) const;

@@ -85,9 +85,10 @@ ProcessState stateOfProcess(const QString& identity, const ProcessVantage& vanta
     const QString& machine = parts[0];
     const QString& boot = parts[1];
     const QString& space = parts[2];
-    if (machine.isEmpty() || machine != vantage.machine || boot.isEmpty() || vantage.boot.isEmpty())
+    // Another boot of the same machine id may be a reboot, or a clone of this machine (clones
+    // share /etc/machine-id) that runs now: nothing tells the two apart.
+    if (machine.isEmpty() || machine != vantage.machine || boot.isEmpty() || boot != vantage.boot)
         return ProcessState::Unknown;
-    if (boot != vantage.boot) return ProcessState::Gone;  // the machine started again since
     if (space.isEmpty() || space != vantage.pidNamespace) return ProcessState::Unknown;
     bool number = false;
     const qint64 pid = parts[3].toLongLong(&number);

@@ -20,8 +20,9 @@ QString processIdentity(qint64 pid);
 
 enum class ProcessState {
     Running,  ///< the named process runs
-    Gone,     ///< it surely runs no more (its machine booted since, or its process ended)
-    Unknown,  ///< this process cannot see it: another machine, PID namespace or a hidden /proc
+    Gone,     ///< it surely runs no more (its process ended, or its ID names another process)
+    Unknown,  ///< this process cannot see it: another machine or boot (a clone shares the
+              ///< machine id), another PID namespace or a hidden /proc
 };
 
 /// What a look for a process of this PID namespace finds.

@@ -19,6 +19,11 @@ home of its own each, through tests/isolate.sh and the case):
                       (one-time and hourly) come due, beside three that wait at the start, then
                       writable: each
                       action runs once and each occurrence is recorded once
+  killed_after_recording  the copy that records the reminders of 09:30 (a message and one that
+                      runs a program) is stopped right after its recording's transaction, before
+                      it does anything else, and killed there; the other copy, whose clock
+                      stands behind, shows the message and runs the program once, before its
+                      own 09:31
 
 The namespace and read-only cases need root: without it they say so and end with the skip code
 77. The helpers and the way a case ends are those of program_test.py.
@@ -48,12 +53,14 @@ def start_pair(first_command=()):
     return first, second
 
 
-def start_wrapped(command):
-    """The first copy's program started by `command` (the program's path goes last)."""
+def start_wrapped(command, start=START, environment=None):
+    """The first copy's program started by `command` (the program's path goes last), its clock
+    at `start`, its environment changed by `environment`."""
     saved = program.PROGRAM
     program.PROGRAM = command[0]
     try:
-        return program.start(START.strftime(program.STORED), arguments=list(command[1:]) + [saved])
+        return program.start(start.strftime(program.STORED), arguments=list(command[1:]) + [saved],
+                             environment=environment)
     finally:
         program.PROGRAM = saved
 
@@ -220,6 +227,52 @@ def carried_out_row_back():
     assert runs() == 1, "the program runs once, not %d times" % runs()
     no_program_error()
     assert program.stop(first) == 0 and program.stop(second) == 0
+
+
+def stopped(process):
+    """True when `process` is stopped (by a signal), as /proc shows it."""
+    with open("/proc/%d/stat" % process.pid) as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0] == "T"
+
+
+def killed_after_recording():
+    program.make_database()
+    tool, runs = tool_that_counts()
+    created = datetime.datetime(2025, 1, 15, 9, 0)
+    program.add_one_time_task(HALF_PAST, "Call the plumber", created)
+    program.add_one_time_task(HALF_PAST, "Run the tool", created, **program.tool_action(tool))
+    next_minute = HALF_PAST + datetime.timedelta(minutes=1)
+    program.add_one_time_task(next_minute, "A minute on", created)
+    # The recording copy gets a library that stops it right after a commit once the case arms
+    # it; its clock stands 50 s ahead of the other's, so it comes to 09:30 first. It starts well
+    # before 09:30: on a loaded machine both windows may take long to show.
+    armed = os.path.join(program.SCRATCH, "armed")
+    stopper = {"QB_STOP_DATABASE": program.DATABASE, "QB_STOP_ARMED": armed}
+    preload = ["sh", "-c", 'LD_PRELOAD="$LD_PRELOAD:%s" exec "$@"' % os.environ["QB_STOP_AFTER_COMMIT"], "sh"]
+    recorder_start = HALF_PAST - datetime.timedelta(seconds=100)
+    recorder = start_wrapped(preload, recorder_start, stopper)
+    other = program.start((recorder_start - datetime.timedelta(seconds=50)).strftime(program.STORED),
+                          arguments=[program.DATABASE], environment=program.other_session())
+    clock = trouble.FakeClock(recorder_start)
+    program.wait_until(lambda: program.visible_windows(recorder) and program.visible_windows(other), 90,
+                       "both copies' windows")
+    # Armed once the start's own writes are over, with nothing due before 09:30.
+    assert clock.now() < HALF_PAST - datetime.timedelta(seconds=5), "armed before 09:30"
+    open(armed, "w").close()
+    program.wait_until(lambda: stopped(recorder), 150, "the recording copy to stop after its commit")
+    assert program.count("TasksShow") == 2, "the reminders of 09:30 are recorded"
+    recorder.send_signal(signal.SIGKILL)
+    recorder.wait()
+    program.wait_until(lambda: runs() >= 1 and program.visible_popups(), 240,
+                       "the other copy to run the tool and show the message")
+    # Within about a minute: the other copy's clock, 50 s behind, has not come to its 09:31.
+    assert program.count("TasksLog") == 2, "carried out before the reminder of 09:31 is recorded"
+    program.wait_until(lambda: program.count("TasksLog") == 3, 120, "the reminder of 09:31")
+    assert runs() == 1, "the program runs once, not %d times" % runs()
+    assert program.query("SELECT Note FROM TasksLog WHERE EventTime = ? ORDER BY Note", HALF_PAST.strftime(program.STORED)) \
+        == [("Call the plumber",), ("Run the tool",)], "each recorded once"
+    no_program_error()
+    assert program.stop(other) == 0
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "runtime/os/ProcessIdentity.h"
 #include "tests/support/TempDir.h"
 
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -35,7 +36,10 @@ TEST(DueClaims, AHolderIsGoneOnlyWhenThisCopySeesItEndedOrItsLeaseRanOut) {
         {"running here", "m1|b1|pid:[1]|42|900", ProcessSight::Same, 10 * kLease, false},
         {"ended here", "m1|b1|pid:[1]|42|900", ProcessSight::NoSuchProcess, 0, true},
         {"its ID taken by a later process", "m1|b1|pid:[1]|42|900", ProcessSight::Other, 0, true},
-        {"this machine booted since", "m1|b0|pid:[1]|42|900", ProcessSight::Same, 0, true},
+        // Another boot of this machine id: a reboot, or a clone of this machine that runs now.
+        {"another boot of this machine id, fresh", "m1|b0|pid:[1]|42|900", ProcessSight::NoSuchProcess, kLease - 1,
+         false},
+        {"another boot of this machine id, lease over", "m1|b0|pid:[1]|42|900", ProcessSight::Same, kLease, true},
         {"hidden by /proc, fresh", "m1|b1|pid:[1]|42|900", ProcessSight::Hidden, kLease - 1, false},
         {"hidden by /proc, lease over", "m1|b1|pid:[1]|42|900", ProcessSight::Hidden, kLease, true},
         // Its ID means another process here: what a look finds says nothing of it.
@@ -95,6 +99,20 @@ protected:
     static vb::VbDate utc(int hour, int minute) {
         return vb::VbDate::fromSerialSeconds(46000LL * vb::VbDate::kSecondsPerDay + hour * 3600 + minute * 60);
     }
+    /// `keeper` looks every minute from `fromMs` on and last at `untilMs`, as a running copy
+    /// does; the rows it took over at those looks.
+    QList<qint32> looksEveryMinute(storage::DueClaimKeeper& keeper, const QList<qint32>& listed, vb::VbDate nowUtc,
+                                   qint64 fromMs, qint64 untilMs) const {
+        QList<qint32> taken;
+        for (qint64 ms = fromMs; ms < untilMs; ms += storage::kClaimRenewalMs)
+            taken += keeper.keepUp(workspace, db, listed, nowUtc, ms).takenOver;
+        return taken + keeper.keepUp(workspace, db, listed, nowUtc, untilMs).takenOver;
+    }
+    /// The file as it lies on the disk: whatever a look writes shows here.
+    QByteArray fileBytes() const {
+        QFile file(dir.file(QStringLiteral("tasks.qlby")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     testsupport::TempDir dir;
     dao::Workspace workspace = dao::DBEngine::DefaultWorkspace();
@@ -117,10 +135,12 @@ TEST_F(Claims, ALeaseHoldsWhileRenewedWhateverTheHoldersClockSays) {
         EXPECT_EQ(here.claim(workspace, db, id, utc(9, 30), ms), Claim::Elsewhere);
     }
     ASSERT_GT(ms, kLease) << "the holder ran longer than a lease";
-    // The holder ends without a word; this copy's own clock is stepped too: nothing changes.
-    ms += kLease - 1;
-    EXPECT_TRUE(here.keepUp(workspace, db, {}, utc(23, 0), ms).takenOver.isEmpty()) << "not before the lease ends";
-    ms += 1;
+    // The holder ends without a word; this copy looks on every minute, its own clock stepped
+    // too: nothing changes before the lease ends.
+    const qint64 lastRenewal = ms;
+    EXPECT_TRUE(looksEveryMinute(here, {}, utc(23, 0), ms + storage::kClaimRenewalMs, lastRenewal + kLease - 1).isEmpty())
+        << "not before the lease ends";
+    ms = lastRenewal + kLease;
     EXPECT_EQ(here.keepUp(workspace, db, {}, utc(7, 0), ms).takenOver, QList<qint32>{id}) << "the lease is over";
     EXPECT_EQ(here.claim(workspace, db, id, utc(7, 0), ms), Claim::Ours);
     EXPECT_EQ(elsewhere.claim(workspace, db, id, utc(8, 40), ms), Claim::Elsewhere)
@@ -128,7 +148,8 @@ TEST_F(Claims, ALeaseHoldsWhileRenewedWhateverTheHoldersClockSays) {
 }
 
 // Rows this copy lists are held by it from its first look; rows of a holder that ended are
-// taken over at the next look, also when this copy never listed them.
+// taken over at the next look, also when this copy never listed them, and so is a row that
+// nobody held for a minute.
 TEST_F(Claims, ListedRowsAreHeldAndAnEndedHoldersRowsAreTakenOver) {
     QProcess holder;
     holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
@@ -137,18 +158,87 @@ TEST_F(Claims, ListedRowsAreHeldAndAnEndedHoldersRowsAreTakenOver) {
     storage::DueClaimKeeper me;
     const qint32 mine = addDue();
     const qint32 theirs = addDue();
-    const qint32 nobodys = addDue();
     EXPECT_TRUE(other.keepUp(workspace, db, {theirs}, utc(9, 0), 0).takenOver.isEmpty());
     EXPECT_TRUE(me.keepUp(workspace, db, {mine}, utc(9, 0), 0).takenOver.isEmpty()) << "its holder runs";
     EXPECT_EQ(other.claim(workspace, db, mine, utc(9, 0), 0), Claim::Elsewhere) << "held since it was listed";
+    const qint32 nobodys = addDue();  // written by another program, or by a copy that died before it claimed
     EXPECT_FALSE(me.upkeepDue({mine}, storage::kClaimRenewalMs - 1));
     EXPECT_TRUE(me.upkeepDue({mine, nobodys}, 1)) << "a row not looked at yet";
     holder.kill();
     holder.waitForFinished();
     EXPECT_TRUE(me.upkeepDue({mine}, storage::kClaimRenewalMs)) << "a minute later";
-    const storage::ClaimsKept kept = me.keepUp(workspace, db, {mine}, utc(9, 1), storage::kClaimRenewalMs);
-    EXPECT_EQ(kept.takenOver, QList<qint32>{theirs}) << "its holder ended; a row nobody holds stays";
-    EXPECT_EQ(me.claim(workspace, db, theirs, utc(9, 1), storage::kClaimRenewalMs), Claim::Ours);
+    qint64 ms = storage::kClaimRenewalMs;
+    EXPECT_EQ(me.keepUp(workspace, db, {mine}, utc(9, 1), ms).takenOver, QList<qint32>{theirs})
+        << "its holder ended; the row nobody holds is left a while to the copy that may be about to claim it";
+    EXPECT_EQ(me.claim(workspace, db, theirs, utc(9, 1), ms), Claim::Ours);
+    ms += storage::kUnclaimedTakenAfterMs;
+    EXPECT_EQ(me.keepUp(workspace, db, {mine}, utc(9, 2), ms).takenOver, QList<qint32>{nobodys}) << "a minute on";
+    EXPECT_EQ(other.claim(workspace, db, nobodys, utc(9, 2), ms), Claim::Elsewhere);
+}
+
+// A holder renews its claims only while a copy that cannot see it watches them, so that a file
+// with reminders waiting for the user rests; the watcher counts its lease from its own first
+// look, so a holder that did not renew for long, because nobody watched, still keeps its row.
+// Each case runs four stretches: the holder alone (the file rests), a watcher beside it (the
+// row stays the holder's), the watcher killed (the holder stops renewing once the watcher's
+// mark is a lease old, and the file rests again), the holder killed (another watcher takes
+// the row once its lease is over, not before).
+TEST_F(Claims, AClaimIsRenewedOnlyWhileWatchedAndNeverTakenFromACopyThatRuns) {
+    struct Case {
+        const char* what;
+        qint64 watcherLooksAfterMs;  ///< how long after the holder's look the watcher's comes
+    };
+    const Case cases[] = {{"the watcher looks just after the holder", 1000},
+                          {"the watcher looks just before the holder's next look", storage::kClaimRenewalMs - 1000}};
+    int copy = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++copy;
+        for (const char* table : {"TasksShow", "DueClaims", "DueClaimWatchers"})
+            db.Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        const auto copyOn = [copy](const char* machine) {
+            return QStringLiteral("%1|boot|pid:[1]|%2|1").arg(QLatin1String(machine)).arg(copy);
+        };
+        storage::DueClaimKeeper holder{copyOn("m-holder")};
+        storage::DueClaimKeeper watcher{copyOn("m-watcher")};
+        const qint32 id = addDue();
+        storage::HoldRecorded(db, id, utc(9, 0), holder.holder());
+        qint64 ms = 0;
+        int minute = 0;
+        const auto holderLooks = [&] { holder.keepUp(workspace, db, {id}, utc(9, minute), ms); };
+
+        const QByteArray recorded = fileBytes();
+        for (; minute < 10; ++minute, ms += storage::kClaimRenewalMs) holderLooks();
+        EXPECT_EQ(fileBytes(), recorded) << "nobody watches: the holder renews nothing";
+
+        for (; minute < 20; ++minute, ms += storage::kClaimRenewalMs) {
+            holderLooks();
+            const qint64 watcherMs = ms + c.watcherLooksAfterMs;
+            EXPECT_TRUE(watcher.keepUp(workspace, db, {id}, utc(9, minute), watcherMs).takenOver.isEmpty())
+                << "minute " << minute;
+            EXPECT_EQ(watcher.claim(workspace, db, id, utc(9, minute), watcherMs), Claim::Elsewhere) << "minute " << minute;
+        }
+
+        QByteArray before = fileBytes();
+        int lastWrite = 0;
+        for (; minute < 32; ++minute, ms += storage::kClaimRenewalMs) {
+            holderLooks();
+            if (fileBytes() != before) lastWrite = minute;
+            before = fileBytes();
+        }
+        EXPECT_GT(lastWrite, 20) << "the holder renewed while the watcher's mark could still be alive";
+        EXPECT_LE(lastWrite, 20 + storage::kClaimLeaseMs / storage::kClaimRenewalMs)
+            << "the watcher is gone: the file rests";
+
+        storage::DueClaimKeeper later{copyOn("m-later")};
+        const qint64 firstLook = ms;
+        EXPECT_TRUE(looksEveryMinute(later, {id}, utc(9, minute), firstLook, firstLook + storage::kClaimLeaseMs - 1)
+                        .isEmpty())
+            << "the holder's claim was old at the first look, but its lease counts from that look";
+        EXPECT_EQ(later.keepUp(workspace, db, {}, utc(9, minute), firstLook + storage::kClaimLeaseMs).takenOver,
+                  QList<qint32>{id});
+        EXPECT_EQ(later.claim(workspace, db, id, utc(9, minute), firstLook + storage::kClaimLeaseMs), Claim::Ours);
+    }
 }
 
 // A row carried out and removed comes back (a copy of the file put back): it is removed
@@ -174,14 +264,19 @@ TEST_F(Claims, ARowThatComesBackAfterItWasCarriedOutIsRemovedNotCarriedOut) {
     storage::DueClaimKeeper::CarriedOut(db, later, utc(9, 2));
     db.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(later)});
     here.keepUp(workspace, db, {}, utc(9, 2), 0);
-    dao::Recordset marks = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM DueClaims"), dao::dbOpenSnapshot);
-    EXPECT_EQ(marks.Value(u"n").toLong(), 3) << "the marks stay";
-    marks.Close();
+    const auto marks = [this] {
+        dao::Recordset rows = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM DueClaims WHERE Holder = ?"),
+                                               dao::dbOpenSnapshot, {vb::Variant(storage::kCarriedOutHolder)});
+        const qint32 n = rows.Value(u"n").toLong();
+        rows.Close();
+        return n;
+    };
+    EXPECT_EQ(marks(), 3) << "the marks stay";
     const vb::VbDate monthLater = vb::VbDate::fromSerialSeconds(utc(9, 3).serialSeconds() + storage::kCarriedOutKeptSeconds);
     here.keepUp(workspace, db, {}, monthLater, storage::kClaimRenewalMs);
-    marks = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM DueClaims"), dao::dbOpenSnapshot);
-    EXPECT_EQ(marks.Value(u"n").toLong(), 0) << "until they are old";
-    marks.Close();
+    EXPECT_EQ(marks(), 3) << "a look while nothing comes due writes nothing";
+    here.keepUp(workspace, db, {addDue()}, monthLater, 2 * storage::kClaimRenewalMs);
+    EXPECT_EQ(marks(), 0) << "old marks go once the file is written anyway, as a row comes due";
 }
 
 }  // namespace

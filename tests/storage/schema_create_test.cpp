@@ -39,13 +39,15 @@ class SchemaTest : public StorageTest {};
 TEST_F(SchemaTest, NewFileHasTheSixTablesWithEveryFieldInOrder) {
     connectNew();
     const dao::TableDefs tables = gDatabase.TableDefs();
-    // The six tables of the layout, the claims of due reminders, then the identity the first
-    // connection gave the file, with the path, device and inode of the file it was made for.
-    ASSERT_EQ(tables.Count(), 8);
-    const QStringList expectedOrder = {"Options", "WorkTime",   "TasksLog",  "TasksShow",
-                                       "Tasks",   "AccessMode", "DueClaims", "DatabaseIdentity"};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(tables[i].Name(), expectedOrder[i]);
+    // The six tables of the layout, the claims of due reminders and the marks of the copies that
+    // watch them, then the identity the first connection gave the file, with the path, device
+    // and inode of the file it was made for.
+    ASSERT_EQ(tables.Count(), 9);
+    const QStringList expectedOrder = {"Options",    "WorkTime",  "TasksLog",         "TasksShow",       "Tasks",
+                                       "AccessMode", "DueClaims", "DueClaimWatchers", "DatabaseIdentity"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(tables[i].Name(), expectedOrder[i]);
     EXPECT_EQ(fieldNames(gDatabase, "DueClaims"), "ID Holder Claimed");
+    EXPECT_EQ(fieldNames(gDatabase, "DueClaimWatchers"), "Watcher Renewed");
     EXPECT_EQ(fieldNames(gDatabase, "DatabaseIdentity"), "Slot Identity Path File");
 
     EXPECT_EQ(fieldNames(gDatabase, "Options"), "FirstDayOfWeek");

@@ -7,9 +7,13 @@
 #include "SchemaDescription.h"
 
 #include "runtime/dao/TableDefs.h"
+#include "storage/BackgroundUpgrade.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/TaskSchema.h"
 #include "storage/mAccessUpgrade.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 
 namespace storagetest {
@@ -312,6 +316,65 @@ QString queryPlan(const QString& sql) {
 // of the active tasks' schedules, of done tasks and of whether an occurrence is recorded
 // already, and a file of the current layout made before them gains them at its first writable
 // connection.
+/// What the window of a long upgrade was told, in order.
+class RecordingProgress final : public storage::UpgradeProgressView {
+public:
+    void showUpgradeProgress(const QString& path, int done, int steps) override {
+        shown << QStringLiteral("%1 of %2").arg(done).arg(steps);
+        file = path;
+    }
+    void upgradeEnded() override { ++ended; }
+    QStringList shown;
+    QString file;
+    int ended = 0;
+};
+
+// A large file of an older layout is upgraded on a connection of its own, once and to its end:
+// meanwhile the program finds the file as busy (no connection stays open, no message, nothing
+// taken for a file that cannot be written) and a window shows how far the upgrade got; the
+// next connection finds the file upgraded and every history row kept.
+TEST_F(UpgradeTest, ALargeFileIsUpgradedOnAConnectionOfItsOwnWhileTheProgramWaits) {
+    const QStringList fresh = freshSchema();
+    const QString file = path("large.qlby");
+    buildOlderFile(file, kOlderLayouts[2]);
+    constexpr int kHistoryRows = 120000;
+    {
+        dao::Workspace workspace = dao::DBEngine::CreateWorkspace("", "admin", "");
+        dao::Database database = workspace.OpenDatabase(file);
+        database.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                        "INSERT INTO TasksLog (TaskID, Type, Line) SELECT 1, 0, '5' FROM n"),
+                         {vb::Variant(kHistoryRows)});
+        database.Close();
+        workspace.Close();
+    }
+    RecordingProgress progress;
+    registry::Scoped<storage::UpgradeProgressView> progressShown{progress};
+    gDatabasePath = file;
+    EXPECT_FALSE(mLogin::LoginCnn(true));
+    EXPECT_EQ(storage::availability().state(), storage::Availability::Busy) << "waited for as a busy file";
+    EXPECT_FALSE(gDatabaseOpen) << "nothing stays open meanwhile";
+    EXPECT_TRUE(messages.messages.empty());
+    const QDeadlineTimer deadline(std::chrono::minutes(5));
+    while (storage::backgroundUpgrade().runsFor(file) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    ASSERT_FALSE(storage::backgroundUpgrade().runsFor(file));
+    EXPECT_EQ(progress.ended, 1);
+    EXPECT_EQ(progress.file, file);
+    const QString allDone = QStringLiteral("%1 of %1").arg(mAccess::UpgradeStepCount());
+    ASSERT_FALSE(progress.shown.isEmpty());
+    EXPECT_EQ(progress.shown.first(), QStringLiteral("0 of %1").arg(mAccess::UpgradeStepCount()));
+    EXPECT_EQ(progress.shown.last(), allDone) << qPrintable(progress.shown.join(QStringLiteral(", ")));
+
+    storage::availability().reset();
+    ASSERT_TRUE(mLogin::LoginCnn(true)) << "the file is upgraded";
+    EXPECT_FALSE(gDatabaseReadOnly);
+    EXPECT_EQ(describeSchema(gDatabase), fresh);
+    EXPECT_EQ(count(QStringLiteral("TasksLog")), kHistoryRows + 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TasksLog WHERE Interval IS NULL")).toLong(), 0);
+    EXPECT_EQ(progress.ended, 1) << "upgraded once";
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST_F(UpgradeTest, IndexesAreMadeForNewFilesAndAddedToEarlierOnes) {
     const QString activeSchedulesSql = "SELECT " + storage::schema::kScheduleColumns + " FROM Tasks WHERE " +
                                        storage::schema::kActiveTasksCondition;

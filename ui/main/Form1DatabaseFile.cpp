@@ -8,6 +8,7 @@
 
 #include "ui/main/Form1.h"
 
+#include "ui/main/OccurrenceRows.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
@@ -88,6 +89,7 @@ void Form1::forgetDatabaseBefore() {
     }
     databaseFileLost_ = false;
     lostDatabaseIdentity_.clear();
+    mainwindow::ForgetLeftOutRows();  // its row IDs name other rows in another file
     showNotice({}, {});
 }
 

@@ -73,9 +73,9 @@ void Form1::RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) {
     ErrTrap::passOn("Form1.RunShowAndLog(ID,pLog)", ErrTrap::args(row.ID, pLog), [&] {
         mainwindow::ListDateTexts dates;
         mainwindow::OddRows odd;
-        mainwindow::AddListRow(pLog ? *repTasksLog : *repTasksShow,
-                               mainwindow::OccurrenceListRow(mainwindow::OccurrenceFieldsOf(row), pLog,
-                                                             occurrenceFilter(pLog), dates, odd));
+        if (const std::optional<mainwindow::ListRow> listed = mainwindow::OccurrenceListRow(
+                mainwindow::OccurrenceFieldsOf(row), pLog, occurrenceFilter(pLog), dates, odd))
+            mainwindow::AddListRow(pLog ? *repTasksLog : *repTasksShow, *listed);
         if (!pLog) reportedOddDueRows_ += odd.rowIds();
         // Reported once the check pass has ended: its transaction may still be open here.
         if (odd.count() > 0)
@@ -109,8 +109,8 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
                 mainwindow::ListRow row;  // one for all rows, so that its cells are allocated once
                 for (; !rows.Eof(); rows.MoveNext()) {
                     reader.readInto(fields);
-                    mainwindow::BuildOccurrenceListRow(row, fields, pLog, filter, dates, odd);
-                    mainwindow::AddListRow(list, row);
+                    if (mainwindow::BuildOccurrenceListRow(row, fields, pLog, filter, dates, odd))
+                        mainwindow::AddListRow(list, row);
                 }
             }
         }
@@ -138,8 +138,9 @@ void Form1::ListDueRows(const QList<qint32>& ids) {
             dao::Recordset rows = gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly, {vb::Variant(id)});
             if (!rows.Eof()) {
                 mainwindow::OccurrenceReader(rows).readInto(fields);
-                mainwindow::AddListRow(*repTasksShow,
-                                       mainwindow::OccurrenceListRow(fields, false, filter, dates, odd));
+                if (const std::optional<mainwindow::ListRow> listed =
+                        mainwindow::OccurrenceListRow(fields, false, filter, dates, odd))
+                    mainwindow::AddListRow(*repTasksShow, *listed);
             }
             rows.Close();
         }

@@ -6,7 +6,10 @@
 
 #include "texts/InterfaceTexts.h"
 
+#include <QSet>
+
 #include <optional>
+#include <utility>
 
 namespace mainwindow {
 
@@ -17,6 +20,13 @@ namespace item = occurrenceitem;
 const QColor kLateColor = QColor::fromRgb(255, 0, 0);
 const QColor kAheadColor = QColor::fromRgb(0, 128, 0);
 const QColor kOffPlanColor = QColor::fromRgb(128, 128, 128);
+
+/// The rows left out of the lists because a time of theirs is no date, by table: each is
+/// reported the first time a fill meets it, not at every fill.
+QSet<std::pair<bool, qint32>>& leftOutRows() {
+    static QSet<std::pair<bool, qint32>> rows;
+    return rows;
+}
 
 /// Builds one row, noting what is missing or unreadable.
 class OccurrenceRowBuilder {
@@ -31,15 +41,34 @@ public:
         row_.cells.assign(item::kCount, ListCell());
     }
 
-    void build(const ListFilter& filter) {
+    /// False, and nothing built, when a time of the row is no date.
+    bool build(const ListFilter& filter) {
+        if (!readTimes()) return false;
         setIcon();
         setKind();
         setTimes();
         setPreview();
         if (!PassesFilter(row_.previewText, filter)) row_.visible = false;
+        return true;
     }
 
 private:
+    /// Reads the row's three times. A time that is there but no date (a year past 9999, a
+    /// number past every date, text of another kind) leaves the whole row out: what the row
+    /// stands for is unknown, and nothing may act on it. Reported the first time it is met.
+    bool readTimes() {
+        std::exception_ptr noDate;
+        event_ = dateOf(f_.eventTime, "EventTime", true, noDate);
+        executed_ = dateOf(f_.executedTime, "ExecutedTime", true, noDate);
+        planned_ = dateOf(f_.plannedTime, "PlannedTime", false, noDate);
+        if (!noDate) return true;
+        if (!leftOutRows().contains({log_, id_})) {
+            leftOutRows().insert({log_, id_});
+            odd_.note(id_, noDate);
+        }
+        return false;
+    }
+
     ListCell& cell(int index) { return row_.cells[size_t(index)]; }
 
     void setIcon() {
@@ -58,15 +87,20 @@ private:
         else odd_.attempt(id_, [&] { kind.caption = KindNameOf(f_.task.Type); });
     }
 
-    /// The date of a field; nothing when it is Null (noted when the row needs it) or unreadable.
-    std::optional<vb::VbDate> dateOf(const vb::Variant& value, const char* field, bool needed) {
+    /// The date of a field; nothing when it is Null (noted when the row needs it) or no date
+    /// (its error kept in `noDate`).
+    std::optional<vb::VbDate> dateOf(const vb::Variant& value, const char* field, bool needed,
+                                     std::exception_ptr& noDate) {
         if (value.isNull()) {
             if (needed) odd_.noteNull(id_, table_, field);
             return std::nullopt;
         }
-        std::optional<vb::VbDate> date;
-        odd_.attempt(id_, [&] { date = value.toDate(); });
-        return date;
+        try {
+            return value.toDate();
+        } catch (const vb::VbError&) {
+            if (!noDate) noDate = std::current_exception();
+        }
+        return std::nullopt;
     }
 
     /// A date cell; the text of an equal date of the row is taken again rather than made anew.
@@ -78,9 +112,9 @@ private:
     }
 
     void setTimes() {
-        const std::optional<vb::VbDate> event = dateOf(f_.eventTime, "EventTime", true);
-        const std::optional<vb::VbDate> executed = dateOf(f_.executedTime, "ExecutedTime", true);
-        const std::optional<vb::VbDate> planned = dateOf(f_.plannedTime, "PlannedTime", false);
+        const std::optional<vb::VbDate>& event = event_;
+        const std::optional<vb::VbDate>& executed = executed_;
+        const std::optional<vb::VbDate>& planned = planned_;
         ListCell& eventCell = cell(item::kEventTime);
         ListCell& executedCell = cell(item::kExecutedTime);
         ListCell& plannedCell = cell(item::kPlannedTime);
@@ -120,6 +154,7 @@ private:
     const qint32 id_;
     const QString table_;
     ListRow& row_;
+    std::optional<vb::VbDate> event_, executed_, planned_;
 };
 
 }  // namespace
@@ -150,16 +185,18 @@ void OccurrenceReader::readInto(OccurrenceFields& fields) const {
     fields.plannedTime = std::move(row_[size_t(plannedTime_)]);
 }
 
-ListRow OccurrenceListRow(const OccurrenceFields& fields, bool log, const ListFilter& filter, ListDateTexts& dates,
-                          OddRows& odd) {
+std::optional<ListRow> OccurrenceListRow(const OccurrenceFields& fields, bool log, const ListFilter& filter,
+                                         ListDateTexts& dates, OddRows& odd) {
     ListRow row;
-    BuildOccurrenceListRow(row, fields, log, filter, dates, odd);
+    if (!BuildOccurrenceListRow(row, fields, log, filter, dates, odd)) return std::nullopt;
     return row;
 }
 
-void BuildOccurrenceListRow(ListRow& row, const OccurrenceFields& fields, bool log, const ListFilter& filter,
+bool BuildOccurrenceListRow(ListRow& row, const OccurrenceFields& fields, bool log, const ListFilter& filter,
                             ListDateTexts& dates, OddRows& odd) {
-    OccurrenceRowBuilder(row, fields, log, dates, odd).build(filter);
+    return OccurrenceRowBuilder(row, fields, log, dates, odd).build(filter);
 }
+
+void ForgetLeftOutRows() { leftOutRows().clear(); }
 
 }  // namespace mainwindow

@@ -14,6 +14,7 @@
 #include "scheduler/TaskRecordReader.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace mainwindow {
@@ -54,12 +55,17 @@ private:
 
 /// The list row of a due reminder (`log` false) or a history entry (`log` true), hidden when
 /// the list's filter does not match it. A value that is missing or unreadable leaves its cell
-/// empty (the icon "Sound") and is noted in `odd`.
-ListRow OccurrenceListRow(const OccurrenceFields& fields, bool log, const ListFilter& filter, ListDateTexts& dates,
-                          OddRows& odd);
+/// empty (the icon "Sound") and is noted in `odd`. A row whose event, executed or planned time
+/// is there but no date has no list row: it is left out of the list, and noted in `odd` only
+/// the first time a fill meets it.
+std::optional<ListRow> OccurrenceListRow(const OccurrenceFields& fields, bool log, const ListFilter& filter,
+                                         ListDateTexts& dates, OddRows& odd);
 /// The same, built into `row` in place of what it held: a long fill builds every row in one
-/// ListRow and so allocates its cells once.
-void BuildOccurrenceListRow(ListRow& row, const OccurrenceFields& fields, bool log, const ListFilter& filter,
-                            ListDateTexts& dates, OddRows& odd);
+/// ListRow and so allocates its cells once. False for a row left out (`row` then holds nothing
+/// to show).
+[[nodiscard]] bool BuildOccurrenceListRow(ListRow& row, const OccurrenceFields& fields, bool log,
+                                          const ListFilter& filter, ListDateTexts& dates, OddRows& odd);
+/// Forgets which rows were left out and reported: another database is taken into use.
+void ForgetLeftOutRows();
 
 }  // namespace mainwindow

@@ -13,6 +13,9 @@ namespace mainwindow {
 namespace {
 
 const QString kHistoryTable = QStringLiteral("TasksLog");
+/// What a place holds instead of the index of its record: a row not read yet, or one left out.
+constexpr int kNotReadYet = -1;
+constexpr int kLeftOut = -2;
 
 }  // namespace
 
@@ -65,7 +68,7 @@ bool FillWholeHistory(controls::ReportList& list, const dao::Database& database,
     records.reserve(places.count());
     // The records are added in stored order, which keeps a large fill's memory in one sweep,
     // and put in the list's order at the end: the index of the record of each place.
-    std::vector<int> recordAt(size_t(places.count()), -1);
+    std::vector<int> recordAt(size_t(places.count()), kNotReadYet);
     // What each odd row noted, by its place: reported in the list's order, as a sorted read would.
     std::vector<std::pair<int, OddRows>> oddByPlace;
     OddRows rowOdd;
@@ -76,14 +79,18 @@ bool FillWholeHistory(controls::ReportList& list, const dao::Database& database,
     for (; !rows.Eof(); rows.MoveNext(), ++rowCount) {
         reader.readInto(fields);
         const std::optional<int> place = places.placeOf(fields.task.ID);
-        if (!place || recordAt[size_t(*place)] >= 0) break;
-        BuildOccurrenceListRow(row, fields, true, filter, dates, rowOdd);
-        AddListRow(list, row);
-        recordAt[size_t(*place)] = rowCount;
+        if (!place || recordAt[size_t(*place)] != kNotReadYet) break;
+        // A row left out keeps its place, marked so, and takes no record.
+        recordAt[size_t(*place)] = kLeftOut;
+        if (BuildOccurrenceListRow(row, fields, true, filter, dates, rowOdd)) {
+            AddListRow(list, row);
+            recordAt[size_t(*place)] = records.count() - 1;
+        }
         if (rowOdd.count() > 0) oddByPlace.emplace_back(*place, std::exchange(rowOdd, OddRows()));
     }
     const bool complete = rows.Eof() && rowCount == places.count();
     rows.Close();
+    recordAt.erase(std::remove(recordAt.begin(), recordAt.end(), kLeftOut), recordAt.end());
     if (complete) records.reorder(recordAt);
     emptiedOnFailure.dismiss();
     if (!complete) return false;

@@ -1,6 +1,7 @@
 // The minute's look after the claims on the due rows (storage/DueClaims.h): this copy's claims
-// renewed, the rows of copies that ended taken into the due list, and rows that came back
-// after they were carried out let go.
+// renewed while another copy watches them, the rows of copies that ended (and rows nobody
+// held for a minute) taken into the due list, and rows that came back after they were carried
+// out let go. A look at rest writes nothing.
 
 #include "ui/reminders/ReminderHandler.h"
 

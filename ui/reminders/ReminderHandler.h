@@ -115,9 +115,9 @@ private:
     void forgetWhatIsOwedToAnotherFile();
     /// True when this copy of the program carries out the reminder's action now.
     bool claimedHere(qint32 id);
-    /// Every minute (and for rows not looked at yet): renews this copy's claims, lists the
-    /// rows whose holder is gone and lets go of rows that came back after they were carried
-    /// out (ClaimUpkeep.cpp).
+    /// Every minute (and for rows not looked at yet): renews this copy's claims while another
+    /// copy watches them, lists the rows whose holder is gone and lets go of rows that came
+    /// back after they were carried out (ClaimUpkeep.cpp).
     void keepClaims();
     mail::ReminderKey keyOf(qint32 id) const;
     bool stillDue(const mail::ReminderKey& key) const;

@@ -71,6 +71,23 @@ TEST_F(DaoTest, NestedLevelsUndoOnlyTheirOwnWork) {
     EXPECT_EQ(countRows(), 2);
 }
 
+// A statement keeps, for its own undo, the pages it changes that its transaction had changed
+// before it: many megabytes when it rewrites a large table a second time. That never fails as a
+// full disk (it did once such pages were moved to a temporary file in one write longer than the
+// engine's file layer takes).
+TEST_F(DaoTest, AStatementThatRewritesWhatItsTransactionChangedBeforeSucceedsHoweverLarge) {
+    db.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                              "INSERT INTO Tasks (Type, Line, Note) SELECT 0, 'x', printf('%.400c', 'x') FROM n"));
+    workspace.BeginTrans();
+    db.Execute(QStringLiteral("UPDATE Tasks SET Type = 1"));
+    // A checked column: a failure half-way through would have to undo the statement alone.
+    EXPECT_EQ(errorNumberOf([&] { db.Execute(QStringLiteral("UPDATE Tasks SET Type = 2")); }), 0);
+    workspace.CommitTrans();
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM Tasks WHERE Type = 2"),
+                                         dao::dbOpenSnapshot);
+    EXPECT_EQ(rs.Value(u"n").toLong(), 30000);
+}
+
 TEST_F(DaoTest, EndingATransactionThatWasNeverBegunRaises3034) {
     EXPECT_EQ(errorNumberOf([&] { workspace.CommitTrans(); }), dao::err::kNoTransaction);
     EXPECT_EQ(errorNumberOf([&] { workspace.Rollback(); }), dao::err::kNoTransaction);

@@ -253,13 +253,14 @@ TEST_F(OddListRows, ARowWithMissingValuesIsShownAmongTheGoodOnesAndReportedOnce)
     const qint32 lastTask = addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("last task"), at(10, 0));
     gHistoryShowMode = 0;  // a number in a date column sorts before every date
     Form1& window = load();
-    ASSERT_EQ(window.repTasksShow->records().count(), 4);
-    ASSERT_EQ(window.repTasksLog->records().count(), 4);
+    ASSERT_EQ(window.repTasksShow->records().count(), 3);
+    ASSERT_EQ(window.repTasksLog->records().count(), 3);
     const controls::ReportRecord& nulls = *recordOf(*window.repTasksLog, 2);
     EXPECT_EQ(captions(nulls), " |  |  | Wed, 15-Jan-25, 9:00 AM | Wed, 15-Jan-25, 9:00 AM");
     EXPECT_EQ(nulls.item(0).icon(), 0) << "the default icon";
     EXPECT_FALSE(recordOf(*window.repTasksShow, 2)->isVisible()) << "not known to be a message";
-    EXPECT_EQ(captions(*recordOf(*window.repTasksLog, 3)), " | Once | Wed, 15-Jan-25, 9:00 AM |  | Wed, 15-Jan-25, 9:00 AM");
+    EXPECT_EQ(recordOf(*window.repTasksLog, 3), nullptr) << "a time that is no date leaves its row out";
+    EXPECT_EQ(recordOf(*window.repTasksShow, 3), nullptr);
     EXPECT_EQ(recordOf(*window.repTasksShow, 4)->previewText(), QStringLiteral("last"));
     EXPECT_EQ(window.repTasksOnce->records().count(), 1);
     EXPECT_EQ(recordOf(*window.repTasksOnce, goodTask)->previewText(), QStringLiteral("good task"));
@@ -275,6 +276,52 @@ TEST_F(OddListRows, ARowWithMissingValuesIsShownAmongTheGoodOnesAndReportedOnce)
     EXPECT_TRUE(reports->reports[1].contains(QStringLiteral("Tasks"))) << qPrintable(reports->reports[1]);
     EXPECT_TRUE(reports->reports[2].contains(QStringLiteral("TasksLog"))) << qPrintable(reports->reports[2]);
     EXPECT_TRUE(window.tmrCheck.isActive());
+}
+
+// A due or history row whose time is there but no date (written by another program or an older
+// version, or damaged) is left out of the lists, so that no popup, action or command acts on
+// it, and reported once, not at every fill: the start and the later fills go on without it.
+TEST_F(OddListRows, ARowWhoseTimeIsNoDateIsLeftOutAndReportedOnce) {
+    const vb::VbDate nine = at(9, 0);
+    const auto row = [&](const char* note) { return occurrence(5, 1, nine, nine, nine).note(QString::fromLatin1(note)); };
+    addDueAndHistory(row("before"));
+    const char* const noDates[] = {
+        "EventTime = '10000-01-01 00:00:00'",  // a year past 9999
+        "ExecutedTime = 1e300",                 // a number past every date
+        "EventTime = 'tomorrow'",               // text of another kind
+        "PlannedTime = '2025-02-30 09:00:00'",  // a day no month has
+    };
+    for (const char* noDate : noDates) {
+        const qint32 id = addRow("TasksShow", row("no date"));
+        ASSERT_EQ(addRow("TasksLog", row("no date")), id);
+        for (const char* table : {"TasksShow", "TasksLog"})
+            db.database().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(QLatin1String(table), QLatin1String(noDate)),
+                                  {vb::Variant(id)});
+    }
+    addDueAndHistory(row("after"));
+    const QList<qint32> whole{1, 6};
+    gHistoryShowMode = 0;
+    Form1& window = load();
+    const auto listed = [](const controls::ReportList& list) {
+        QList<qint32> tags;
+        for (const controls::ReportRecord& record : list.records()) tags.append(record.tag());
+        return tags;
+    };
+    EXPECT_EQ(listed(*window.repTasksShow), whole);
+    EXPECT_EQ(listed(*window.repTasksLog), whole);
+    ASSERT_EQ(reports->reports.size(), 2) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+    EXPECT_TRUE(reports->reports[0].contains(QStringLiteral("TasksShow"))) << qPrintable(reports->reports[0]);
+    EXPECT_TRUE(reports->reports[1].contains(QStringLiteral("TasksLog"))) << qPrintable(reports->reports[1]);
+    EXPECT_TRUE(window.tmrCheck.isActive()) << "the start went on";
+
+    // The fills that follow (a refill, the history's other filters, the due list alone).
+    window.FillAll2();
+    window.TasksShowLog(1);
+    window.TasksShowLog(0);
+    window.UpdateTasksShowAndLogList(false);
+    EXPECT_EQ(listed(*window.repTasksShow), whole);
+    EXPECT_EQ(listed(*window.repTasksLog), whole);
+    EXPECT_EQ(reports->reports.size(), 2) << "reported once";
 }
 
 /// History rows one hour apart; the clock and the first day of the week vary.

@@ -379,8 +379,11 @@ TEST_F(ActionPass, AnActionIsCarriedOutOnlyByTheCopyThatClaimedItsRow) {
     EXPECT_FALSE(dueInDatabase(here));
     EXPECT_TRUE(dueInDatabase(elsewhere)) << "a claim this copy cannot judge holds for its lease";
 
-    clock.advanceSeconds(storage::kClaimLeaseMs / 1000);
-    handler->UpdatePopups();
+    // A lease on, as the passes of every minute count it.
+    for (qint64 waited = 0; waited < storage::kClaimLeaseMs; waited += storage::kClaimRenewalMs) {
+        clock.advanceSeconds(storage::kClaimRenewalMs / 1000);
+        handler->UpdatePopups();
+    }
     EXPECT_EQ(launcher->runs.size(), 2);
     EXPECT_FALSE(dueInDatabase(elsewhere));
     dao::Recordset claims = db.database().OpenRecordset(QStringLiteral("SELECT DISTINCT Holder FROM DueClaims"),
@@ -524,6 +527,29 @@ TEST_F(PassSafety, AMessageTaskFiredByTheTickGetsItsPopup) {
     ASSERT_EQ(shownCount(), 1);
     EXPECT_EQ(popup(0).item(mPopup::item::kMessage).caption(), QStringLiteral("Water the plants"));
     EXPECT_TRUE(popup(0).item(mPopup::item::kTitle).caption().startsWith(lggOnce + QStringLiteral(", ")));
+}
+
+// Reminders that wait for the user leave the file at rest: while nothing comes due and the
+// user does nothing, nothing is written into it (a sync tool or a backup watches it).
+TEST_F(PassSafety, AnIdleProgramWithRemindersWaitingLeavesTheFileAsItIs) {
+    addTask(TaskRow::once(at(10, 1)), QStringLiteral("Water the plants"), at(9, 0));
+    addTask(TaskRow::once(at(10, 1)), QStringLiteral("Call Ann"), at(9, 0));
+    start();
+    tickAt(at(10, 0, 30));
+    tickAt(at(10, 1, 2));
+    ASSERT_EQ(shownCount(), 2);
+    const auto fileBytes = [this] {
+        QFile file(db.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray recorded = fileBytes();
+    for (int tick = 0; tick < 10 * 60 / 5; ++tick) {
+        clock.advanceSeconds(5);
+        gForm1->tmrCheck_Timer();
+    }
+    EXPECT_EQ(fileBytes(), recorded) << "ten minutes at rest";
+    EXPECT_EQ(shownCount(), 2);
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
 }
 
 }  // namespace

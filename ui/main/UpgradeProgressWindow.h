@@ -1,0 +1,39 @@
+#pragma once
+// The small window that shows how far the upgrade of a large task database has got while it
+// runs on a thread of its own (storage/BackgroundUpgrade.h). It blocks nothing: the main window
+// and the reminders go on beside it (it stands over the main window once that shows), and it
+// goes when the upgrade is over. The start procedure installs it.
+
+#include "storage/BackgroundUpgrade.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace mainwindow {
+
+class UpgradeProgressWindow final : public storage::UpgradeProgressView {
+public:
+    UpgradeProgressWindow();
+    ~UpgradeProgressWindow() override;
+    UpgradeProgressWindow(const UpgradeProgressWindow&) = delete;
+    UpgradeProgressWindow& operator=(const UpgradeProgressWindow&) = delete;
+
+    void showUpgradeProgress(const QString& path, int done, int steps) override;
+    void upgradeEnded() override;
+
+    /// The window, once it was shown (tests look at it).
+    QWidget* window() const { return window_.data(); }
+
+private:
+    void build();
+
+    /// Its own until it stands over the main window, which then owns it.
+    QPointer<QWidget> window_;
+    QLabel* file_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+};
+
+}  // namespace mainwindow
