@@ -39,6 +39,12 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+/// Titled by the newest notice, as its message box was: the taskbar and the window list say what
+/// it is about, and it is never taken for the main window.
+QString titleFor(const QList<NoticeWindow::Notice>& notices) {
+    return notices.isEmpty() || notices.last().title.isEmpty() ? lggQuillaby : notices.last().title;
+}
+
 }  // namespace
 
 void NoticeWindow::tell(const Notice& notice) {
@@ -90,7 +96,7 @@ void NoticeWindow::closeEvent(QCloseEvent* event) {
 void NoticeWindow::Relabel() { setCaptions(); }
 
 void NoticeWindow::setCaptions() {
-    setWindowTitle(lggQuillaby);
+    setWindowTitle(titleFor(notices_));
     bnClose->setText(lggClose);
     controls::assignMnemonics(*this);
 }
@@ -106,6 +112,7 @@ void NoticeWindow::add(const Notice& notice) {
         }
         notices_.append(notice);
         listLayout_->addWidget(entryFor(notice));
+        setWindowTitle(titleFor(notices_));
         fitToNotices();
     }
     // Shown in a turn of its own: a notice told while the start builds its windows finds the

@@ -239,6 +239,7 @@ TEST_F(NoTray, WhileANoticeIsOpenAPopupsOKWorksAndNoNoticeIsLost) {
     ASSERT_FALSE(notices.isNull());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(notices));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(notices->windowTitle(), first.title) << "titled by its notice, never taken for the main window";
 
     const qint32 due = db.addTo(QStringLiteral("TasksShow"), occurrence(5, 1, at(10, 0), at(10, 0), at(10, 0)).note(QStringLiteral("due")));
     window.UpdateTasksShowAndLogList(false);
@@ -259,6 +260,7 @@ TEST_F(NoTray, WhileANoticeIsOpenAPopupsOKWorksAndNoNoticeIsLost) {
     ASSERT_FALSE(notices.isNull()) << "the notice stays open";
     EXPECT_TRUE(notices->isVisible());
     EXPECT_EQ(notices->notices(), (QList<mainwindow::NoticeWindow::Notice>{first, second}));
+    EXPECT_EQ(notices->windowTitle(), second.title) << "titled by the newest";
     EXPECT_TRUE(boxes->shown.isEmpty());
 
     notices->bnClose->click();
