@@ -8,6 +8,10 @@ program to open web pages), each case with a home of its own (tests/isolate.sh):
   database_path_is_folder  the database path given on the command line is a folder: a plain
                            message naming it, the options window on its database page, the
                            program running on, and no program-error window or error report
+  notice_at_start_in_front the data folder read-only at the start, under a window manager
+                           (openbox, started by the case on its display): the notice that the file
+                           cannot be written stands in front of the main window, which keeps the
+                           keyboard (root only, for the read-only bind mount; else the skip code)
 
 The helpers and the way a case ends are those of program_test.py.
 """
@@ -19,6 +23,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import database_trouble_test as trouble  # noqa: E402
 import program_test as program  # noqa: E402
 
 ERROR_WINDOW = "Program Error"
@@ -104,6 +109,46 @@ def database_path_is_folder():
     assert process.poll() is None, "the program runs on"
     assert program.stop(process) == 0
     assert os.path.isdir(folder), "the folder is left as it was"
+
+
+def window_manager():
+    """openbox on the case's display, once it has named itself on the root window."""
+    manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    program.wait_until(lambda: "window id" in root_property("_NET_SUPPORTING_WM_CHECK"), 30,
+                       "the window manager")
+    return manager
+
+
+def root_property(name):
+    return subprocess.run(["xprop", "-root", name], capture_output=True, text=True).stdout
+
+
+def window_ids(name):
+    """The windows the root's property `name` lists (bottom first for the stacking order)."""
+    value = root_property(name).partition("#")[2]
+    return [int(word.strip(" ,\n"), 16) for word in value.split(",") if word.strip(" ,\n")]
+
+
+def notice_at_start_in_front():
+    trouble.in_private_mounts()
+    manager = window_manager()
+    try:
+        program.make_database()
+        trouble.make_read_only(program.DATA_FOLDER)
+        process = program.start()
+        program.wait_until(lambda: len(program.main_windows(process)) == 2, 30, "the main window and the notice")
+        # The notice is the narrower of the two windows of the program's name.
+        notice, main = sorted((int(window) for window in program.main_windows(process)),
+                              key=lambda window: program.window_size(str(window))[0])
+        program.wait_until(lambda: window_ids("_NET_ACTIVE_WINDOW") == [main], 30,
+                           "the main window to keep the keyboard")
+        stacking = window_ids("_NET_CLIENT_LIST_STACKING")
+        assert stacking.index(notice) > stacking.index(main), "the notice in front of the main window"
+        no_program_error(process)
+        assert program.stop(process) == 0
+    finally:
+        manager.terminate()
+        manager.wait()
 
 
 if __name__ == "__main__":

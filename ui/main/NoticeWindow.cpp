@@ -10,6 +10,7 @@
 #include "runtime/os/Services.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace mainwindow {
@@ -120,16 +122,45 @@ void NoticeWindow::add(const Notice& notice) {
     QMetaObject::invokeMethod(this, &NoticeWindow::showInFront, Qt::QueuedConnection);
 }
 
+bool NoticeWindow::mainWindowOnItsWay() {
+    // Before the main window exists, or while it is shown but not yet on screen, a window shown
+    // now would be placed first and the main window, activated as it maps, put over it.
+    if (gForm1 == nullptr) return true;
+    const QWindow* handle = gForm1->windowHandle();
+    return gForm1->isVisible() && !gForm1->isMinimized() && (handle == nullptr || !handle->isExposed());
+}
+
 void NoticeWindow::showInFront() {
-    if (!isVisible()) {
-        // Kept in front of the main window by the desktop, as its dialogs are; a window of its
-        // own while the main window is minimized, where it would be hidden with it.
-        QWidget* owner = gForm1 != nullptr && gForm1->isVisible() && !gForm1->isMinimized() ? gForm1 : nullptr;
-        if (parentWidget() != owner) setParent(owner, windowFlags());
-        placeOnScreen();
-        show();
+    if (isVisible()) {
+        raise();
+        return;
     }
+    if (mainWindowOnItsWay()) {
+        // Held until the main window is on screen: a filter on the application sees it show,
+        // change its state and come on screen.
+        if (!waitingForMainWindow_) qApp->installEventFilter(this);
+        waitingForMainWindow_ = true;
+        return;
+    }
+    // Kept in front of the main window by the desktop, as its dialogs are; a window of its own
+    // while the main window is minimized or hidden, where it would be hidden with it.
+    QWidget* owner = gForm1->isVisible() && !gForm1->isMinimized() ? gForm1 : nullptr;
+    if (parentWidget() != owner) setParent(owner, windowFlags());
+    placeOnScreen();
+    show();
     raise();
+}
+
+bool NoticeWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool mayShowMainWindow = type == QEvent::Expose || type == QEvent::Show || type == QEvent::WindowStateChange;
+    if (waitingForMainWindow_ && mayShowMainWindow && !mainWindowOnItsWay()) {
+        qApp->removeEventFilter(this);
+        waitingForMainWindow_ = false;
+        // Shown once the main window has taken its place on screen, after this event.
+        QMetaObject::invokeMethod(this, &NoticeWindow::showInFront, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* NoticeWindow::entryFor(const Notice& notice) {

@@ -44,11 +44,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     NoticeWindow();
     void add(const Notice& notice);
+    /// Shows the window in front of the main window, without taking the keyboard; while the
+    /// main window is still coming, once it is on screen.
     void showInFront();
+    static bool mainWindowOnItsWay();
     QWidget* entryFor(const Notice& notice);
     /// As tall as the notices need, up to a part of the screen; a longer list scrolls.
     void fitToNotices();
@@ -59,6 +63,7 @@ private:
     QScrollArea* scroll_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
+    bool waitingForMainWindow_ = false;
 };
 
 }  // namespace mainwindow

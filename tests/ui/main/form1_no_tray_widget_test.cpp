@@ -219,6 +219,36 @@ TEST_F(NoTray, AMessageNoDesktopServiceTakesGoesToTheStatusBarOrTheNoticeWindowN
     EXPECT_TRUE(reports->reports.isEmpty());
 }
 
+// A notice told while the start connects the database, before the main window exists, waits for
+// it: shown first, it would be placed under the main window that maps after it. It then stands in
+// front of the main window, as its dialogs do; while the main window is minimized it is a window
+// of its own, not hidden with it.
+TEST_F(NoTray, ANoticeToldBeforeTheMainWindowExistsShowsInFrontOfIt) {
+    tray->available = false;
+    tray->shown = false;
+    notifications->available = false;
+    const struct {
+        const char* mainWindow;
+        bool minimized;
+    } cases[] = {{"shown", false}, {"minimized", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mainWindow);
+        mMain::DisplayBalloon(lggDatabaseNotWritableTitle, QStringLiteral("told at start"), 2);
+        QCoreApplication::processEvents();
+        const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
+        ASSERT_FALSE(notices.isNull());
+        EXPECT_FALSE(notices->isVisible()) << "not before the main window";
+        gForm1 = new Form1;
+        mMain::MainFormAtStart(false);
+        if (c.minimized) gForm1->showMinimized();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notices->isVisible(); })) << "once the main window is there";
+        EXPECT_EQ(notices->parentWidget(), c.minimized ? nullptr : gForm1);
+        delete notices;
+        delete gForm1;
+        gForm1 = nullptr;
+    }
+}
+
 // The notice window blocks nothing: a reminder that comes due while it is open is acknowledged
 // by a click on its popup's OK; the notice stays, a notice that comes meanwhile joins it, and
 // the same notice again is not listed twice.
@@ -237,6 +267,8 @@ TEST_F(NoTray, WhileANoticeIsOpenAPopupsOKWorksAndNoNoticeIsLost) {
     QCoreApplication::processEvents();
     const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
     ASSERT_FALSE(notices.isNull());
+    // Shown once the main window, shown just now, is on screen.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices->isVisible(); }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(notices));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(notices->windowTitle(), first.title) << "titled by its notice, never taken for the main window";
