@@ -355,16 +355,13 @@ EDITOR = "Reminder Settings"
 
 
 def dismiss_notice(process, title):
-    """Without a notification service the notice of the database's state (`title`) is listed in
-    the notice window, named as the program beside its main window and narrower; it blocks
-    nothing, but the user closes it before going on, as it may stand over what the case clicks."""
-    def notice_windows():
-        windows = sorted(program.main_windows(process), key=lambda window: program.window_size(window)[0])
-        return windows[:1] if len(windows) == 2 else []
-    program.wait_until(notice_windows, 60, "the notice '%s'" % title)
-    (notice,) = notice_windows()
+    """Without a notification service the notice of the database's state is listed in the notice
+    window, titled by its newest notice; it blocks nothing, but the user closes it before going
+    on, as it may stand over what the case clicks."""
+    program.wait_until(lambda: program.windows_named(process, title), 60, "the notice '%s'" % title)
+    (notice,) = program.windows_named(process, title)
     program.press(notice, "Return")
-    program.wait_until(lambda: notice not in program.main_windows(process), 10, "the notice to close")
+    program.wait_until(lambda: not program.windows_named(process, title), 10, "the notice to close")
 
 
 def acts_while_read_only():

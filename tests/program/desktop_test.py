@@ -136,10 +136,11 @@ def notice_at_start_in_front():
         program.make_database()
         trouble.make_read_only(program.DATA_FOLDER)
         process = program.start()
-        program.wait_until(lambda: len(program.main_windows(process)) == 2, 30, "the main window and the notice")
-        # The notice is the narrower of the two windows of the program's name.
-        notice, main = sorted((int(window) for window in program.main_windows(process)),
-                              key=lambda window: program.window_size(str(window))[0])
+        title = "The reminder database cannot be written"
+        program.wait_until(lambda: program.main_windows(process) and program.windows_named(process, title), 30,
+                           "the main window and the notice")
+        (main,) = (int(window) for window in program.main_windows(process))
+        (notice,) = (int(window) for window in program.windows_named(process, title))
         program.wait_until(lambda: window_ids("_NET_ACTIVE_WINDOW") == [main], 30,
                            "the main window to keep the keyboard")
         stacking = window_ids("_NET_CLIENT_LIST_STACKING")
