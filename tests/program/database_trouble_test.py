@@ -338,6 +338,14 @@ def dismiss_notice(process, title):
     program.wait_until(lambda: not program.windows_named(process, title), 10, "the notice to close")
 
 
+def acknowledge_popup(popup):
+    """OK in the popup: its link, which acknowledges the reminder also while the database cannot
+    be written (the main window's OK is refused then, as every write is); it closes."""
+    program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
+    program.click_in_window(popup, 355, 111)  # its OK link
+    program.wait_until(lambda: popup not in program.visible_popups(), 10, "the popup to close")
+
+
 def acts_while_read_only():
     in_private_mounts()
     program.make_database()
@@ -360,9 +368,7 @@ def acts_while_read_only():
     program.wait_until(lambda: len(program.visible_popups()) == 1, 60, "the reminder's popup at 09:30")
     dismiss_notice(process, "The reminder database cannot be written")
     (popup,) = program.visible_popups()
-    program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
-    program.click_in_window(popup, 355, 111)  # its OK link
-    program.wait_until(lambda: not program.visible_popups(), 10, "the popup to close")
+    acknowledge_popup(popup)
 
     # A new task is refused as for a file opened read-only: Ctrl+N opens no editor (the key
     # is taken before the Alt+S below, whose answer shows).

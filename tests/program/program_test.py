@@ -26,7 +26,6 @@ Every wait polls with a time-out; nothing sleeps for a fixed time.
 import atexit
 import datetime
 import glob
-import json
 import os
 import signal
 import sqlite3
@@ -352,14 +351,24 @@ def other_session(documents=None):
     return environment
 
 
-def owed_facts(state_home=None):
-    """The facts a copy of the program keeps as owed in its state folder (none without the file)."""
+def state_folder(state_home=None):
+    """The program's state folder for the session whose XDG_STATE_HOME is `state_home`."""
     home = state_home or os.environ.get("XDG_STATE_HOME") or os.path.join(os.environ["HOME"], ".local", "state")
-    path = os.path.join(home, "quillaby", "owed-facts.json")
+    return os.path.join(home, "quillaby")
+
+
+def owed_facts(state_home=None):
+    """The facts a copy of the program keeps as owed in its state folder's store (none without
+    it): (database, task, event time, action) of each, by event time."""
+    path = os.path.join(state_folder(state_home), "owed-facts.db")
     if not os.path.exists(path):
         return []
-    with open(path) as facts:
-        return json.load(facts)["facts"]
+    connection = sqlite3.connect(path, timeout=5)
+    try:
+        return connection.execute("SELECT DatabaseKey, TaskID, EventTime, UserAction FROM OwedFacts "
+                                  "WHERE SetAside = 0 ORDER BY EventTime, TaskID").fetchall()
+    finally:
+        connection.close()
 
 
 class DesktopMessages:
