@@ -2,9 +2,12 @@
 
 #include "runtime/os/Services.h"
 #include "runtime/os/SpecialFolders.h"
+#include "runtime/vb/PrivateFolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace core {
 
@@ -14,10 +17,14 @@ QString stateFolder() {
     return QDir::cleanPath(base + QStringLiteral("/quillaby"));
 }
 
-bool makeStateFolder() {
-    const QString folder = stateFolder();
-    if (!QDir().mkpath(folder)) return false;
-    return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+bool makeOwnPrivateFolder(const QString& folder) {
+    vb::makePrivateFolders(folder);
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat info {};
+    // The folder itself, not what a link there leads to.
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
+    constexpr mode_t kOthersMayUse = S_IRWXG | S_IRWXO;
+    return (info.st_mode & kOthersMayUse) == 0 || ::chmod(native.constData(), S_IRWXU) == 0;
 }
 
 }  // namespace core

@@ -10,8 +10,10 @@ namespace core {
 /// absolute path (the desktop's rule for it). Nothing is made.
 QString stateFolder();
 
-/// Makes the state folder when it is missing, private to the user (0700); false when it
-/// cannot be made.
-bool makeStateFolder();
+/// Makes `folder` (the state folder, or one like it) when it is missing and answers whether
+/// files the program keeps for itself may go there: only into a folder of the user's own, itself
+/// no link, which is made private (0700) where it is open to others. Another user's folder, a
+/// link or a file in its place is left as it is (false).
+bool makeOwnPrivateFolder(const QString& folder);
 
 }  // namespace core

@@ -30,11 +30,9 @@ namespace program {
 
 void InstallProgramHosts() {
     registry::install<ErrTrap::ErrorReportHost>(std::make_shared<errorwindow::ProgramErrorWindow>());
-    // What an earlier run carried out while the database could not be written; a damaged file
-    // of it is set aside, and the main window tells so once it shows.
-    storage::OwedFacts::Loaded owedLoaded;
-    registry::install<storage::OwedFacts>(storage::ProgramOwedFacts(owedLoaded));
-    storage::noteOwedFactsSetAside(owedLoaded.setAsideTo);
+    // What an earlier run carried out while the database could not be written; what became of
+    // its store (set aside, not usable) the main window tells once it runs.
+    registry::install<storage::OwedFacts>(storage::ProgramOwedFacts());
     // A task database that is busy, cannot be written or is damaged is a wait, no program error.
     registry::install<ErrTrap::PassingTrouble>(std::make_shared<storage::DatabaseTrouble>());
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());

@@ -5,10 +5,14 @@
 #include "scheduler/mCheckTasksFire.h"
 
 #include "core/ErrTrap.h"
+#include "runtime/dao/FileId.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
+#include "storage/DatabaseIdentity.h"
+#include "storage/StorageState.h"
 #include "storage/TaskQueries.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace scheduler {
@@ -17,45 +21,111 @@ namespace {
 
 const QString kTaskSql = QStringLiteral("SELECT ") + storage::schema::kScheduleColumns +
                          QStringLiteral(", Done FROM Tasks WHERE ID = ?");
+const QString kTaskRowSql = QStringLiteral("SELECT * FROM Tasks WHERE ID = ?");
 const QString kDueRowSql = QStringLiteral("SELECT ID FROM TasksShow WHERE TaskID = ? AND EventTime = ?");
 
-std::optional<TaskRecord> readTask(const dao::Database& database, qint32 taskId) {
-    dao::Recordset rs = database.OpenRecordset(kTaskSql, dao::dbOpenSnapshot, {vb::Variant(taskId)});
-    std::optional<TaskRecord> task;
-    if (!rs.Eof()) task = TaskRecordReader(rs).read();
-    rs.Close();
-    return task;
-}
+/// Each task read once however many of its occurrences are owed: the recording keeps the
+/// record in step with the row it writes, as the minute's check does.
+class Tasks {
+public:
+    Tasks(const dao::Database& database, const QString& sql) : database_(database), sql_(sql) {}
+
+    std::optional<TaskRecord>& operator[](qint32 taskId) {
+        const auto it = tasks_.find(taskId);
+        if (it != tasks_.end()) return it.value();
+        dao::Recordset rs = database_.OpenRecordset(sql_, dao::dbOpenSnapshot, {vb::Variant(taskId)});
+        std::optional<TaskRecord> task;
+        if (!rs.Eof()) task = TaskRecordReader(rs).read();
+        rs.Close();
+        return tasks_.insert(taskId, task).value();
+    }
+
+private:
+    const dao::Database& database_;
+    const QString& sql_;
+    QHash<qint32, std::optional<TaskRecord>> tasks_;
+};
 
 qint32 dueRowOf(const dao::Database& database, const storage::OwedFact& fact) {
-    dao::Recordset rs =
-        database.OpenRecordset(kDueRowSql, dao::dbOpenSnapshot, {vb::Variant(fact.taskId), vb::Variant(fact.eventTime)});
+    dao::Recordset rs = database.OpenRecordset(kDueRowSql, dao::dbOpenSnapshot,
+                                               {vb::Variant(fact.taskId), vb::Variant(fact.eventTime)});
     const qint32 id = rs.Eof() ? 0 : rs.Value(u"ID").toLong();
     rs.Close();
     return id;
 }
 
+/// The inode of a file as facts note it ("device:inode"): the device may change at the next
+/// mount, the inode stays while the file lives.
+QString inodeOf(const QString& file) { return file.section(QLatin1Char(':'), 1); }
+
+/// The facts `owner` owns, by event time.
+QList<storage::OwedFact> ownedFacts(const storage::OwedFacts& facts, const OwedFactsOwner& owner) {
+    QList<storage::OwedFact> owned;
+    for (const QString& key : owner.keys())
+        for (const storage::OwedFact& fact : facts.factsOf(key))
+            if (owner.owns(fact)) owned.append(fact);
+    std::sort(owned.begin(), owned.end(), [](const storage::OwedFact& a, const storage::OwedFact& b) {
+        return a.eventTime != b.eventTime ? a.eventTime < b.eventTime : a.id < b.id;
+    });
+    return owned;
+}
+
 }  // namespace
 
-bool OwedFactsOwner::owns(const QString& key) const {
-    if (key.isEmpty()) return false;
-    if (key == identity || key == formerIdentity) return true;
-    return carriedNone && key == storage::OwedFactsKey(QString(), path);
+bool OwedFactsOwner::owns(const storage::OwedFact& fact) const {
+    if (fact.identity.isEmpty()) return false;
+    if (!identity.isEmpty() && fact.identity == identity) return true;
+    if (formerIdentityHere && !formerIdentity.isEmpty() && fact.identity == formerIdentity) return true;
+    if (fact.identity != storage::OwedFactsKey(QString(), path)) return false;
+    if (fact.file.isEmpty() || file.isEmpty()) return carriedNone;
+    return inodeOf(fact.file) == inodeOf(file);
+}
+
+QStringList OwedFactsOwner::keys() const {
+    QStringList keys;
+    if (!identity.isEmpty()) keys << identity;
+    if (formerIdentityHere && !formerIdentity.isEmpty() && formerIdentity != identity) keys << formerIdentity;
+    keys << storage::OwedFactsKey(QString(), path);
+    return keys;
+}
+
+OwedFactsOwner ConnectedOwner() {
+    const storage::ConnectedDatabase connected = storage::connectedDatabase();
+    OwedFactsOwner owner;
+    owner.identity = connected.identity;
+    owner.formerIdentity = connected.formerIdentity;
+    owner.formerIdentityHere = connected.formerIdentityHere;
+    owner.path = gDatabasePath;
+    owner.carriedNone = connected.carriedNone;
+    owner.connection = connected.connection;
+    if (dao::files::keepsInodeNumbers(gDatabasePath)) owner.file = storage::OwedFactsFileOf(gDatabase);
+    return owner;
+}
+
+bool OwesAny(const storage::OwedFacts& facts, const OwedFactsOwner& owner) {
+    if (facts.isEmpty()) return false;
+    const auto owned = [&owner](const storage::OwedFact& fact) { return owner.owns(fact); };
+    for (const QString& key : owner.keys()) {
+        if (facts.countOf(key) == 0) continue;
+        const QList<storage::OwedFact> owed = facts.factsOf(key);
+        if (std::any_of(owed.cbegin(), owed.cend(), owned)) return true;
+    }
+    return false;
 }
 
 OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Database& database,
                               storage::OwedFacts& facts, const OwedFactsOwner& owner, bool checkSingleReminders) {
     return ErrTrap::passOn("OwedRecording.RecordOwedFacts", {}, [&] {
         OwedRecording result;
+        const QList<storage::OwedFact> owned = ownedFacts(facts, owner);
+        result.otherDatabase = facts.size() - owned.size();
+        if (owned.isEmpty()) return result;
         QList<storage::OwedFact> done;
         dao::TransactionGuard recording(workspace);
         mCheckTasks::RecordingTarget target{database, nullptr, checkSingleReminders, nullptr, {}};
-        for (const storage::OwedFact& fact : facts.facts()) {
-            if (!owner.owns(fact.identity)) {
-                ++result.otherDatabase;
-                continue;
-            }
-            std::optional<TaskRecord> task = readTask(database, fact.taskId);
+        Tasks tasks(database, kTaskSql);
+        for (const storage::OwedFact& fact : owned) {
+            std::optional<TaskRecord>& task = tasks[fact.taskId];
             if (!task) {
                 ++result.taskGone;
                 done.append(fact);
@@ -78,26 +148,34 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
     });
 }
 
-QList<OccurrenceRow> OwedRows(const dao::Database& database, storage::OwedFacts& facts, const QString& key,
-                              bool dueList) {
+QList<OccurrenceRow> OwedRowsOf(const dao::Database& database, const storage::OwedFacts& facts,
+                                const QList<storage::OwedFact>& owed) {
     QList<OccurrenceRow> rows;
-    for (const storage::OwedFact& fact : facts.facts()) {
-        if (fact.identity != key || (dueList && fact.action != storage::OwedAction::None)) continue;
-        dao::Recordset rs = database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), dao::dbOpenSnapshot,
-                                                   {vb::Variant(fact.taskId)});
-        if (!rs.Eof()) {
-            OccurrenceRow row;
-            row.ID = facts.rowIdOf(fact);
-            row.task = TaskRecordReader(rs).read();
-            row.EventTime = fact.eventTime;
-            row.ExecutedTime = fact.executedTime;
-            row.PlannedTime = fact.plannedTime.isZero() ? vb::Variant::Null() : vb::Variant(fact.plannedTime);
-            row.Missed = fact.missed;
-            rows.append(row);
-        }
-        rs.Close();
+    rows.reserve(owed.size());
+    Tasks tasks(database, kTaskRowSql);
+    for (const storage::OwedFact& fact : owed) {
+        const std::optional<TaskRecord>& task = tasks[fact.taskId];
+        if (!task) continue;
+        OccurrenceRow row;
+        row.ID = facts.rowIdOf(fact);
+        row.task = *task;
+        row.EventTime = fact.eventTime;
+        row.ExecutedTime = fact.executedTime;
+        row.PlannedTime = fact.plannedTime.isZero() ? vb::Variant::Null() : vb::Variant(fact.plannedTime);
+        row.Missed = fact.missed;
+        rows.append(row);
     }
     return rows;
+}
+
+QList<OccurrenceRow> OwedRows(const dao::Database& database, const storage::OwedFacts& facts, const QString& key,
+                              bool dueList) {
+    QList<storage::OwedFact> shown = facts.factsOf(key);
+    if (dueList)
+        shown.removeIf([](const storage::OwedFact& fact) {
+            return fact.action == storage::OwedAction::Ok || (fact.action == storage::OwedAction::Later && !fact.back);
+        });
+    return OwedRowsOf(database, facts, shown);
 }
 
 }  // namespace scheduler

@@ -4,11 +4,17 @@
 // Each owed occurrence goes through the one recording path (mCheckTasks::AddShow), where the
 // history decides: an occurrence the history or the due list holds already (another copy of
 // the program recorded it, or an earlier recording of these facts ended before it could forget
-// them) is not recorded again. Facts go only into the database they were made for: a
-// connection answers to the identity it claimed, the identity the file carried when it was
-// connected (a copy of the same database renamed over the path), and, for facts made while the
-// file had no identity, to its path when it carried none. Facts of another database are left
-// as they are and counted, so that the user can be told.
+// them) is not recorded again. Facts go only into the database they were made for, a file
+// known by the identity it carries at its own path:
+// - the identity the connection claimed;
+// - the identity the file carried when it was connected, where that was made for the file at
+//   this path (a copy of the same database renamed over it); a copy elsewhere (a backup) that
+//   became a database of its own takes none of them;
+// - for facts made while the file had no identity (its path is their key), the same file at
+//   that path: the inode noted with the facts (facts that noted none, and files whose system
+//   makes inode numbers up: a file that carried no identity before this connection). Another
+//   file without an identity at that path is another database.
+// Facts of another database are left as they are, so that the user can be told.
 //
 // What the user did with an owed reminder is applied by the caller (the reminder handling owns
 // acknowledging and postponing): the facts that carry an action stay until the caller has
@@ -25,16 +31,27 @@
 
 namespace scheduler {
 
-/// The keys of owed facts the database connected as `connection` answers to.
+/// Which owed facts the database connected as `connection` answers to.
 struct OwedFactsOwner {
     QString identity;          ///< claimed (or carried, while unclaimed)
     QString formerIdentity;    ///< carried before a claim made it a database of its own
+    /// The former identity was made for the file at this path.
+    bool formerIdentityHere = false;
     QString path;
+    /// The file the connection has open ("device:inode"); empty where inode numbers tell nothing.
+    QString file;
     /// Whether the file carried no identity before this connection's claim.
     bool carriedNone = false;
+    /// The connection's number (storage::ConnectedDatabase).
+    quint64 connection = 0;
 
-    bool owns(const QString& key) const;
+    bool owns(const storage::OwedFact& fact) const;
+    /// The database keys of the facts it may own.
+    QStringList keys() const;
 };
+
+/// The owner the connected database (gDatabase at gDatabasePath) is.
+OwedFactsOwner ConnectedOwner();
 
 struct OwedRecording {
     qsizetype recorded = 0;        ///< occurrences written now
@@ -46,6 +63,9 @@ struct OwedRecording {
     QList<std::pair<qint32, storage::OwedFact>> actions;
 };
 
+/// Whether `facts` holds anything `owner` owns.
+bool OwesAny(const storage::OwedFacts& facts, const OwedFactsOwner& owner);
+
 /// Records the facts of `facts` that `owner` owns into `database`, in one transaction of
 /// `workspace`; a failure rolls it back, keeps every fact and goes to the caller. Facts without
 /// an action are forgotten once committed.
@@ -53,9 +73,14 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
                               storage::OwedFacts& facts, const OwedFactsOwner& owner, bool checkSingleReminders);
 
 /// The rows the lists show for the facts owed under `key` while they are owed: the history's
-/// rows of all, the due list's (`dueList`) of those the user has not acted on yet. Their IDs
-/// are the facts' row IDs (storage::OwedFacts::rowIdOf); a fact whose task is gone shows none.
-QList<OccurrenceRow> OwedRows(const dao::Database& database, storage::OwedFacts& facts, const QString& key,
+/// rows of all, the due list's (`dueList`) of those whose reminder is due: not acted on yet, or
+/// put off to a time that has come. Their IDs are the facts' row IDs
+/// (storage::OwedFacts::rowIdOf); a fact whose task is gone shows none.
+QList<OccurrenceRow> OwedRows(const dao::Database& database, const storage::OwedFacts& facts, const QString& key,
                               bool dueList);
+
+/// The rows of `owed`, as OwedRows makes them.
+QList<OccurrenceRow> OwedRowsOf(const dao::Database& database, const storage::OwedFacts& facts,
+                                const QList<storage::OwedFact>& owed);
 
 }  // namespace scheduler

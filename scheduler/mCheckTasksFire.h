@@ -23,10 +23,16 @@ struct RecordingTarget {
     scheduler::TaskLists* lists = nullptr;
     /// The preference CheckSingleReminders: record missed occurrences at all.
     bool checkSingleReminders = true;
-    /// While the file cannot be written: the facts kept instead of rows, under the database's
-    /// key (storage/OwedFacts.h); nullptr: the rows are written.
+    /// While the file cannot be written: the facts kept instead of rows (storage/OwedFacts.h);
+    /// nullptr: the rows are written.
     storage::OwedFacts* owed = nullptr;
-    QString owedKey;
+    /// The database they are owed to: its key, and its path and file there, as each fact notes
+    /// them (storage::OwedFact).
+    struct OwedTo {
+        QString key;
+        QString path;
+        QString file;
+    } owedTo;
 };
 
 /// The target for `database` as the availability state says: rows, or owed facts while its

@@ -11,6 +11,7 @@
 #include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DueClaims.h"
+#include "storage/StorageState.h"
 
 #include <algorithm>
 
@@ -132,13 +133,15 @@ void markFired(const RecordingTarget& target, TaskRecord& task, VbDate executedM
 scheduler::OccurrenceRow keepOwed(const RecordingTarget& target, const TaskRecord& task, VbDate eventTime,
                                   VbDate executedTime, VbDate plannedTime, bool missed) {
     storage::OwedFact fact;
-    fact.identity = target.owedKey;
+    fact.identity = target.owedTo.key;
     fact.taskId = task.ID;
     fact.eventTime = eventTime;
     fact.executedTime = executedTime;
     fact.plannedTime = plannedTime;
     fact.missed = missed;
-    target.owed->add(fact);
+    fact.path = target.owedTo.path;
+    fact.file = target.owedTo.file;
+    fact.id = target.owed->add(fact);
     scheduler::OccurrenceRow row;
     row.ID = target.owed->rowIdOf(fact);
     row.task = task;
@@ -165,7 +168,7 @@ RecordingTarget RecordingTargetFor(const dao::Database& database, scheduler::Tas
     RecordingTarget target{database, lists, checkSingleReminders, nullptr, {}};
     if (storage::availability().state() == storage::Availability::NotWritable) {
         target.owed = &storage::owedFacts();
-        target.owedKey = storage::ConnectedOwedFactsKey();
+        target.owedTo = {storage::ConnectedOwedFactsKey(), gDatabasePath, storage::OwedFactsFileOf(database)};
     }
     return target;
 }

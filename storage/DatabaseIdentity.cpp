@@ -191,13 +191,19 @@ namespace {
 /// the identity it carries.
 void claimConnected(ConnectedDatabase& connection) {
     const QString carried = ReadDatabaseIdentity(gDatabase);
+    const QString recordedPath =
+        !carried.isEmpty() && hasRecordColumns(gDatabase) ? readRecord(gDatabase).path : QString();
     connection.identity = carried;
     try {
         connection.identity = ClaimDatabaseIdentity(gDatabase, gDatabasePath);
     } catch (const vb::VbError&) {
         return;
     }
-    if (!carried.isEmpty() && carried != connection.identity) connection.formerIdentity = carried;
+    connection.carriedNone = carried.isEmpty() && !connection.identity.isEmpty();
+    if (!carried.isEmpty() && carried != connection.identity) {
+        connection.formerIdentity = carried;
+        connection.formerIdentityHere = !recordedPath.isEmpty() && recordedPath == canonicalPath(gDatabasePath);
+    }
 }
 
 }  // namespace
@@ -207,6 +213,8 @@ void NoteConnected() {
     ++connection.connection;
     connection.path = gDatabasePath;
     connection.formerIdentity.clear();
+    connection.formerIdentityHere = false;
+    connection.carriedNone = false;
     if (gDatabaseReadOnly) {
         connection.identity = ReadDatabaseIdentity(gDatabase);
         return;

@@ -60,6 +60,12 @@ struct ConnectedDatabase {
     quint64 connection = 0;
     /// The identity the file carried when it was connected, where the claim gave it a new one.
     QString formerIdentity;
+    /// That identity was made for the file at this path: this file is a copy of the same database
+    /// put in its place (renamed over it); elsewhere it is a copy, such as a backup, that became a
+    /// database of its own.
+    bool formerIdentityHere = false;
+    /// The file carried no identity before this connection claimed one for it.
+    bool carriedNone = false;
 };
 
 /// Records the connection just made to gDatabasePath: a writable file claims its identity (a

@@ -9,20 +9,34 @@
 // facts are recorded through the one recording path, where the history decides what is
 // recorded already (scheduler/OwedRecording.h), and only into the database they were made for.
 //
-// The facts live in memory and in a small private file of the state folder, so that they
+// The facts live in memory, found by their occurrence and by their number in constant time,
+// and in a small private store of the state folder (storage/OwedFactsStore.h), so that they
 // outlive the program: a reminder dismissed before the end is neither shown again nor recorded
-// as missed at the next start. The file is written whole on each change, atomically (a new
-// file renamed over the old one); a file that cannot be read as facts is set aside under
-// another name and reported, never a reason for the start to fail.
+// as missed at the next start. Each change writes only what it changes; a pass that changes
+// many facts writes them in one transaction (WritesTogether). A change the store cannot take
+// (a full disk, a read-only folder) stays in memory and is written once it can be; meanwhile
+// the user is told, once, that reminders carried out now are recorded only while the program
+// runs. What the store holds is checked when read; another copy of the program sharing the
+// store adds and removes its own facts, and refresh() takes in what it left.
 
 #include "runtime/vb/VbDate.h"
 
+#include <QHash>
 #include <QList>
+#include <QMultiMap>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
-#include <utility>
+
+namespace dao {
+class Database;
+}
 
 namespace storage {
+
+class OwedFactsStore;
+struct OwedFactChange;
 
 enum class OwedAction { None, Ok, Later };
 
@@ -36,9 +50,19 @@ struct OwedFact {
     vb::VbDate plannedTime;
     bool missed = false;
     OwedAction action = OwedAction::None;
-    /// Where action is Later: the time the reminder comes again, and whether at each start.
+    /// Where action is Later: the time the reminder comes again (the zero date: at the next
+    /// start), and whether at each start.
     vb::VbDate laterTo;
     bool laterEachStartup = false;
+    /// The database's path when the occurrence was carried out, and its file there ("device:
+    /// inode"): what tells the file without an identity from another one at that path later,
+    /// and what names the database to the user.
+    QString path;
+    QString file;
+    /// The fact's number during this run (0: not kept); never given to another fact.
+    qint64 id = 0;
+    /// A reminder put off (Later) whose time has come: it is due again.
+    bool back = false;
 
     bool sameOccurrence(const OwedFact& other) const {
         return identity == other.identity && taskId == other.taskId && eventTime == other.eventTime;
@@ -47,46 +71,79 @@ struct OwedFact {
 
 class OwedFacts {
 public:
-    /// How the file was found when the facts were read.
-    struct Loaded {
-        /// The file could not be read as facts and was renamed to this path (empty: it read).
-        QString setAsideTo;
-        /// The file could not even be read, nor set aside: its facts are not known.
-        bool unreadable = false;
+    /// What became of keeping the facts on disk, for the user to be told; each is news once.
+    struct News {
+        /// The state folder or the store that is not the user's own or cannot be read: not used.
+        QString refused;
+        /// Files that were no store of facts, set aside under these names.
+        QStringList setAside;
+        /// Facts that the check refused (storage/OwedFactCheck.h), set aside in `setAsideIn`.
+        qsizetype factsSetAside = 0;
+        QString setAsideIn;
+        /// The store that cannot be written now: what changes is kept in memory only.
+        QString notKept;
+
+        bool any() const {
+            return !refused.isEmpty() || !setAside.isEmpty() || factsSetAside > 0 || !notKept.isEmpty();
+        }
     };
 
-    /// Facts kept in the file `path` (empty: in memory only); nothing is read until load().
-    explicit OwedFacts(QString path = {});
+    /// Facts kept in memory only.
+    OwedFacts();
+    /// Facts kept in the store of `folder` (the state folder) as well: its facts are read, and
+    /// those of an earlier version's file there are moved in.
+    explicit OwedFacts(const QString& folder);
+    ~OwedFacts();
+    OwedFacts(OwedFacts&&) noexcept;
+    OwedFacts& operator=(OwedFacts&&) noexcept;
 
-    /// Reads the file (a missing file holds no facts). A damaged file is set aside.
-    Loaded load();
+    bool isEmpty() const { return byId_.isEmpty(); }
+    qsizetype size() const { return byId_.size(); }
+    /// Every fact, in the order they were kept.
+    QList<OwedFact> facts() const;
+    /// The facts owed under the database key `key`, by event time.
+    QList<OwedFact> factsOf(const QString& key) const;
+    qsizetype countOf(const QString& key) const;
+    /// The database keys facts are owed under, each with the path its newest fact names.
+    QList<std::pair<QString, QString>> databases() const;
 
-    const QList<OwedFact>& facts() const { return facts_; }
-    bool isEmpty() const { return facts_.isEmpty(); }
-
-    /// The fact of the occurrence, or nullptr.
+    /// The fact of the occurrence, or nullptr (valid until the next change).
     const OwedFact* find(const QString& identity, qint32 taskId, vb::VbDate eventTime) const;
-    /// Keeps `fact`, unless its occurrence is owed already; then the file is written.
-    void add(const OwedFact& fact);
+    /// The fact numbered `id`, or nullptr (valid until the next change).
+    const OwedFact* factById(qint64 id) const;
+
+    /// Keeps `fact`, unless its occurrence is owed already; the number of the fact kept.
+    qint64 add(const OwedFact& fact);
     /// The user acted on the reminder of an owed occurrence.
     void setAction(const QString& identity, qint32 taskId, vb::VbDate eventTime, OwedAction action,
                    vb::VbDate laterTo = {}, bool laterEachStartup = false);
     /// The occurrence is recorded, or nothing more is owed of it.
     void remove(const QString& identity, qint32 taskId, vb::VbDate eventTime);
+    /// The reminders put off to a time that has come by `now` and that are not due again yet:
+    /// from now on they are (OwedFact::back). A reminder put off to the next start is due again
+    /// from the start after the one that put it off.
+    QList<OwedFact> takeComingBack(vb::VbDate now);
+
+    /// A count that changes with every change of the facts.
+    quint64 generation() const { return generation_; }
+
+    /// Brings the facts up to the store: what another copy of the program added there since is
+    /// taken in (and an action it noted for a fact that has none here), and what this copy could
+    /// not write before is tried again, also into a store that could not be made or written.
+    void refresh();
+    /// What is new of keeping the facts on disk since the last call.
+    News takeNews();
+    /// Whether the store holds what memory holds (false while it cannot take the changes).
+    bool isSaved() const { return pending_.isEmpty(); }
 
     /// The row ID the lists and the reminder handling know the fact's occurrence by while it is
-    /// owed: negative, never a row of the database; the same for the same occurrence during the
-    /// run.
-    qint32 rowIdOf(const OwedFact& fact);
+    /// owed: -2 and below, never a row of the database (nor the menus' -1); 0 for a fact not kept.
+    qint32 rowIdOf(const OwedFact& fact) const;
     /// The fact the row ID names, or nullptr.
     const OwedFact* factOfRow(qint32 rowId) const;
 
-    /// Whether the file holds what memory holds (false after a write that failed: the next
-    /// change tries again).
-    bool isSaved() const { return saved_; }
-
-    /// Holds the file's writes back while it lives: a pass that owes, or records, many
-    /// occurrences writes the file once, at its end (null: nothing is held).
+    /// Holds the store's writes back while it lives: a pass that owes, or records, many
+    /// occurrences writes them in one transaction, at its end (null: nothing is held).
     class WritesTogether {
     public:
         explicit WritesTogether(OwedFacts* facts);
@@ -98,36 +155,65 @@ public:
         OwedFacts* facts_;
     };
 
-private:
-    OwedFact* findMutable(const QString& identity, qint32 taskId, vb::VbDate eventTime);
-    void save();
+    struct Occurrence {
+        QString database;
+        qint32 task = 0;
+        qint64 event = 0;
+        bool operator==(const Occurrence&) const = default;
+    };
 
-    QString path_;
-    QList<OwedFact> facts_;
-    /// The row IDs given out, by occurrence (identity, task, event time).
-    QList<std::pair<qint32, OwedFact>> rowIds_;
-    bool saved_ = true;
+private:
+    enum class Pending { Keep, KeepAction, Forget };
+
+    qint64 insert(OwedFact fact);
+    OwedFact* mutableFact(const QString& identity, qint32 taskId, vb::VbDate eventTime);
+    void applyAction(OwedFact& fact, OwedAction action, vb::VbDate laterTo, bool laterEachStartup);
+    void unscheduleLater(const OwedFact& fact);
+    void note(const OwedFact& fact, Pending change);
+    void flush();
+    QList<OwedFactChange> pendingChanges() const;
+    void noteNotKept();
+    void openStore();
+    void merge(const QList<OwedFact>& kept);
+    void takeOverLegacyFile();
+    QString interned(const QString& text);
+
+    /// The state folder: empty while the facts are kept in memory only.
+    QString folder_;
+    std::unique_ptr<OwedFactsStore> store_;
+    QHash<qint64, OwedFact> byId_;
+    QHash<Occurrence, qint64> byOccurrence_;
+    QHash<QString, QSet<qint64>> byDatabase_;
+    /// Reminders put off to a time, by that time (serial seconds), until they come back.
+    QMultiMap<qint64, qint64> laterTimes_;
+    /// What the store has not taken yet, by occurrence.
+    QHash<Occurrence, Pending> pending_;
+    QHash<QString, QString> interned_;
+    qint64 lastId_ = 0;
+    quint64 generation_ = 0;
     int writesHeld_ = 0;
+    News news_;
+    bool notKeptTold_ = false;
+    bool refusedTold_ = false;
 };
+
+size_t qHash(const OwedFacts::Occurrence& occurrence, size_t seed = 0);
 
 /// The key of the database connected now (gDatabase at gDatabasePath).
 QString ConnectedOwedFactsKey();
+
+/// The file `database` has open, as a fact notes it ("device:inode"); empty when not known.
+QString OwedFactsFileOf(const dao::Database& database);
 
 /// The owed facts in use: the program installs those of its state folder at its start
 /// (ProgramOwedFacts); until then, and in tests that install none, facts kept in memory only.
 OwedFacts& owedFacts();
 
-/// The program's owed facts: the file "owed-facts.json" of the state folder (made private when
-/// missing), read; `loaded` tells how the file was found.
-std::shared_ptr<OwedFacts> ProgramOwedFacts(OwedFacts::Loaded& loaded);
+/// The program's owed facts: those of the state folder's store, read.
+std::shared_ptr<OwedFacts> ProgramOwedFacts();
 
 /// The key the facts of a database go under: its identity, or for a file that has none yet (one
 /// only ever opened read-only) its path, marked as such.
 QString OwedFactsKey(const QString& identity, const QString& path);
-
-/// Where the start set a damaged file of owed facts aside, for the main window to tell once:
-/// noted by the start, taken (and cleared) by the window.
-void noteOwedFactsSetAside(const QString& path);
-QString takeOwedFactsSetAside();
 
 }  // namespace storage

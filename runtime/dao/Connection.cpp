@@ -48,7 +48,8 @@ sqlite3* openHandle(const QString& path, const OpenOptions& options) {
     configureEngine();
     const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_EXRESCODE |
-                      SQLITE_OPEN_NOMUTEX;  // each connection is used by one thread only
+                      SQLITE_OPEN_NOMUTEX |  // each connection is used by one thread only
+                      (options.noFollow ? SQLITE_OPEN_NOFOLLOW : 0);
     sqlite3* db = nullptr;
     // An absolute path: a stored name that starts with "file:" must never be read as a URI.
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();

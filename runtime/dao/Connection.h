@@ -26,6 +26,7 @@ struct OpenOptions {
     bool emptyFile = false;  // an existing empty file made to receive a copy
     bool readOnly = false;   // never writes the file
     bool exclusive = false;  // holds the file's lock for the whole connection
+    bool noFollow = false;   // a symbolic link at the path fails the open
     QString connect;         // kept to be reported back; a password in it carries nothing
 };
 

@@ -64,6 +64,15 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
     return registered(workspace, detail::Connection::open(path, options));
 }
 
+Database Workspace::OpenOwnFile(const QString& path, OwnFile how) {
+    detail::WorkspaceState& workspace = stateOf(state_);
+    detail::OpenOptions options;
+    options.create = how == OwnFile::Create;
+    options.readOnly = how == OwnFile::OpenReadOnly;
+    options.noFollow = true;
+    return registered(workspace, detail::Connection::open(path, options));
+}
+
 void Workspace::BeginTrans() {
     detail::WorkspaceState& workspace = stateOf(state_);
     const int level = workspace.depth + 1;

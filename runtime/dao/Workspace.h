@@ -47,6 +47,13 @@ public:
     Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
                           const QString& connect = {});
 
+    /// How OpenOwnFile takes its file.
+    enum class OwnFile { Create, Open, OpenReadOnly };
+    /// A file the program keeps for itself in a private folder: made as CreateDatabase makes a
+    /// file, or opened as OpenDatabase opens one, but never through a symbolic link: a link at
+    /// `path` fails (3204 when making, 3051 when opening) and is left as it is.
+    Database OpenOwnFile(const QString& path, OwnFile how);
+
     void BeginTrans();
     void CommitTrans(int options = 0);
     void Rollback();

@@ -364,6 +364,15 @@ def dismiss_notice(process, title):
     program.wait_until(lambda: not program.windows_named(process, title), 10, "the notice to close")
 
 
+def acknowledge_popup(desktop, process, popup):
+    """OK in the popup `popup` of `process`, clicked where `desktop` (an accessible desktop the
+    program was started on) shows it: its link, which acknowledges the reminder also while the
+    database cannot be written (the main window's OK is refused then, as every write is)."""
+    program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
+    desktop.click(process, "Desktop popup", "OK")
+    program.wait_until(lambda: popup not in program.visible_popups(), 10, "the popup to close")
+
+
 def acts_while_read_only():
     in_private_mounts()
     program.make_database()
@@ -387,9 +396,7 @@ def acts_while_read_only():
     program.wait_until(lambda: len(program.visible_popups()) == 1, 60, "the reminder's popup at 09:30")
     dismiss_notice(process, "The reminder database cannot be written")
     (popup,) = program.visible_popups()
-    program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
-    desktop.click(process, "Desktop popup", "OK")
-    program.wait_until(lambda: not program.visible_popups(), 10, "the popup to close")
+    acknowledge_popup(desktop, process, popup)
 
     # A new task is refused as for a file opened read-only: Ctrl+N opens no editor (the key
     # is taken before the Alt+S below, whose answer shows).

@@ -26,7 +26,6 @@ Every wait polls with a time-out; nothing sleeps for a fixed time.
 import atexit
 import datetime
 import glob
-import json
 import os
 import signal
 import sqlite3
@@ -384,14 +383,24 @@ def other_session(documents=None):
     return environment
 
 
-def owed_facts(state_home=None):
-    """The facts a copy of the program keeps as owed in its state folder (none without the file)."""
+def state_folder(state_home=None):
+    """The program's state folder for the session whose XDG_STATE_HOME is `state_home`."""
     home = state_home or os.environ.get("XDG_STATE_HOME") or os.path.join(os.environ["HOME"], ".local", "state")
-    path = os.path.join(home, "quillaby", "owed-facts.json")
+    return os.path.join(home, "quillaby")
+
+
+def owed_facts(state_home=None):
+    """The facts a copy of the program keeps as owed in its state folder's store (none without
+    it): (database, task, event time, action) of each, by event time."""
+    path = os.path.join(state_folder(state_home), "owed-facts.db")
     if not os.path.exists(path):
         return []
-    with open(path) as facts:
-        return json.load(facts)["facts"]
+    connection = sqlite3.connect(path, timeout=5)
+    try:
+        return connection.execute("SELECT DatabaseKey, TaskID, EventTime, UserAction FROM OwedFacts "
+                                  "WHERE SetAside = 0 ORDER BY EventTime, TaskID").fetchall()
+    finally:
+        connection.close()
 
 
 def private_session_bus(folder, services):
@@ -416,42 +425,6 @@ def private_session_bus(folder, services):
     return bus, bus.stdout.readline().strip()
 
 
-class DesktopMessages:
-    """A session bus of the case's own on which the desktop's notification service can be
-    started (its name is activatable) but never starts: a monitor on the bus reads what the
-    program sends it. A program started with `environment` uses this bus."""
-
-    def __init__(self):
-        folder = os.path.join(SCRATCH, "bus")
-        self.bus, address = private_session_bus(folder, {"org.freedesktop.Notifications": "/bin/false"})
-        self.log = os.path.join(folder, "monitor.log")
-        with open(self.log, "w") as log:
-            self.monitor = subprocess.Popen(["dbus-monitor", "--address", address,
-                                             "interface='org.freedesktop.Notifications',member='Notify'"],
-                                            stdout=log, stderr=subprocess.STDOUT)
-        # The monitor is told its own name first: from then on it sees every message.
-        wait_until(lambda: os.path.getsize(self.log) > 0, 10, "the bus's monitor")
-        self.environment = {"DBUS_SESSION_BUS_ADDRESS": address}
-        atexit.register(self.close)
-
-    def close(self):
-        for process in (self.monitor, self.bus):
-            process.terminate()
-            process.wait()
-
-    def texts(self):
-        """The text of each message sent so far."""
-        with open(self.log) as log:
-            calls = log.read().split("method call ")[1:]
-        texts = []
-        for call in calls:
-            strings = [line[len('   string "'):-1] for line in call.splitlines() if line.startswith('   string "')]
-            # application, icon, title, text
-            if len(strings) >= 4:
-                texts.append(strings[3])
-        return texts
-
-
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 ACCESSIBLE_PARTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessible_parts.py")
 # The interpreter for which Debian's python3-gi is installed (the accessibility bus's client).
@@ -461,11 +434,12 @@ SYSTEM_PYTHON = "/usr/bin/python3"
 class AccessibleDesktop:
     """A session bus of the case's own on which the desktop's accessibility bus starts, as it
     does for a screen reader: a program started with `environment` shows the parts of its
-    windows there, and the case finds a part where a user sees it (click)."""
+    windows there, and the case finds a part where a user sees it (click). `services` are other
+    names the bus can start (name: program)."""
 
-    def __init__(self):
-        self.bus, address = private_session_bus(os.path.join(SCRATCH, "accessibility"),
-                                                {"org.a11y.Bus": AT_SPI_BUS_LAUNCHER})
+    def __init__(self, folder="accessibility", services=None):
+        self.bus, address = private_session_bus(os.path.join(SCRATCH, folder),
+                                                dict({"org.a11y.Bus": AT_SPI_BUS_LAUNCHER}, **(services or {})))
         self.environment = {"DBUS_SESSION_BUS_ADDRESS": address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
         atexit.register(self.close)
 
@@ -487,6 +461,39 @@ class AccessibleDesktop:
         ((x, y, width, height),) = self.places(process, window, part)
         subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2)], check=True)
         subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+class DesktopMessages(AccessibleDesktop):
+    """An accessible desktop (above) on whose bus the desktop's notification service can be
+    started (its name is activatable) but never starts: a monitor on the bus reads what the
+    program sends it."""
+
+    def __init__(self):
+        super().__init__("bus", {"org.freedesktop.Notifications": "/bin/false"})
+        self.log = os.path.join(SCRATCH, "bus", "monitor.log")
+        with open(self.log, "w") as log:
+            self.monitor = subprocess.Popen(["dbus-monitor", "--address", self.environment["DBUS_SESSION_BUS_ADDRESS"],
+                                             "interface='org.freedesktop.Notifications',member='Notify'"],
+                                            stdout=log, stderr=subprocess.STDOUT)
+        # The monitor is told its own name first: from then on it sees every message.
+        wait_until(lambda: os.path.getsize(self.log) > 0, 10, "the bus's monitor")
+
+    def close(self):
+        self.monitor.terminate()
+        self.monitor.wait()
+        super().close()
+
+    def texts(self):
+        """The text of each message sent so far."""
+        with open(self.log) as log:
+            calls = log.read().split("method call ")[1:]
+        texts = []
+        for call in calls:
+            strings = [line[len('   string "'):-1] for line in call.splitlines() if line.startswith('   string "')]
+            # application, icon, title, text
+            if len(strings) >= 4:
+                texts.append(strings[3])
+        return texts
 
 
 def main_windows(process):

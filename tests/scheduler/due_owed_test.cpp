@@ -27,6 +27,8 @@ using vb::VbDate;
 
 const VbDate kEvent = at(2024, 5, 6, 9, 0);
 const VbDate kNow = at(2024, 5, 6, 9, 0, 37);
+const QString kPath = QStringLiteral("/data/tasks.qlby");
+const QString kFile = QStringLiteral("2049:77");
 
 class OwedTest : public ::testing::Test {
 protected:
@@ -41,9 +43,10 @@ protected:
         return record;
     }
 
-    /// The occurrence at kEvent carried out while the file could not be written.
-    void keepOwed(qint32 taskId, const QString& key) {
-        mCheckTasks::RecordingTarget target{db.database(), &lists, true, &facts, key};
+    /// The occurrence at kEvent carried out while the file could not be written (the file at
+    /// the database's path then `file`).
+    void keepOwed(qint32 taskId, const QString& key, const QString& file = kFile) {
+        mCheckTasks::RecordingTarget target{db.database(), &lists, true, &facts, {key, kPath, file}};
         scheduler::TaskRecord record = task(taskId);
         mCheckTasks::AddShow(target, record, kEvent, kEvent, VbDate(), false, true);
     }
@@ -64,7 +67,8 @@ private:
 scheduler::OwedFactsOwner ownerA() {
     scheduler::OwedFactsOwner owner;
     owner.identity = QStringLiteral("A");
-    owner.path = QStringLiteral("/data/tasks.qlby");
+    owner.path = kPath;
+    owner.file = kFile;
     return owner;
 }
 
@@ -78,7 +82,7 @@ TEST_F(OwedTest, WhileTheFileCannotBeWrittenAnOccurrenceIsOneFactAndNoRow) {
                 db.taskValue(id, QStringLiteral("LastTime")).toDate() < kEvent)
         << "the task's row is not written either";
     ASSERT_EQ(facts.facts().size(), 1);
-    const OwedFact& fact = facts.facts().first();
+    const OwedFact fact = facts.facts().first();
     EXPECT_EQ(fact.taskId, id);
     EXPECT_EQ(fact.eventTime, kEvent);
     // The lists show it as a due reminder and in the history, under a row ID no table holds.
@@ -93,23 +97,42 @@ TEST_F(OwedTest, FactsAreRecordedOnceAndOnlyIntoTheDatabaseTheyBelongTo) {
     struct Case {
         const char* what;
         QString key;
+        QString file;  ///< the file the fact noted
         scheduler::OwedFactsOwner owner;
         bool recorded;
     };
     scheduler::OwedFactsOwner copyOfA = ownerA();
     copyOfA.identity = QStringLiteral("A-copy");
     copyOfA.formerIdentity = QStringLiteral("A");
+    copyOfA.formerIdentityHere = true;
+    scheduler::OwedFactsOwner backupOfA = copyOfA;
+    backupOfA.path = QStringLiteral("/backups/tasks.qlby");
+    backupOfA.formerIdentityHere = false;
     scheduler::OwedFactsOwner anotherAtThePath = ownerA();
     anotherAtThePath.identity = QStringLiteral("B");
     scheduler::OwedFactsOwner firstClaim = ownerA();
     firstClaim.carriedNone = true;
-    const QString byPath = storage::OwedFactsKey(QString(), QStringLiteral("/data/tasks.qlby"));
+    // The same file after a mount gave its file system another device number.
+    scheduler::OwedFactsOwner remounted = ownerA();
+    remounted.file = QStringLiteral("2050:77");
+    scheduler::OwedFactsOwner otherFileFirstClaim = firstClaim;
+    otherFileFirstClaim.file = QStringLiteral("2049:78");
+    scheduler::OwedFactsOwner inodesTellNothing = firstClaim;
+    inodesTellNothing.file.clear();
+    const QString byPath = storage::OwedFactsKey(QString(), kPath);
     const Case cases[] = {
-        {"the same database", QStringLiteral("A"), ownerA(), true},
-        {"a copy of it renamed over the path", QStringLiteral("A"), copyOfA, true},
-        {"another database renamed over the path", QStringLiteral("A"), anotherAtThePath, false},
-        {"a file that had no identity, at its path, claimed now", byPath, firstClaim, true},
-        {"the path now holds a database with an identity of its own", byPath, ownerA(), false},
+        {"the same database", QStringLiteral("A"), kFile, ownerA(), true},
+        {"a copy of it renamed over the path", QStringLiteral("A"), kFile, copyOfA, true},
+        {"a copy of it elsewhere that became a database of its own (a backup)", QStringLiteral("A"), kFile, backupOfA,
+         false},
+        {"another database renamed over the path", QStringLiteral("A"), kFile, anotherAtThePath, false},
+        {"a file that had no identity, claimed now", byPath, kFile, firstClaim, true},
+        {"that file claimed before this connection (at the start, or by another copy)", byPath, kFile, ownerA(), true},
+        {"that file after a mount", byPath, kFile, remounted, true},
+        {"another file without an identity at the path", byPath, kFile, otherFileFirstClaim, false},
+        {"a file whose file system makes inode numbers up, claimed now", byPath, kFile, inodesTellNothing, true},
+        {"a fact that noted no file, the file claimed now", byPath, QString(), firstClaim, true},
+        {"a fact that noted no file, the path's file claimed before", byPath, QString(), ownerA(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,13 +141,13 @@ TEST_F(OwedTest, FactsAreRecordedOnceAndOnlyIntoTheDatabaseTheyBelongTo) {
         db.database().Execute(QStringLiteral("DELETE FROM Tasks"));
         facts = storage::OwedFacts();
         const qint32 id = db.add(TaskRow::once(kEvent));
-        keepOwed(id, c.key);
+        keepOwed(id, c.key, c.file);
         const scheduler::OwedRecording first = record(c.owner);
         EXPECT_EQ(first.recorded, c.recorded ? 1 : 0);
         EXPECT_EQ(first.otherDatabase, c.recorded ? 0 : 1);
         EXPECT_EQ(facts.isEmpty(), c.recorded) << "a fact of another database is kept";
         // A fact that comes back (its forgetting was lost) never records twice.
-        keepOwed(id, c.key);
+        keepOwed(id, c.key, c.file);
         record(c.owner);
         EXPECT_EQ(db.history().size(), c.recorded ? 1 : 0);
         EXPECT_EQ(db.dueReminders().size(), c.recorded ? 1 : 0);

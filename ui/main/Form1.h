@@ -15,6 +15,7 @@
 //   Form1Tray.cpp         the tray icon, its clicks and the show, sound and privacy toggles
 //   Form1Timers.cpp       the four timers' handlers (their logic: SchedulerTick.h,
 //                         MinuteCounters.h)
+//   Form1OwedFacts.cpp    the window as the host of the owed facts' work (OwedFactsWork.h)
 //   Form1Close.cpp        the close box, the window state, the unload
 //   Form1Help.cpp         help, About, web and support commands, the file choosers
 //   Form1Database.cpp     the create and open database commands (the options window's)
@@ -36,6 +37,7 @@
 // through ui/main/WindowOpeners.h.
 
 #include "ui/editor/EditorHost.h"
+#include "ui/main/OwedFactsWork.h"
 #include "ui/main/OwedMinuteWork.h"
 #include "ui/main/SchedulerTick.h"
 
@@ -83,7 +85,8 @@ class Form1 : public QMainWindow,
               public scheduler::TaskLists,
               public editor::EditorHost,
               public mRegSettings::PreferencesView,
-              public storage::AvailabilityNotices {
+              public storage::AvailabilityNotices,
+              private mainwindow::OwedFactsHost {
     Q_OBJECT
 
 public:
@@ -383,14 +386,19 @@ private:
     /// storage/OwedFacts.h); a busy file that nothing waits for is looked at now and then; a
     /// damaged one each minute.
     void keepDatabaseWorking(vb::VbDate now, bool newMinute);
-    /// The file that could not be written is written again: a writable connection, what is owed
-    /// recorded, the state over and the lists filled again. Nothing changes while it still
-    /// cannot be written.
-    void takeUpWritableFile();
-    /// Records the owed facts of the connected database (`carriedNone`: the file carried no
-    /// identity before this connection's claim) and applies what the user did with them; the
-    /// user is told once per connection of facts that belong to another database.
-    void recordOwedFacts(bool carriedNone);
+    // mainwindow::OwedFactsHost: the owed facts' work on this window and the connected
+    // database (Form1OwedFacts.cpp).
+    bool takesWrites(vb::VbDate now) override;
+    bool connectWritable() override;
+    scheduler::OwedFactsOwner connectedOwner() override;
+    Run run(const std::function<void()>& work) override;
+    scheduler::OwedRecording record(const scheduler::OwedFactsOwner& owner) override;
+    void acknowledge(qint32 dueRow) override;
+    void remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup) override;
+    void noteAvailable() override;
+    void listDue(const QList<storage::OwedFact>& facts) override;
+    void refillLists() override;
+    void tell(const QString& status, const QString& text) override;
     /// True while the connection can take the minute's work: writable, or a file that opened
     /// only read-only (its occurrences are then owed).
     bool databaseTakesWork() const;
@@ -442,10 +450,8 @@ private:
     bool loginWaits_ = false;
     /// An automatic backup is due and waits for the database.
     bool backupOwed_ = false;
-    /// The last try to write a file that could not be written.
-    vb::VbDate lastWritableTry_;
-    /// The connection whose user was told that owed facts belong to another database.
-    quint64 owedForOtherToldFor_ = 0;
+    /// What was carried out while the file could not be written, and is owed to it.
+    mainwindow::OwedFactsWork owedFacts_{static_cast<mainwindow::OwedFactsHost&>(*this)};
     /// The connection was let go because its file left the path; the path is looked at again.
     bool databaseFileLost_ = false;
     /// The identity of the database whose file was let go: the file that comes back at the path

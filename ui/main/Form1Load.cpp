@@ -16,7 +16,6 @@
 #include "scheduler/mCheckTasksMissed.h"
 #include "storage/StorageState.h"
 #include "storage/DatabaseAvailability.h"
-#include "storage/OwedFacts.h"
 #include "texts/InterfaceTexts.h"
 
 namespace {
@@ -74,7 +73,8 @@ void Form1::FillAll() {
     // run owes it, so that the catch-up finds it recorded.
     if (gDatabaseReadOnly && !gAccessReadOnly)
         storage::availability().note(storage::Availability::NotWritable, vb::Now());
-    else step("Form1.FillAll", [&] { storage::availability().attempt([&] { recordOwedFacts(false); }); });
+    else
+        owedFacts_.atFill(vb::Now());
     step("Form1.FillAll", [&] {
         mCheckTasks::CatchUpSettings settings = catchUpSettings();
         settings.catchUpTime = fillMinute;
@@ -86,8 +86,6 @@ void Form1::FillAll() {
             owed_.addCatchUp(settings);
     });
     runFillSteps();
-    if (const QString aside = storage::takeOwedFactsSetAside(); !aside.isEmpty())
-        showNotice(lggStatusOwedNotRecorded, lggOwedFactsSetAside.arg(aside));
     gCheckTime = fillMinute;
     gStartupCheckPending = true;
     startupCheckMaySkip_ = startupFill;

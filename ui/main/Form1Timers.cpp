@@ -9,7 +9,6 @@
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/mMainWindow.h"
 
-#include "app/AccessConnection.h"
 #include "core/ErrTrap.h"
 #include "core/mCommonValues.h"
 #include "core/PreferenceState.h"
@@ -20,12 +19,8 @@
 #include "runtime/vb/Clock.h"
 #include "scheduler/mCheckTasksFire.h"
 #include "scheduler/mCheckTasksMissed.h"
-#include "scheduler/OwedRecording.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseFileWatch.h"
-#include "storage/DatabaseIdentity.h"
-#include "storage/OwedFacts.h"
-#include "storage/WriteAccess.h"
 #include "storage/StorageState.h"
 #include "storage/mBackup.h"
 #include "storage/mMainPreferencesReminder.h"
@@ -102,6 +97,7 @@ void Form1::tmrCheck_Timer() {
         if (plan.check) owed_.addMinute(plan.checkMinute, plan.catchUp, gCheckTime, catchUpSettings());
         if (plan.advance) gCheckTime = plan.checkMinute;
         keepDatabaseWorking(now, plan.advance);
+        owedFacts_.atTick(now);
         if (databaseTakesWork()) runOwedWork(now);
         // What stays owed is kept for the next start, should the program end first.
         mMain::KeepOwedCheck(owed_.firstOwedMinute());
@@ -184,20 +180,14 @@ void Form1::catchUpAndRefill(const mCheckTasks::CatchUpSettings& settings) {
 void Form1::keepDatabaseWorking(vb::VbDate now, bool newMinute) {
     storage::DatabaseAvailability& availability = storage::availability();
     switch (availability.state()) {
-    case storage::Availability::NotWritable:
-        if (now < lastWritableTry_ ||
-            now.serialSeconds() - lastWritableTry_.serialSeconds() >= storage::DatabaseAvailability::kRetryAfterSeconds) {
-            lastWritableTry_ = now;
-            takeUpWritableFile();
-        }
-        return;
+    case storage::Availability::NotWritable: owedFacts_.whileNotWritable(now); return;
     case storage::Availability::Damaged:
         // Read again each minute: a file put right in place is taken into use anew.
         if (newMinute && storage::KindOfFile(gDatabasePath) == storage::FileKind::TaskDatabase) takeReplacedFileIntoUse();
         return;
     case storage::Availability::Busy:
         // Nothing waits that would find out: a short look tells whether the file is free.
-        if (owed_.empty() && availability.mayTryAt(now) && gDatabaseOpen)
+        if (owed_.empty() && !owedFacts_.waitsForDatabase() && availability.mayTryAt(now) && gDatabaseOpen)
             ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
                 if (availability.attempt([] { storage::LookAtDatabase(); })) availability.noteAvailable();
             });
@@ -210,50 +200,6 @@ void Form1::keepDatabaseWorking(vb::VbDate now, bool newMinute) {
         return;
     case storage::Availability::Missing:
         return;
-    }
-}
-
-void Form1::takeUpWritableFile() {
-    if (!storage::LooksWritable(gDatabasePath)) return;
-    bool written = false;
-    ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
-        const bool tried = storage::availability().attempt([&] {
-            const bool carriedNone = gDatabaseReadOnly && storage::ReadDatabaseIdentity(gDatabase).isEmpty();
-            // A file opened read-only gets a writable connection; one that still cannot be
-            // written stays read-only, and the wait goes on.
-            if (!dbaccess::ConnectWritableAgain()) return;
-            storage::ProbeWrite();
-            recordOwedFacts(carriedNone);
-            written = true;
-        });
-        written = written && tried;
-    });
-    if (!written) return;
-    storage::availability().noteAvailable();
-    FillAll2();
-}
-
-void Form1::recordOwedFacts(bool carriedNone) {
-    storage::OwedFacts& facts = storage::owedFacts();
-    if (facts.isEmpty() || !gDatabaseOpen || gDatabaseReadOnly) return;
-    const storage::ConnectedDatabase connected = storage::connectedDatabase();
-    scheduler::OwedFactsOwner owner;
-    owner.identity = connected.identity;
-    owner.formerIdentity = connected.formerIdentity;
-    owner.path = gDatabasePath;
-    owner.carriedNone = carriedNone;
-    const scheduler::OwedRecording result =
-        scheduler::RecordOwedFacts(gWorkspace, gDatabase, facts, owner, gCheckSingleReminders);
-    // What the user did with the reminders, as the due list now holds them.
-    for (const auto& [dueRow, fact] : result.actions) {
-        if (dueRow != 0 && fact.action == storage::OwedAction::Ok) mainwindow::reminderHandling().TaskShowOK(dueRow);
-        if (dueRow != 0 && fact.action == storage::OwedAction::Later)
-            mainwindow::reminderHandling().RemindLaterAt(dueRow, fact.laterTo, fact.laterEachStartup);
-        facts.remove(fact.identity, fact.taskId, fact.eventTime);
-    }
-    if (result.otherDatabase > 0 && owedForOtherToldFor_ != connected.connection) {
-        owedForOtherToldFor_ = connected.connection;
-        showNotice(lggStatusOwedNotRecorded, lggOwedNotRecorded.arg(result.otherDatabase).arg(gDatabasePath));
     }
 }
 

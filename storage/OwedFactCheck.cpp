@@ -1,0 +1,115 @@
+#include "storage/OwedFactCheck.h"
+
+namespace storage {
+
+namespace {
+
+using Type = vb::Variant::Type;
+
+bool isText(const vb::Variant& value) { return value.type() == Type::String; }
+
+/// A date as stored: its text in the one form the store writes, in the program's range and not
+/// the zero date (which means "none" and is stored as none).
+std::optional<vb::VbDate> storedDate(const vb::Variant& value) {
+    if (!isText(value)) return std::nullopt;
+    const QString text = value.toString();
+    const std::optional<vb::VbDate> date = vb::VbDate::fromStorageText(text);
+    // Another spelling of the same moment would never match the row it names again.
+    if (!date || date->isZero() || date->toStorageText() != text) return std::nullopt;
+    return date;
+}
+
+/// A date or none (the zero date); false when the value is neither.
+bool dateOrNone(const vb::Variant& value, vb::VbDate& date) {
+    if (value.isNull()) {
+        date = {};
+        return true;
+    }
+    const std::optional<vb::VbDate> stored = storedDate(value);
+    if (stored) date = *stored;
+    return stored.has_value();
+}
+
+std::optional<bool> flag(const vb::Variant& value) {
+    if (value.type() != Type::Long || (value.toLong() != 0 && value.toLong() != 1)) return std::nullopt;
+    return value.toLong() == 1;
+}
+
+std::optional<OwedAction> actionOf(const vb::Variant& value) {
+    if (!isText(value)) return std::nullopt;
+    const QString text = value.toString();
+    for (const OwedAction action : {OwedAction::None, OwedAction::Ok, OwedAction::Later})
+        if (text == actionText(action)) return action;
+    return std::nullopt;
+}
+
+bool textOrNone(const vb::Variant& value, QString& text) {
+    if (value.isNull()) {
+        text.clear();
+        return true;
+    }
+    if (!isText(value)) return false;
+    text = value.toString();
+    return true;
+}
+
+vb::Variant textOrNull(const QString& text) { return text.isEmpty() ? vb::Variant::Null() : vb::Variant(text); }
+
+vb::Variant dateOrNull(vb::VbDate date) {
+    return date.isZero() ? vb::Variant::Null() : vb::Variant(date.toStorageText());
+}
+
+}  // namespace
+
+QString actionText(OwedAction action) {
+    switch (action) {
+    case OwedAction::Ok: return QStringLiteral("ok");
+    case OwedAction::Later: return QStringLiteral("later");
+    case OwedAction::None: break;
+    }
+    return QStringLiteral("none");
+}
+
+std::optional<OwedFact> checkedFact(const StoredFact& stored) {
+    OwedFact fact;
+    if (!isText(stored.database) || stored.database.toString().isEmpty()) return std::nullopt;
+    fact.identity = stored.database.toString();
+    if (stored.task.type() != Type::Long || stored.task.toLong() < 1) return std::nullopt;
+    fact.taskId = stored.task.toLong();
+    const std::optional<vb::VbDate> event = storedDate(stored.event);
+    const std::optional<vb::VbDate> executed = storedDate(stored.executed);
+    if (!event || !executed || !dateOrNone(stored.planned, fact.plannedTime)) return std::nullopt;
+    fact.eventTime = *event;
+    fact.executedTime = *executed;
+    const std::optional<bool> missed = flag(stored.missed);
+    const std::optional<bool> eachStartup = flag(stored.laterEachStartup);
+    const std::optional<OwedAction> action = actionOf(stored.action);
+    if (!missed || !eachStartup || !action) return std::nullopt;
+    fact.missed = *missed;
+    fact.action = *action;
+    if (fact.action == OwedAction::Later) {
+        if (!dateOrNone(stored.laterTo, fact.laterTo)) return std::nullopt;
+        fact.laterEachStartup = *eachStartup;
+    }
+    if (!textOrNone(stored.path, fact.path) || !textOrNone(stored.file, fact.file)) return std::nullopt;
+    return fact;
+}
+
+StoredFact storedFormOf(const OwedFact& fact) {
+    StoredFact stored;
+    stored.database = vb::Variant(fact.identity);
+    stored.task = vb::Variant(fact.taskId);
+    stored.event = vb::Variant(fact.eventTime.toStorageText());
+    stored.executed = vb::Variant(fact.executedTime.toStorageText());
+    stored.planned = dateOrNull(fact.plannedTime);
+    stored.missed = vb::Variant(qint32(fact.missed ? 1 : 0));
+    stored.action = vb::Variant(actionText(fact.action));
+    const bool later = fact.action == OwedAction::Later;
+    stored.laterTo = later ? dateOrNull(fact.laterTo) : vb::Variant::Null();
+    stored.laterEachStartup = vb::Variant(qint32(later && fact.laterEachStartup ? 1 : 0));
+    stored.path = textOrNull(fact.path);
+    stored.file = textOrNull(fact.file);
+    return stored;
+}
+
+}  // namespace storage

@@ -1,0 +1,45 @@
+#pragma once
+// What is read back from a keeper of owed facts (the state folder's store, the file of an
+// earlier version) before anything is carried out or recorded from it. Another program, a
+// damaged disk or a hand edit may have put anything there: a time no date can hold, a task
+// that is no positive number, an action this program does not know. Such a fact is never
+// shown, carried out or recorded; its keeper sets it aside and the user is told.
+
+#include "storage/OwedFacts.h"
+
+#include "runtime/vb/Variant.h"
+
+#include <optional>
+
+namespace storage {
+
+/// The fields of a fact as a keeper holds them, before they are checked.
+struct StoredFact {
+    vb::Variant database;
+    vb::Variant task;
+    vb::Variant event;
+    vb::Variant executed;
+    vb::Variant planned;
+    vb::Variant missed;
+    vb::Variant action;
+    vb::Variant laterTo;
+    vb::Variant laterEachStartup;
+    vb::Variant path;
+    vb::Variant file;
+};
+
+/// The fact `stored` holds, or nothing when any of its fields is not what a fact holds: the
+/// database's key a text; the task a number from 1 on; the event and execution times dates in
+/// the program's range (years 100 to 9999, never the zero date) in the stored form
+/// "YYYY-MM-DD HH:MM:SS"; the planned time such a date or none; missed and "each start" 0 or 1;
+/// the action "none", "ok" or "later", a Later one with its time such a date or none (at the
+/// next start); the path and the file texts or none.
+std::optional<OwedFact> checkedFact(const StoredFact& stored);
+
+/// The stored form of the fact's fields.
+StoredFact storedFormOf(const OwedFact& fact);
+
+/// The stored text of an action.
+QString actionText(OwedAction action);
+
+}  // namespace storage

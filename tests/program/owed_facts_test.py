@@ -1,0 +1,360 @@
+#!/usr/bin/env python3
+"""The real program under Xvfb with the reminders it owes the task database while the database
+cannot be written (its data folder a read-only bind mount), kept in the state folder's store
+(tests/isolate.sh gives each case a home of its own; the desktop's messages are read on a
+session bus of the case's own):
+
+  state_folder_full   the state folder is a small file system that fills up after the reminder
+                      of 09:30 was dismissed: the reminder of 09:31 cannot be kept on disk, and
+                      the user is told so; after a log-off and a start with the database
+                      writable, the dismissed reminder is recorded once, not shown again, and the
+                      one of 09:31 is recorded once
+  two_copies_share_state  two copies of the program (two sessions of one user) share one state
+                      folder while the database is read-only: the reminder of 09:30 is dismissed
+                      in a copy that shows it, which ends; the other carries out the one of 09:31
+                      and ends; a writable start records every fact of both once, and the
+                      dismissed reminder is not shown again
+  later_while_read_only  the reminder of 09:30 is put off by a minute while the database is
+                      read-only and comes back at its time, the database still read-only; once
+                      writable it is recorded once and stays due
+  no_identity_across_restart  a database that never had an identity (only ever opened
+                      read-only) owes the reminders of 09:30 (dismissed) and 09:31 across a
+                      log-off; the next start, writable, records both once, at their minutes
+                      and not as missed, and the dismissed one is not shown again
+  backup_elsewhere    a backup copy of the database, at another path, is opened writable while
+                      the reminder of 09:30 is owed to the database: nothing of it goes into the
+                      backup, it stays owed, and the user is told which database it belongs to
+  busy_at_start       another program reads the database (holding its lock against writers)
+                      when the program starts owing a reminder that runs a program: once the
+                      lock is gone the reminder is recorded, at its minute, and its program runs
+                      once
+  hostile_facts       the state folder's store and a file of an earlier version hold facts with
+                      times no date holds: they are set aside and told, nothing is carried out
+                      or recorded, no program error
+
+They need root for the bind and tmpfs mounts (as CI runs): without it they say so and end with
+the skip code 77. The helpers and the way a case ends are those of program_test.py and
+database_trouble_test.py.
+"""
+
+import datetime
+import json
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import database_trouble_test as trouble  # noqa: E402
+import program_test as program  # noqa: E402
+import two_copies_test as two_copies  # noqa: E402
+
+HALF_PAST = trouble.HALF_PAST
+NEXT_MINUTE = trouble.NEXT_MINUTE
+CREATED = datetime.datetime(2025, 1, 15, 9, 0)
+START = datetime.datetime(2025, 1, 15, 9, 29, 30)
+RESTART = datetime.datetime(2025, 1, 15, 9, 35, 45)
+STATE_HOME = os.path.join(os.environ["HOME"], ".local", "state")
+
+NOT_KEPT = "are recorded in it only while the program runs"
+SET_ASIDE = "hold a time, a task or an action this program cannot use"
+
+
+def at(moment):
+    return moment.strftime(program.STORED)
+
+
+def two_reminders():
+    """The database with the reminders of 09:30 and 09:31."""
+    program.make_database()
+    program.add_one_time_task(HALF_PAST, "Call the plumber", CREATED)
+    program.add_one_time_task(NEXT_MINUTE, "Water the plants", CREATED)
+
+
+def started_read_only(messages, moment=START, environment=None, arguments=()):
+    """The program started at `moment` (the data folder read-only); its process and clock."""
+    process = program.start(at(moment), arguments=arguments,
+                            environment=dict(messages.environment, **(environment or {})))
+    clock = trouble.FakeClock(moment)
+    program.wait_until(lambda: program.main_windows(process), 30, "the main window")
+    return process, clock
+
+
+def owing_program(prepare):
+    """The program started at START with the data folder read-only, once `prepare` has made its
+    database: the desktop's messages, its process and its clock."""
+    trouble.in_private_mounts()
+    prepare()
+    trouble.make_read_only(program.DATA_FOLDER)
+    messages = program.DesktopMessages()
+    return (messages,) + started_read_only(messages)
+
+
+def owed(event, action=None):
+    """The facts owed for the minute `event` (with `action` where given)."""
+    return [fact for fact in program.owed_facts() if fact[2] == at(event) and action in (None, fact[3])]
+
+
+def acknowledge_popup_of(messages, process):
+    """OK in the one popup `process` shows (started on the desktop of `messages`)."""
+    program.wait_until(lambda: len(program.windows_named(process, "Desktop popup")) == 1, 30, "the popup")
+    (popup,) = program.windows_named(process, "Desktop popup")
+    trouble.acknowledge_popup(messages, process, popup)
+
+
+def remind_first_due_in_a_minute(process):
+    """Remind Later on the first open reminder, in 1 minute, by the keyboard: its row's menu
+    (Shift+F10), then the first item of "Remind Later..." below "OK"."""
+    shown = len(program.visible_windows(process))
+    program.press(program.main_windows(process)[0], "Tab", "Home", "shift+F10")
+    program.wait_until(lambda: len(program.visible_windows(process)) > shown, 10, "the row's menu")
+    shown = len(program.visible_windows(process))
+    subprocess.run(["xdotool", "key", "--delay", "100", "Down", "Down", "Right"], check=True)
+    program.wait_until(lambda: len(program.visible_windows(process)) > shown, 10, "the remind-later menu")
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+
+
+def history():
+    """The history: note, event time, the time it was carried out (not for a missed one), missed."""
+    return program.query("SELECT Note, EventTime, CASE WHEN Missed THEN NULL ELSE ExecutedTime END, Missed "
+                         "FROM TasksLog ORDER BY EventTime")
+
+
+def open_reminders():
+    return program.query("SELECT Note, EventTime FROM TasksShow ORDER BY EventTime")
+
+
+def recorded_at_their_minutes(*notes):
+    """The history: each of `notes` (of 09:30, 09:31, ...) once, carried out at its minute."""
+    return [(note, at(HALF_PAST + datetime.timedelta(minutes=n)), at(HALF_PAST + datetime.timedelta(minutes=n)), 0)
+            for n, note in enumerate(notes)]
+
+
+def written_once_writable(expected_history, expected_open):
+    """A start at RESTART with the database writable: what it records, once."""
+    process = program.start(at(RESTART))
+    program.wait_until(lambda: len(history()) >= len(expected_history), 40, "the owed reminders to be recorded")
+    # The next minute checked and its pass done: anything recorded twice would be there now.
+    trouble.FakeClock(RESTART).wait_for(RESTART.replace(second=0) + datetime.timedelta(minutes=1, seconds=10))
+    assert history() == expected_history, history()
+    assert open_reminders() == expected_open, open_reminders()
+    assert program.owed_facts() == [], "nothing owed any more"
+    trouble.no_program_error()
+    assert program.stop(process) == 0
+
+
+def both_recorded_once_writable():
+    """The database writable again: a start records the reminders of 09:30 (dismissed, not open
+    any more) and 09:31 once each, at their minutes."""
+    trouble.make_writable(program.DATA_FOLDER)
+    written_once_writable(recorded_at_their_minutes("Call the plumber", "Water the plants"),
+                          [("Water the plants", at(NEXT_MINUTE))])
+
+
+def two_reminders_and_a_small_state_folder():
+    two_reminders()
+    os.makedirs(STATE_HOME, exist_ok=True)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k,mode=0700", "tmpfs", STATE_HOME], check=True)
+
+
+def state_folder_full():
+    messages, process, clock = owing_program(two_reminders_and_a_small_state_folder)
+    program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
+    acknowledge_popup_of(messages, process)
+    program.wait_until(lambda: owed(HALF_PAST, "ok"), 20, "the dismissal to be kept")
+    # The home's disk fills up (another program's download).
+    filler = os.open(os.path.join(STATE_HOME, "filler"), os.O_WRONLY | os.O_CREAT, 0o600)
+    try:
+        while True:
+            os.write(filler, b"x" * 4096)
+    except OSError:
+        pass
+    finally:
+        os.close(filler)
+    assert clock.now() < NEXT_MINUTE, "full before the next reminder"
+    program.wait_until(lambda: [text for text in messages.texts() if NOT_KEPT in text], 120,
+                       "the user to be told that the reminder of 09:31 is not kept")
+    assert program.owed_facts() == owed(HALF_PAST, "ok"), "what was kept stays whole"
+    assert program.stop(process) == 0
+
+    # Room again, and the database writable: the next start records what was kept, and the
+    # reminder that was not kept is caught up as missed, once.
+    os.remove(os.path.join(STATE_HOME, "filler"))
+    trouble.make_writable(program.DATA_FOLDER)
+    caught_up = ("Water the plants", at(NEXT_MINUTE), None, 1)
+    written_once_writable(recorded_at_their_minutes("Call the plumber") + [caught_up],
+                          [("Water the plants", at(NEXT_MINUTE))])
+
+
+def two_copies_share_state():
+    messages, first, clock = owing_program(two_reminders)
+    # Another session of the same user: its own settings and lock, the same state folder.
+    second, _ = started_read_only(messages, environment=dict(program.other_session(), XDG_STATE_HOME=STATE_HOME),
+                                  arguments=[program.DATABASE])
+    # One copy carries the reminder of 09:30 out, or both do; one that dismisses it ends.
+    program.wait_until(lambda: owed(HALF_PAST) and program.visible_popups(), 60, "the reminder of 09:30")
+    dismissing, other = (first, second) if program.windows_named(first, "Desktop popup") else (second, first)
+    acknowledge_popup_of(messages, dismissing)
+    program.wait_until(lambda: owed(HALF_PAST, "ok"), 20, "the dismissal to be kept")
+    assert program.stop(dismissing) == 0
+    assert clock.now() < NEXT_MINUTE, "the copy that dismissed it ended before the next reminder"
+    program.wait_until(lambda: owed(NEXT_MINUTE), 90, "the other copy to owe the reminder of 09:31")
+    assert program.stop(other) == 0
+    assert owed(HALF_PAST, "ok"), "the dismissal stands"
+
+    both_recorded_once_writable()
+
+
+def one_reminder():
+    program.make_database()
+    program.add_one_time_task(HALF_PAST, "Call the plumber", CREATED)
+
+
+def later_while_read_only():
+    _, process, clock = owing_program(one_reminder)
+    program.wait_until(lambda: owed(HALF_PAST) and len(program.visible_popups()) == 1, 60, "the reminder's popup")
+    remind_first_due_in_a_minute(process)
+    program.wait_until(lambda: owed(HALF_PAST, "later") and not program.visible_popups(), 20, "the reminder put off")
+    program.wait_until(lambda: len(program.visible_popups()) == 1, 120, "the reminder to come back")
+    assert clock.now() >= HALF_PAST + datetime.timedelta(minutes=1), "at its time"
+    assert program.count("TasksLog") == 0, "the database still cannot be written"
+
+    trouble.make_writable(program.DATA_FOLDER)
+    program.wait_until(lambda: program.count("TasksLog") == 1, 40, "the reminder to be recorded")
+    assert history() == recorded_at_their_minutes("Call the plumber"), history()
+    assert open_reminders() == [("Call the plumber", at(HALF_PAST))], "due again, not put off twice"
+    assert program.query("SELECT COUNT(*) FROM Tasks")[0][0] == 1, "no postponed task for a time that has come"
+    trouble.no_program_error()
+    assert program.stop(process) == 0
+
+
+def without_identity():
+    """The database made, its identity taken away: a file only ever opened read-only since."""
+    two_reminders()
+    connection = sqlite3.connect(program.DATABASE, timeout=5)
+    with connection:
+        connection.execute("DROP TABLE DatabaseIdentity")
+    connection.close()
+
+
+def no_identity_across_restart():
+    messages, process, _ = owing_program(without_identity)
+    program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
+    acknowledge_popup_of(messages, process)
+    program.wait_until(lambda: owed(HALF_PAST, "ok") and owed(NEXT_MINUTE), 90, "the dismissal and 09:31 owed")
+    assert program.owed_facts()[0][0] == "path:" + program.DATABASE, "kept under the path of the file"
+    assert program.stop(process) == 0
+
+    both_recorded_once_writable()
+
+
+BACKUP = os.path.join(program.SCRATCH, "backups", "reminders.qlby")
+
+
+def one_reminder_and_a_backup():
+    """A backup made before the task of 09:30 was added; its own task 1 is another one."""
+    program.make_database()
+    os.makedirs(os.path.dirname(BACKUP))
+    shutil.copyfile(program.DATABASE, BACKUP)
+    program.add_one_time_task(HALF_PAST + datetime.timedelta(days=1), "Feed the cat", CREATED, BACKUP)
+    program.add_one_time_task(HALF_PAST, "Call the plumber", CREATED)
+
+
+def backup_elsewhere():
+    messages, process, _ = owing_program(one_reminder_and_a_backup)
+    program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
+    assert program.stop(process) == 0
+
+    # The backup opened (from the command line) while the database still cannot be written.
+    process = program.start(at(RESTART), arguments=[BACKUP], environment=messages.environment)
+    told = lambda: [text for text in messages.texts() if program.DATABASE in text and BACKUP in text]  # noqa: E731
+    program.wait_until(told, 40, "the user to be told the reminder belongs to the database")
+    connection = sqlite3.connect(BACKUP, timeout=5)
+    try:
+        recorded = connection.execute("SELECT Note FROM TasksLog UNION ALL SELECT Note FROM TasksShow").fetchall()
+    finally:
+        connection.close()
+    assert recorded == [], "nothing goes into the backup: %s" % recorded
+    assert len(owed(HALF_PAST)) == 1, "still owed to the database"
+    assert len(told()) == 1, messages.texts()
+    trouble.no_program_error()
+    assert program.stop(process) == 0
+
+
+def busy_at_start():
+    tool, runs = two_copies.tool_that_counts()
+
+    def reminder_that_runs_the_tool():
+        program.make_database()
+        program.add_one_time_task(HALF_PAST, "Run the tool", CREATED, **program.tool_action(tool))
+
+    messages, process, _ = owing_program(reminder_that_runs_the_tool)
+    program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
+    assert runs() == 0, "its program waits for a due row in the database"
+    assert program.stop(process) == 0
+
+    trouble.make_writable(program.DATA_FOLDER)
+    # A reader (a backup tool): the program can read and connect, and cannot write.
+    reader = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
+    reader.execute("BEGIN")
+    reader.execute("SELECT COUNT(*) FROM Tasks").fetchall()
+    process = program.start(at(RESTART), environment=messages.environment)
+    program.wait_until(lambda: program.main_windows(process), 30, "the main window")
+    assert program.count("TasksLog") == 0, "nothing recorded while the reader holds the file"
+    reader.execute("COMMIT")
+    reader.close()
+    program.wait_until(lambda: runs() == 1 and program.count("TasksShow") == 0, 60,
+                       "the reminder to be recorded and its program to run")
+    assert history() == recorded_at_their_minutes("Run the tool"), history()
+    trouble.FakeClock(RESTART).wait_for(RESTART.replace(second=0) + datetime.timedelta(minutes=1, seconds=10))
+    assert runs() == 1, "its program runs once"
+    assert program.owed_facts() == []
+    trouble.no_program_error()
+    assert program.stop(process) == 0
+
+
+def hostile_facts():
+    trouble.in_private_mounts()
+    program.make_database()
+    program.add_one_time_task(HALF_PAST, "Call the plumber", CREATED)
+    (identity,) = program.query("SELECT Identity FROM DatabaseIdentity")[0]
+    state = program.state_folder()
+    # The store the first run made, and a file of an earlier version beside it.
+    store = sqlite3.connect(os.path.join(state, "owed-facts.db"), timeout=5)
+    with store:
+        for event in ("10000-01-01 00:00:00", 1e300, 0):
+            store.execute("INSERT INTO OwedFacts (DatabaseKey, TaskID, EventTime, ExecutedTime, Missed, UserAction, "
+                          "LaterEachStartup) VALUES (?, 1, ?, '2025-01-15 09:30:00', 0, 'none', 0)", (identity, event))
+    store.close()
+    # The earlier version kept times as seconds since 1899-12-30.
+    zero = datetime.datetime(1899, 12, 30)
+    seconds = (HALF_PAST - zero).total_seconds()
+    beyond = (datetime.datetime(9999, 12, 31, 23, 59, 59) - zero).total_seconds() + 365 * 86400
+    facts = [dict(database=identity, task=1, event=event, executed=seconds, planned=0, missed=False, action="none",
+                  laterTo=0, laterEachStartup=False) for event in (1e300, beyond, 0)]
+    with open(os.path.join(state, "owed-facts.json"), "w") as legacy:
+        json.dump(dict(format=1, facts=facts), legacy)
+    before = program.query("SELECT LastTime, Done FROM Tasks")
+
+    messages = program.DesktopMessages()
+    process = program.start(at(datetime.datetime(2025, 1, 15, 9, 20)), environment=messages.environment)
+    program.wait_until(lambda: program.main_windows(process), 30, "the main window")
+    program.wait_until(lambda: [text for text in messages.texts() if SET_ASIDE in text], 30,
+                       "the user to be told of the facts set aside")
+    assert [text for text in messages.texts() if SET_ASIDE in text] == [
+        text for text in messages.texts() if text.startswith("6 reminder(s)")], messages.texts()
+    store = sqlite3.connect(os.path.join(state, "owed-facts.db"), timeout=5)
+    try:
+        assert store.execute("SELECT COUNT(*) FROM OwedFacts WHERE SetAside = 1").fetchone()[0] == 6, "kept"
+    finally:
+        store.close()
+    assert not os.path.exists(os.path.join(state, "owed-facts.json")), "moved over"
+    assert program.count("TasksLog") == 0 and program.count("TasksShow") == 0, "nothing carried out or recorded"
+    assert program.query("SELECT LastTime, Done FROM Tasks") == before, "the database untouched"
+    trouble.no_program_error()
+    assert program.stop(process) == 0
+
+
+if __name__ == "__main__":
+    program.main(globals())

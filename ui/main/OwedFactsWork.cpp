@@ -1,0 +1,116 @@
+#include "ui/main/OwedFactsWork.h"
+
+#include "texts/InterfaceTexts.h"
+
+namespace mainwindow {
+
+using Run = OwedFactsHost::Run;
+
+bool OwedFactsWork::timeToLook(vb::VbDate now, vb::VbDate& last) {
+    // A clock set back looks at once as well.
+    if (!last.isZero() && now >= last && now.serialSeconds() - last.serialSeconds() < kLookEverySeconds) return false;
+    last = now;
+    return true;
+}
+
+bool OwedFactsWork::dueAgain(const storage::OwedFact& fact, vb::VbDate now) {
+    return fact.back || (!fact.laterTo.isZero() && fact.laterTo <= now);
+}
+
+void OwedFactsWork::atFill(vb::VbDate now) {
+    settled_.reset();
+    faulted_.reset();
+    waiting_ = false;
+    storage::OwedFacts& facts = storage::owedFacts();
+    facts.refresh();
+    lastStoreLook_ = now;
+    if (!facts.isEmpty()) record(host_.connectedOwner(), now);
+    tellNews();
+}
+
+void OwedFactsWork::atTick(vb::VbDate now) {
+    storage::OwedFacts& facts = storage::owedFacts();
+    if (timeToLook(now, lastStoreLook_)) facts.refresh();
+    if (const QList<storage::OwedFact> back = facts.takeComingBack(now); !back.isEmpty()) host_.listDue(back);
+    if (!facts.isEmpty() && host_.takesWrites(now)) {
+        const scheduler::OwedFactsOwner owner = host_.connectedOwner();
+        const Settled current{owner.connection, facts.generation()};
+        if (faulted_ != owner.connection && (waiting_ || settled_ != current)) {
+            if (!scheduler::OwesAny(facts, owner)) {
+                settled_ = current;
+                tellNotRecorded(owner);
+            } else if (record(owner, now) == Run::Done) {
+                host_.noteAvailable();
+                host_.refillLists();
+            }
+        }
+    }
+    tellNews();
+}
+
+void OwedFactsWork::whileNotWritable(vb::VbDate now) {
+    if (!timeToLook(now, lastTakeUpTry_) || !host_.connectWritable()) return;
+    storage::owedFacts().refresh();
+    // A file taken by another program at this moment is left to the ticks.
+    if (record(host_.connectedOwner(), now) == Run::Unavailable) return;
+    host_.noteAvailable();
+    host_.refillLists();
+}
+
+Run OwedFactsWork::record(const scheduler::OwedFactsOwner& owner, vb::VbDate now) {
+    storage::OwedFacts& facts = storage::owedFacts();
+    const Run run = host_.run([&] {
+        const scheduler::OwedRecording result = host_.record(owner);
+        // The facts acted on are forgotten in one write of the store, however many they are.
+        const storage::OwedFacts::WritesTogether oneWrite(&facts);
+        for (const auto& [dueRow, fact] : result.actions) {
+            apply(dueRow, fact, now);
+            facts.remove(fact.identity, fact.taskId, fact.eventTime);
+        }
+    });
+    waiting_ = run == Run::Unavailable;
+    if (run == Run::Faulted) faulted_ = owner.connection;
+    if (run != Run::Unavailable) settled_ = Settled{owner.connection, facts.generation()};
+    if (run == Run::Done) tellNotRecorded(owner);
+    return run;
+}
+
+void OwedFactsWork::apply(qint32 dueRow, const storage::OwedFact& fact, vb::VbDate now) {
+    if (dueRow == 0) return;  // acknowledged or put off elsewhere meanwhile
+    switch (fact.action) {
+    case storage::OwedAction::Ok: host_.acknowledge(dueRow); return;
+    case storage::OwedAction::Later:
+        // Put off to a time that has come: due again, as the postponed reminder would be by now.
+        if (fact.laterEachStartup || !dueAgain(fact, now))
+            host_.remindLater(dueRow, fact.laterTo, fact.laterEachStartup);
+        return;
+    case storage::OwedAction::None: return;
+    }
+}
+
+void OwedFactsWork::tellNotRecorded(const scheduler::OwedFactsOwner& owner) {
+    // What stays after a recording belongs to another database: the one whose path the facts
+    // name, which the file in use may be at that path, or not.
+    storage::OwedFacts& facts = storage::owedFacts();
+    for (const auto& [key, path] : facts.databases()) {
+        if (toldNotRecorded_.contains(key)) continue;
+        toldNotRecorded_.insert(key);
+        const qsizetype count = facts.countOf(key);
+        const QString text = path == owner.path || path.isEmpty()
+                                 ? lggOwedNotRecorded.arg(count).arg(owner.path)
+                                 : lggOwedNotRecordedElsewhere.arg(count).arg(path, owner.path);
+        host_.tell(lggStatusOwedNotRecorded, text);
+    }
+}
+
+void OwedFactsWork::tellNews() {
+    const storage::OwedFacts::News news = storage::owedFacts().takeNews();
+    if (!news.any()) return;
+    if (!news.refused.isEmpty()) host_.tell(lggStatusOwedNotKept, lggOwedFactsRefused.arg(news.refused));
+    for (const QString& aside : news.setAside) host_.tell(lggStatusOwedNotRecorded, lggOwedFactsSetAside.arg(aside));
+    if (news.factsSetAside > 0)
+        host_.tell(lggStatusOwedNotRecorded, lggOwedFactsUnusable.arg(news.factsSetAside).arg(news.setAsideIn));
+    if (!news.notKept.isEmpty()) host_.tell(lggStatusOwedNotKept, lggOwedFactsNotKept.arg(news.notKept));
+}
+
+}  // namespace mainwindow
