@@ -9,6 +9,7 @@
 #include "runtime/dao/TransactionGuard.h"
 #include "storage/TaskQueries.h"
 
+#include <limits>
 #include <optional>
 
 namespace scheduler {
@@ -78,6 +79,13 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
     });
 }
 
+qint64 OwedFactId(storage::OwedFacts& facts, const storage::OwedFact& fact) { return -qint64(facts.rowIdOf(fact)); }
+
+const storage::OwedFact* OwedFactById(const storage::OwedFacts& facts, qint64 id) {
+    if (id <= 0 || id > std::numeric_limits<qint32>::max()) return nullptr;
+    return facts.factOfRow(-qint32(id));
+}
+
 QList<OccurrenceRow> OwedRows(const dao::Database& database, storage::OwedFacts& facts, const QString& key,
                               bool dueList) {
     QList<OccurrenceRow> rows;
@@ -87,7 +95,7 @@ QList<OccurrenceRow> OwedRows(const dao::Database& database, storage::OwedFacts&
                                                    {vb::Variant(fact.taskId)});
         if (!rs.Eof()) {
             OccurrenceRow row;
-            row.ID = facts.rowIdOf(fact);
+            row.key = OccurrenceKey::owed(OwedFactId(facts, fact));
             row.task = TaskRecordReader(rs).read();
             row.EventTime = fact.eventTime;
             row.ExecutedTime = fact.executedTime;

@@ -5,6 +5,7 @@
 #include "scheduler/mCheckTasksFire.h"
 
 #include "scheduler/NextOccurrenceSource.h"
+#include "scheduler/OwedRecording.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
@@ -104,7 +105,7 @@ scheduler::OccurrenceRow appendOccurrence(const dao::Database& database, const Q
                                Variant(task.ID)}) == 0)
         vb::Raise(vb::err::kInvalidProcedureCall, QStringLiteral("task %1 is no longer there").arg(task.ID));
     scheduler::OccurrenceRow row;
-    row.ID = qint32(database.LastInsertedID());
+    row.key = scheduler::OccurrenceKey::row(qint32(database.LastInsertedID()));
     row.task = task;
     row.task.EmailPassword = task.EmailPassword.isNull() ? Variant::Null() : password;
     row.EventTime = eventTime;
@@ -127,7 +128,7 @@ void markFired(const RecordingTarget& target, TaskRecord& task, VbDate executedM
     if (done) task.Done = Variant(true);
 }
 
-/// The occurrence kept as an owed fact; the lists' rows are named by the fact's row ID.
+/// The occurrence kept as an owed fact; the lists' rows name the fact.
 scheduler::OccurrenceRow keepOwed(const RecordingTarget& target, const TaskRecord& task, VbDate eventTime,
                                   VbDate executedTime, VbDate plannedTime, bool missed) {
     storage::OwedFact fact;
@@ -139,7 +140,7 @@ scheduler::OccurrenceRow keepOwed(const RecordingTarget& target, const TaskRecor
     fact.missed = missed;
     target.owed->add(fact);
     scheduler::OccurrenceRow row;
-    row.ID = target.owed->rowIdOf(fact);
+    row.key = scheduler::OccurrenceKey::owed(scheduler::OwedFactId(*target.owed, fact));
     row.task = task;
     row.EventTime = eventTime;
     row.ExecutedTime = executedTime;

@@ -175,7 +175,7 @@ void Form1::catchUpAndRefill(const mCheckTasks::CatchUpSettings& settings) {
     // The catch-up records into the database only: the lists are built again from it. A file
     // that another program takes meanwhile makes the whole step wait (the catch-up records
     // nothing twice when it runs again).
-    for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
+    for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->removeAll();
     UpdateTasksShowAndLogList(false);
     FillTasks();
     UpdateTasksShowAndLogList(true);
@@ -246,9 +246,10 @@ void Form1::recordOwedFacts(bool carriedNone) {
         scheduler::RecordOwedFacts(gWorkspace, gDatabase, facts, owner, gCheckSingleReminders);
     // What the user did with the reminders, as the due list now holds them.
     for (const auto& [dueRow, fact] : result.actions) {
-        if (dueRow != 0 && fact.action == storage::OwedAction::Ok) mainwindow::reminderHandling().TaskShowOK(dueRow);
+        const scheduler::OccurrenceKey due = scheduler::OccurrenceKey::row(dueRow);
+        if (dueRow != 0 && fact.action == storage::OwedAction::Ok) mainwindow::reminderHandling().TaskShowOK(due);
         if (dueRow != 0 && fact.action == storage::OwedAction::Later)
-            mainwindow::reminderHandling().RemindLaterAt(dueRow, fact.laterTo, fact.laterEachStartup);
+            mainwindow::reminderHandling().RemindLaterAt(due, fact.laterTo, fact.laterEachStartup);
         facts.remove(fact.identity, fact.taskId, fact.eventTime);
     }
     if (result.otherDatabase > 0 && owedForOtherToldFor_ != connected.connection) {

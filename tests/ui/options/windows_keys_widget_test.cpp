@@ -77,7 +77,7 @@ QList<SmallWindow> smallWindows() {
         {"close notice", [] { return new Form5(nullptr, false); }},
         {"reminder window", [] {
              auto* reminder = new Form3(gForm1);
-             reminder->pTag = 1;
+             reminder->pTag = scheduler::OccurrenceKey::row(1);
              return reminder;
          }},
         {"login", [] { return new Form24(gForm1); }},
@@ -211,7 +211,7 @@ TEST_P(WindowsKeysTest, CancelKeepsAKeyWhereTheOthersLeaveALetter) {
     Form4& options = open();
     options.show();
     auto* reminder = new Form3(gForm1);
-    reminder->pTag = 1;
+    reminder->pTag = scheduler::OccurrenceKey::row(1);
     reminder->pIsTask = true;  // a reminder that runs a program has Cancel
     reminder->pIcon = 2;
     reminder->show();
