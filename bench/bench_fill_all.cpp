@@ -84,7 +84,7 @@ private:
 
 void emptyLists(Form1& window) {
     for (controls::ReportList* list : {window.repTasksShow, window.repTasksOnce, window.repTasksRegular, window.repTasksLog}) {
-        list->records().removeAll();
+        list->removeAll();
         list->populate();
     }
 }
@@ -100,10 +100,10 @@ void BM_FillAll(benchmark::State& state) {
     }
     if (benchsupport::ErrorReportWritten()) state.SkipWithError("the fill wrote an error report");
     window.tmrCheck.stop();
-    state.counters["due"] = window.repTasksShow->records().count();
+    state.counters["due"] = window.repTasksShow->entries().count();
     state.counters["once"] = window.repTasksOnce->records().count();
     state.counters["regular"] = window.repTasksRegular->records().count();
-    state.counters["history"] = window.repTasksLog->records().count();
+    state.counters["history"] = window.repTasksLog->entries().count();
 }
 BENCHMARK(BM_FillAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(10));
 

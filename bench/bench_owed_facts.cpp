@@ -99,7 +99,7 @@ void BM_LookUpFacts(benchmark::State& state) {
         for (int n = 0; n < count; ++n) {
             const storage::OwedFact fact = factOf(n);
             benchmark::DoNotOptimize(facts.find(fact.identity, fact.taskId, fact.eventTime));
-            benchmark::DoNotOptimize(facts.factOfRow(facts.rowIdOf(*facts.factById(ids[n]))));
+            benchmark::DoNotOptimize(facts.factById(ids[n]));
         }
     }
     state.SetItemsProcessed(state.iterations() * count);

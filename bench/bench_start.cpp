@@ -83,7 +83,7 @@ void BM_StartToShownMainWindow(benchmark::State& state) {
         state.PauseTiming();
         if (outcome != mMain::StartOutcome::Running || !gForm1->isVisible()) state.SkipWithError("the start failed");
         if (benchsupport::ErrorReportWritten()) state.SkipWithError("the start wrote an error report");
-        state.counters["historyRows"] = gForm1 ? gForm1->repTasksLog->records().count() : 0;
+        state.counters["historyRows"] = gForm1 ? gForm1->repTasksLog->entries().count() : 0;
         endRun();
         state.ResumeTiming();
     }

@@ -148,6 +148,14 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
     });
 }
 
+qint64 OwedFactId(const storage::OwedFacts& facts, const storage::OwedFact& fact) {
+    if (fact.id != 0) return fact.id;
+    const storage::OwedFact* kept = facts.find(fact.identity, fact.taskId, fact.eventTime);
+    return kept != nullptr ? kept->id : 0;
+}
+
+const storage::OwedFact* OwedFactById(const storage::OwedFacts& facts, qint64 id) { return facts.factById(id); }
+
 QList<OccurrenceRow> OwedRowsOf(const dao::Database& database, const storage::OwedFacts& facts,
                                 const QList<storage::OwedFact>& owed) {
     QList<OccurrenceRow> rows;
@@ -157,7 +165,7 @@ QList<OccurrenceRow> OwedRowsOf(const dao::Database& database, const storage::Ow
         const std::optional<TaskRecord>& task = tasks[fact.taskId];
         if (!task) continue;
         OccurrenceRow row;
-        row.ID = facts.rowIdOf(fact);
+        row.key = OccurrenceKey::owed(OwedFactId(facts, fact));
         row.task = *task;
         row.EventTime = fact.eventTime;
         row.ExecutedTime = fact.executedTime;

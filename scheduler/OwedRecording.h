@@ -72,10 +72,15 @@ bool OwesAny(const storage::OwedFacts& facts, const OwedFactsOwner& owner);
 OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Database& database,
                               storage::OwedFacts& facts, const OwedFactsOwner& owner, bool checkSingleReminders);
 
+/// The ID the lists and the reminder handling know an owed fact by (OccurrenceKey::owed), the
+/// same for the same occurrence while it is owed; and the fact such an ID names (nullptr: none).
+qint64 OwedFactId(const storage::OwedFacts& facts, const storage::OwedFact& fact);
+const storage::OwedFact* OwedFactById(const storage::OwedFacts& facts, qint64 id);
+
 /// The rows the lists show for the facts owed under `key` while they are owed: the history's
 /// rows of all, the due list's (`dueList`) of those whose reminder is due: not acted on yet, or
-/// put off to a time that has come. Their IDs are the facts' row IDs
-/// (storage::OwedFacts::rowIdOf); a fact whose task is gone shows none.
+/// put off to a time that has come. Their keys name the facts (OwedFactId); a fact whose task is
+/// gone shows none.
 QList<OccurrenceRow> OwedRows(const dao::Database& database, const storage::OwedFacts& facts, const QString& key,
                               bool dueList);
 

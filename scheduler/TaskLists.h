@@ -9,18 +9,44 @@
 #include "runtime/vb/VbDate.h"
 #include "runtime/vb/Variant.h"
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace scheduler {
 
 /// The lists of the main window.
 enum class TaskList { Show, Once, Regular, Log };
 
-/// A new row of TasksShow or TasksLog, as it was written: the task's fields as stored and the
-/// times of the occurrence.
+/// What a row of the due list or the history stands for: a row of TasksShow or TasksLog with
+/// its ID, or an occurrence owed to the database while its file cannot be written, with the
+/// owed fact's ID (storage/OwedFacts.h). The two are told apart by their kind, never by the
+/// number.
+struct OccurrenceKey {
+    enum class Kind : quint8 { Row, Owed };
+    Kind kind = Kind::Row;
+    qint64 id = 0;
+
+    static OccurrenceKey row(qint32 rowId) { return {Kind::Row, rowId}; }
+    static OccurrenceKey owed(qint64 factId) { return {Kind::Owed, factId}; }
+    bool isOwed() const { return kind == Kind::Owed; }
+    /// The row's ID; nothing for an owed occurrence.
+    std::optional<qint32> rowId() const {
+        if (kind != Kind::Row) return std::nullopt;
+        return qint32(id);
+    }
+    bool operator==(const OccurrenceKey&) const = default;
+};
+
+inline size_t qHash(const OccurrenceKey& key, size_t seed = 0) {
+    return qHashMulti(seed, quint8(key.kind), key.id);
+}
+
+/// A new row of TasksShow or TasksLog, as it was written (or the occurrence owed in its
+/// place): the task's fields as stored and the times of the occurrence.
 struct OccurrenceRow {
-    qint32 ID = 0;  ///< the row's own ID in its table
+    OccurrenceKey key;  ///< the row's own ID in its table, or the owed fact
     TaskRecord task;  ///< the task's copied fields; task.ID is the row's TaskID
     vb::VbDate EventTime;
     vb::VbDate ExecutedTime;

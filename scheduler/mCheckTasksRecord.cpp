@@ -5,6 +5,7 @@
 #include "scheduler/mCheckTasksFire.h"
 
 #include "scheduler/NextOccurrenceSource.h"
+#include "scheduler/OwedRecording.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
@@ -106,7 +107,7 @@ scheduler::OccurrenceRow appendOccurrence(const dao::Database& database, const Q
                                Variant(task.ID)}) == 0)
         vb::Raise(vb::err::kInvalidProcedureCall, QStringLiteral("task %1 is no longer there").arg(task.ID));
     scheduler::OccurrenceRow row;
-    row.ID = qint32(database.LastInsertedID());
+    row.key = scheduler::OccurrenceKey::row(qint32(database.LastInsertedID()));
     row.task = task;
     row.task.EmailPassword = task.EmailPassword.isNull() ? Variant::Null() : password;
     row.EventTime = eventTime;
@@ -129,7 +130,7 @@ void markFired(const RecordingTarget& target, TaskRecord& task, VbDate executedM
     if (done) task.Done = Variant(true);
 }
 
-/// The occurrence kept as an owed fact; the lists' rows are named by the fact's row ID.
+/// The occurrence kept as an owed fact; the lists' rows name the fact.
 scheduler::OccurrenceRow keepOwed(const RecordingTarget& target, const TaskRecord& task, VbDate eventTime,
                                   VbDate executedTime, VbDate plannedTime, bool missed) {
     storage::OwedFact fact;
@@ -143,7 +144,7 @@ scheduler::OccurrenceRow keepOwed(const RecordingTarget& target, const TaskRecor
     fact.file = target.owedTo.file;
     fact.id = target.owed->add(fact);
     scheduler::OccurrenceRow row;
-    row.ID = target.owed->rowIdOf(fact);
+    row.key = scheduler::OccurrenceKey::owed(scheduler::OwedFactId(*target.owed, fact));
     row.task = task;
     row.EventTime = eventTime;
     row.ExecutedTime = executedTime;
@@ -214,7 +215,7 @@ void AddShow(RecordingTarget& target, TaskRecord& task, VbDate pEventTime, VbDat
                                  task.EmailPassword);
             // Held by this copy in the same transaction: should it end right after the commit,
             // another copy takes the row over as that of a copy that is gone.
-            storage::HoldRecorded(target.database, row.ID, vb::clock().utcNow());
+            storage::HoldRecorded(target.database, qint32(row.key.id), vb::clock().utcNow());
             if (show) {
                 target.lists->RunShowAndLog(row, false);
                 target.lists->Populate(TaskList::Show);

@@ -174,20 +174,6 @@ QList<OwedFact> OwedFacts::takeComingBack(vb::VbDate now) {
     return back;
 }
 
-qint32 OwedFacts::rowIdOf(const OwedFact& fact) const {
-    qint64 id = fact.id;
-    if (id == 0) {
-        const OwedFact* kept = find(fact.identity, fact.taskId, fact.eventTime);
-        if (kept == nullptr) return 0;
-        id = kept->id;
-    }
-    return qint32(-id - 1);
-}
-
-const OwedFact* OwedFacts::factOfRow(qint32 rowId) const {
-    return rowId <= -2 ? factById(-qint64(rowId) - 1) : nullptr;
-}
-
 OwedFacts::WritesTogether::WritesTogether(OwedFacts* facts) : facts_(facts) {
     if (facts_ != nullptr) ++facts_->writesHeld_;
 }

@@ -136,12 +136,6 @@ public:
     /// Whether the store holds what memory holds (false while it cannot take the changes).
     bool isSaved() const { return pending_.isEmpty(); }
 
-    /// The row ID the lists and the reminder handling know the fact's occurrence by while it is
-    /// owed: -2 and below, never a row of the database (nor the menus' -1); 0 for a fact not kept.
-    qint32 rowIdOf(const OwedFact& fact) const;
-    /// The fact the row ID names, or nullptr.
-    const OwedFact* factOfRow(qint32 rowId) const;
-
     /// Holds the store's writes back while it lives: a pass that owes, or records, many
     /// occurrences writes them in one transaction, at its end (null: nothing is held).
     class WritesTogether {

@@ -1,7 +1,6 @@
 #include "runtime/controls/ReportList.h"
 
 #include "runtime/controls/ReportListModel.h"
-#include "runtime/controls/ReportSortKey.h"
 #include "runtime/vb/VbError.h"
 
 #include <QContextMenuEvent>
@@ -18,6 +17,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace controls {
 
@@ -65,6 +65,9 @@ ReportList::ReportList(QWidget* parent)
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(0);  // the icon column is narrower than the style's minimum
     header->setSortIndicatorShown(false);
+    // A header narrower than its caption ends in "...", as the values of a shortened column do
+    // (headers draw none unless asked).
+    header->setTextElideMode(Qt::ElideRight);
     header->setResizeContentsPrecision(kMeasuredRows);
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
@@ -172,10 +175,14 @@ int ReportList::wholeWidthOf(const ReportColumn& column) const {
 
 int ReportList::contentWidthOf(const ReportColumn& column) const {
     if (!contentsMeasured_) {
-        contentWidths_.clear();
+        // Rows hidden and shown again by a filter are the same entries: what they needed stays
+        // the least, so the columns keep their widths while the rows come and go.
+        const QList<int> before = std::exchange(contentWidths_, {});
         const QAbstractItemView* view = view_;  // the tree view keeps its measure protected
-        for (int position = 0; position < columnCount(); ++position)
-            contentWidths_.append(columns_[static_cast<size_t>(position)]->isVisible() ? view->sizeHintForColumn(position) : 0);
+        for (int position = 0; position < columnCount(); ++position) {
+            const int measured = columns_[static_cast<size_t>(position)]->isVisible() ? view->sizeHintForColumn(position) : 0;
+            contentWidths_.append(std::max(measured, before.value(position)));
+        }
         contentsMeasured_ = true;
     }
     return contentWidths_.value(column.position());
@@ -287,6 +294,7 @@ void ReportList::takeCurrentRow() {
 void ReportList::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        contentWidths_.clear();
         contentsMeasured_ = false;
         fitColumnsToView();
         sizeHintChanged();
@@ -294,23 +302,24 @@ void ReportList::changeEvent(QEvent* event) {
 }
 
 void ReportList::populate() {
-    QList<const ReportRecord*> selected;
-    for (int row : selectedRows()) selected.append(rows_[static_cast<size_t>(row)]);
+    std::vector<int> selected;
+    for (int row : selectedRows()) selected.push_back(rows_[static_cast<size_t>(row)]);
     const int focused = focusedRow();
-    const ReportRecord* focusedRecord = focused >= 0 ? rows_[static_cast<size_t>(focused)] : nullptr;
+    const int focusedEntry = focused >= 0 ? rows_[static_cast<size_t>(focused)] : -1;
 
     populating_ = true;
     model_->beginReset();
-    for (ReportRecord* record : rows_) record->row_ = -1;
+    const int count = entries_->count();
     rows_.clear();
-    rows_.reserve(static_cast<size_t>(records_.count()));
-    for (ReportRecord& record : records_) {
-        if (record.isVisible()) rows_.push_back(&record);
+    rows_.reserve(static_cast<size_t>(count));
+    for (int entry = 0; entry < count; ++entry) {
+        if (entries_->isShown(entry)) rows_.push_back(entry);
     }
     sortRows();
-    for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->row_ = static_cast<int>(i);
+    rowOfEntry_.assign(static_cast<size_t>(count), -1);
+    for (size_t row = 0; row < rows_.size(); ++row) rowOfEntry_[static_cast<size_t>(rows_[row])] = static_cast<int>(row);
     model_->endReset();
-    restoreSelection(selected, focusedRecord);
+    restoreSelection(selected, focusedEntry);
     populating_ = false;
     contentsMeasured_ = false;
     fitColumnsToView();
@@ -321,26 +330,13 @@ void ReportList::populate() {
 
 void ReportList::sortRows() {
     if (sortColumn_ < 0) return;
-    const int itemIndex = column(sortColumn_).itemIndex();
-    std::vector<std::pair<ReportSortKey, ReportRecord*>> keyed;
-    keyed.reserve(rows_.size());
-    for (ReportRecord* record : rows_) {
-        const bool has = itemIndex >= 0 && itemIndex < record->itemCount();
-        keyed.emplace_back(has ? sortKeyOf(record->items_[static_cast<size_t>(itemIndex)]) : ReportSortKey{},
-                           record);
-    }
-    const bool ascending = sortAscending_;
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
-        const int order = compareSortKeys(a.first, b.first);
-        return ascending ? order < 0 : order > 0;
-    });
-    for (size_t i = 0; i < keyed.size(); ++i) rows_[i] = keyed[i].second;
+    entries_->sortByItem(rows_, column(sortColumn_).itemIndex(), sortAscending_);
 }
 
-void ReportList::restoreSelection(const QList<const ReportRecord*>& selected, const ReportRecord* focused) {
+void ReportList::restoreSelection(const std::vector<int>& entries, int focused) {
     std::vector<int> rows;
-    for (const ReportRecord* record : selected) {
-        if (record->row_ >= 0) rows.push_back(record->row_);
+    for (const int entry : entries) {
+        if (entryRow(entry) >= 0) rows.push_back(entryRow(entry));
     }
     std::sort(rows.begin(), rows.end());
     // One range per run of neighbouring rows keeps a large selection cheap.
@@ -353,9 +349,31 @@ void ReportList::restoreSelection(const QList<const ReportRecord*>& selected, co
         first = last + 1;
     }
     if (!selection.isEmpty()) view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (focused && focused->row_ >= 0) {
-        view_->selectionModel()->setCurrentIndex(model_->index(focused->row_, 0), QItemSelectionModel::NoUpdate);
+    if (focused >= 0 && entryRow(focused) >= 0) {
+        view_->selectionModel()->setCurrentIndex(model_->index(entryRow(focused), 0), QItemSelectionModel::NoUpdate);
     }
+}
+
+ReportList::Place ReportList::place() const {
+    Place place;
+    for (const int row : selectedRows()) place.selected.append(entries_->keyOf(rows_[static_cast<size_t>(row)]));
+    const int focused = focusedRow();
+    if (focused >= 0) place.focused = entries_->keyOf(rows_[static_cast<size_t>(focused)]);
+    return place;
+}
+
+void ReportList::returnTo(const Place& place) {
+    if (place.selected.isEmpty() && !place.focused) return;
+    const QSet<qint64> selectedKeys(place.selected.begin(), place.selected.end());
+    std::vector<int> selected;
+    int focused = -1;
+    for (const int entry : rows_) {
+        const qint64 key = entries_->keyOf(entry);
+        if (selectedKeys.contains(key)) selected.push_back(entry);
+        if (place.focused == key && focused < 0) focused = entry;
+    }
+    if (selected.empty() && focused < 0) return;
+    restoreSelection(selected, focused);
 }
 
 void ReportList::setSortColumn(int position, bool ascending) {
@@ -377,13 +395,25 @@ void ReportList::checkRow(int row) const {
     if (row < 0 || row >= rowCount()) vb::Raise(vb::err::kSubscriptOutOfRange);
 }
 
+int ReportList::rowEntry(int row) const {
+    checkRow(row);
+    return rows_[static_cast<size_t>(row)];
+}
+
+int ReportList::entryRow(int entry) const {
+    if (entry < 0 || static_cast<size_t>(entry) >= rowOfEntry_.size()) return -1;
+    return rowOfEntry_[static_cast<size_t>(entry)];
+}
+
 ReportRecord& ReportList::rowRecord(int row) const {
     checkRow(row);
-    return *rows_[static_cast<size_t>(row)];
+    if (!showsRecords()) vb::Raise(vb::err::kInvalidProcedureCall, QStringLiteral("The list shows no records"));
+    return records_.at(rows_[static_cast<size_t>(row)]);
 }
 
 int ReportList::rowOf(const ReportRecord& record) const {
-    return record.owner_ == this ? record.row_ : -1;
+    if (record.owner_ != this || !showsRecords()) return -1;
+    return entryRow(records_.indexOf(record));
 }
 
 int ReportList::nextRow(int row) const {
@@ -485,22 +515,8 @@ void ReportList::applyLayout(const ReportLayout& layout) {
     if (sortChanged && rowCount() > 0) populate();
 }
 
-ReportCellStyle ReportList::styleOf(const ReportRecord& record, int itemIndex) const {
-    ReportCellStyle style;
-    if (itemIndex >= 0 && itemIndex < record.itemCount()) {
-        const ReportItem& item = record.items_[static_cast<size_t>(itemIndex)];
-        style.bold = item.isBold();
-        style.textColor = item.textColor();
-    }
-    if (styleHook_) styleHook_(record, itemIndex, style);
-    return style;
-}
-
 void ReportList::userToggleCheck(int row, int itemIndex) {
-    ReportRecord& record = rowRecord(row);
-    ReportItem& item = record.item(itemIndex);
-    if (!item.hasCheckbox()) return;
-    item.setChecked(!item.isChecked());
+    if (!entries_->toggleCheck(rowEntry(row), itemIndex)) return;
     for (const auto& column : columns_) {
         if (column->itemIndex() == itemIndex) model_->cellChanged(row, column->position());
     }
@@ -527,21 +543,72 @@ void ReportList::repaintRows() {
     if (view_) view_->viewport()->update();
 }
 
-void ReportList::takeRowOut(ReportRecord& record) {
-    if (record.row_ < 0) return;
-    const int row = record.row_;
+void ReportList::takeRowOut(int row) {
     model_->beginRemoveRow(row);
+    rowOfEntry_[static_cast<size_t>(rows_[static_cast<size_t>(row)])] = -1;
     rows_.erase(rows_.begin() + row);
-    record.row_ = -1;
-    for (size_t i = static_cast<size_t>(row); i < rows_.size(); ++i) rows_[i]->row_ = static_cast<int>(i);
+    for (size_t i = static_cast<size_t>(row); i < rows_.size(); ++i) rowOfEntry_[static_cast<size_t>(rows_[i])] = static_cast<int>(i);
     model_->endRemoveRow();
+    // The keys keep a row to act on.
+    if (view_->hasFocus()) takeCurrentRow();
+}
+
+void ReportList::takeEntryOut(int entry) {
+    const int row = entryRow(entry);
+    if (row >= 0) takeRowOut(row);
+}
+
+void ReportList::removeEntry(int entry) {
+    takeEntryOut(entry);
+    entries_->remove(entry);
 }
 
 void ReportList::clearRows() {
     model_->beginReset();
-    for (ReportRecord* record : rows_) record->row_ = -1;
     rows_.clear();
+    rowOfEntry_.clear();
     model_->endReset();
+    // Other entries come: their values are measured afresh.
+    contentWidths_.clear();
+    contentsMeasured_ = false;
+}
+
+void ReportList::entriesReplaced() { clearRows(); }
+
+void ReportList::removeAll() {
+    clearRows();
+    entries_->removeAll();
+}
+
+void ReportList::setEntries(std::unique_ptr<ReportEntries> entries) {
+    clearRows();
+    ownEntries_ = std::move(entries);
+    entries_ = ownEntries_ ? ownEntries_.get() : &recordEntries_;
+}
+
+void ReportList::recordRemoved(int index) {
+    if (!showsRecords()) return;
+    takeEntryOut(index);
+    // The records after it move down by one.
+    for (int& entry : rows_)
+        if (entry > index) --entry;
+    if (static_cast<size_t>(index) < rowOfEntry_.size()) rowOfEntry_.erase(rowOfEntry_.begin() + index);
+}
+
+void ReportList::recordsRemoved() {
+    if (showsRecords()) clearRows();
+}
+
+void ReportList::recordsReordered(const std::vector<int>& order) {
+    if (!showsRecords()) return;
+    // The rows keep their records: each takes the record's new index.
+    std::vector<int> indexNow(order.size(), -1);
+    for (size_t i = 0; i < order.size(); ++i) indexNow[static_cast<size_t>(order[i])] = static_cast<int>(i);
+    for (int& entry : rows_)
+        if (static_cast<size_t>(entry) < indexNow.size()) entry = indexNow[static_cast<size_t>(entry)];
+    std::vector<int> rowOf(order.size(), -1);
+    for (size_t row = 0; row < rows_.size(); ++row) rowOf[static_cast<size_t>(rows_[row])] = static_cast<int>(row);
+    rowOfEntry_ = std::move(rowOf);
 }
 
 }  // namespace controls

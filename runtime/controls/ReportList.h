@@ -1,17 +1,22 @@
 #pragma once
-// The report list: records with items addressed by item index, columns that show one item
-// index each in an order of their own, and the rows the list displays after populate().
+// The report list: entries (its own records, or entries of the program's, see ReportEntries.h)
+// shown as rows, and columns that show one item index each in an order of their own.
 //
 // What windows may rely on:
 // - Records (records()) are kept in record order, hidden ones included; the program walks
-//   them to find a reminder or a task by its tag. Rows are the visible records as displayed,
-//   numbered 0..rowCount()-1 from the top. The two only meet through rowRecord(row) and
-//   rowOf(record).
-// - populate() rebuilds the rows from the visible records, sorted by the sort column's item
-//   values (stable, so equal values keep record order; without a sort column, record order).
-//   Adding records, hiding or showing them and changing values show only after populate().
-//   Removing a record takes its row out at once (see ReportRecords). The selection and the
-//   focused row follow their records through populate() when the records are still shown.
+//   them to find a task by its tag. Rows are the shown entries as displayed, numbered
+//   0..rowCount()-1 from the top. The two only meet through rowEntry(row) and entryRow(entry),
+//   and for records rowRecord(row) and rowOf(record).
+// - A list may show entries of the program's instead of its records (setEntries): a large list
+//   keeps compact entries and makes a cell's texts when it is drawn. Its records then stay
+//   empty and unused, and the program tells the list what changed (ReportEntries.h).
+// - populate() rebuilds the rows from the shown entries, sorted by the sort column's item
+//   values (stable, so equal values keep entry order; without a sort column, entry order).
+//   Adding entries, hiding or showing them and changing values show only after populate().
+//   Removing a record (or taking an entry out) takes its row out at once. The selection and
+//   the focused row follow their entries through populate() when they are still shown; across
+//   a refill (the entries replaced) they follow their keys where the program keeps the list's
+//   place (place(), returnTo()).
 // - A list with rows that holds the keyboard focus has a current row: when a key or the window
 //   gives it the focus (not a click, which chooses its own row, nor a window or menu handing
 //   the focus back), or its rows are rebuilt while it has the focus, and no row is selected,
@@ -26,7 +31,8 @@
 //   lays such a text over the columns (re-populating when it changes the sort of shown rows).
 //   The empty text changes nothing; a text that does not fit the columns is ignored (returns
 //   false), never an error.
-// - Item changes through ReportRecord::item() show at the next repaint, without populate().
+// - Item changes through ReportRecord::item() show at the next repaint, without populate();
+//   changes to entries of the program's show after entriesChanged().
 // - Events, all emitted synchronously on the UI thread, with the displayed row and the item
 //   index of the column concerned:
 //     itemCheck(row, item)        after the user changed a check box (the item already holds
@@ -47,8 +53,11 @@
 //   Dragging a column's edge takes the width from the columns after it. Until the list is
 //   shown, every column has exactly its own width. Columns that do not resize keep theirs.
 //   sizeHint() is the width at which every shown column is whole.
-// - Cell style hook: called for every cell the list draws, it may strike the text out or
-//   change bold and colour; it must not change records.
+// - Cell style hook (records): called for every cell the list draws, it may strike the text
+//   out or change bold and colour; it must not change records. Entries of the program's draw
+//   their cells as they say.
+// - Tooltips: a text shortened to fit its column shows whole; elsewhere a row shows what its
+//   entry gives (ReportEntries::toolTipOf).
 // - The user actions (userToggleCheck, userDoubleClick, userContextMenu) are what the mouse
 //   and keyboard call; tests drive the list through them with the same effect.
 // - Row or column arguments outside their range raise run-time error 9, except where a
@@ -57,6 +66,7 @@
 #include "runtime/controls/ColumnFit.h"
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportLayout.h"
+#include "runtime/controls/ReportRecordEntries.h"
 #include "runtime/controls/ReportRecords.h"
 
 #include <QColor>
@@ -66,6 +76,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTreeView;
@@ -73,16 +84,6 @@ class QTreeView;
 namespace controls {
 
 class ReportListModel;
-
-/// How one cell is drawn: the hook starts from the item's own bold and colour.
-struct ReportCellStyle {
-    bool bold = false;
-    bool strikeOut = false;
-    QColor textColor;  // invalid: the list's own colour
-};
-
-using ReportCellStyleHook =
-    std::function<void(const ReportRecord& record, int itemIndex, ReportCellStyle& style)>;
 
 class ReportList : public QWidget {
     Q_OBJECT
@@ -103,12 +104,33 @@ public:
     const ReportRecords& records() const { return records_; }
     void populate();
 
+    /// Shows `entries` instead of the records from now on; the list holds them. The rows go
+    /// until the next populate().
+    void setEntries(std::unique_ptr<ReportEntries> entries);
+    /// The entries shown: the program's, or the records.
+    ReportEntries& entries() const { return *entries_; }
+    /// Every entry goes, and with it every row, at once (the records, or the entries given).
+    void removeAll();
+    /// Every row goes at once: the entries were replaced, their numbers name nothing shown.
+    void entriesReplaced();
+    /// The entry's row goes at once (the rows after it move up); the entry keeps its number.
+    void takeEntryOut(int entry);
+    /// The entry goes, and its row at once (ReportEntries::remove).
+    void removeEntry(int entry);
+    /// The entries' cells changed: the list draws them again.
+    void entriesChanged() { repaintRows(); }
+
     /// Sorts by the column at `position` (-1: record order) from the next populate() on.
     void setSortColumn(int position, bool ascending = true);
     int sortColumn() const { return sortColumn_; }
     bool sortAscending() const { return sortAscending_; }
 
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    /// The entry that row `row` shows.
+    int rowEntry(int row) const;
+    /// The entry's row, -1 when it has none (hidden, or not yet populated).
+    int entryRow(int entry) const;
+    /// The record that row `row` shows (a list that shows its records; error 5 for another).
     ReportRecord& rowRecord(int row) const;
     /// The record's row, -1 when it has none (hidden, not yet populated, or another list's).
     int rowOf(const ReportRecord& record) const;
@@ -128,10 +150,20 @@ public:
     /// keyboard finds it when it comes to the list).
     void takeCurrentRow();
 
+    /// Where the user is in the list, by the keys of the entries (ReportEntries::keyOf).
+    struct Place {
+        QList<qint64> selected;
+        std::optional<qint64> focused;
+    };
+    Place place() const;
+    /// Selects and focuses the rows whose entries have the place's keys, as far as the list
+    /// shows them; nothing changes where it shows none of them.
+    void returnTo(const Place& place);
+
     QString saveLayout() const;
     bool loadLayout(const QString& text);
 
-    void setCellStyleHook(ReportCellStyleHook hook) { styleHook_ = std::move(hook); }
+    void setCellStyleHook(ReportCellStyleHook hook) { recordEntries_.setStyleHook(std::move(hook)); }
 
     // The user's actions.
     void userToggleCheck(int row, int itemIndex);
@@ -162,7 +194,13 @@ private:
 
     void checkRow(int row) const;
     void repaintRows();
-    void takeRowOut(ReportRecord& record);
+    bool showsRecords() const { return entries_ == &recordEntries_; }
+    // What the records tell the list while it shows them.
+    void recordRemoved(int index);
+    void recordsRemoved();
+    void recordsReordered(const std::vector<int>& order);
+    /// Takes the row out; the model is told.
+    void takeRowOut(int row);
     void clearRows();
     void applyColumn(const ReportColumn& column);
     void applyWidth(const ReportColumn& column);
@@ -186,20 +224,24 @@ private:
     void takeWidthFromFollowing(int position, int oldSize, int newSize);
     void applyLayout(const ReportLayout& layout);
     void sortRows();
-    void restoreSelection(const QList<const ReportRecord*>& selected, const ReportRecord* focused);
+    /// Selects the rows of `entries` and focuses that of `focused` (-1: none).
+    void restoreSelection(const std::vector<int>& entries, int focused);
     /// The menu a key asks for (Shift+F10, the Menu key): that of the current row, opened at the
     /// row; the empty area's where the list has no current row.
     void openMenuAtCurrentRow();
     void onHeaderClicked(int position);
-    ReportCellStyle styleOf(const ReportRecord& record, int itemIndex) const;
 
     QTreeView* view_;
     ReportListModel* model_;
     QList<QIcon> icons_;
     std::vector<std::unique_ptr<ReportColumn>> columns_;
     ReportRecords records_;
-    std::vector<ReportRecord*> rows_;
-    ReportCellStyleHook styleHook_;
+    ReportRecordEntries recordEntries_{records_};
+    std::unique_ptr<ReportEntries> ownEntries_;
+    ReportEntries* entries_ = &recordEntries_;
+    /// The entry of each row, and the row of each entry (-1: none) as populate() left them.
+    std::vector<int> rows_;
+    std::vector<int> rowOfEntry_;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     bool populating_ = false;

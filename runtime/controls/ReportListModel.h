@@ -1,9 +1,9 @@
 #pragma once
 // The Qt item model behind a report list's view: one model row per displayed row, one model
-// column per report column (by position). It reads the list's rows and records directly;
-// the list tells it when rows or columns change.
+// column per report column (by position). It reads the list's rows and asks the entries for a
+// cell when the view asks for it; the list tells it when rows or columns change.
 
-#include "runtime/controls/ReportItem.h"
+#include "runtime/controls/ReportEntries.h"
 
 #include <QAbstractTableModel>
 
@@ -35,10 +35,11 @@ public:
     void cellChanged(int row, int position) { emit dataChanged(index(row, position), index(row, position)); }
 
 private:
-    const ReportItem* itemAt(const QModelIndex& index) const;
-    QVariant fontOf(const QModelIndex& index) const;
-    /// Whether `text` of a cell in a column that shortens its values ends in "..." there.
-    bool isShortened(const QModelIndex& index, const QString& text) const;
+    /// The entry and item index of a cell; false outside the rows and columns.
+    bool locate(const QModelIndex& index, int& entry, int& itemIndex) const;
+    QVariant fontOf(const ReportCellStyle& style) const;
+    /// Whether the cell's text in a column that shortens its values ends in "..." there.
+    bool isShortened(const QModelIndex& index, const ReportCell& cell) const;
 
     ReportList& list_;
 };

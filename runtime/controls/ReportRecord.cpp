@@ -23,7 +23,7 @@ const ReportItem& ReportRecord::item(int index) const {
 
 ReportItem& ReportRecord::item(int index) {
     const ReportItem& found = static_cast<const ReportRecord&>(*this).item(index);
-    if (owner_ && row_ >= 0) owner_->repaintRows();
+    if (owner_) owner_->repaintRows();
     return const_cast<ReportItem&>(found);
 }
 

@@ -46,7 +46,6 @@ private:
     explicit ReportRecord(ReportList* owner) : owner_(owner) {}
 
     ReportList* owner_;
-    int row_ = -1;  // the displayed row, -1 while the record has none
     qint32 tag_ = 0;
     bool visible_ = true;
     QString previewText_;

@@ -23,8 +23,8 @@ int ReportRecords::indexOf(const ReportRecord& record) const {
 }
 
 void ReportRecords::removeAt(int index) {
-    ReportRecord& record = at(index);
-    list_.takeRowOut(record);
+    at(index);
+    list_.recordRemoved(index);
     records_.erase(records_.begin() + index);
 }
 
@@ -39,10 +39,11 @@ void ReportRecords::reorder(const std::vector<int>& order) {
     reordered.reserve(records_.size());
     for (const int index : order) reordered.push_back(std::move(records_[static_cast<size_t>(index)]));
     records_ = std::move(reordered);
+    list_.recordsReordered(order);
 }
 
 void ReportRecords::removeAll() {
-    list_.clearRows();
+    list_.recordsRemoved();
     records_.clear();
 }
 

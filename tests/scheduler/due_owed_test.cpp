@@ -85,10 +85,10 @@ TEST_F(OwedTest, WhileTheFileCannotBeWrittenAnOccurrenceIsOneFactAndNoRow) {
     const OwedFact fact = facts.facts().first();
     EXPECT_EQ(fact.taskId, id);
     EXPECT_EQ(fact.eventTime, kEvent);
-    // The lists show it as a due reminder and in the history, under a row ID no table holds.
+    // The lists show it as a due reminder and in the history, named as owed, not as a row.
     ASSERT_FALSE(lists.added.isEmpty());
-    for (const auto& added : lists.added) EXPECT_LT(added.row.ID, 0);
-    const OwedFact* named = facts.factOfRow(lists.added.first().row.ID);
+    for (const auto& added : lists.added) EXPECT_TRUE(added.row.key.isOwed());
+    const OwedFact* named = scheduler::OwedFactById(facts, lists.added.first().row.key.id);
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->taskId, id);
 }

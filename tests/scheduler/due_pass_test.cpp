@@ -95,8 +95,8 @@ TEST(CheckPass, ListsHearOfTheRowsOnlyAfterTheCommit) {
     EXPECT_EQ(runner.lists.added[0].row.task.ID, repeating);
     EXPECT_FALSE(runner.lists.added[0].log);
     EXPECT_TRUE(runner.lists.added[1].log);
-    EXPECT_EQ(runner.lists.added[0].row.ID, db.dueReminders()[0].id);
-    EXPECT_EQ(runner.lists.added[1].row.ID, db.history()[0].id);
+    EXPECT_EQ(runner.lists.added[0].row.key, scheduler::OccurrenceKey::row(db.dueReminders()[0].id));
+    EXPECT_EQ(runner.lists.added[1].row.key, scheduler::OccurrenceKey::row(db.history()[0].id));
     ASSERT_EQ(runner.lists.removed.size(), 2);
     EXPECT_EQ(runner.lists.removed[0].list, TaskList::Once);
     EXPECT_EQ(runner.lists.removed[0].taskId, once);

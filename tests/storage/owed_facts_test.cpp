@@ -107,7 +107,7 @@ TEST(OwedFacts, AnOccurrenceIsOwedOncePerDatabaseAndItsActionOutlivesTheProgram)
     EXPECT_EQ(read.find(QStringLiteral("B"), 7, at(9, 0)), nullptr);
 }
 
-TEST(OwedFacts, EachFactHasANumberOfItsOwnForTheRunAndARowIDNoTableOrMenuUses) {
+TEST(OwedFacts, EachFactHasANumberOfItsOwnForTheRun) {
     OwedFacts facts;
     const qint64 a = facts.add(factOf(QStringLiteral("A"), 1, at(9, 0)));
     const qint64 b = facts.add(factOf(QStringLiteral("A"), 2, at(9, 0)));
@@ -119,12 +119,9 @@ TEST(OwedFacts, EachFactHasANumberOfItsOwnForTheRunAndARowIDNoTableOrMenuUses) {
     for (const qint64 id : {b, c}) {
         const OwedFact* fact = facts.factById(id);
         ASSERT_NE(fact, nullptr);
-        const qint32 row = facts.rowIdOf(*fact);
-        EXPECT_LE(row, -2) << "below every row of the database, and not the menus' -1";
-        EXPECT_EQ(facts.factOfRow(row), fact);
+        EXPECT_EQ(fact->id, id);
     }
-    EXPECT_EQ(facts.factOfRow(-1), nullptr);
-    EXPECT_EQ(facts.factOfRow(0), nullptr);
+    EXPECT_EQ(facts.factById(0), nullptr) << "0 is no fact's number";
 }
 
 TEST(OwedFacts, ARemindLaterComesBackOnceAtItsTimeAndOneForTheNextStartAtTheNextStart) {

@@ -1,6 +1,8 @@
 #include "ui/main/Form1.h"
 
 #include "ui/mail/Form77.h"
+#include "ui/main/OccurrenceEntries.h"
+#include "ui/main/StoredPreviews.h"
 
 #include "mail/MailService.h"
 #include "runtime/controls/ReportList.h"
@@ -79,6 +81,16 @@ void Form1::buildControls() {
     repTasksRegular = newList("repTasksRegular", Picture1);
     repTasksLog = newList("repTasksLog", Picture1);
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) Picture1->addWidget(l);
+    // The due list and the history keep compact entries and read their preview texts when
+    // needed; the task lists keep records.
+    auto due = std::make_unique<mainwindow::OccurrenceEntries>(std::make_unique<mainwindow::StoredPreviews>(false));
+    dueEntries_ = due.get();
+    repTasksShow->setEntries(std::move(due));
+    auto previews = std::make_unique<mainwindow::StoredPreviews>(true);
+    historyPreviews_ = previews.get();
+    auto history = std::make_unique<mainwindow::OccurrenceEntries>(std::move(previews));
+    historyEntries_ = history.get();
+    repTasksLog->setEntries(std::move(history));
     lblFontContainer = new QLabel(central);
     lblFontContainer->setObjectName(QStringLiteral("lblFontContainer"));
     lblFontContainer->setVisible(false);

@@ -57,6 +57,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -77,8 +78,11 @@ class MailService;
 }
 namespace mainwindow {
 class ListDateTexts;
+class OccurrenceEntries;
 class OddRows;
+class StoredPreviews;
 struct KeyBinding;
+struct OccurrenceFields;
 }
 
 class Form1 : public QMainWindow,
@@ -239,6 +243,9 @@ public:
     /// Adds the due reminders `ids` (rows another copy of the program had recorded) to the
     /// due-reminder list.
     void ListDueRows(const QList<qint32>& ids);
+    /// The rows of the due-reminder list and of the history, as their lists keep them.
+    mainwindow::OccurrenceEntries& dueEntries() const { return *dueEntries_; }
+    mainwindow::OccurrenceEntries& historyEntries() const { return *historyEntries_; }
     /// Removes every record of the four lists and shows them empty.
     void emptyLists();
     /// The due reminder's row was found damaged when the list took it in (since the list's last
@@ -347,7 +354,12 @@ private:
     bool setTaskActive(controls::ReportRecord& record, bool active);
     void addTaskRow(const editor::TaskListEntry& entry, mainwindow::ListDateTexts& dates, mainwindow::OddRows& odd);
     controls::ReportList* listNamed(const QString& sReport) const;
+    /// For every entry of the list, whether its preview matches the search bar's text.
+    std::vector<bool> matchingEntries(const controls::ReportList& list, const QString& text) const;
     void search(const QString& sReport, bool down);
+    /// Adds the entry of a due-list (`log` false) or history row at hand, hidden while the
+    /// list's filter does not match it; what is odd is noted in `odd`.
+    void addOccurrence(bool log, const mainwindow::OccurrenceFields& fields, mainwindow::OddRows& odd);
     void setSearchFieldNotFound(bool notFound);
     void focusSearchField();
     void Form_Load();
@@ -464,6 +476,11 @@ private:
     std::unique_ptr<mail::MailService> mailService_;
     /// The due list's rows that its last fill, or the scheduler since, found damaged.
     QSet<qint32> reportedOddDueRows_;
+    /// The entries of the due list and the history (their lists hold them), and where the
+    /// history's preview texts are read.
+    mainwindow::OccurrenceEntries* dueEntries_ = nullptr;
+    mainwindow::OccurrenceEntries* historyEntries_ = nullptr;
+    mainwindow::StoredPreviews* historyPreviews_ = nullptr;
     registry::Scoped<scheduler::TaskLists> taskListsInstalled_{static_cast<scheduler::TaskLists&>(*this)};
     registry::Scoped<editor::EditorHost> editorHostInstalled_{static_cast<editor::EditorHost&>(*this)};
     registry::Scoped<storage::AvailabilityNotices> noticesInstalled_{static_cast<storage::AvailabilityNotices&>(*this)};

@@ -54,12 +54,19 @@ void Form1::executeCommand(int id) {
         case CommandKind::Support: OpenMail(); break;
         case CommandKind::About: OpenAbout(); break;
         case CommandKind::Search: ChangeSearch(); break;
-        case CommandKind::LaterOK: reminders.TaskShowOK(gCurrentReminderID); break;
-        case CommandKind::LaterDelay:
-            reminders.RemindLaterAt(gCurrentReminderID, mainwindow::RemindLaterTime(id, vb::Now()), false);
+        case CommandKind::LaterOK:
+            if (gCurrentReminderID) reminders.TaskShowOK(*gCurrentReminderID);
             break;
-        case CommandKind::LaterNextStart: reminders.RemindLaterAt(gCurrentReminderID, vb::VbDate(), false); break;
-        case CommandKind::LaterEachStart: reminders.RemindLaterAt(gCurrentReminderID, vb::VbDate(), true); break;
+        case CommandKind::LaterDelay:
+            if (gCurrentReminderID)
+                reminders.RemindLaterAt(*gCurrentReminderID, mainwindow::RemindLaterTime(id, vb::Now()), false);
+            break;
+        case CommandKind::LaterNextStart:
+            if (gCurrentReminderID) reminders.RemindLaterAt(*gCurrentReminderID, vb::VbDate(), false);
+            break;
+        case CommandKind::LaterEachStart:
+            if (gCurrentReminderID) reminders.RemindLaterAt(*gCurrentReminderID, vb::VbDate(), true);
+            break;
         case CommandKind::HideRestore: RestoreHide(); break;
         case CommandKind::Exit: Unload(UnloadMode::FromCode); break;
         case CommandKind::EnableSound: EnableSound(); break;
@@ -74,7 +81,7 @@ void Form1::executeCommand(int id) {
         case CommandKind::HistoryFilter: TasksShowLog(qint16(command.argument)); break;
         }
         // "Customize menu items..." keeps the reminder: its opener treats it like a dismissed menu.
-        if (id != mainwindow::cmd::kLaterCustomize) gCurrentReminderID = -1;
+        if (id != mainwindow::cmd::kLaterCustomize) gCurrentReminderID.reset();
         if (mainwindow::TakesRowsOutOfTheShownList(command.kind)) focusShownList();
     });
 }

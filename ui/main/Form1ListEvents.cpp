@@ -1,13 +1,12 @@
-// The lists' events: the Active check box of the task lists, double clicks, the context menus
-// (task commands, the remind-later menu of a due reminder, the history's commands and time
-// filters), and the planned times that were not kept, drawn struck through.
+// The lists' events: the Active check box of the task lists, double clicks, and the context
+// menus (task commands, the remind-later menu of a due reminder, the history's commands and time
+// filters).
 
 #include "ui/main/Form1.h"
 
 #include "ui/main/CommandTable.h"
 #include "ui/main/HistoryFilter.h"
 #include "ui/main/ListMenus.h"
-#include "ui/main/OccurrenceRows.h"
 #include "ui/main/ReportListRows.h"
 #include "ui/main/TaskRows.h"
 #include "ui/main/WindowOpeners.h"
@@ -27,14 +26,6 @@
 namespace {
 
 namespace taskitem = mainwindow::taskitem;
-
-/// The planned time of a reminder that came at another time is struck through.
-void strikeOffPlan(const controls::ReportRecord& record, int itemIndex, controls::ReportCellStyle& style) {
-    namespace item = mainwindow::occurrenceitem;
-    if (itemIndex == item::kPlannedTime && record.itemCount() > item::kEventTime &&
-        record.item(item::kEventTime).mark() == mainwindow::kOffPlanMark)
-        style.strikeOut = true;
-}
 
 /// Builds a popup menu from `entries` and returns it for its states to be set.
 std::unique_ptr<controls::CommandBar> popupMenu(Form1& window, const QList<mainwindow::MenuEntry>& entries) {
@@ -64,8 +55,6 @@ void Form1::connectListEvents() {
     connect(repTasksRegular, &ReportList::contextMenu, this, atPlace(&Form1::repTasksRegular_RowRClick));
     connect(repTasksShow, &ReportList::contextMenu, this, atPlace(&Form1::repTasksShow_RowRClick));
     connect(repTasksLog, &ReportList::contextMenu, this, atPlace(&Form1::repTasksLog_RowRClick));
-    repTasksShow->setCellStyleHook(strikeOffPlan);
-    repTasksLog->setCellStyleHook(strikeOffPlan);
     // The row commands follow what is selected in the list shown.
     for (ReportList* list : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) {
         connect(list, &ReportList::selectionChanged, this, &Form1::rowSelection_Changed);

@@ -5,10 +5,11 @@
 
 #include "ui/main/HistoryFilter.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/OccurrenceFill.h"
 #include "ui/main/OccurrenceRows.h"
 #include "ui/main/ReportListRows.h"
+#include "ui/main/StoredPreviews.h"
 #include "ui/main/TaskRows.h"
-#include "ui/main/WholeHistoryRows.h"
 
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
@@ -51,31 +52,21 @@ private:
     bool shown_;
 };
 
-/// The rows of TasksShow or TasksLog (from `from` on, when given), sorted, read as the loop
-/// reaches each row; nothing writes the database meanwhile.
-dao::Recordset openSortedOccurrences(bool log, const std::optional<vb::VbDate>& from) {
-    QString sql = QStringLiteral("SELECT ") + mainwindow::kOccurrenceColumns + QStringLiteral(" FROM ") +
-                  occurrenceTable(log);
-    // A filtered history reads its range through the time index. The whole of it, when the
-    // table and its order disagreed, is read in stored order and sorted once instead:
-    // following the index would fetch the rows one by one in scattered order, which is slower
-    // by far when they were not written in time order.
-    if (from) sql += QStringLiteral(" WHERE ExecutedTime >= ?");
-    else if (log) sql += QStringLiteral(" NOT INDEXED");
-    sql += QStringLiteral(" ORDER BY ExecutedTime, ID");
-    return from ? gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly, {*from})
-                : gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly);
-}
-
 }  // namespace
 
+void Form1::addOccurrence(bool log, const mainwindow::OccurrenceFields& fields, mainwindow::OddRows& odd) {
+    std::optional<mainwindow::OccurrenceEntry> entry = mainwindow::OccurrenceEntryOf(fields, log, odd);
+    if (!entry) return;  // a time of it is no date: left out, and noted
+    const QString preview = mainwindow::OccurrencePreviewOf(fields, log, &odd);
+    entry->shown = mainwindow::PassesFilter(preview, occurrenceFilter(log));
+    // An owed occurrence has no row to read its preview from later: it keeps it.
+    (log ? *historyEntries_ : *dueEntries_).add(*entry, fields.key.isOwed() ? preview : QString());
+}
+
 void Form1::RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) {
-    ErrTrap::passOn("Form1.RunShowAndLog(ID,pLog)", ErrTrap::args(row.ID, pLog), [&] {
-        mainwindow::ListDateTexts dates;
+    ErrTrap::passOn("Form1.RunShowAndLog(ID,pLog)", ErrTrap::args(row.key.id, pLog), [&] {
         mainwindow::OddRows odd;
-        if (const std::optional<mainwindow::ListRow> listed = mainwindow::OccurrenceListRow(
-                mainwindow::OccurrenceFieldsOf(row), pLog, occurrenceFilter(pLog), dates, odd))
-            mainwindow::AddListRow(pLog ? *repTasksLog : *repTasksShow, *listed);
+        addOccurrence(pLog, mainwindow::OccurrenceFieldsOf(row), odd);
         if (!pLog) reportedOddDueRows_ += odd.rowIds();
         // Reported once the check pass has ended: its transaction may still be open here.
         if (odd.count() > 0)
@@ -91,30 +82,17 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
         // The history reads only what its filter shows, from the filter's first moment on.
         const std::optional<vb::VbDate> from =
             pLog ? mainwindow::HistoryFilterStart(gHistoryShowMode, vb::Now(), gFirstDayOfWeek) : std::nullopt;
-        const ListFilter filter = occurrenceFilter(pLog);
-        mainwindow::ListDateTexts dates;
+        if (pLog) historyPreviews_->setFrom(from);
+        // The user's place in the list stays where its rows come back.
+        const controls::ReportList::Place place = list.place();
         mainwindow::OddRows odd;
-        dao::Recordset rows;
         {
             const BusyPointer busy(pLog);
-            // The whole history is written in its order into records made for it; the other
-            // lists (and the whole history when its order could not be read) are read sorted.
-            const bool whole = pLog && !from && mainwindow::FillWholeHistory(list, gDatabase, filter, dates, odd);
-            if (!whole) {
-                rows = openSortedOccurrences(pLog, from);
-                list.records().removeAll();
-                if (!pLog) reportedOddDueRows_.clear();
-                const mainwindow::OccurrenceReader reader(rows);
-                mainwindow::OccurrenceFields fields;
-                mainwindow::ListRow row;  // one for all rows, so that its cells are allocated once
-                for (; !rows.Eof(); rows.MoveNext()) {
-                    reader.readInto(fields);
-                    if (mainwindow::BuildOccurrenceListRow(row, fields, pLog, filter, dates, odd))
-                        mainwindow::AddListRow(list, row);
-                }
-            }
+            list.removeAll();
+            if (!pLog) reportedOddDueRows_.clear();
+            mainwindow::FillOccurrences(pLog ? *historyEntries_ : *dueEntries_, gDatabase, pLog, from,
+                                        occurrenceFilter(pLog), odd);
         }
-        if (!rows.isNothing()) rows.Close();
         if (!pLog) reportedOddDueRows_ = odd.rowIds();
         // What was carried out while the file could not be written shows as if recorded.
         if (!storage::owedFacts().isEmpty())
@@ -122,14 +100,13 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
                  scheduler::OwedRows(gDatabase, storage::owedFacts(), storage::ConnectedOwedFactsKey(), !pLog))
                 RunShowAndLog(owed, pLog);
         list.populate();
+        list.returnTo(place);
         odd.reportOnce("Form1.UpdateTasksShowAndLogList(Table,FirstOddRowID,OddRows)", occurrenceTable(pLog));
     });
 }
 
 void Form1::ListDueRows(const QList<qint32>& ids) {
     ErrTrap::passOn("Form1.ListDueRows(IDs)", ErrTrap::args(int(ids.size())), [&] {
-        const ListFilter filter = occurrenceFilter(false);
-        mainwindow::ListDateTexts dates;
         mainwindow::OddRows odd;
         mainwindow::OccurrenceFields fields;
         const QString sql = QStringLiteral("SELECT ") + mainwindow::kOccurrenceColumns +
@@ -138,9 +115,7 @@ void Form1::ListDueRows(const QList<qint32>& ids) {
             dao::Recordset rows = gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly, {vb::Variant(id)});
             if (!rows.Eof()) {
                 mainwindow::OccurrenceReader(rows).readInto(fields);
-                if (const std::optional<mainwindow::ListRow> listed =
-                        mainwindow::OccurrenceListRow(fields, false, filter, dates, odd))
-                    mainwindow::AddListRow(*repTasksShow, *listed);
+                addOccurrence(false, fields, odd);
             }
             rows.Close();
         }

@@ -109,7 +109,7 @@ void Form1::runFillSteps() {
 }
 
 void Form1::emptyLists() {
-    for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
+    for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->removeAll();
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->populate();
     reportedOddDueRows_.clear();
 }

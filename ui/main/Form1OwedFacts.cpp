@@ -59,10 +59,10 @@ scheduler::OwedRecording Form1::record(const scheduler::OwedFactsOwner& owner) {
     return scheduler::RecordOwedFacts(gWorkspace, gDatabase, storage::owedFacts(), owner, gCheckSingleReminders);
 }
 
-void Form1::acknowledge(qint32 dueRow) { mainwindow::reminderHandling().TaskShowOK(dueRow); }
+void Form1::acknowledge(qint32 dueRow) { mainwindow::reminderHandling().TaskShowOK(scheduler::OccurrenceKey::row(dueRow)); }
 
 void Form1::remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup) {
-    mainwindow::reminderHandling().RemindLaterAt(dueRow, to, eachStartup);
+    mainwindow::reminderHandling().RemindLaterAt(scheduler::OccurrenceKey::row(dueRow), to, eachStartup);
 }
 
 void Form1::noteAvailable() { storage::availability().noteAvailable(); }

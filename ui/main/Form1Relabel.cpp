@@ -1,7 +1,8 @@
 // The main window after a change of language: the captions it took from the interface texts
 // when it loaded are set again from the same tables, then the lists are filled anew so that
-// their rows show kind names and schedule texts in the new language too, and the window widens
-// where its lists' new headers and texts need more room, as it does at its start.
+// their rows show kind names and schedule texts in the new language too (each list back at the
+// row the user was at), and the window widens where its lists' new headers and texts need more
+// room, as it does at its start.
 
 #include "ui/main/Form1.h"
 
@@ -17,6 +18,8 @@
 #include "texts/InterfaceTexts.h"
 
 #include <QTabBar>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,7 +47,12 @@ void Form1::Relabel() {
         setSearchBarCaptions();
         controls::assignMnemonics(*this);
         Timer1_Timer();  // the status bar's "Today:" at once, not at the next second
+        std::vector<std::pair<controls::ReportList*, controls::ReportList::Place>> places;
+        for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog})
+            places.emplace_back(l, l->place());
         FillAll2();
+        // The commands stay at hand: the rows the user was at are current again.
+        for (const auto& [l, place] : places) l->returnTo(place);
         mRegSettings::WidenToContents(*os::frameOf(this));
     });
 }

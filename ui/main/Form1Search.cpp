@@ -8,8 +8,8 @@
 #include "ui/main/CommandTable.h"
 #include "ui/main/ListRow.h"
 #include "ui/main/ListSearch.h"
-#include "ui/main/ListTexts.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/OccurrenceEntries.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/controls/OptionButtonArray.h"
@@ -116,12 +116,23 @@ controls::ReportList* Form1::listNamed(const QString& sReport) const {
     vb::Raise(vb::err::kInvalidProcedureCall, QStringLiteral("No list named ") + sReport);
 }
 
+std::vector<bool> Form1::matchingEntries(const controls::ReportList& list, const QString& text) const {
+    // The due list and the history read their preview texts from the database in one go.
+    if (&list == repTasksShow) return dueEntries_->matching(text);
+    if (&list == repTasksLog) return historyEntries_->matching(text);
+    std::vector<bool> matches;
+    matches.reserve(size_t(list.records().count()));
+    for (const controls::ReportRecord& record : list.records())
+        matches.push_back(mainwindow::MatchesSearchText(record.previewText(), text));
+    return matches;
+}
+
 void Form1::AddFilter(const QString& sReport) {
     ErrTrap::passOn("Form1.AddFilter(sReport)", ErrTrap::args(sReport), [&] {
         controls::ReportList& list = *listNamed(sReport);
-        const QString text = fdSearch->text();
-        for (controls::ReportRecord& record : list.records())
-            record.setVisible(mainwindow::MatchesSearchText(record.previewText(), text));
+        const std::vector<bool> matches = matchingEntries(list, fdSearch->text());
+        controls::ReportEntries& entries = list.entries();
+        for (int entry = 0; entry < entries.count(); ++entry) entries.setShown(entry, matches[size_t(entry)]);
         list.populate();
     });
 }
@@ -129,11 +140,10 @@ void Form1::AddFilter(const QString& sReport) {
 void Form1::ShowAllRecords(const QString& sReport) {
     ErrTrap::passOn("Form1.ShowAllRecords(sReport)", ErrTrap::args(sReport), [&] {
         controls::ReportList& list = *listNamed(sReport);
-        // The due reminders other than messages are carried out without the user: never shown.
-        const bool dueList = &list == repTasksShow;
-        for (controls::ReportRecord& record : list.records())
-            if (!dueList || (record.itemCount() > 0 && record.item(0).icon() == mainwindow::kNoteIcon))
-                record.setVisible(true);
+        // The due reminders other than messages are carried out without the user: their
+        // entries keep them hidden.
+        controls::ReportEntries& entries = list.entries();
+        for (int entry = 0; entry < entries.count(); ++entry) entries.setShown(entry, true);
         list.populate();
     });
 }
@@ -158,11 +168,11 @@ void Form1::search(const QString& sReport, bool down) {
     controls::ReportList& list = *listNamed(sReport);
     if (list.rowCount() == 0) return;
     const QList<int> selected = list.selectedRows();
-    const QString text = fdSearch->text();
+    const std::vector<bool> matches = matchingEntries(list, fdSearch->text());
     const int found = mainwindow::FindMatchingRow(
         list.rowCount(), selected.isEmpty() ? -1 : selected.first(),
         down ? mainwindow::SearchDirection::Down : mainwindow::SearchDirection::Up,
-        [&](int row) { return mainwindow::MatchesSearchText(list.rowRecord(row).previewText(), text); });
+        [&](int row) { return matches[size_t(list.rowEntry(row))]; });
     if (found >= 0) {
         list.ensureVisible(found);
         list.selectRow(found);

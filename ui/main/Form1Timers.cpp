@@ -171,7 +171,7 @@ void Form1::catchUpAndRefill(const mCheckTasks::CatchUpSettings& settings) {
     // The catch-up records into the database only: the lists are built again from it. A file
     // that another program takes meanwhile makes the whole step wait (the catch-up records
     // nothing twice when it runs again).
-    for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->records().removeAll();
+    for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->removeAll();
     UpdateTasksShowAndLogList(false);
     FillTasks();
     UpdateTasksShowAndLogList(true);

@@ -20,6 +20,8 @@ public:
     /// mCommon::ReportDateTimeFormat(date, style): style -1 or 0 weekday, date and time; 1 or
     /// more weekday and date; -2 or less the empty text.
     QString text(vb::VbDate date, qint16 style = 0);
+    /// How many whole texts are kept.
+    int count() const { return int(dateTimes_.size()); }
 
 private:
     const QString& dayText(vb::VbDate date);

@@ -2,7 +2,7 @@
 
 bool gMainFormVisible = false;
 qint16 gMainWindowState = 0;
-qint32 gCurrentReminderID = 0;
+std::optional<scheduler::OccurrenceKey> gCurrentReminderID;
 
 bool gShowFiltered = false;
 bool gOnceFiltered = false;

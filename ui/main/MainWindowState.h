@@ -1,16 +1,20 @@
 #pragma once
 // Program-wide state of the main window that the reminder handling and the other windows read.
 
+#include "scheduler/TaskLists.h"
+
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 /// The main window is shown; written only by mMain::MainFormShow and mMain::MainFormHide.
 extern bool gMainFormVisible;
 /// The main window's last state other than minimized: 0 normal, 2 maximized.
 extern qint16 gMainWindowState;
-/// The TasksShow ID that the remind-later menu's commands act on; the dispatcher sets it to -1
-/// after every command except "Customize menu items...".
-extern qint32 gCurrentReminderID;
+/// The reminder that the remind-later menu's commands act on; the dispatcher clears it after
+/// every command except "Customize menu items..." (so the menu's opener sees that a command was
+/// carried out).
+extern std::optional<scheduler::OccurrenceKey> gCurrentReminderID;
 
 /// The search bar's filter of each list: the flag is set while a filter is applied, the text
 /// is the one it was applied with. Rows added to a filtered list are hidden when they do not

@@ -1,12 +1,13 @@
 #pragma once
 // The rows of the due-reminder list and the history: one per TasksShow or TasksLog row. Both
 // show the action's icon, the kind, the event time, the time the reminder came and the time
-// it was planned for; the record's tag is the row's ID. A due reminder other than a message is
-// carried out without the user and its row stays hidden. Nothing else of the row (no action
-// settings, no password) goes into the list: the reminder handling reads the row by its ID.
+// it was planned for; the entry stands for the row by its ID. A due reminder other than a
+// message is carried out without the user and its row stays hidden. Nothing else of the row
+// (no action settings, no password) goes into the list: the reminder handling reads the row by
+// its ID.
 
-#include "ui/main/ListDateTexts.h"
 #include "ui/main/ListRow.h"
+#include "ui/main/OccurrenceEntries.h"
 #include "ui/main/OddRows.h"
 
 #include "runtime/dao/Recordset.h"
@@ -23,12 +24,11 @@ namespace mainwindow {
 namespace occurrenceitem {
 inline constexpr int kIcon = 0, kKind = 1, kEventTime = 2, kExecutedTime = 3, kPlannedTime = 4, kCount = 5;
 }
-/// The mark on the event time of a reminder that came at another time than planned.
-inline constexpr int kOffPlanMark = 1;
-
 /// The fields a due-reminder or history row shows.
 struct OccurrenceFields {
-    /// The task's copied fields; task.ID is the row's own ID.
+    /// What the row stands for.
+    scheduler::OccurrenceKey key;
+    /// The task's copied fields; task.ID is the row's own ID (0 for an owed occurrence).
     scheduler::TaskRecord task;
     vb::Variant eventTime;
     vb::Variant executedTime;
@@ -53,19 +53,17 @@ private:
     mutable std::vector<vb::Variant> row_;
 };
 
-/// The list row of a due reminder (`log` false) or a history entry (`log` true), hidden when
-/// the list's filter does not match it. A value that is missing or unreadable leaves its cell
-/// empty (the icon "Sound") and is noted in `odd`. A row whose event, executed or planned time
-/// is there but no date has no list row: it is left out of the list, and noted in `odd` only
-/// the first time a fill meets it.
-std::optional<ListRow> OccurrenceListRow(const OccurrenceFields& fields, bool log, const ListFilter& filter,
-                                         ListDateTexts& dates, OddRows& odd);
-/// The same, built into `row` in place of what it held: a long fill builds every row in one
-/// ListRow and so allocates its cells once. False for a row left out (`row` then holds nothing
-/// to show).
-[[nodiscard]] bool BuildOccurrenceListRow(ListRow& row, const OccurrenceFields& fields, bool log,
-                                          const ListFilter& filter, ListDateTexts& dates, OddRows& odd);
+/// The entry of a due reminder (`log` false) or a history entry (`log` true). A value that is
+/// missing or unreadable leaves its cell empty (the icon "Sound") and is noted in `odd`. A row
+/// whose event, executed or planned time is there but no date has no entry: it is left out of
+/// the list, and noted in `odd` only the first time a fill meets it.
+std::optional<OccurrenceEntry> OccurrenceEntryOf(const OccurrenceFields& fields, bool log, OddRows& odd);
 /// Forgets which rows were left out and reported: another database is taken into use.
 void ForgetLeftOutRows();
+
+/// The preview text of the row (what the search bar matches and its tooltip shows): the entry
+/// text of a history row or a due message, empty for a due reminder carried out without the
+/// user. A Null where the text is taken from is noted in `odd`, when given.
+QString OccurrencePreviewOf(const OccurrenceFields& fields, bool log, OddRows* odd = nullptr);
 
 }  // namespace mainwindow

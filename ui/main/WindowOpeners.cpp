@@ -44,9 +44,9 @@ public:
     void UpdatePopups() override {}
     void CloseAllReminders() override {}
     void TasksShowOKFromTab() override {}
-    void TaskShowOK(qint32) override {}
+    void TaskShowOK(const scheduler::OccurrenceKey&) override {}
     void PopupMenuLater0(bool, const QWidget*) override {}
-    void RemindLaterAt(qint32, vb::VbDate, bool) override {}
+    void RemindLaterAt(const scheduler::OccurrenceKey&, vb::VbDate, bool) override {}
     void EditTask(bool) override {}
     void MakeCopy(bool) override {}
     void DeleteTask(bool) override {}

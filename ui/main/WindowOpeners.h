@@ -11,6 +11,7 @@
 // interface does nothing visible. The reminder handling is ui/reminders/ReminderHandler.h.
 
 #include "runtime/vb/VbDate.h"
+#include "scheduler/TaskLists.h"
 
 #include <QtGlobal>
 
@@ -93,14 +94,14 @@ public:
     virtual void CloseAllReminders() = 0;
     /// Toolbar OK: acknowledges the selected due reminder.
     virtual void TasksShowOKFromTab() = 0;
-    /// OK of the remind-later menu: acknowledges the reminder `reminderId` (a TasksShow ID).
-    virtual void TaskShowOK(qint32 reminderId) = 0;
+    /// OK of the remind-later menu: acknowledges the reminder (a due row, or an owed one).
+    virtual void TaskShowOK(const scheduler::OccurrenceKey& reminder) = 0;
     /// The remind-later menu for the selected due reminder (toolbar, due list's right click);
     /// `opener`, the toolbar's button that opened it where it shows (see CommandBar::showPopup).
     virtual void PopupMenuLater0(bool okIsPresent, const QWidget* opener = nullptr) = 0;
     /// Postpones the reminder to `newTime` (the zero date: to a start of the program; every
     /// start when `eachStartup`).
-    virtual void RemindLaterAt(qint32 reminderId, vb::VbDate newTime, bool eachStartup) = 0;
+    virtual void RemindLaterAt(const scheduler::OccurrenceKey& reminder, vb::VbDate newTime, bool eachStartup) = 0;
     /// Opens the selected task of the one-time (`isOnce`) or repeating list in the editor.
     virtual void EditTask(bool isOnce) = 0;
     /// Opens a copy of the selected task in the editor.

@@ -74,7 +74,7 @@ void Disconnect(bool quietly) {
         if (gForm1 != nullptr) {
             for (controls::ReportList* l : {gForm1->repTasksShow, gForm1->repTasksOnce, gForm1->repTasksRegular,
                                             gForm1->repTasksLog})
-                l->records().removeAll();
+                l->removeAll();
             for (controls::ReportList* l : {gForm1->repTasksShow, gForm1->repTasksOnce, gForm1->repTasksRegular,
                                             gForm1->repTasksLog})
                 l->populate();

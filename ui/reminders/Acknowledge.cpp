@@ -6,10 +6,10 @@
 
 #include "ui/main/Form1.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/OccurrenceEntries.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/controls/ReportRecord.h"
 #include "runtime/os/MessageBoxes.h"
 #include "texts/InterfaceTexts.h"
 
@@ -32,23 +32,31 @@ void removeFilterOf(int tab) {
 
 }  // namespace
 
-void ReminderHandler::TaskShowOK(qint32 reminderId) {
-    ErrTrap::passOn("Form1.TaskShowOK(pTag)", ErrTrap::args(reminderId), [&] {
+void ReminderHandler::TaskShowOK(const scheduler::OccurrenceKey& reminder) {
+    ErrTrap::passOn("Form1.TaskShowOK(pTag)", ErrTrap::args(reminder.id), [&] {
         // The row goes before anything that may let a pass run, which then cannot show it again.
-        deleteDueRow(reminderId);
-        model_.remove(reminderId);
-        if (gForm1 != nullptr) removeKeepingPlace(*gForm1->repTasksShow, reminderId, true);
+        deleteDueRow(reminder);
+        model_.remove(reminder);
+        if (gForm1 != nullptr)
+            removeKeepingPlace(*gForm1->repTasksShow, mainwindow::OccurrenceEntries::listKey(reminder), true);
     });
 }
 
 void ReminderHandler::TasksShowOKFromTab() {
     ErrTrap::passOn("Form1.TasksShowOKFromTab", {}, [&] {
         if (gForm1 == nullptr) return;
-        const std::optional<qint32> id = selectedTag(*gForm1->repTasksShow);
-        if (!id) return;
-        TaskShowOK(*id);
-        CloseRemindersOf(*id);
+        const std::optional<scheduler::OccurrenceKey> reminder = selectedDueReminder();
+        if (!reminder) return;
+        TaskShowOK(*reminder);
+        CloseRemindersOf(*reminder);
     });
+}
+
+std::optional<scheduler::OccurrenceKey> ReminderHandler::selectedDueReminder() const {
+    const controls::ReportList& list = *gForm1->repTasksShow;
+    const QList<int> rows = list.selectedRows();
+    if (rows.isEmpty()) return std::nullopt;
+    return gForm1->dueEntries().keyAt(list.rowEntry(rows.first()));
 }
 
 bool ReminderHandler::TaskShowSearchAndSelect(qint16 mode, qint32 taskId) {
@@ -58,9 +66,9 @@ bool ReminderHandler::TaskShowSearchAndSelect(qint16 mode, qint32 taskId) {
         controls::ReportList& list = once ? *gForm1->repTasksOnce : *gForm1->repTasksRegular;
         gForm1->TabControl1->setCurrentIndex(once ? kOnceTab : kRegularTab);
         removeFilterOf(once ? kOnceTab : kRegularTab);
-        if (const controls::ReportRecord* record = findRecord(list, taskId)) {
-            if (list.rowOf(*record) < 0) list.populate();
-            if (selectRecord(list, *record)) return true;
+        if (const std::optional<int> entry = list.entries().find(taskId)) {
+            if (list.entryRow(*entry) < 0) list.populate();
+            if (selectEntry(list, *entry)) return true;
         }
         os::MsgBox(lggCannotFindRecord, os::msgbox::vbExclamation);
         return false;

@@ -5,12 +5,9 @@
 
 #include "ui/reminders/ReminderHandler.h"
 
-#include "ui/reminders/ListRows.h"
-
 #include "ui/main/Form1.h"
+#include "ui/main/OccurrenceEntries.h"
 
-#include "runtime/controls/ReportList.h"
-#include "runtime/controls/ReportRecord.h"
 #include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/StorageState.h"
@@ -21,10 +18,7 @@ void ReminderHandler::keepClaims() {
     forgetWhatIsOwedToAnotherFile();
     // Claims are kept in the file itself, while this copy can write it.
     if (gNotConnected || !gDatabaseOpen || gDatabase.isNothing() || !storage::databaseWritableNow()) return;
-    const controls::ReportList& list = *gForm1->repTasksShow;
-    QList<qint32> listed;
-    listed.reserve(list.records().count());
-    for (const controls::ReportRecord& record : list.records()) listed.append(record.tag());
+    const QList<qint32> listed = gForm1->dueEntries().rowIds();
     const qint64 nowMs = vb::clock().monotonicMs();
     if (!claims_.upkeepDue(listed, nowMs) || !storage::availability().mayTryAt(vb::Now())) return;
     storage::ClaimsKept kept;
@@ -32,12 +26,12 @@ void ReminderHandler::keepClaims() {
             [&] { kept = claims_.keepUp(gWorkspace, gDatabase, listed, vb::clock().utcNow(), nowMs); }))
         return;  // a later pass looks again
     for (const qint32 id : kept.cameBack) {
-        CloseRemindersOf(id);
-        forget(id);
+        CloseRemindersOf(scheduler::OccurrenceKey::row(id));
+        forget(scheduler::OccurrenceKey::row(id));
     }
     QList<qint32> unlisted;
     for (const qint32 id : kept.takenOver)
-        if (findRecord(list, id) == nullptr) unlisted.append(id);
+        if (!isListed(scheduler::OccurrenceKey::row(id))) unlisted.append(id);
     if (!unlisted.isEmpty()) gForm1->ListDueRows(unlisted);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
+#include "scheduler/OwedRecording.h"
 #include "storage/OwedFacts.h"
 
 namespace reminders {
@@ -19,23 +20,23 @@ qint32 longValue(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : 
 
 }  // namespace
 
-std::optional<DueReminder> ReadDueReminder(const dao::Database& database, qint32 id) {
-    return ErrTrap::passOn("mPopup.ReadDueReminder(pTag)", ErrTrap::args(id),
-                           [&]() -> std::optional<DueReminder> { return ReadDueRow(database, id); });
+std::optional<DueReminder> ReadDueReminder(const dao::Database& database, const scheduler::OccurrenceKey& key) {
+    return ErrTrap::passOn("mPopup.ReadDueReminder(pTag)", ErrTrap::args(key.id),
+                           [&]() -> std::optional<DueReminder> { return ReadDueRow(database, key); });
 }
 
-std::optional<DueReminder> ReadDueRow(const dao::Database& database, qint32 id) {
+std::optional<DueReminder> ReadDueRow(const dao::Database& database, const scheduler::OccurrenceKey& key) {
     // An owed reminder has no row yet: its task's row holds the same fields.
-    const storage::OwedFact* owed = id < 0 ? storage::owedFacts().factOfRow(id) : nullptr;
-    if (id < 0 && owed == nullptr) return std::nullopt;
+    const storage::OwedFact* owed = key.isOwed() ? scheduler::OwedFactById(storage::owedFacts(), key.id) : nullptr;
+    if (key.isOwed() && owed == nullptr) return std::nullopt;
     editor::ClosingRecordset rs(
         owed != nullptr ? database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), dao::dbOpenSnapshot,
                                                  {vb::Variant(owed->taskId)})
                         : database.OpenRecordset(QStringLiteral("SELECT * FROM TasksShow WHERE ID = ?"),
-                                                 dao::dbOpenSnapshot, {vb::Variant(id)}));
+                                                 dao::dbOpenSnapshot, {vb::Variant(*key.rowId())}));
     if (rs.get().Eof()) return std::nullopt;
     DueReminder r;
-    r.id = id;
+    r.key = key;
     r.taskId = owed != nullptr ? owed->taskId : longValue(rs["TaskID"]);
     const vb::Variant based = rs["BasedID"];
     r.originTaskId = based.isNull() || based.isEmpty() ? r.taskId : based.toLong();
@@ -63,13 +64,13 @@ std::optional<DueReminder> ReadDueRow(const dao::Database& database, qint32 id) 
     return r;
 }
 
-DueEntry* DueReminderModel::find(qint32 id) {
-    const auto it = entries_.find(id);
+DueEntry* DueReminderModel::find(const scheduler::OccurrenceKey& key) {
+    const auto it = entries_.find(key);
     return it == entries_.end() ? nullptr : &it->second;
 }
 
 DueEntry& DueReminderModel::add(const DueReminder& reminder) {
-    DueEntry& entry = entries_[reminder.id];
+    DueEntry& entry = entries_[reminder.key];
     entry = DueEntry{reminder, ReminderState::Pending, {}};
     return entry;
 }

@@ -9,10 +9,11 @@
 // the reference by the reminder's ID when the e-mail is handed over).
 
 #include "runtime/dao/Database.h"
+#include "scheduler/TaskLists.h"
 
 #include <QString>
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace reminders {
 
@@ -20,7 +21,8 @@ namespace reminders {
 enum ActionKind : qint16 { SoundOnly = 0, Message = 1, OpenOrRun = 2, Email = 3 };
 
 struct DueReminder {
-    qint32 id = 0;           ///< the TasksShow ID
+    /// The TasksShow row, or the occurrence owed to the database in its place.
+    scheduler::OccurrenceKey key;
     qint32 taskId = 0;       ///< TaskID (0 when empty)
     qint32 originTaskId = 0; ///< BasedID, or TaskID when BasedID is empty: the task to find
     qint16 type = -1;        ///< Type (TaskType); -1 when empty
@@ -47,11 +49,11 @@ struct DueReminder {
     QString soundPath;
 };
 
-/// The TasksShow row `id`; nothing when it is gone.
-std::optional<DueReminder> ReadDueReminder(const dao::Database& database, qint32 id);
+/// The TasksShow row, or the owed occurrence, that `key` names; nothing when it is gone.
+std::optional<DueReminder> ReadDueReminder(const dao::Database& database, const scheduler::OccurrenceKey& key);
 /// The same read outside the error framework: a value it cannot read throws the VbError and
 /// leaves the report to the caller.
-std::optional<DueReminder> ReadDueRow(const dao::Database& database, qint32 id);
+std::optional<DueReminder> ReadDueRow(const dao::Database& database, const scheduler::OccurrenceKey& key);
 
 /// How far the handling of a reminder has come.
 enum class ReminderState {
@@ -68,24 +70,27 @@ struct DueEntry {
     QString lastError;
 };
 
-/// The reminders by TasksShow ID. An entry stays valid until it is removed or the model is
-/// cleared; look it up again after anything that may remove it.
+/// The reminders by what they stand for. An entry stays valid until it is removed or the model
+/// is cleared; look it up again after anything that may remove it.
 class DueReminderModel {
 public:
-    DueEntry* find(qint32 id);
+    DueEntry* find(const scheduler::OccurrenceKey& key);
     DueEntry& add(const DueReminder& reminder);
-    void remove(qint32 id) { entries_.erase(id); }
+    void remove(const scheduler::OccurrenceKey& key) { entries_.erase(key); }
     void clear() { entries_.clear(); }
-    /// Forgets the entries whose ID `keep` rejects (reminders no longer due).
+    /// Forgets the entries whose key `keep` rejects (reminders no longer due).
     template <class Keep>
     void keepOnly(Keep keep) {
-        for (auto it = entries_.begin(); it != entries_.end();)
-            it = keep(it->first) ? std::next(it) : entries_.erase(it);
+        std::erase_if(entries_, [&keep](const auto& entry) { return !keep(entry.first); });
     }
     int count() const { return static_cast<int>(entries_.size()); }
 
 private:
-    std::map<qint32, DueEntry> entries_;
+    struct KeyHash {
+        size_t operator()(const scheduler::OccurrenceKey& key) const { return qHash(key); }
+    };
+    /// Node by node: an entry stays where it is while others are added.
+    std::unordered_map<scheduler::OccurrenceKey, DueEntry, KeyHash> entries_;
 };
 
 }  // namespace reminders

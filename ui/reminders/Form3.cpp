@@ -415,7 +415,8 @@ void Form3::bnRemindLater_Click() {
         if (handler == nullptr) return;
         gCurrentReminderID = pTag;
         handler->PopupMenuLater(false, bnRemindLater);
-        if (gCurrentReminderID == -1) Unload();
+        // None left: a command of the menu was carried out (the dispatcher's sign).
+        if (!gCurrentReminderID) Unload();
     });
 }
 
@@ -471,11 +472,11 @@ void Form3::Form_Unload() {
 
 namespace reminders {
 
-void UnloadReminderWindows(std::optional<qint32> tag) {
+void UnloadReminderWindows(const std::optional<scheduler::OccurrenceKey>& reminder) {
     QList<QPointer<Form3>> windows;
     for (QWidget* window : mMain::loadedWindows())
-        if (auto* reminder = qobject_cast<Form3*>(window); reminder != nullptr && (!tag || reminder->pTag == *tag))
-            windows.append(reminder);
+        if (auto* shown = qobject_cast<Form3*>(window); shown != nullptr && (!reminder || shown->pTag == *reminder))
+            windows.append(shown);
     for (const QPointer<Form3>& window : windows)
         if (window) window->Unload();
 }

@@ -15,6 +15,7 @@
 
 #include "ui/reminders/WindowAnchors.h"
 
+#include "scheduler/TaskLists.h"
 #include "storage/DatabaseBinding.h"
 
 #include <QPointer>
@@ -47,7 +48,7 @@ public:
     QString pMessage;
     /// The message unmasked.
     QString pLockedMessage;
-    qint32 pTag = 0;       ///< the reminder's TasksShow ID
+    scheduler::OccurrenceKey pTag;  ///< the reminder: its TasksShow row, or the owed one
     qint32 pBasedID = 0;   ///< the task the reminder comes from
     qint16 pMode = 0;      ///< the reminder's Type
     bool pIsTask = false;  ///< the reminder carries an action (pIcon 2, 3 or 4)
@@ -153,9 +154,9 @@ extern QPointer<Form3> gForm3;
 
 namespace reminders {
 
-/// Unloads (closes, through each window's own unload) the open reminder windows of reminder
-/// `tag`, or every open reminder window without one (a refill of the lists, a language change).
-/// Their reminders stay due.
-void UnloadReminderWindows(std::optional<qint32> tag = std::nullopt);
+/// Unloads (closes, through each window's own unload) the open reminder windows of the
+/// reminder, or every open reminder window without one (a refill of the lists, a language
+/// change). Their reminders stay due.
+void UnloadReminderWindows(const std::optional<scheduler::OccurrenceKey>& reminder = std::nullopt);
 
 }  // namespace reminders

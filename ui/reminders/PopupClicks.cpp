@@ -53,7 +53,7 @@ void openReminderWindow(DesktopPopup& popup) {
     window->pMessage = popup.item(item::kMessage).caption();
     window->pLockedMessage = popup.item(item::kRealMessage).caption();
     window->pLocked = popup.item(item::kLock).id() == id::kReveal;
-    window->pTag = number(popup.tag());
+    window->pTag = ReminderOfPopupTag(popup.tag()).value_or(scheduler::OccurrenceKey());
     window->pBasedID = number(popup.item(item::kBasedId).caption());
     window->pMode = qint16(number(popup.item(item::kMode).caption()));
     window->pIcon = qint16(number(popup.item(item::kIcon).caption()));
@@ -82,6 +82,7 @@ void PopupControl1_ItemClick(int index, int position) {
         DesktopPopup& popup = gForm1->PopupControl1.place(index);
         controls::PopupItem& clicked = popup.item(position);
         const QString tag = popup.tag();
+        const std::optional<scheduler::OccurrenceKey> reminder = ReminderOfPopupTag(tag);
         reminders::ReminderHandler* handler = reminders::ReminderHandler::installed();
         switch (clicked.id()) {
         case id::kSearch:
@@ -92,16 +93,17 @@ void PopupControl1_ItemClick(int index, int position) {
         case id::kWindow: openReminderWindow(popup); break;
         case id::kRemindLater:
             if (handler == nullptr) break;
-            gCurrentReminderID = number(tag);
+            gCurrentReminderID = reminder;
             handler->PopupMenuLater(false);
-            if (gCurrentReminderID == -1) closeIfStillShowing(popup, tag);
+            // None left: a command of the menu was carried out (the dispatcher's sign).
+            if (!gCurrentReminderID) closeIfStillShowing(popup, tag);
             break;
         case id::kRun:
-            if (handler != nullptr) handler->RunOnRequest(number(tag));
+            if (handler != nullptr && reminder) handler->RunOnRequest(*reminder);
             closeIfStillShowing(popup, tag);
             break;
         case id::kOK:
-            if (number(tag) != 0) mainwindow::reminderHandling().TaskShowOK(number(tag));
+            if (reminder) mainwindow::reminderHandling().TaskShowOK(*reminder);
             closeIfStillShowing(popup, tag);
             break;
         default: break;

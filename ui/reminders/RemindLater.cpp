@@ -10,6 +10,7 @@
 #include "ui/main/CommandTable.h"
 #include "ui/main/Form1.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/OccurrenceEntries.h"
 
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
@@ -18,6 +19,7 @@
 #include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/vb/Clock.h"
+#include "scheduler/OwedRecording.h"
 #include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
@@ -51,35 +53,38 @@ void ReminderHandler::PopupMenuLater(bool okIsPresent, const QWidget* opener) {
 void ReminderHandler::PopupMenuLater0(bool okIsPresent, const QWidget* opener) {
     ErrTrap::passOn("Form1.PopupMenuLater0(OKIsPresent)", ErrTrap::args(okIsPresent), [&] {
         if (gForm1 == nullptr) return;
-        const std::optional<qint32> id = selectedTag(*gForm1->repTasksShow);
-        if (!id) return;
-        gCurrentReminderID = *id;
+        const std::optional<scheduler::OccurrenceKey> reminder = selectedDueReminder();
+        if (!reminder) return;
+        gCurrentReminderID = *reminder;
         PopupMenuLater(okIsPresent, opener);
-        // -1: a command of the menu was carried out (the dispatcher's sign).
-        if (gCurrentReminderID == -1) CloseRemindersOf(*id);
+        // None left: a command of the menu was carried out (the dispatcher's sign).
+        if (!gCurrentReminderID) CloseRemindersOf(*reminder);
     });
 }
 
-void ReminderHandler::RemindLaterAt(qint32 reminderId, vb::VbDate newTime, bool eachStartup) {
+void ReminderHandler::RemindLaterAt(const scheduler::OccurrenceKey& reminder, vb::VbDate newTime, bool eachStartup) {
     ErrTrap::passOn("Form1.RemindLaterAt(pIDTask,pNewTime,pNextStartup)",
-                    ErrTrap::args(reminderId, newTime, eachStartup), [&] {
+                    ErrTrap::args(reminder.id, newTime, eachStartup), [&] {
+        const qint64 listKey = mainwindow::OccurrenceEntries::listKey(reminder);
         // An owed reminder is postponed once it is recorded (storage/OwedFacts.h).
-        if (const storage::OwedFact* owed = reminderId < 0 ? storage::owedFacts().factOfRow(reminderId) : nullptr) {
+        if (reminder.isOwed()) {
+            const storage::OwedFact* owed = scheduler::OwedFactById(storage::owedFacts(), reminder.id);
+            if (owed == nullptr) return;
             storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime, storage::OwedAction::Later,
                                            newTime, eachStartup);
-            model_.remove(reminderId);
-            if (gForm1 != nullptr) removeRecords(*gForm1->repTasksShow, reminderId);
+            model_.remove(reminder);
+            if (gForm1 != nullptr) removeEntries(*gForm1->repTasksShow, listKey);
             return;
         }
         const std::optional<scheduler::TaskRecord> task =
-            PostponeReminder(gWorkspace, gDatabase, reminderId, newTime, eachStartup, vb::Now());
+            PostponeReminder(gWorkspace, gDatabase, *reminder.rowId(), newTime, eachStartup, vb::Now());
         // Gone already (acknowledged or postponed elsewhere): there is nothing left to do.
         if (!task) return;
-        model_.remove(reminderId);
+        model_.remove(reminder);
         if (gForm1 == nullptr) return;
         editor::editorHost().AddRecord(PostponedListEntry(*task));
         gForm1->Populate(scheduler::TaskList::Once);
-        removeRecords(*gForm1->repTasksShow, reminderId);
+        removeEntries(*gForm1->repTasksShow, listKey);
     });
 }
 

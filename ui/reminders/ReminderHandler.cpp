@@ -3,15 +3,15 @@
 #include "ui/reminders/ReminderHandler.h"
 
 #include "ui/reminders/Form3.h"
-#include "ui/reminders/ListRows.h"
 #include "ui/reminders/PassPlan.h"
 #include "ui/reminders/mPopup.h"
 
 #include "ui/main/Form1.h"
+#include "ui/main/OccurrenceEntries.h"
+#include "ui/main/OccurrenceRows.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/controls/ReportRecord.h"
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/VbError.h"
 #include "scheduler/TaskIsolation.h"
@@ -33,11 +33,6 @@ public:
 private:
     bool& flag_;
 };
-
-/// A caption of a due-list record, the empty text for an item it lacks.
-QString captionOf(const controls::ReportRecord& record, int item) {
-    return item < record.itemCount() ? record.item(item).caption() : QString();
-}
 
 }  // namespace
 
@@ -69,29 +64,35 @@ void ReminderHandler::pass() {
     connectMailService();
     writeWhatIsOwed();
     keepClaims();
-    const controls::ReportList& list = *gForm1->repTasksShow;
-    QList<qint32> ids;
-    ids.reserve(list.records().count());
-    for (const controls::ReportRecord& record : list.records()) ids.append(record.tag());
-    for (const qint32 id : ids) handle(id);
-    model_.keepOnly([&list](qint32 id) { return findRecord(list, id) != nullptr; });
+    popupPlacesTaken_ = false;
+    const mainwindow::OccurrenceEntries& due = gForm1->dueEntries();
+    for (const scheduler::OccurrenceKey& key : due.keys()) handle(key);
+    model_.keepOnly([this](const scheduler::OccurrenceKey& key) { return isListed(key); });
     mail_.releaseOrphan([this](const mail::ReminderKey& key) { return stillDue(key); },
                         [this](const mail::ReminderKey& key) { return key.database == gDatabasePath && !stillDue(key); });
 }
 
-void ReminderHandler::handle(qint32 id) {
-    if (removalsOwed_.contains(id)) return;  // carried out: only its row waits to go
-    DueEntry* entry = lookUp(id);
+bool ReminderHandler::isListed(const scheduler::OccurrenceKey& key) const {
+    return gForm1 != nullptr && gForm1->dueEntries().find(key).has_value();
+}
+
+void ReminderHandler::handle(const scheduler::OccurrenceKey& key) {
+    if (removalsOwed_.contains(key)) return;  // carried out: only its row waits to go
+    // A message that has not come yet waits for a place while none is free in this pass: it is
+    // read once one is.
+    if (popupPlacesTaken_ && model_.find(key) == nullptr && isWaitingMessage(key)) return;
+    DueEntry* entry = lookUp(key);
     if (entry == nullptr) return;
+    const std::optional<qint32> rowId = key.rowId();
     // A refill made the reminder pending again while the mail service still has its e-mail, or
     // while its outcome waits to be written (the database refused the write): it is collected.
-    if (entry->reminder.action == Email && mail_.holds(keyOf(id))) entry->state = ReminderState::EmailHandedOver;
+    if (rowId && entry->reminder.action == Email && mail_.holds(keyOf(*rowId))) entry->state = ReminderState::EmailHandedOver;
     const DueReminder reminder = entry->reminder;  // the entry may go with the steps below
     const PassStep step = PlanPassStep(*entry);
     // A database that cannot be written shows its due reminders and plays their sounds (what
     // is carried out is owed to it, storage/OwedFacts.h); an action waits until the file can
-    // be written, where its row can be claimed.
-    const bool notWritable = id < 0 || !storage::databaseWritableNow();
+    // be written, where its row can be claimed. An owed reminder has no row to claim.
+    const bool notWritable = !rowId || !storage::databaseWritableNow();
     if (notWritable && step != PassStep::ShowPopup && step != PassStep::PlaySoundAndRemove) return;
     switch (step) {
     case PassStep::Skip: return;
@@ -99,67 +100,82 @@ void ReminderHandler::handle(qint32 id) {
         entry->state = ReminderState::Handled;  // before the sound: it plays once
         const std::optional<QString> sound = ReminderSound(reminder);
         // Without a sound it is done at once, as if its sound had been played.
-        MakeSound(id, sound.value_or(QString()), true);
+        MakeSound(key, sound.value_or(QString()), true);
         return;
     }
-    case PassStep::ShowPopup: showPopupFor(id); return;
+    case PassStep::ShowPopup: showPopupFor(key); return;
     case PassStep::RunAction:
     case PassStep::HandOverMail:
     case PassStep::CollectMail: {
         // Another copy of the program on this file carries it out, or claiming must wait.
-        if (step != PassStep::CollectMail && !claimedHere(id)) return;
-        entry = model_.find(id);
+        if (step != PassStep::CollectMail && !claimedHere(*rowId)) return;
+        entry = model_.find(key);
         if (entry == nullptr) return;
         if (entry->state == ReminderState::Pending) entry->state = ReminderState::Handled;
-        const RunOutcome outcome = TaskRun(id);
+        const RunOutcome outcome = TaskRun(key);
         if (outcome == RunOutcome::Done) {
-            removeDone(id);
+            removeDone(key);
             playSound(reminder, false);
         } else if (outcome == RunOutcome::SenderBusy) {
             // Another e-mail is being sent: this one goes out on a later pass.
-            if (DueEntry* waiting = model_.find(id)) waiting->state = ReminderState::Pending;
+            if (DueEntry* waiting = model_.find(key)) waiting->state = ReminderState::Pending;
         }
         return;
     }
     }
 }
 
-void ReminderHandler::showPopupFor(qint32 id) {
-    DueEntry* entry = model_.find(id);
-    const controls::ReportRecord* record = findRecord(*gForm1->repTasksShow, id);
-    if (entry == nullptr || record == nullptr) return;
+bool ReminderHandler::isWaitingMessage(const scheduler::OccurrenceKey& key) const {
+    // A message is a due row the list shows; the others are carried out without the user.
+    const mainwindow::OccurrenceEntries& due = gForm1->dueEntries();
+    const std::optional<int> entry = due.find(key);
+    return entry && !due.isNeverShown(*entry);
+}
+
+void ReminderHandler::showPopupFor(const scheduler::OccurrenceKey& key) {
+    DueEntry* entry = model_.find(key);
+    const mainwindow::OccurrenceEntries& due = gForm1->dueEntries();
+    const std::optional<int> listed = due.find(key);
+    if (entry == nullptr || !listed) return;
+    if (popupPlacesTaken_) return;
+    // The popup's title is what the row shows: the kind and the event time, in its colour.
+    const controls::ReportCell kind = due.cellOf(*listed, mainwindow::occurrenceitem::kKind);
+    const controls::ReportCell event = due.cellOf(*listed, mainwindow::occurrenceitem::kEventTime);
     const PopupText text = PassPopupText(*entry);
     mPopup::PopupRequest request;
-    request.title = captionOf(*record, 1) + QStringLiteral(", ") + captionOf(*record, 2);
+    request.title = kind.caption + QStringLiteral(", ") + event.caption;
     request.message = text.message;
-    request.tag = id;
-    if (record->itemCount() > 2) request.titleColor = record->item(2).textColor();
+    request.tag = key;
+    request.titleColor = event.style.textColor;
     request.mode = entry->reminder.type;
     request.isTask = text.isTask;
     request.basedId = entry->reminder.originTaskId;
     request.icon = text.icon;
     request.error = text.error;
     const DueReminder reminder = entry->reminder;
-    if (!mPopup::ShowPopup(request)) return;  // all places taken: a later pass tries again
-    if (DueEntry* shown = model_.find(id)) shown->state = ReminderState::Handled;
+    if (!mPopup::ShowPopup(request)) {
+        popupPlacesTaken_ = true;  // all places taken: a later pass tries again
+        return;
+    }
+    if (DueEntry* shown = model_.find(key)) shown->state = ReminderState::Handled;
     playSound(reminder, false);
 }
 
 void ReminderHandler::playSound(const DueReminder& reminder, bool canDelete) {
-    if (const std::optional<QString> sound = ReminderSound(reminder)) MakeSound(reminder.id, *sound, canDelete);
+    if (const std::optional<QString> sound = ReminderSound(reminder)) MakeSound(reminder.key, *sound, canDelete);
 }
 
-DueEntry* ReminderHandler::lookUp(qint32 id) {
-    if (gForm1 == nullptr || findRecord(*gForm1->repTasksShow, id) == nullptr) return nullptr;
-    if (DueEntry* entry = model_.find(id)) return entry;
-    if (unreadable_.contains(id)) return nullptr;
+DueEntry* ReminderHandler::lookUp(const scheduler::OccurrenceKey& key) {
+    if (!isListed(key)) return nullptr;
+    if (DueEntry* entry = model_.find(key)) return entry;
+    if (unreadable_.contains(key)) return nullptr;
     std::optional<DueReminder> reminder;
     bool read = false;
     bool reportedByList = false;
     // The list's fill reports a damaged row once; the same damage met here is not reported again.
-    if (gForm1->isReportedOddDueRow(id)) {
+    if (key.rowId() && gForm1->isReportedOddDueRow(*key.rowId())) {
         try {
-            reminder = ReadDueRow(gDatabase, id);
+            reminder = ReadDueRow(gDatabase, key);
             read = true;
         } catch (const vb::VbError& error) {
             reportedByList = !scheduler::isDatabaseFailure(error);
@@ -169,15 +185,15 @@ DueEntry* ReminderHandler::lookUp(qint32 id) {
     // again, so one damaged row neither stops the other reminders nor reports every second.
     if (!read && !reportedByList)
         ErrTrap::topLevel("mPopup.UpdatePopups", {}, [&] {
-            reminder = ReadDueReminder(gDatabase, id);
+            reminder = ReadDueReminder(gDatabase, key);
             read = true;
         });
-    if (!read) unreadable_.insert(id);
+    if (!read) unreadable_.insert(key);
     if (!reminder) return nullptr;
     return &model_.add(*reminder);
 }
 
-const DueEntry* ReminderHandler::Reminder(qint32 id) { return lookUp(id); }
+const DueEntry* ReminderHandler::Reminder(const scheduler::OccurrenceKey& reminder) { return lookUp(reminder); }
 
 void ReminderHandler::CloseAllReminders() {
     ErrTrap::passOn("mCommon.CloseAllReminders", {}, [&] {
@@ -192,16 +208,15 @@ void ReminderHandler::CloseAllReminders() {
     });
 }
 
-void ReminderHandler::CloseRemindersOf(qint32 id) {
-    mPopup::ClosePopupsOf(id);
-    UnloadReminderWindows(id);
+void ReminderHandler::CloseRemindersOf(const scheduler::OccurrenceKey& reminder) {
+    mPopup::ClosePopupsOf(reminder);
+    UnloadReminderWindows(reminder);
 }
 
-mail::ReminderKey ReminderHandler::keyOf(qint32 id) const { return {gDatabasePath, id}; }
+mail::ReminderKey ReminderHandler::keyOf(qint32 rowId) const { return {gDatabasePath, rowId}; }
 
 bool ReminderHandler::stillDue(const mail::ReminderKey& key) const {
-    return key.database == gDatabasePath && gForm1 != nullptr &&
-           findRecord(*gForm1->repTasksShow, key.reminderId) != nullptr;
+    return key.database == gDatabasePath && isListed(scheduler::OccurrenceKey::row(key.reminderId));
 }
 
 void ReminderHandler::connectMailService() {

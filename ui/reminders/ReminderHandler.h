@@ -13,9 +13,12 @@
 //   that a refill or a database switch during a send neither loses the result nor gives it to
 //   another reminder.
 //
-// The pass walks a snapshot of the due list's IDs and looks each one up again (a reminder
-// removed meanwhile is skipped), and never runs inside itself: a pass asked for while one
-// runs (a popup closed by it, the mail service's signal) runs once after it.
+// The pass walks a snapshot of the due list's keys and looks each one up again, in constant time
+// (a reminder removed meanwhile is skipped), and never runs inside itself: a pass asked for
+// while one runs (a popup closed by it, the mail service's signal) runs once after it. A
+// reminder is read from the database when the pass first acts on it; a message waiting for a
+// popup's place is read once a place is free, so a pass over many open reminders costs what
+// it does now.
 //
 // A database that is unavailable (storage/DatabaseAvailability.h) never makes an effect run
 // twice: a reminder is handled before its sound plays or its action runs, and a removal or a
@@ -61,9 +64,9 @@ public:
     void UpdatePopups() override;
     void CloseAllReminders() override;
     void TasksShowOKFromTab() override;
-    void TaskShowOK(qint32 reminderId) override;
+    void TaskShowOK(const scheduler::OccurrenceKey& reminder) override;
     void PopupMenuLater0(bool okIsPresent, const QWidget* opener = nullptr) override;
-    void RemindLaterAt(qint32 reminderId, vb::VbDate newTime, bool eachStartup) override;
+    void RemindLaterAt(const scheduler::OccurrenceKey& reminder, vb::VbDate newTime, bool eachStartup) override;
     void EditTask(bool isOnce) override;
     void MakeCopy(bool isOnce) override;
     void DeleteTask(bool isOnce) override;
@@ -72,65 +75,71 @@ public:
     void TasksLogReactivate() override;
 
     // --- What the popups and the reminder windows use --------------------------------------
-    /// Carries out the action of reminder `id` (open, run or show the object; hand over the
+    /// Carries out the action of the reminder (open, run or show the object; hand over the
     /// e-mail, or collect its result).
-    RunOutcome TaskRun(qint32 id);
+    RunOutcome TaskRun(const scheduler::OccurrenceKey& reminder);
     /// The action the user asked for (a popup's Run/Open/Send, the reminder window's OK): a
     /// reminder whose action succeeded is removed; while the mail service sends another e-mail
     /// the user is told so and the reminder stays pending.
-    void RunOnRequest(qint32 id);
+    void RunOnRequest(const scheduler::OccurrenceKey& reminder);
     /// Plays the reminder's sound (while sounds are on); with `canDelete` the reminder is then
     /// removed from the database and the list.
-    void MakeSound(qint32 id, const QString& soundPath, bool canDelete);
-    /// Removes reminder `id` from the database and the due list, without asking.
-    void TaskDeleteRecord(qint32 id);
+    void MakeSound(const scheduler::OccurrenceKey& reminder, const QString& soundPath, bool canDelete);
+    /// Removes the reminder from the database and the due list, without asking.
+    void TaskDeleteRecord(const scheduler::OccurrenceKey& reminder);
     /// Brings the one-time (Type 5, 6) or the repeating list forward, shows its hidden rows and
     /// selects the task `taskId`; says lggCannotFindRecord and answers false when it is gone.
     bool TaskShowSearchAndSelect(qint16 mode, qint32 taskId);
     /// The remind-later menu for gCurrentReminderID; returns when it has closed. `opener`: the
     /// button that opened it, below which it shows when a key pressed the button.
     void PopupMenuLater(bool okIsPresent, const QWidget* opener = nullptr);
-    /// Closes the popups and reminder windows that show reminder `id`.
-    void CloseRemindersOf(qint32 id);
-    /// The due reminder `id` (read from the database when first needed); nullptr when the due
-    /// list does not hold it.
-    const DueEntry* Reminder(qint32 id);
+    /// Closes the popups and reminder windows that show the reminder.
+    void CloseRemindersOf(const scheduler::OccurrenceKey& reminder);
+    /// The due reminder (read from the database when first needed); nullptr when the due list
+    /// does not hold it.
+    const DueEntry* Reminder(const scheduler::OccurrenceKey& reminder);
 
 private:
     void pass();
-    void handle(qint32 id);
-    void showPopupFor(qint32 id);
+    void handle(const scheduler::OccurrenceKey& key);
+    void showPopupFor(const scheduler::OccurrenceKey& key);
     void playSound(const DueReminder& reminder, bool canDelete);
-    DueEntry* lookUp(qint32 id);
+    DueEntry* lookUp(const scheduler::OccurrenceKey& key);
+    /// The reminder of the due list's first selected row; nothing without a selection.
+    std::optional<scheduler::OccurrenceKey> selectedDueReminder() const;
+    /// Whether the due list holds the reminder.
+    bool isListed(const scheduler::OccurrenceKey& key) const;
+    /// Whether the due list shows the reminder: a message, which waits for a popup's place.
+    bool isWaitingMessage(const scheduler::OccurrenceKey& key) const;
     RunOutcome runMail(DueEntry& entry);
-    RunOutcome storeFailure(qint32 id, const QString& errorText);
-    void deleteDueRow(qint32 id);
+    RunOutcome storeFailure(qint32 rowId, const QString& errorText);
+    void deleteDueRow(const scheduler::OccurrenceKey& key);
     /// The reminder's sound or action was carried out: its row goes, or its removal is owed.
-    void removeDone(qint32 id);
+    void removeDone(const scheduler::OccurrenceKey& key);
     /// Takes the row off the due list and forgets the reminder (its row is gone).
-    void forget(qint32 id);
+    void forget(const scheduler::OccurrenceKey& key);
     /// Writes what earlier passes owe the database (removals, failures' texts) while it takes it.
     void writeWhatIsOwed();
     /// What was owed to a file no longer in use is dropped: its IDs name nothing in this one.
     void forgetWhatIsOwedToAnotherFile();
-    /// True when this copy of the program carries out the reminder's action now.
-    bool claimedHere(qint32 id);
+    /// True when this copy of the program carries out the action of the due row now.
+    bool claimedHere(qint32 rowId);
     /// Every minute (and for rows not looked at yet): renews this copy's claims while another
     /// copy watches them, lists the rows whose holder is gone and lets go of rows that came
     /// back after they were carried out (ClaimUpkeep.cpp).
     void keepClaims();
-    mail::ReminderKey keyOf(qint32 id) const;
+    mail::ReminderKey keyOf(qint32 rowId) const;
     bool stillDue(const mail::ReminderKey& key) const;
     void connectMailService();
 
     DueReminderModel model_;
     MailTracker mail_;
     /// Reminders whose row could not be read: reported once, then left alone until a refill.
-    QSet<qint32> unreadable_;
+    QSet<scheduler::OccurrenceKey> unreadable_;
     /// What the database refused and later passes write: removals of reminders whose sound or
-    /// action was carried out, and the texts of failures; for the connection `owedFor_` (its
-    /// number and the file's identity).
-    QSet<qint32> removalsOwed_;
+    /// action was carried out, and the texts of failures (by due row); for the connection
+    /// `owedFor_` (its number and the file's identity).
+    QSet<scheduler::OccurrenceKey> removalsOwed_;
     QHash<qint32, QString> failuresOwed_;
     storage::ConnectedDatabase owedFor_;
     /// Reminders whose action another copy of the program claimed, with the steady time of
@@ -139,6 +148,8 @@ private:
     storage::DueClaimKeeper claims_;
     bool running_ = false;
     bool passWanted_ = false;
+    /// In the pass running: a popup found no place, so the messages still waiting need not ask.
+    bool popupPlacesTaken_ = false;
     bool closingAll_ = false;
     QObject* mailService_ = nullptr;
 };

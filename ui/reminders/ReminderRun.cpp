@@ -8,6 +8,7 @@
 
 #include "ui/editor/ClosingRecordset.h"
 #include "ui/main/Form1.h"
+#include "ui/main/OccurrenceEntries.h"
 
 #include "app/mCommonFiles.h"
 #include "core/ErrTrap.h"
@@ -18,6 +19,7 @@
 #include "runtime/dao/Recordset.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/vb/Clock.h"
+#include "scheduler/OwedRecording.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/DueClaims.h"
@@ -39,7 +41,7 @@ QString openObject(const DueReminder& r) {
     return mCommon::OpenInExplorerList(gForm1, mCommon::SplitingParentFolder(r.objectPath), false);
 }
 
-/// The row's EmailPassword: the reference to the task's secret, read by the reminder's ID.
+/// The row's EmailPassword: the reference to the task's secret, read by the due row's ID.
 vb::Variant storedPasswordOf(qint32 id) {
     editor::ClosingRecordset rs(gDatabase.OpenRecordset(QStringLiteral("SELECT EmailPassword FROM TasksShow WHERE ID = ?"),
                                                         dao::dbOpenSnapshot, {vb::Variant(id)}));
@@ -55,13 +57,14 @@ void AddErrorMessage(qint32 id, const QString& errorMessage) {
 
 }  // namespace
 
-RunOutcome ReminderHandler::TaskRun(qint32 id) {
-    return ErrTrap::passOn("Form1.TaskRun(pTag)", ErrTrap::args(id), [&] {
-        DueEntry* entry = lookUp(id);
-        if (entry == nullptr) return RunOutcome::NotApplicable;
+RunOutcome ReminderHandler::TaskRun(const scheduler::OccurrenceKey& reminder) {
+    return ErrTrap::passOn("Form1.TaskRun(pTag)", ErrTrap::args(reminder.id), [&] {
+        DueEntry* entry = lookUp(reminder);
+        // An owed reminder's action runs once its row is recorded (it needs a claim).
+        if (entry == nullptr || !reminder.rowId()) return RunOutcome::NotApplicable;
         if (entry->reminder.action == OpenOrRun) {
             const QString error = openObject(entry->reminder);
-            return error.isEmpty() ? RunOutcome::Done : storeFailure(id, error);
+            return error.isEmpty() ? RunOutcome::Done : storeFailure(*reminder.rowId(), error);
         }
         if (entry->reminder.action == Email) return runMail(*entry);
         return RunOutcome::NotApplicable;
@@ -69,7 +72,8 @@ RunOutcome ReminderHandler::TaskRun(qint32 id) {
 }
 
 RunOutcome ReminderHandler::runMail(DueEntry& entry) {
-    const qint32 id = entry.reminder.id;
+    const scheduler::OccurrenceKey reminder = entry.reminder.key;
+    const qint32 id = *reminder.rowId();
     const mail::ReminderKey key = keyOf(id);
     const MailTracker::Result progress = mail_.follow(key);
     if (progress.progress == MailTracker::Progress::Ended)
@@ -82,55 +86,57 @@ RunOutcome ReminderHandler::runMail(DueEntry& entry) {
     if (service == nullptr || service->isBusy()) return RunOutcome::SenderBusy;
     const mail::MailRequest request = MailRequestOf(entry.reminder, storedPasswordOf(id));
     if (mail_.handOver(key, request) != mail::MailHandOver::Acceptance::Accepted) return RunOutcome::SenderBusy;
-    if (DueEntry* handed = model_.find(id)) handed->state = ReminderState::EmailHandedOver;
+    if (DueEntry* handed = model_.find(reminder)) handed->state = ReminderState::EmailHandedOver;
     return RunOutcome::HandedOver;
 }
 
-RunOutcome ReminderHandler::storeFailure(qint32 id, const QString& errorText) {
+RunOutcome ReminderHandler::storeFailure(qint32 rowId, const QString& errorText) {
     // The failure shows at once; a database that refuses its text now gets it later.
-    if (!storage::availability().attempt([&] { AddErrorMessage(id, errorText); })) failuresOwed_.insert(id, errorText);
-    mail_.written(keyOf(id));
-    if (DueEntry* entry = model_.find(id)) {
+    if (!storage::availability().attempt([&] { AddErrorMessage(rowId, errorText); }))
+        failuresOwed_.insert(rowId, errorText);
+    mail_.written(keyOf(rowId));
+    if (DueEntry* entry = model_.find(scheduler::OccurrenceKey::row(rowId))) {
         entry->lastError = errorText;
         entry->state = ReminderState::Pending;  // the next pass shows the failure in a popup
     }
     return RunOutcome::Failed;
 }
 
-void ReminderHandler::RunOnRequest(qint32 id) {
-    const RunOutcome outcome = TaskRun(id);
+void ReminderHandler::RunOnRequest(const scheduler::OccurrenceKey& reminder) {
+    const RunOutcome outcome = TaskRun(reminder);
     if (outcome == RunOutcome::Done) {
-        TaskDeleteRecord(id);
+        TaskDeleteRecord(reminder);
     } else if (outcome == RunOutcome::SenderBusy) {
-        if (DueEntry* entry = model_.find(id)) entry->state = ReminderState::Pending;
+        if (DueEntry* entry = model_.find(reminder)) entry->state = ReminderState::Pending;
         os::MsgBox(lggSenderBusy, os::msgbox::vbExclamation);
     }
 }
 
-void ReminderHandler::MakeSound(qint32 id, const QString& soundPath, bool canDelete) {
-    ErrTrap::passOn("Form1.MakeSound(pTag,pSoundPath,pCanDelete)", ErrTrap::args(id, soundPath, canDelete), [&] {
+void ReminderHandler::MakeSound(const scheduler::OccurrenceKey& reminder, const QString& soundPath, bool canDelete) {
+    ErrTrap::passOn("Form1.MakeSound(pTag,pSoundPath,pCanDelete)", ErrTrap::args(reminder.id, soundPath, canDelete), [&] {
         if (gEnableSound && !soundPath.isEmpty()) mSound::PlaySoundFile(soundPath, kSoundAlias);
-        if (canDelete) removeDone(id);
+        if (canDelete) removeDone(reminder);
     });
 }
 
-void ReminderHandler::removeDone(qint32 id) {
+void ReminderHandler::removeDone(const scheduler::OccurrenceKey& key) {
     forgetWhatIsOwedToAnotherFile();
-    // A file that cannot be written is not tried: its removal is owed at once.
-    const bool fileWritable = id < 0 || storage::databaseWritableNow();
-    if (!fileWritable || !storage::availability().attempt([&] { deleteDueRow(id); })) {
+    // A file that cannot be written is not tried: its removal is owed at once. An owed
+    // reminder writes nothing into it.
+    const bool fileWritable = key.isOwed() || storage::databaseWritableNow();
+    if (!fileWritable || !storage::availability().attempt([&] { deleteDueRow(key); })) {
         // Carried out already: only the removal is tried again, never the sound or action.
-        removalsOwed_.insert(id);
-        if (DueEntry* entry = model_.find(id)) entry->state = ReminderState::Handled;
+        removalsOwed_.insert(key);
+        if (DueEntry* entry = model_.find(key)) entry->state = ReminderState::Handled;
         return;
     }
-    forget(id);
+    forget(key);
 }
 
-void ReminderHandler::forget(qint32 id) {
-    removalsOwed_.remove(id);
-    if (gForm1 != nullptr) removeRecords(*gForm1->repTasksShow, id);
-    model_.remove(id);
+void ReminderHandler::forget(const scheduler::OccurrenceKey& key) {
+    removalsOwed_.remove(key);
+    if (gForm1 != nullptr) removeEntries(*gForm1->repTasksShow, mainwindow::OccurrenceEntries::listKey(key));
+    model_.remove(key);
 }
 
 void ReminderHandler::forgetWhatIsOwedToAnotherFile() {
@@ -155,9 +161,9 @@ void ReminderHandler::writeWhatIsOwed() {
     if ((removalsOwed_.isEmpty() && failuresOwed_.isEmpty()) || !storage::availability().mayTryAt(vb::Now()) ||
         !storage::databaseWritableNow())
         return;
-    for (const qint32 id : QList<qint32>(removalsOwed_.begin(), removalsOwed_.end())) {
-        if (!storage::availability().attempt([&] { deleteDueRow(id); })) return;
-        forget(id);
+    for (const scheduler::OccurrenceKey& key : QList<scheduler::OccurrenceKey>(removalsOwed_.begin(), removalsOwed_.end())) {
+        if (!storage::availability().attempt([&] { deleteDueRow(key); })) return;
+        forget(key);
     }
     for (const qint32 id : failuresOwed_.keys()) {
         if (!storage::availability().attempt([&] { AddErrorMessage(id, failuresOwed_.value(id)); })) return;
@@ -166,6 +172,7 @@ void ReminderHandler::writeWhatIsOwed() {
 }
 
 bool ReminderHandler::claimedHere(qint32 id) {
+    const scheduler::OccurrenceKey key = scheduler::OccurrenceKey::row(id);
     // A claim of another copy is looked at again after a minute, not at every pass.
     constexpr qint64 kLookAgainMs = 60 * 1000;
     const qint64 nowMs = vb::clock().monotonicMs();
@@ -181,35 +188,33 @@ bool ReminderHandler::claimedHere(qint32 id) {
         return false;
     }
     if (claim == storage::Claim::Gone) {
-        CloseRemindersOf(id);
-        forget(id);
+        CloseRemindersOf(key);
+        forget(key);
         return false;
     }
     claimedElsewhere_.remove(id);
     return true;
 }
 
-void ReminderHandler::TaskDeleteRecord(qint32 id) {
-    ErrTrap::passOn("Form1.TaskDeleteRecord(pTag)", ErrTrap::args(id), [&] {
-        deleteDueRow(id);
+void ReminderHandler::TaskDeleteRecord(const scheduler::OccurrenceKey& reminder) {
+    ErrTrap::passOn("Form1.TaskDeleteRecord(pTag)", ErrTrap::args(reminder.id), [&] {
+        deleteDueRow(reminder);
         if (gForm1 != nullptr) {
             controls::ReportList& list = *gForm1->repTasksShow;
-            if (controls::ReportRecord* record = findRecord(list, id)) {
-                list.records().removeAt(list.records().indexOf(*record));
-                list.populate();
-            }
+            if (const std::optional<int> entry = gForm1->dueEntries().find(reminder)) list.removeEntry(*entry);
         }
-        model_.remove(id);
+        model_.remove(reminder);
     });
 }
 
-void ReminderHandler::deleteDueRow(qint32 id) {
+void ReminderHandler::deleteDueRow(const scheduler::OccurrenceKey& key) {
     // An owed reminder: what the user did is owed with it.
-    if (const storage::OwedFact* owed = id < 0 ? storage::owedFacts().factOfRow(id) : nullptr) {
-        storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime, storage::OwedAction::Ok);
+    if (key.isOwed()) {
+        if (const storage::OwedFact* owed = scheduler::OwedFactById(storage::owedFacts(), key.id))
+            storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime, storage::OwedAction::Ok);
         return;
     }
-    if (id < 0) return;
+    const qint32 id = *key.rowId();
     const vb::Variant password = storedPasswordOf(id);
     gDatabase.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
     storage::DueClaimKeeper::CarriedOut(gDatabase, id, vb::clock().utcNow());

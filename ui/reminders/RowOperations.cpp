@@ -4,6 +4,7 @@
 
 #include "ui/editor/ClosingRecordset.h"
 #include "ui/main/Form1.h"
+#include "ui/main/OccurrenceEntries.h"
 #include "ui/main/WindowOpeners.h"
 
 #include "core/ErrTrap.h"
@@ -25,8 +26,18 @@ controls::ReportList& taskList(Form1& window, bool isOnce) {
     return isOnce ? *window.repTasksOnce : *window.repTasksRegular;
 }
 
-void openEditor(const controls::ReportList& list, bool reactivate, bool copy) {
-    const std::optional<qint32> id = selectedTag(list);
+/// The ID of the task, or history, row that the list's first selected row stands for; nothing
+/// without a selection (or for an occurrence that is only owed, which has no row yet).
+std::optional<qint32> selectedRowId(const Form1& window, const controls::ReportList& list) {
+    const QList<int> rows = list.selectedRows();
+    if (rows.isEmpty()) return std::nullopt;
+    const int entry = list.rowEntry(rows.first());
+    if (&list == window.repTasksLog) return window.historyEntries().keyAt(entry).rowId();
+    return list.records().at(entry).tag();
+}
+
+void openEditor(const Form1& window, const controls::ReportList& list, bool reactivate, bool copy) {
+    const std::optional<qint32> id = selectedRowId(window, list);
     if (id) mainwindow::taskEditorWindows().openTaskEditor(*id, reactivate, copy);
 }
 
@@ -38,9 +49,10 @@ vb::Variant storedPasswordOfTask(qint32 taskId) {
     return rs.get().Eof() ? vb::Variant::Null() : rs["EmailPassword"];
 }
 
-/// Deletes the list's selected row, asked with `question`, from `table` (Tasks or TasksLog).
-void deleteSelected(controls::ReportList& list, const QString& question, bool isTask) {
-    const std::optional<qint32> id = selectedTag(list);
+/// Deletes the list's selected row, asked with `question`, from Tasks or TasksLog.
+void deleteSelected(const Form1& window, controls::ReportList& list, const QString& question, bool isTask) {
+    const std::optional<qint64> key = selectedKey(list);
+    const std::optional<qint32> id = selectedRowId(window, list);
     if (!id) return;
     if (gDeleteReminderWarning && !confirmed(question)) return;
     if (isTask) {
@@ -50,30 +62,30 @@ void deleteSelected(controls::ReportList& list, const QString& question, bool is
     } else {
         gDatabase.Execute(QStringLiteral("DELETE FROM TasksLog WHERE ID = ?"), {vb::Variant(*id)});
     }
-    removeKeepingPlace(list, *id, false);
+    removeKeepingPlace(list, *key, false);
 }
 
 }  // namespace
 
 void EditTask(Form1& window, bool isOnce) {
-    ErrTrap::passOn("Form1.EditTask(IsOnce)", ErrTrap::args(isOnce), [&] { openEditor(taskList(window, isOnce), false, false); });
+    ErrTrap::passOn("Form1.EditTask(IsOnce)", ErrTrap::args(isOnce), [&] { openEditor(window, taskList(window, isOnce), false, false); });
 }
 
 void MakeCopy(Form1& window, bool isOnce) {
-    ErrTrap::passOn("Form1.MakeCopy(IsOnce)", ErrTrap::args(isOnce), [&] { openEditor(taskList(window, isOnce), false, true); });
+    ErrTrap::passOn("Form1.MakeCopy(IsOnce)", ErrTrap::args(isOnce), [&] { openEditor(window, taskList(window, isOnce), false, true); });
 }
 
 void TasksLogReactivate(Form1& window) {
-    ErrTrap::passOn("Form1.TasksLogReactivate", {}, [&] { openEditor(*window.repTasksLog, true, false); });
+    ErrTrap::passOn("Form1.TasksLogReactivate", {}, [&] { openEditor(window, *window.repTasksLog, true, false); });
 }
 
 void DeleteTask(Form1& window, bool isOnce) {
     ErrTrap::passOn(isOnce ? "Form1.TasksOnceDelete" : "Form1.TasksRegularDelete", {},
-                    [&] { deleteSelected(taskList(window, isOnce), lggF1Mess1, true); });
+                    [&] { deleteSelected(window, taskList(window, isOnce), lggF1Mess1, true); });
 }
 
 void TasksLogDelete(Form1& window) {
-    ErrTrap::passOn("Form1.TasksLogDelete", {}, [&] { deleteSelected(*window.repTasksLog, lggF1Mess11, false); });
+    ErrTrap::passOn("Form1.TasksLogDelete", {}, [&] { deleteSelected(window, *window.repTasksLog, lggF1Mess11, false); });
 }
 
 void TasksLogDeleteAll(Form1& window) {
@@ -82,7 +94,7 @@ void TasksLogDeleteAll(Form1& window) {
         if (list.selectedRows().isEmpty()) return;
         if (!confirmed(lggClearHistoryConfirmation)) return;
         gDatabase.Execute(QStringLiteral("DELETE FROM TasksLog"));
-        list.records().removeAll();
+        list.removeAll();
         list.populate();
         os::MsgBox(lggClearHistoryOk, vbInformation);
     });

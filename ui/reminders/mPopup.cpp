@@ -16,6 +16,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <limits>
 
 namespace mPopup {
 
@@ -189,7 +190,8 @@ int GetFreePopupNum() {
 
 bool ShowPopup(const PopupRequest& r) {
     return ErrTrap::passOn("mPopup.ShowPopup(pTitle,pMessage,pTag,pForeColor,pMode,pIsTask,pBasedID,pIcon,pError)",
-                           ErrTrap::args(reminders::privateText(r.title), reminders::privateText(r.message), r.tag,
+                           ErrTrap::args(reminders::privateText(r.title), reminders::privateText(r.message),
+                                         PopupTagOf(r.tag),
                                          r.titleColor.isValid() ? int(r.titleColor.rgb() & 0xFFFFFF) : 0, r.mode,
                                          r.isTask, r.basedId, r.icon, r.error),
                            [&] {
@@ -197,7 +199,7 @@ bool ShowPopup(const PopupRequest& r) {
         Attach(*gForm1);
         const int index = GetFreePopupNum();
         if (index < 0) return false;
-        const bool test = r.tag == 0;
+        const bool test = !r.tag;
         const qint16 corner = test ? gTestPopupPosition : gPopupPosition;
         const qint16 animation = test ? gTestPopupAnimation : gPopupAnimation;
         // Where the column of its corner has no free place, the popup waits as it does when
@@ -210,7 +212,7 @@ bool ShowPopup(const PopupRequest& r) {
         DesktopPopup& popup = gForm1->PopupControl1.place(index);
         popup.setAnimation(animationOf(animation));
         popup.setAnimationDuration(kAnimationMilliseconds);
-        popup.setTag(QString::number(r.tag));
+        popup.setTag(PopupTagOf(r.tag));
         popup.setCloseText(lggClose);
         popup.removeAllItems();
         if (test) addTestItems(popup);
@@ -234,21 +236,44 @@ void PopupControl1_StateChanged(int index) {
     });
 }
 
-void ClosePopupsOf(qint32 tag) {
+namespace {
+
+const QString kTestTag = QStringLiteral("0");
+const QString kOwedTag = QStringLiteral("owed ");
+
+void closePopupsTagged(const QString& text) {
     if (gForm1 == nullptr) return;
-    const QString text = QString::number(tag);
     for (int i = 0; i < gForm1->PopupControl1.count(); ++i) {
         DesktopPopup& popup = gForm1->PopupControl1.place(i);
         if (popup.state() != controls::PopupState::Closed && popup.tag() == text) popup.close();
     }
 }
 
+}  // namespace
+
+QString PopupTagOf(const std::optional<scheduler::OccurrenceKey>& reminder) {
+    if (!reminder) return kTestTag;
+    return (reminder->isOwed() ? kOwedTag : QString()) + QString::number(reminder->id);
+}
+
+std::optional<scheduler::OccurrenceKey> ReminderOfPopupTag(const QString& tag) {
+    const bool owed = tag.startsWith(kOwedTag);
+    bool number = false;
+    const qint64 id = QStringView(tag).mid(owed ? kOwedTag.size() : 0).toLongLong(&number);
+    if (!number || id <= 0) return std::nullopt;
+    if (owed) return scheduler::OccurrenceKey::owed(id);
+    if (id > std::numeric_limits<qint32>::max()) return std::nullopt;
+    return scheduler::OccurrenceKey::row(qint32(id));
+}
+
+void ClosePopupsOf(const scheduler::OccurrenceKey& reminder) { closePopupsTagged(PopupTagOf(reminder)); }
+
 void CloseAllPopups() {
     if (gForm1 == nullptr) return;
     for (int i = 0; i < gForm1->PopupControl1.count(); ++i) gForm1->PopupControl1.place(i).close();
 }
 
-void CloseTestPopups() { ClosePopupsOf(0); }
+void CloseTestPopups() { closePopupsTagged(kTestTag); }
 
 void ShowTestPopups(qint16 position, qint16 animation) {
     ErrTrap::passOn("mPopup.ShowTestPopups(position,animation)", ErrTrap::args(position, animation), [&] {

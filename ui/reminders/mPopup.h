@@ -18,9 +18,12 @@
 // (ID 7, action reminders only), then the kind icon and, for the repeating kinds, the Search,
 // Edit and Delete buttons (IDs 11, 12, 13).
 
+#include "scheduler/TaskLists.h"
+
 #include <QColor>
 #include <QString>
 #include <array>
+#include <optional>
 
 class Form1;
 
@@ -50,7 +53,8 @@ inline constexpr int kOK = 1, kRemindLater = 2, kWindow = 5, kRun = 7, kReveal =
 struct PopupRequest {
     QString title;
     QString message;
-    qint32 tag = 0;           ///< the reminder's TasksShow ID; 0 for a test popup
+    /// The reminder it shows (a due row or an owed one); nothing for a test popup.
+    std::optional<scheduler::OccurrenceKey> tag;
     QColor titleColor;        ///< invalid: the popup's own text colour
     qint16 mode = 0;          ///< the reminder's Type
     bool isTask = false;      ///< an action reminder: Cancel and Run/Open/Send
@@ -73,8 +77,14 @@ void PopupControl1_StateChanged(int index);
 /// Connects the events of the main window's popup places (once per main window).
 void Attach(Form1& window);
 
-/// Closes every popup on the screen that shows reminder `tag` (places 0 to 4 in order).
-void ClosePopupsOf(qint32 tag);
+/// The tag a popup carries for the reminder it shows: a due row's ID, "owed " and an owed
+/// reminder's ID, "0" for a test popup.
+QString PopupTagOf(const std::optional<scheduler::OccurrenceKey>& reminder);
+/// The reminder a popup's tag names; nothing for a test popup (or a tag that names none).
+std::optional<scheduler::OccurrenceKey> ReminderOfPopupTag(const QString& tag);
+
+/// Closes every popup on the screen that shows the reminder (places 0 to 4 in order).
+void ClosePopupsOf(const scheduler::OccurrenceKey& reminder);
 /// Closes every popup on the screen, test popups included.
 void CloseAllPopups();
 

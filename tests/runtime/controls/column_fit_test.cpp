@@ -6,6 +6,8 @@
 #include "tests/runtime/controls/ReportListFixture.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeaderV2>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -48,6 +50,21 @@ TEST(ColumnFit, ColumnsShareTheWidthByTheirOwnWidthsAboveTheirMinimums) {
     for (const FitCase& c : cases) {
         EXPECT_EQ(fitColumns(c.columns, c.available), c.widths) << c.what;
     }
+}
+
+/// The header's own view of how it draws a section.
+class HeaderOptions : public QHeaderView {
+public:
+    using QHeaderView::initStyleOptionForIndex;
+};
+
+/// The caption of a header section as the style draws it in its label's room.
+QString drawnHeader(const QHeaderView& header, int position) {
+    QStyleOptionHeaderV2 option;
+    static_cast<const HeaderOptions&>(header).initStyleOptionForIndex(&option, position);
+    option.rect = QRect(header.sectionViewportPosition(position), 0, header.sectionSize(position), header.height());
+    const QRect label = header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
+    return option.fontMetrics.elidedText(option.text, option.textElideMode, label.width());
 }
 
 int total(const ReportList& list) {
@@ -129,8 +146,38 @@ TEST_F(ShownList, TooNarrowForEveryHeaderTheShorteningColumnsGiveWayAndTheirHead
     for (const int position : {2, 3}) {
         EXPECT_LT(list.column(position).width(), header->sectionSizeHint(position)) << "column " << position;
         EXPECT_EQ(model->headerData(position, Qt::Horizontal, Qt::ToolTipRole).toString(), list.column(position).caption());
+        EXPECT_TRUE(drawnHeader(*header, position).endsWith(QChar(0x2026))) << "column " << position << " ends in ...";
     }
+    EXPECT_EQ(drawnHeader(*header, 1), list.column(1).caption()) << "a whole header is drawn whole";
     EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).isNull()) << "a whole header has no tooltip";
+}
+
+// A filter that hides every row and shows them again leaves the columns where they were; other
+// entries are measured afresh.
+TEST_F(ShownList, TheColumnsKeepTheirWidthsWhileAFilterHidesAndShowsTheRows) {
+    list.rowRecord(0).item(kType).setCaption(QString(40, QLatin1Char('w')));
+    list.populate();
+    QApplication::processEvents();
+    const auto widths = [&] {
+        QList<int> all;
+        for (int position = 0; position < list.columnCount(); ++position) all.append(list.column(position).width());
+        return all;
+    };
+    const QList<int> shown = widths();
+    ASSERT_GT(list.column(1).width(), list.view()->header()->sectionSizeHint(1)) << "the long value widens its column";
+    list.records().at(0).setVisible(false);
+    list.populate();
+    QApplication::processEvents();
+    EXPECT_EQ(widths(), shown) << "no rows: the same widths";
+    list.records().at(0).setVisible(true);
+    list.populate();
+    QApplication::processEvents();
+    EXPECT_EQ(widths(), shown) << "the rows back: the same widths";
+    list.removeAll();
+    addRecord(list, 2);
+    list.populate();
+    QApplication::processEvents();
+    EXPECT_LT(list.column(1).width(), shown[1]) << "a refill with shorter values narrows the column again";
 }
 
 TEST_F(ShownList, DraggingAnEdgeTakesTheWidthFromTheColumnsAfterItAndStopsAtTheListsEnd) {

@@ -1,6 +1,7 @@
 // The report list: columns out of item order and hidden columns, records versus rows, sorting
 // by value, saved layouts, the user's events and the cell style hook.
 
+#include "runtime/controls/ReportEntries.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/ReportSortKey.h"
 #include "runtime/vb/VbError.h"
@@ -11,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -243,7 +245,7 @@ TEST_F(ReportListEvents, HandlersMayRemoveRecordsAndPopulateInsideTheirEvents) {
         list.populate();
     });
     QObject::connect(&list, &ReportList::contextMenu, [this](int, int, QPoint) {
-        list.records().removeAll();
+        list.removeAll();
         list.populate();
     });
     QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, checkBoxCentre(0, 5));
@@ -303,7 +305,7 @@ TEST(ReportList, SelectionFocusAndNavigationFollowTheRecords) {
     EXPECT_EQ(list.selectedRows(), QList<int>{1});
     EXPECT_EQ(list.focusedRow(), 1);
 
-    list.records().removeAll();
+    list.removeAll();
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_TRUE(list.selectedRows().isEmpty());
     EXPECT_EQ(list.focusedRow(), -1);
@@ -368,6 +370,138 @@ TEST(ReportList, TheStyleHookStrikesOutOnlyTheCellsItChooses) {
     EXPECT_TRUE(font(1, 1).bold());
     EXPECT_EQ(model->index(0, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
     EXPECT_FALSE(model->index(1, 3).data(Qt::ForegroundRole).isValid());
+}
+
+/// Entries of their own: entry i stands for key 100 + i, sorts by its number and shows it; it
+/// counts the cells asked for.
+class NumberEntries : public controls::ReportEntries {
+public:
+    explicit NumberEntries(std::vector<int> numbers) : numbers_(std::move(numbers)), shown_(numbers_.size(), true) {}
+
+    int count() const override { return int(numbers_.size()); }
+    bool isShown(int entry) const override { return shown_[size_t(entry)]; }
+    void setShown(int entry, bool shown) override { shown_[size_t(entry)] = shown; }
+    void removeAll() override {
+        numbers_.clear();
+        shown_.clear();
+    }
+    void remove(int entry) override { shown_[size_t(entry)] = false; }
+    qint64 keyOf(int entry) const override { return 100 + entry; }
+    controls::ReportCell cellOf(int entry, int itemIndex) const override {
+        ++cellsAsked;
+        controls::ReportCell cell;
+        if (itemIndex == kEvent) cell.caption = QStringLiteral("number %1").arg(numbers_[size_t(entry)]);
+        return cell;
+    }
+    controls::ReportSortKey sortKeyOf(int entry, int itemIndex) const override {
+        if (itemIndex != kEvent) return {};
+        return {controls::ReportSortKey::Number, double(numbers_[size_t(entry)]), {}};
+    }
+    QString toolTipOf(int entry) const override { return QStringLiteral("the whole of %1").arg(numbers_[size_t(entry)]); }
+
+    mutable int cellsAsked = 0;
+
+private:
+    std::vector<int> numbers_;
+    std::vector<bool> shown_;
+};
+
+QList<qint64> rowKeys(const ReportList& list) {
+    QList<qint64> keys;
+    for (int row = 0; row < list.rowCount(); ++row) keys.append(list.entries().keyOf(list.rowEntry(row)));
+    return keys;
+}
+
+TEST(ReportListEntries, ALargeListAsksOnlyForTheCellsItDraws) {
+    constexpr int kEntries = 100000;
+    std::vector<int> numbers(kEntries);
+    for (int i = 0; i < kEntries; ++i) numbers[size_t(i)] = kEntries - i;
+    ReportList list;
+    addDueColumns(list);
+    auto owned = std::make_unique<NumberEntries>(numbers);
+    const NumberEntries& entries = *owned;
+    list.setEntries(std::move(owned));
+    list.setSortColumn(2);
+    list.resize(900, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.populate();
+    list.view()->viewport()->repaint();
+    EXPECT_EQ(list.rowCount(), kEntries);
+    EXPECT_EQ(list.records().count(), 0) << "no records are made for the entries";
+    EXPECT_EQ(cellText(list, 0, 2), QStringLiteral("number 1")) << "sorted by the entries' values";
+    EXPECT_EQ(cellText(list, kEntries - 1, 2), QStringLiteral("number 100000"));
+    EXPECT_LT(entries.cellsAsked, kEntries / 4) << "cells are made as they are drawn, not one per entry";
+    try {
+        list.rowRecord(0);
+        FAIL() << "a list of entries has no records to give";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), vb::err::kInvalidProcedureCall);
+    }
+}
+
+TEST(ReportListEntries, AnEntryTakenOutLosesItsRowAtOnceAndTheOthersKeepTheirNumbers) {
+    ReportList list;
+    addDueColumns(list);
+    list.setEntries(std::make_unique<NumberEntries>(std::vector<int>{5, 6, 7, 8}));
+    list.populate();
+    list.selectRow(2);
+    list.removeEntry(1);
+    EXPECT_EQ(rowKeys(list), (QList<qint64>{100, 102, 103})) << "before the next populate";
+    EXPECT_EQ(list.entryRow(2), 1);
+    EXPECT_EQ(list.entryRow(1), -1);
+    EXPECT_EQ(list.selectedRows(), QList<int>{1}) << "the selection stays with its entry";
+    list.populate();
+    EXPECT_EQ(rowKeys(list), (QList<qint64>{100, 102, 103}));
+    EXPECT_EQ(list.rowEntry(1), 2);
+}
+
+TEST(ReportListEntries, ARowShowsItsEntrysTooltipAndAShortenedTextItsWholeCaptionFirst) {
+    ReportList list;
+    addDueColumns(list);
+    list.setEntries(std::make_unique<NumberEntries>(std::vector<int>{5}));
+    list.populate();
+    const QAbstractItemModel* model = list.view()->model();
+    for (const int position : {1, 2, 3})
+        EXPECT_EQ(model->index(0, position).data(Qt::ToolTipRole).toString(), QStringLiteral("the whole of 5")) << position;
+    list.column(2).setShortensValues(true);
+    list.column(2).setWidth(20);
+    list.resize(200, 100);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.setFixedWidth(120);
+    QApplication::processEvents();
+    EXPECT_EQ(model->index(0, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("number 5"));
+}
+
+// The place the user is at comes back after a refill, by the entries' keys: for records their
+// tags, whatever record order the refill brings.
+TEST(ReportList, ThePlaceComesBackAfterARefillByItsKeys) {
+    ReportList list;
+    addDueColumns(list);
+    for (qint32 tag = 1; tag <= 5; ++tag) addRecord(list, tag);
+    list.populate();
+    list.selectRow(1);
+    list.setRowSelected(3, true);
+    list.setFocusedRow(3);
+    const ReportList::Place place = list.place();
+    list.removeAll();
+    list.populate();
+    EXPECT_TRUE(list.selectedRows().isEmpty());
+    for (const qint32 tag : {5, 4, 2, 1, 3}) addRecord(list, tag);
+    list.populate();
+    QSignalSpy changes(&list, &ReportList::selectionChanged);
+    list.returnTo(place);
+    EXPECT_EQ(list.selectedRows(), (QList<int>{1, 2})) << "tags 4 and 2";
+    EXPECT_EQ(list.rowRecord(list.focusedRow()).tag(), 4);
+    EXPECT_FALSE(changes.isEmpty()) << "the commands follow";
+    // A place none of whose rows came back changes nothing.
+    list.removeAll();
+    addRecord(list, 9);
+    list.populate();
+    list.selectRow(0);
+    list.returnTo(place);
+    EXPECT_EQ(list.selectedRows(), QList<int>{0});
 }
 
 }  // namespace

@@ -59,11 +59,11 @@ protected:
             if (record.tag() == tag) return &record;
         return nullptr;
     }
-    /// The tags of the rows the list shows, from the top.
-    static QList<qint32> shownTags(const controls::ReportList& list) {
-        QList<qint32> tags;
-        for (int row = 0; row < list.rowCount(); ++row) tags.append(list.rowRecord(row).tag());
-        return tags;
+    /// What the cells of an entry show, items 0 to `items` - 1 joined by " | ".
+    static std::string captions(const controls::ReportList& list, int entry, int items) {
+        QStringList texts;
+        for (int i = 0; i < items; ++i) texts.append(list.entries().cellOf(entry, i).caption);
+        return texts.join(QStringLiteral(" | ")).toStdString();
     }
     /// The captions of a record's items, joined by " | " (a standard string: readable in failures).
     static std::string captions(const controls::ReportRecord& record) {

@@ -10,12 +10,15 @@
 
 #include "ui/main/Form1.h"
 #include "ui/main/NoticeWindow.h"
+#include "ui/main/OccurrenceEntries.h"
 #include "ui/main/WindowOpeners.h"
 
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "core/ErrorReportHost.h"
 #include "core/ProgramState.h"
+#include "runtime/controls/ReportList.h"
+#include "runtime/controls/ReportRecords.h"
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/os/Services.h"
 #include "runtime/registry/Registry.h"
@@ -31,6 +34,33 @@ namespace maintest {
 
 using schedtest::TaskRow;
 
+/// A due reminder or history row by its ID.
+inline scheduler::OccurrenceKey dueRow(qint32 id) { return scheduler::OccurrenceKey::row(id); }
+
+/// The entries of the due list or the history; nullptr for a task list.
+inline const mainwindow::OccurrenceEntries* occurrences(const controls::ReportList& list) {
+    return dynamic_cast<const mainwindow::OccurrenceEntries*>(&list.entries());
+}
+/// The ID of the row an entry stands for: a task's in the task lists, a due or history row's in
+/// the others.
+inline qint32 idOf(const controls::ReportList& list, int entry) {
+    if (const mainwindow::OccurrenceEntries* rows = occurrences(list)) return qint32(rows->keyAt(entry).id);
+    return list.records().at(entry).tag();
+}
+/// The ID of the row that row `row` of the list shows.
+inline qint32 idAt(const controls::ReportList& list, int row) { return idOf(list, list.rowEntry(row)); }
+/// The entry that stands for the row `id`; -1 for none.
+inline int entryOf(const controls::ReportList& list, qint32 id) {
+    const mainwindow::OccurrenceEntries* rows = occurrences(list);
+    return (rows != nullptr ? rows->find(dueRow(id)) : list.entries().find(id)).value_or(-1);
+}
+/// The IDs of the rows the list shows, from the top.
+inline QList<qint32> shownTags(const controls::ReportList& list) {
+    QList<qint32> tags;
+    for (int row = 0; row < list.rowCount(); ++row) tags.append(idAt(list, row));
+    return tags;
+}
+
 /// What the windows built elsewhere were asked to do, in order, in one log.
 struct CallLog {
     QStringList calls;
@@ -44,10 +74,12 @@ public:
     void UpdatePopups() override { ++passes; }
     void CloseAllReminders() override { log_.add(QStringLiteral("CloseAllReminders")); }
     void TasksShowOKFromTab() override { log_.add(QStringLiteral("TasksShowOKFromTab")); }
-    void TaskShowOK(qint32 id) override { log_.add(QStringLiteral("TaskShowOK(%1)").arg(id)); }
+    void TaskShowOK(const scheduler::OccurrenceKey& reminder) override {
+        log_.add(QStringLiteral("TaskShowOK(%1)").arg(textOf(reminder)));
+    }
     void PopupMenuLater0(bool ok, const QWidget*) override { log_.add(QStringLiteral("PopupMenuLater0(%1)").arg(ok)); }
-    void RemindLaterAt(qint32 id, vb::VbDate time, bool each) override {
-        log_.add(QStringLiteral("RemindLaterAt(%1,%2,%3)").arg(id).arg(time.toStorageText()).arg(each));
+    void RemindLaterAt(const scheduler::OccurrenceKey& reminder, vb::VbDate time, bool each) override {
+        log_.add(QStringLiteral("RemindLaterAt(%1,%2,%3)").arg(textOf(reminder)).arg(time.toStorageText()).arg(each));
     }
     void EditTask(bool once) override { log_.add(QStringLiteral("EditTask(%1)").arg(once)); }
     void MakeCopy(bool once) override { log_.add(QStringLiteral("MakeCopy(%1)").arg(once)); }
@@ -58,6 +90,10 @@ public:
     int passes = 0;
 
 private:
+    /// A due row by its ID, an owed reminder as "owed" and its ID.
+    static QString textOf(const scheduler::OccurrenceKey& reminder) {
+        return (reminder.isOwed() ? QStringLiteral("owed ") : QString()) + QString::number(reminder.id);
+    }
     CallLog& log_;
 };
 

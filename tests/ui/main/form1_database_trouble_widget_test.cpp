@@ -209,13 +209,13 @@ TEST_F(DatabaseTrouble, WhileTheFileCannotBeWrittenRemindersComeAtTheirMinuteAnd
     ASSERT_TRUE(mLogin::LoginCnn(true));
     ASSERT_TRUE(gDatabaseReadOnly);
     Form1& window = load();
-    EXPECT_EQ(window.repTasksShow->records().count(), 1);
+    EXPECT_EQ(window.dueEntries().keys().size(), 1);
     EXPECT_EQ(notice(), lggStatusDatabaseNotWritable);
     EXPECT_TRUE(noticeText().contains(db.path()));
     tickAt(at(10, 0, 21));
     tickAt(at(10, 1, 2));
-    ASSERT_EQ(window.repTasksShow->records().count(), 2) << "the reminder of 10:01 comes at its minute";
-    const qint32 shownId = window.repTasksShow->records().at(1).tag();
+    ASSERT_EQ(window.dueEntries().keys().size(), 2) << "the reminder of 10:01 comes at its minute";
+    const scheduler::OccurrenceKey shown = window.dueEntries().keys().at(1);
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0) << "nothing reaches the file while it cannot be written";
 
     readOnly.release();
@@ -226,9 +226,9 @@ TEST_F(DatabaseTrouble, WhileTheFileCannotBeWrittenRemindersComeAtTheirMinuteAnd
     EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")})
         << "recorded once, at its own minute";
     EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 2);
-    ASSERT_EQ(window.repTasksShow->records().count(), 2);
-    EXPECT_LT(shownId, 0) << "while owed, the reminder's row is no row of the file";
-    EXPECT_GT(window.repTasksShow->records().at(1).tag(), 0) << "the list shows the row now recorded";
+    ASSERT_EQ(window.dueEntries().keys().size(), 2);
+    EXPECT_TRUE(shown.isOwed()) << "while owed, the reminder's row is no row of the file";
+    EXPECT_FALSE(window.dueEntries().keys().at(1).isOwed()) << "the list shows the row now recorded";
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -267,7 +267,7 @@ TEST_F(DatabaseTrouble, AnOlderLayoutReadOnlyAtStartIsUpgradedOnceItCanBeWritten
     Form1& window = load();
     tickAt(at(10, 0, 21));
     tickAt(at(10, 1, 2));
-    ASSERT_EQ(window.repTasksShow->records().count(), 1) << "the reminder comes at its minute";
+    ASSERT_EQ(window.dueEntries().keys().size(), 1) << "the reminder comes at its minute";
 
     readOnly.release();
     tickAt(at(10, 1, 8));
@@ -291,7 +291,7 @@ TEST_F(DatabaseTrouble, AFolderThatTurnsReadOnlyWhileRunningIsAWaitAndItsMinuteI
     EXPECT_EQ(notice(), lggStatusDatabaseNotWritable);
     EXPECT_EQ(balloonsTitled(lggDatabaseNotWritableTitle), 1) << "its title says what is wrong";
     EXPECT_EQ(balloonsTitled(lggDatabaseBusyTitle), 0) << "reminders do not wait";
-    EXPECT_EQ(window.repTasksShow->records().count(), 1) << "the reminder comes at its minute";
+    EXPECT_EQ(window.dueEntries().keys().size(), 1) << "the reminder comes at its minute";
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
     readOnly.release();
@@ -359,7 +359,7 @@ TEST_F(DatabaseTrouble, AFullDiskAtADueMinuteIsAWaitAndTheMinuteIsRecordedOnceSp
     }
     tickAt(at(10, 1, 2));
     EXPECT_EQ(notice(), lggStatusDatabaseNotWritable);
-    EXPECT_EQ(window.repTasksShow->records().count(), 1) << "the reminder comes all the same";
+    EXPECT_EQ(window.dueEntries().keys().size(), 1) << "the reminder comes all the same";
     EXPECT_TRUE(reports->reports.isEmpty()) << "a full disk is no program error";
 
     ASSERT_TRUE(QFile::remove(filler));

@@ -4,8 +4,10 @@
 
 #include "ListsFixture.h"
 
+#include "ui/main/CommandTable.h"
 #include "ui/main/Form5.h"
 #include "ui/main/MainWindowCaptions.h"
+#include "ui/main/OccurrenceRows.h"
 
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/ReportColumn.h"
@@ -99,6 +101,41 @@ TEST_F(Relabelling, TheMainWindowShowsTheNewLanguageAndEnglishAgain) {
     EXPECT_EQ(lggReminderType, englishType);
     expectCurrentCaptions(window, "English");
     EXPECT_EQ(recordOf(*window.repTasksRegular, task)->item(1).caption(), QStringLiteral("Daily"));
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+}
+
+// The lists are filled anew in the new language, each back at the row the user was at: Edit and
+// Delete stay at hand.
+TEST_F(Relabelling, EachListKeepsItsCurrentRowAcrossTheSwitch) {
+    for (const QString& note : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}) {
+        addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), note, at(10, 0));
+        addTask(TaskRow::once(at(12, 0)), note, at(10, 0));
+        addDueAndHistory(occurrence(1, 1, at(9, 0), at(9, 0), at(9, 0)).note(note));
+    }
+    Form1& window = load();
+    QList<qint32> current;
+    for (controls::ReportList* list : {window.repTasksShow, window.repTasksOnce, window.repTasksRegular, window.repTasksLog}) {
+        ASSERT_EQ(list->rowCount(), 3) << qPrintable(list->objectName());
+        list->selectRow(1);
+        list->setFocusedRow(1);
+        current.append(idAt(*list, 1));
+    }
+    window.TabControl1->setCurrentIndex(2);
+    ASSERT_TRUE(window.CommandBars1->isEnabled(mainwindow::cmd::kEdit));
+
+    chooseLanguage(kGerman);
+    window.Relabel();
+    int list = 0;
+    for (const controls::ReportList* shown : {window.repTasksShow, window.repTasksOnce, window.repTasksRegular, window.repTasksLog}) {
+        ASSERT_EQ(shown->selectedRows().size(), 1) << qPrintable(shown->objectName());
+        EXPECT_EQ(idAt(*shown, shown->selectedRows().first()), current[list]) << qPrintable(shown->objectName());
+        EXPECT_EQ(shown->focusedRow(), shown->selectedRows().first()) << qPrintable(shown->objectName());
+        ++list;
+    }
+    EXPECT_TRUE(window.CommandBars1->isEnabled(mainwindow::cmd::kEdit));
+    EXPECT_TRUE(window.CommandBars1->isEnabled(mainwindow::cmd::kDelete));
+    EXPECT_EQ(window.dueEntries().cellOf(window.repTasksShow->rowEntry(0), mainwindow::occurrenceitem::kKind).caption, lggDaily)
+        << "the due list's rows in the new language too";
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
 }
 

@@ -10,6 +10,7 @@
 #include "scheduler/mCheckTasksText.h"
 #include "texts/InterfaceTexts.h"
 
+#include <algorithm>
 #include <QApplication>
 
 namespace maintest {
@@ -85,32 +86,38 @@ TEST_P(ListRows, DueRemindersAndHistoryShowEachActionAndTiming) {
     Form1& window = load();
     window.TasksShowLog(0);
     const qint32 count = qint32(std::size(cases));
-    ASSERT_EQ(window.repTasksShow->records().count(), count);
-    ASSERT_EQ(window.repTasksLog->records().count(), count);
+    const mainwindow::OccurrenceEntries& dueRows = window.dueEntries();
+    const mainwindow::OccurrenceEntries& historyRows = window.historyEntries();
+    ASSERT_EQ(dueRows.keys().size(), count);
+    ASSERT_EQ(historyRows.keys().size(), count);
     for (qint32 i = 0; i < count; ++i) {
         const OccurrenceCase& c = cases[i];
-        const controls::ReportRecord& due = *recordOf(*window.repTasksShow, i + 1);
-        const controls::ReportRecord& history = *recordOf(*window.repTasksLog, i + 1);
-        for (const controls::ReportRecord* record : {&due, &history}) {
-            EXPECT_EQ(record->itemCount(), 5) << c.what << ": no settings or secrets beside the shown cells";
-            EXPECT_EQ(captions(*record), (german ? c.captionsGerman : c.captionsEnglish).toStdString()) << c.what;
-            EXPECT_EQ(record->item(0).icon(), c.icon) << c.what;
-            EXPECT_EQ(record->item(2).textColor(), c.eventColor) << c.what;
-            EXPECT_EQ(record->item(2).mark() == 1, c.offPlan) << c.what;
-            EXPECT_EQ(record->item(4).textColor(), c.offPlan ? kGrey : QColor()) << c.what;
-            EXPECT_EQ(record->item(1).mark(), 0) << c.what << ": no handling mark";
-            EXPECT_TRUE(record->item(1).isBold() && record->item(2).isBold()) << c.what;
+        const int due = entryOf(*window.repTasksShow, i + 1);
+        const int history = entryOf(*window.repTasksLog, i + 1);
+        ASSERT_GE(due, 0) << c.what;
+        ASSERT_GE(history, 0) << c.what;
+        for (const auto& [list, entry] : {std::pair(window.repTasksShow, due), std::pair(window.repTasksLog, history)}) {
+            const controls::ReportEntries& rows = list->entries();
+            EXPECT_TRUE(rows.cellOf(entry, 5).caption.isEmpty()) << c.what << ": no settings or secrets beside the shown cells";
+            EXPECT_EQ(captions(*list, entry, 5), (german ? c.captionsGerman : c.captionsEnglish).toStdString()) << c.what;
+            EXPECT_EQ(rows.cellOf(entry, 0).icon, c.icon) << c.what;
+            EXPECT_EQ(rows.cellOf(entry, 2).style.textColor, c.eventColor) << c.what;
+            EXPECT_EQ(rows.cellOf(entry, 4).style.textColor, c.offPlan ? kGrey : QColor()) << c.what;
+            EXPECT_TRUE(rows.cellOf(entry, 1).style.bold && rows.cellOf(entry, 2).style.bold) << c.what;
         }
-        EXPECT_EQ(due.isVisible(), c.shownInDueList) << c.what;
-        EXPECT_EQ(due.previewText(), c.shownInDueList ? c.preview : QString()) << c.what;
-        EXPECT_TRUE(history.isVisible()) << c.what;
-        EXPECT_EQ(history.previewText(), c.preview) << c.what;
+        EXPECT_EQ(dueRows.isShown(due), c.shownInDueList) << c.what;
+        EXPECT_EQ(dueRows.previewOf(due), c.shownInDueList ? c.preview : QString()) << c.what;
+        EXPECT_TRUE(historyRows.isShown(history)) << c.what;
+        EXPECT_EQ(historyRows.previewOf(history), c.preview) << c.what;
         // The planned time of a reminder that came at another time is drawn struck through,
-        // and nothing else is.
-        const int row = window.repTasksLog->rowOf(history);
-        for (int position = 0; position < 5; ++position)
+        // and nothing else is; the row's text, which the search matches, is its tooltip.
+        const int row = window.repTasksLog->entryRow(history);
+        const QAbstractItemModel* model = window.repTasksLog->view()->model();
+        for (int position = 0; position < 5; ++position) {
             EXPECT_EQ(struckThrough(*window.repTasksLog, row, position), c.offPlan && position == 3)
                 << c.what << " column " << position;
+            EXPECT_EQ(model->index(row, position).data(Qt::ToolTipRole).toString(), c.preview) << c.what << " column " << position;
+        }
     }
     EXPECT_EQ(shownTags(*window.repTasksShow), (QList<qint32>{1, 4, 2})) << "by the time they came";
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
@@ -253,15 +260,15 @@ TEST_F(OddListRows, ARowWithMissingValuesIsShownAmongTheGoodOnesAndReportedOnce)
     const qint32 lastTask = addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("last task"), at(10, 0));
     gHistoryShowMode = 0;  // a number in a date column sorts before every date
     Form1& window = load();
-    ASSERT_EQ(window.repTasksShow->records().count(), 3);
-    ASSERT_EQ(window.repTasksLog->records().count(), 3);
-    const controls::ReportRecord& nulls = *recordOf(*window.repTasksLog, 2);
-    EXPECT_EQ(captions(nulls), " |  |  | Wed, 15-Jan-25, 9:00 AM | Wed, 15-Jan-25, 9:00 AM");
-    EXPECT_EQ(nulls.item(0).icon(), 0) << "the default icon";
-    EXPECT_FALSE(recordOf(*window.repTasksShow, 2)->isVisible()) << "not known to be a message";
-    EXPECT_EQ(recordOf(*window.repTasksLog, 3), nullptr) << "a time that is no date leaves its row out";
-    EXPECT_EQ(recordOf(*window.repTasksShow, 3), nullptr);
-    EXPECT_EQ(recordOf(*window.repTasksShow, 4)->previewText(), QStringLiteral("last"));
+    ASSERT_EQ(window.dueEntries().keys().size(), 3);
+    ASSERT_EQ(window.historyEntries().keys().size(), 3);
+    const int nulls = entryOf(*window.repTasksLog, 2);
+    EXPECT_EQ(captions(*window.repTasksLog, nulls, 5), " |  |  | Wed, 15-Jan-25, 9:00 AM | Wed, 15-Jan-25, 9:00 AM");
+    EXPECT_EQ(window.historyEntries().cellOf(nulls, 0).icon, 0) << "the default icon";
+    EXPECT_FALSE(window.dueEntries().isShown(entryOf(*window.repTasksShow, 2))) << "not known to be a message";
+    EXPECT_EQ(entryOf(*window.repTasksLog, 3), -1) << "a time that is no date leaves its row out";
+    EXPECT_EQ(entryOf(*window.repTasksShow, 3), -1);
+    EXPECT_EQ(window.dueEntries().previewOf(entryOf(*window.repTasksShow, 4)), QStringLiteral("last"));
     EXPECT_EQ(window.repTasksOnce->records().count(), 1);
     EXPECT_EQ(recordOf(*window.repTasksOnce, goodTask)->previewText(), QStringLiteral("good task"));
     const controls::ReportRecord& oddRow = *recordOf(*window.repTasksRegular, oddTask);
@@ -303,9 +310,10 @@ TEST_F(OddListRows, ARowWhoseTimeIsNoDateIsLeftOutAndReportedOnce) {
     gHistoryShowMode = 0;
     Form1& window = load();
     const auto listed = [](const controls::ReportList& list) {
-        QList<qint32> tags;
-        for (const controls::ReportRecord& record : list.records()) tags.append(record.tag());
-        return tags;
+        QList<qint32> ids;
+        for (const scheduler::OccurrenceKey& key : occurrences(list)->keys()) ids.append(qint32(key.id));
+        std::sort(ids.begin(), ids.end());
+        return ids;
     };
     EXPECT_EQ(listed(*window.repTasksShow), whole);
     EXPECT_EQ(listed(*window.repTasksLog), whole);
@@ -414,9 +422,9 @@ TEST_F(HistoryFilters, TheWholeHistoryComesInTimeOrderWhateverOrderItWasWrittenI
     clock.set(at(2025, 1, 31, 9, 0, 30));
     gHistoryShowMode = 0;
     Form1& window = load();
-    QList<qint32> recordOrder;
-    for (const controls::ReportRecord& record : window.repTasksLog->records()) recordOrder.append(record.tag());
-    EXPECT_EQ(recordOrder, (QList<qint32>{oddEarly, early, late, lateTwin, oddLate}));
+    QList<qint32> entryOrder;
+    for (int entry = 0; entry < window.repTasksLog->entries().count(); ++entry) entryOrder.append(idOf(*window.repTasksLog, entry));
+    EXPECT_EQ(entryOrder, (QList<qint32>{oddEarly, early, late, lateTwin, oddLate}));
     ASSERT_EQ(reports->reports.size(), 1) << qPrintable(reports->reports.join(QStringLiteral("\n")));
     EXPECT_TRUE(reports->reports[0].contains(QStringLiteral("TasksLog row %1").arg(oddEarly))) << qPrintable(reports->reports[0]);
 }
@@ -428,9 +436,9 @@ TEST_F(HistoryFilters, NothingIsReadWhileNotConnectedOrReadOnlyButTheChoiceHolds
     for (const bool readOnly : {false, true}) {
         gNotConnected = !readOnly;
         gReadOnly = gAccessReadOnly = readOnly;
-        window.repTasksLog->records().removeAll();
+        window.repTasksLog->removeAll();
         window.executeCommand(10410);  // "Show All" from the history menu
-        EXPECT_EQ(window.repTasksLog->records().count(), 0) << "read-only " << readOnly;
+        EXPECT_EQ(window.repTasksLog->entries().count(), 0) << "read-only " << readOnly;
         EXPECT_EQ(gHistoryShowMode, 0);
         window.executeCommand(10405);
         EXPECT_EQ(gHistoryShowMode, 2);

@@ -169,13 +169,13 @@ TEST_F(SearchBar, HidingTheBarOrChoosingSearchRemovesEveryFilter) {
     EXPECT_EQ(window.repTasksRegular->rowCount(), 1);
     // New rows of a filtered list are hidden unless they match.
     scheduler::OccurrenceRow fired;
-    fired.ID = 99;
+    fired.key = scheduler::OccurrenceKey::row(99);
     fired.task.Type = qint16(5);
     fired.task.AcionType = qint16(1);
     fired.task.Note = QStringLiteral("ONE more");
     fired.EventTime = fired.ExecutedTime = at(10, 0);
     window.RunShowAndLog(fired, true);
-    fired.ID = 100;
+    fired.key = scheduler::OccurrenceKey::row(100);
     fired.task.Note = QStringLiteral("other");
     window.RunShowAndLog(fired, true);
     window.repTasksLog->populate();

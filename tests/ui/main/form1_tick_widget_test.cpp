@@ -26,8 +26,8 @@ TEST_F(SchedulerTick, EachNewMinuteIsCheckedOnce) {
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history[0].eventTime, at(10, 1));
     EXPECT_FALSE(history[0].missed);
-    EXPECT_EQ(window.repTasksShow->records().count(), 1);
-    EXPECT_EQ(window.repTasksLog->records().count(), 1);
+    EXPECT_EQ(window.dueEntries().keys().size(), 1);
+    EXPECT_EQ(window.historyEntries().keys().size(), 1);
     EXPECT_EQ(reminders->passes, 1 + 4) << "the pass of the fill and one per tick";
     EXPECT_TRUE(reports->reports.isEmpty());
 }
@@ -59,7 +59,7 @@ TEST_F(SchedulerTick, AGapOfThreeHoursRecordsEachMissedOccurrenceOnceThenChecksT
         EXPECT_EQ(byKey[key].executedTime, checked);
     }
     EXPECT_FALSE(db.taskExists(once));
-    EXPECT_EQ(gForm1->repTasksLog->records().count(), 5) << "the lists show what the catch-up recorded";
+    EXPECT_EQ(gForm1->historyEntries().keys().size(), 5) << "the lists show what the catch-up recorded";
     EXPECT_TRUE(reports->reports.isEmpty());
 }
 

@@ -246,7 +246,7 @@ TEST_F(OptionsLanguageTest, TheMainWindowAndTheCloseNoticeAreRelabelledAndRemind
     opened_.append(notice);
     const auto openReminderWindow = [] {
         QPointer<Form3> reminder = new Form3(gForm1);
-        reminder->pTag = 1;
+        reminder->pTag = scheduler::OccurrenceKey::row(1);
         reminder->show();
         return reminder;
     };

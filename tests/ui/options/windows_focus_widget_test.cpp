@@ -156,7 +156,7 @@ TEST_P(WindowsFocusTest, EveryTabStopShowsTheFocus) {
     Form5 notice(nullptr, false);
     found << faultsOf(QStringLiteral("close notice"), notice);
     Form3 reminder(gForm1);
-    reminder.pTag = 1;
+    reminder.pTag = scheduler::OccurrenceKey::row(1);
     found << faultsOf(QStringLiteral("reminder window"), reminder);
     Form24 login;
     found << faultsOf(QStringLiteral("login"), login);

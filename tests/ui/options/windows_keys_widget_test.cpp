@@ -82,7 +82,7 @@ QList<SmallWindow> smallWindows() {
          }},
         {"reminder window", [] {
              auto* reminder = new Form3(gForm1);
-             reminder->pTag = 1;
+             reminder->pTag = scheduler::OccurrenceKey::row(1);
              return reminder;
          }},
         {"login", [] { return new Form24(gForm1); }},
@@ -216,7 +216,7 @@ TEST_P(WindowsKeysTest, CancelKeepsAKeyWhereTheOthersLeaveALetter) {
     Form4& options = open();
     options.show();
     auto* reminder = new Form3(gForm1);
-    reminder->pTag = 1;
+    reminder->pTag = scheduler::OccurrenceKey::row(1);
     reminder->pIsTask = true;  // a reminder that runs a program has Cancel
     reminder->pIcon = 2;
     reminder->show();

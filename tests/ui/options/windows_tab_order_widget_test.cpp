@@ -115,7 +115,7 @@ TEST_F(WindowsTabOrderTest, TabReachesEveryShownControlOnEveryPage) {
     for (const QString& line : stopsTabMisses(*notice)) found << QStringLiteral("close notice: ") + line;
     delete notice.data();
     QPointer<Form3> reminder = new Form3(gForm1);
-    reminder->pTag = 1;
+    reminder->pTag = scheduler::OccurrenceKey::row(1);
     reminder->show();
     for (const QString& line : stopsTabMisses(*reminder)) found << QStringLiteral("reminder window: ") + line;
     delete reminder.data();

@@ -70,7 +70,7 @@ protected:
         gLaterMenuItems = mRegSettings::kDefaultLaterMenuItems;
         gReadOnly = false;
         gReminderWindowTop = gReminderWindowLeft = 0;
-        gCurrentReminderID = 0;
+        gCurrentReminderID.reset();
     }
 
     /// Adds a TasksShow row (TaskID 1, Type 5, a message reading "Reminder", no sound, fired at
@@ -146,11 +146,7 @@ protected:
         }
         ADD_FAILURE() << "no item " << itemId << " in popup " << place;
     }
-    bool dueInList(qint32 id) const {
-        for (const controls::ReportRecord& record : gForm1->repTasksShow->records())
-            if (record.tag() == id) return true;
-        return false;
-    }
+    bool dueInList(qint32 id) const { return gForm1->dueEntries().find(maintest::dueRow(id)).has_value(); }
     /// The one-time list's record of task `taskId`; nullptr when the list has none.
     const controls::ReportRecord* onceRecord(qint32 taskId) const {
         for (const controls::ReportRecord& record : gForm1->repTasksOnce->records())
@@ -167,7 +163,7 @@ protected:
                                                         dao::dbOpenSnapshot, {vb::Variant(id)});
         return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
     }
-    const reminders::DueEntry* entry(qint32 id) const { return handler->Reminder(id); }
+    const reminders::DueEntry* entry(qint32 id) const { return handler->Reminder(maintest::dueRow(id)); }
     /// The sounds opened, in order.
     QStringList soundsPlayed() const {
         QStringList played;

@@ -472,7 +472,7 @@ TEST_F(PassSafety, APassAskedForDuringAPassRunsOnceAfterIt) {
     nesting->onPlay = [&] {
         ++asked;
         handler->UpdatePopups();  // nested: only noted, it runs after this pass
-        handler->TaskShowOK(second);
+        handler->TaskShowOK(maintest::dueRow(second));
     };
     start();
     EXPECT_EQ(asked, 1);

@@ -210,7 +210,7 @@ TEST(PopupStack, PopupsStandFurtherOutPastPlacesThatAreNotFreeAndWaitOutOfSightK
 
 reminders::DueEntry entryOf(qint16 action, reminders::ReminderState state = reminders::ReminderState::Pending) {
     reminders::DueEntry entry;
-    entry.reminder.id = 7;
+    entry.reminder.key = scheduler::OccurrenceKey::row(7);
     entry.reminder.action = action;
     entry.state = state;
     return entry;

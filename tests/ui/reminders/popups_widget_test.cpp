@@ -7,6 +7,7 @@
 #include "ui/reminders/Form3.h"
 
 #include "storage/DatabaseIdentity.h"
+#include "storage/OwedFacts.h"
 #include "storage/TaskPasswords.h"
 
 #include <QAccessible>
@@ -56,7 +57,7 @@ TEST_F(Popups, FivePopupsStackFromTheCornerAndCloseRanksWhenOneGoes) {
     }
     EXPECT_EQ(mPopup::GetFreePopupNum(), -1);
     mPopup::PopupRequest extra;
-    extra.tag = 99;
+    extra.tag = maintest::dueRow(99);
     EXPECT_FALSE(mPopup::ShowPopup(extra)) << "all five places are taken";
 
     // The third from the corner goes: the two above it move down, on the screen too, and the
@@ -353,23 +354,52 @@ TEST_F(Popups, RemindLaterDismissedOrCustomizedKeepsThePopupAChoicePostponesAndC
     menus->dismiss();
     click(0, mPopup::id::kRemindLater);
     EXPECT_TRUE(shown(0));
-    EXPECT_EQ(gCurrentReminderID, id);
+    EXPECT_EQ(gCurrentReminderID, maintest::dueRow(id));
     ASSERT_EQ(menus->shown.size(), 1);
     EXPECT_EQ(menus->shown[0].ids().first(), 10001) << "the choices alone, without OK";
 
     menus->choose(10071);
     click(0, mPopup::id::kRemindLater);
     EXPECT_TRUE(shown(0));
-    EXPECT_EQ(gCurrentReminderID, id);
+    EXPECT_EQ(gCurrentReminderID, maintest::dueRow(id));
     EXPECT_EQ(log.last(), QStringLiteral("openOptionsWindow(1)"));
 
     menus->choose(10003);
     click(0, mPopup::id::kRemindLater);
     EXPECT_FALSE(shown(0));
-    EXPECT_EQ(gCurrentReminderID, -1);
+    EXPECT_FALSE(gCurrentReminderID.has_value());
     EXPECT_FALSE(dueInDatabase(id));
     ASSERT_EQ(gForm1->repTasksOnce->records().count(), 1);
     EXPECT_EQ(gForm1->repTasksOnce->records().at(0).item(mainwindow::taskitem::kKind).caption(), QStringLiteral("Postponed"));
+}
+
+// A reminder carried out while its file could not be written is owed, and the popup, the lists
+// and the menu name it as owed, never by a number that means something else there: its Remind
+// Later menu, dismissed, keeps its popup, and OK acknowledges that reminder alone.
+TEST_F(Popups, AnOwedRemindersMenuDismissedKeepsItsPopupAndOKTakesItOut) {
+    const qint32 due = addDue(DueRow().note(QStringLiteral("recorded")));
+    start();
+    storage::OwedFact fact;
+    fact.identity = storage::ConnectedOwedFactsKey();
+    fact.taskId = addTask(TaskRow::once(at(12, 0)), QStringLiteral("owed"), at(9, 0));
+    fact.eventTime = fact.executedTime = kStart.toMinute();
+    storage::owedFacts().add(fact);
+    arrive();
+    ASSERT_EQ(shownCount(), 2);
+    const int place = popup(0).tag() == QString::number(due) ? 1 : 0;
+    const std::optional<scheduler::OccurrenceKey> owed = mPopup::ReminderOfPopupTag(popup(place).tag());
+    ASSERT_TRUE(owed && owed->isOwed()) << qPrintable(popup(place).tag());
+    EXPECT_TRUE(gForm1->dueEntries().find(*owed).has_value());
+
+    menus->dismiss();
+    click(place, mPopup::id::kRemindLater);
+    EXPECT_TRUE(shown(place)) << "dismissed: the popup stays";
+    EXPECT_EQ(gCurrentReminderID, owed);
+    click(place, mPopup::id::kOK);
+    EXPECT_FALSE(shown(place));
+    EXPECT_FALSE(gForm1->dueEntries().find(*owed).has_value());
+    EXPECT_TRUE(dueInList(due) && dueInDatabase(due)) << "the recorded reminder stays";
+    EXPECT_EQ(storage::owedFacts().facts().first().action, storage::OwedAction::Ok) << "owed with what the user did";
 }
 
 TEST_F(Popups, RunThatFailsClosesThePopupAndTheReminderComesBackWithItsFailure) {
@@ -467,7 +497,7 @@ TEST_F(Popups, WindowOpensTheReminderWindowMaskedAsThePopupWasAndClosesThePopup)
     click(0, mPopup::id::kWindow);
     EXPECT_FALSE(shown(0));
     ASSERT_TRUE(gForm3);
-    EXPECT_EQ(gForm3->pTag, id);
+    EXPECT_EQ(gForm3->pTag, maintest::dueRow(id));
     EXPECT_EQ(gForm3->pBasedID, 8);
     EXPECT_EQ(gForm3->pMode, 2);
     EXPECT_TRUE(gForm3->pLocked);
@@ -528,7 +558,7 @@ TEST_F(Popups, EscClosesTheReminderWindowLeavingItDueAndEnterAcknowledgesIt) {
     EXPECT_TRUE(dueInDatabase(id)) << "and acknowledges nothing";
 
     window = new Form3(gForm1);
-    window->pTag = id;
+    window->pTag = maintest::dueRow(id);
     window->show();
     activate(window);
     window->fdMessage->setFocus();

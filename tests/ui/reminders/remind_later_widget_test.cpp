@@ -25,7 +25,7 @@ protected:
     void selectDue(qint32 id) const {
         controls::ReportList& list = *gForm1->repTasksShow;
         for (int row = 0; row < list.rowCount(); ++row)
-            if (list.rowRecord(row).tag() == id) list.selectRow(row);
+            if (maintest::idAt(list, row) == id) list.selectRow(row);
     }
     vb::Variant taskValue(const char* field) const {
         dao::Recordset rs = db.database().OpenRecordset(QStringLiteral("SELECT %1 FROM Tasks ORDER BY ID DESC").arg(QLatin1String(field)),
@@ -58,7 +58,7 @@ TEST_F(RemindLater, TheDueListsMenuHoldsOKAndTheChoicesInASubMenu) {
     EXPECT_EQ(entries[2].iconId, 10001);
     EXPECT_EQ(entries[4].iconId, 10017) << "no icon of its own";
     EXPECT_EQ(entries[5].iconId, 10102);
-    EXPECT_EQ(gCurrentReminderID, id) << "dismissed: the reminder stays current";
+    EXPECT_EQ(gCurrentReminderID, maintest::dueRow(id)) << "dismissed: the reminder stays current";
     EXPECT_TRUE(dueInDatabase(id));
 }
 
@@ -102,7 +102,7 @@ TEST_F(RemindLater, EachDelayUnitAtAMonthsEnd) {
         EXPECT_FALSE(dueInDatabase(id)) << c.choice;
         EXPECT_EQ(taskValue("SpecifiedTime").toDate(), c.expected) << c.choice;
         EXPECT_EQ(taskValue("PlannedOptions").toInteger(), 2) << c.choice;
-        EXPECT_EQ(gCurrentReminderID, -1);
+        EXPECT_FALSE(gCurrentReminderID.has_value());
     }
     // The two start-up choices.
     for (const auto& [choice, option] : {std::pair{10017, 3}, std::pair{10021, 4}}) {
@@ -122,7 +122,7 @@ TEST_F(RemindLater, APostponementShowsTheTaskInTheOneTimeListAndTakesTheReminder
     addHistory(QStringLiteral("tea"), 12);
     start();
     ASSERT_TRUE(shown(0));
-    handler->RemindLaterAt(id, at(11, 0, 42), false);
+    handler->RemindLaterAt(maintest::dueRow(id), at(11, 0, 42), false);
     EXPECT_FALSE(dueInList(id));
     EXPECT_FALSE(dueInDatabase(id));
     EXPECT_TRUE(shown(0)) << "the operation itself closes no popup";
@@ -143,7 +143,7 @@ TEST_F(RemindLater, AReminderAlreadyAcknowledgedElsewhereIsNoErrorAndItsWindowCl
     click(0, mPopup::id::kWindow);
     ASSERT_TRUE(gForm3);
     QPointer<Form3> window = gForm3.data();
-    handler->TaskShowOK(id);  // acknowledged from the due list meanwhile
+    handler->TaskShowOK(maintest::dueRow(id));  // acknowledged from the due list meanwhile
     menus->choose(10003);
     window->bnRemindLater_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -158,7 +158,7 @@ TEST_F(RemindLater, AChoiceFromTheDueListClosesThatRemindersPopupsAndWindowsOnly
     start();
     const auto openWindow = [](qint32 tag) {
         QPointer<Form3> window = new Form3(gForm1);
-        window->pTag = tag;
+        window->pTag = maintest::dueRow(tag);
         window->show();
         return window;
     };
@@ -191,7 +191,7 @@ TEST_F(RemindLater, AMenuOpenedByAKeyOpensBelowItsButtonAndOneOpenedByAClickAtTh
     Form1& main = start();
     main.show();
     auto* reminder = new Form3(gForm1);
-    reminder->pTag = id;
+    reminder->pTag = maintest::dueRow(id);
     reminder->show();
     reminder->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(reminder));
@@ -272,16 +272,16 @@ TEST_F(RemindLater, ToolbarOKAcknowledgesTheFirstSelectedReminderAndClosesItsPop
     EXPECT_GE(placeOf(b), 0);
     EXPECT_GE(placeOf(c), 0);
     ASSERT_EQ(list.selectedRows().size(), 1);
-    EXPECT_EQ(list.rowRecord(list.selectedRows().first()).tag(), b) << "the row that followed";
+    EXPECT_EQ(maintest::idAt(list, list.selectedRows().first()), b) << "the row that followed";
     EXPECT_EQ(list.focusedRow(), list.selectedRows().first());
     // The last row: the one before it is selected afterwards.
     list.selectRow(list.rowCount() - 1);
     handler->TasksShowOKFromTab();
     EXPECT_FALSE(dueInDatabase(c));
     ASSERT_EQ(list.selectedRows().size(), 1);
-    EXPECT_EQ(list.rowRecord(list.selectedRows().first()).tag(), b);
+    EXPECT_EQ(maintest::idAt(list, list.selectedRows().first()), b);
     EXPECT_EQ(list.focusedRow(), list.selectedRows().first());
-    handler->TaskShowOK(12345);  // not due at all: nothing happens
+    handler->TaskShowOK(maintest::dueRow(12345));  // not due at all: nothing happens
     EXPECT_TRUE(reports->reports.isEmpty());
 }
 

@@ -34,11 +34,11 @@ protected:
         list.selectRow(-1);
         for (const qint32 tag : tags)
             for (int row = 0; row < list.rowCount(); ++row)
-                if (list.rowRecord(row).tag() == tag) list.setRowSelected(row, true);
+                if (maintest::idAt(list, row) == tag) list.setRowSelected(row, true);
     }
     qint32 selectedTag(const controls::ReportList& list) const {
         const QList<int> rows = list.selectedRows();
-        return rows.isEmpty() ? 0 : list.rowRecord(rows.first()).tag();
+        return rows.isEmpty() ? 0 : maintest::idAt(list, rows.first());
     }
 };
 
@@ -83,9 +83,9 @@ TEST_F(Rows, DeletingAsksFirstAndSelectsTheRowThatFollowed) {
     Form1& window = start();
     controls::ReportList& list = *window.repTasksOnce;
     ASSERT_EQ(list.rowCount(), 3);
-    select(list, {list.rowRecord(0).tag()});
-    const qint32 firstRow = list.rowRecord(0).tag();
-    const qint32 secondRow = list.rowRecord(1).tag();
+    select(list, {maintest::idAt(list, 0)});
+    const qint32 firstRow = maintest::idAt(list, 0);
+    const qint32 secondRow = maintest::idAt(list, 1);
 
     questions->answers.push_back(vbNo);
     handler->DeleteTask(true);
@@ -101,7 +101,7 @@ TEST_F(Rows, DeletingAsksFirstAndSelectsTheRowThatFollowed) {
     EXPECT_EQ(list.focusedRow(), list.selectedRows().first());
 
     gDeleteReminderWarning = false;  // single deletions no longer ask
-    select(list, {list.rowRecord(list.rowCount() - 1).tag()});
+    select(list, {maintest::idAt(list, list.rowCount() - 1)});
     handler->DeleteTask(true);
     EXPECT_EQ(questions->shown.size(), 2);
     EXPECT_EQ(db.count(QStringLiteral("Tasks")), 1);
@@ -171,7 +171,7 @@ TEST_F(Rows, ClearingTheHistoryNeedsASelectedRowAndAlwaysAsks) {
     questions->answers.push_back(vbYes);
     handler->TasksLogDeleteAll();
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
-    EXPECT_EQ(window.repTasksLog->records().count(), 0);
+    EXPECT_EQ(window.repTasksLog->entries().count(), 0);
     ASSERT_EQ(questions->shown.size(), 3);
     EXPECT_EQ(questions->shown[0].prompt, lggClearHistoryConfirmation);
     EXPECT_EQ(questions->shown[2].prompt, lggClearHistoryOk);
@@ -195,7 +195,7 @@ TEST_F(Rows, TheSecretOfAPasswordGoesWithTheLastRowThatNamesIt) {
     handler->DeleteTask(true);
     EXPECT_FALSE(db.taskExists(task));
     EXPECT_TRUE(secrets->secrets.contains(key)) << "its due reminder still needs it";
-    handler->TaskShowOK(due);
+    handler->TaskShowOK(maintest::dueRow(due));
     EXPECT_FALSE(secrets->secrets.contains(key)) << "no row names it any more";
 }
 
@@ -234,7 +234,7 @@ TEST_F(Rows, AfterARowWentTheNextRowIsCurrentAndTheListKeepsTheFocus) {
             SCOPED_TRACE(std::string(c.name) + (last ? ", the last row" : ", the first row"));
             ASSERT_GE(list.rowCount(), 2);
             const int row = last ? list.rowCount() - 1 : 0;
-            const qint32 next = list.rowRecord(last ? row - 1 : row + 1).tag();
+            const qint32 next = maintest::idAt(list, last ? row - 1 : row + 1);
             list.selectRow(row);
             list.setFocusedRow(row);
             QWidget* button = window.Toolbar->shownButton(c.command);
@@ -243,7 +243,7 @@ TEST_F(Rows, AfterARowWentTheNextRowIsCurrentAndTheListKeepsTheFocus) {
             c.answer();
             QTest::keyClick(button, Qt::Key_Return);
             ASSERT_EQ(list.selectedRows().size(), 1);
-            EXPECT_EQ(list.rowRecord(list.selectedRows().first()).tag(), next);
+            EXPECT_EQ(maintest::idAt(list, list.selectedRows().first()), next);
             EXPECT_EQ(list.focusedRow(), list.selectedRows().first());
             EXPECT_TRUE(window.CommandBars1->isEnabled(c.rowCommand));
             const QWidget* focused = QApplication::focusWidget();

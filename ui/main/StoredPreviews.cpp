@@ -1,0 +1,57 @@
+#include "ui/main/StoredPreviews.h"
+
+#include "ui/main/ListRow.h"
+#include "ui/main/OccurrenceRows.h"
+
+#include "runtime/dao/Recordset.h"
+#include "scheduler/TaskRecordReader.h"
+#include "storage/StorageState.h"
+
+#include <algorithm>
+
+namespace mainwindow {
+
+namespace {
+
+/// The columns a preview is made of.
+const QString kPreviewColumns = QStringLiteral(
+    "ID, AcionType, Note, TaskObjectPath, EmailSubject, EmailMessage, SoundType, SoundPath");
+
+}  // namespace
+
+QString StoredPreviews::previewOf(qint32 rowId) const {
+    dao::Recordset rows = gDatabase.OpenRecordset(QStringLiteral("SELECT ") + kPreviewColumns + QStringLiteral(" FROM ") +
+                                                      (log_ ? QStringLiteral("TasksLog") : QStringLiteral("TasksShow")) +
+                                                      QStringLiteral(" WHERE ID = ?"),
+                                                  dao::dbOpenForwardOnly, {vb::Variant(rowId)});
+    QString preview;
+    if (!rows.Eof()) {
+        OccurrenceFields fields;
+        scheduler::TaskRecordReader(rows).readInto(fields.task);
+        fields.key = scheduler::OccurrenceKey::row(rowId);
+        preview = OccurrencePreviewOf(fields, log_);
+    }
+    rows.Close();
+    return preview;
+}
+
+std::vector<qint32> StoredPreviews::rowsMatching(const QString& text) const {
+    QString sql = QStringLiteral("SELECT ") + kPreviewColumns + QStringLiteral(" FROM ") +
+                  (log_ ? QStringLiteral("TasksLog") : QStringLiteral("TasksShow"));
+    if (from_) sql += QStringLiteral(" WHERE ExecutedTime >= ?");
+    dao::Recordset rows = from_ ? gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly, {*from_})
+                                : gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly);
+    std::vector<qint32> matching;
+    const scheduler::TaskRecordReader reader(rows);
+    OccurrenceFields fields;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        reader.readInto(fields.task);
+        fields.key = scheduler::OccurrenceKey::row(fields.task.ID);
+        if (MatchesSearchText(OccurrencePreviewOf(fields, log_), text)) matching.push_back(fields.task.ID);
+    }
+    rows.Close();
+    std::sort(matching.begin(), matching.end());
+    return matching;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,30 @@
+#pragma once
+// The preview texts of the due list's or the history's rows, read from the connected task
+// database when they are needed: one row's for its tooltip, every row's of the list at once
+// for the search bar. The list keeps none of them.
+
+#include "ui/main/OccurrenceEntries.h"
+
+#include "runtime/vb/VbDate.h"
+
+#include <optional>
+
+namespace mainwindow {
+
+class StoredPreviews final : public OccurrencePreviews {
+public:
+    /// The rows of TasksLog (`log`) or TasksShow.
+    explicit StoredPreviews(bool log) : log_(log) {}
+
+    /// The list holds the rows from this ExecutedTime on (nothing: every row).
+    void setFrom(std::optional<vb::VbDate> from) { from_ = from; }
+
+    QString previewOf(qint32 rowId) const override;
+    std::vector<qint32> rowsMatching(const QString& text) const override;
+
+private:
+    const bool log_;
+    std::optional<vb::VbDate> from_;
+};
+
+}  // namespace mainwindow
