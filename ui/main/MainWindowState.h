@@ -8,8 +8,8 @@
 extern bool gMainFormVisible;
 /// The main window's last state other than minimized: 0 normal, 2 maximized.
 extern qint16 gMainWindowState;
-/// The TasksShow ID that the remind-later menu's commands act on; the dispatcher sets it to -1
-/// after every command except "Customize menu items...".
+/// The TasksShow ID that the remind-later menu's commands act on, set by the menu while its
+/// chosen command runs; 0 otherwise.
 extern qint32 gCurrentReminderID;
 
 /// The search bar's filter of each list: the flag is set while a filter is applied, the text

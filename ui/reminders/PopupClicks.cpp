@@ -91,10 +91,11 @@ void PopupControl1_ItemClick(int index, int position) {
         case id::kMask: setLock(popup, clicked, true); break;
         case id::kWindow: openReminderWindow(popup); break;
         case id::kRemindLater:
-            if (handler == nullptr) break;
-            gCurrentReminderID = number(tag);
-            handler->PopupMenuLater(false);
-            if (gCurrentReminderID == -1) closeIfStillShowing(popup, tag);
+            if (handler != nullptr)
+                handler->PopupMenuLater(number(tag), false, nullptr, [index, tag](reminders::LaterMenuOutcome outcome) {
+                    if (outcome == reminders::LaterMenuOutcome::Done && gForm1 != nullptr)
+                        closeIfStillShowing(gForm1->PopupControl1.place(index), tag);
+                });
             break;
         case id::kRun:
             if (handler != nullptr) handler->RunOnRequest(number(tag));

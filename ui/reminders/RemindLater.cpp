@@ -22,16 +22,20 @@
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QPointer>
+#include <memory>
+
 namespace reminders {
 
 using controls::ControlType;
 namespace cmd = mainwindow::cmd;
 
-void ReminderHandler::PopupMenuLater(bool okIsPresent, const QWidget* opener) {
+void ReminderHandler::PopupMenuLater(qint32 reminderId, bool okIsPresent, const QWidget* opener,
+                                     std::function<void(LaterMenuOutcome)> then) {
     ErrTrap::passOn("Form1.PopupMenuLater(OKIsPresent)", ErrTrap::args(okIsPresent), [&] {
         if (gForm1 == nullptr) return;
         Form1& window = *gForm1;
-        const std::unique_ptr<controls::CommandBar> bar = window.CommandBars1->addPopupBar(QStringLiteral("Popup"));
+        std::unique_ptr<controls::CommandBar> bar = window.CommandBars1->addPopupBar(QStringLiteral("Popup"));
         controls::CommandBarControls* choices = &bar->controls();
         if (okIsPresent) {
             window.AddButton(*choices, ControlType::Button, cmd::kLaterOK, lggLaterOk, false, 0);
@@ -43,8 +47,26 @@ void ReminderHandler::PopupMenuLater(bool okIsPresent, const QWidget* opener) {
         for (const LaterMenuItem& item : ParseLaterMenuItems(gLaterMenuItems))
             window.AddButton(*choices, ControlType::Button, item.id, *LaterCaption(item.id), item.beginGroup,
                              LaterIconId(item.id));
-        // Modal: a chosen command has been carried out when this returns.
-        bar->showPopup(0, opener);
+        controls::PopupRequest request;
+        request.opener = opener;
+        // The dispatcher's commands act on gCurrentReminderID: the reminder the menu is for,
+        // while it is still due, and only while its command runs.
+        const auto gone = std::make_shared<bool>(false);
+        request.stillMeant = [reminderId, gone](const controls::CommandBarControl& chosen) {
+            if (chosen.id() == cmd::kLaterCustomize) return true;
+            *gone = gForm1 == nullptr || findRecord(*gForm1->repTasksShow, reminderId) == nullptr;
+            if (!*gone) gCurrentReminderID = reminderId;
+            return !*gone;
+        };
+        request.closed = [self = QPointer<ReminderHandler>(this), gone, then = std::move(then)](const controls::CommandBarControl* ran) {
+            gCurrentReminderID = 0;
+            const bool done = *gone || (ran != nullptr && ran->id() != cmd::kLaterCustomize);
+            if (self == nullptr || !then) return;
+            ErrTrap::topLevel("Form1.PopupMenuLater(OKIsPresent)", {}, [&] {
+                then(done ? LaterMenuOutcome::Done : LaterMenuOutcome::Dismissed);
+            });
+        };
+        laterMenu_ = window.CommandBars1->showPopup(std::move(bar), std::move(request));
     });
 }
 
@@ -53,10 +75,9 @@ void ReminderHandler::PopupMenuLater0(bool okIsPresent, const QWidget* opener) {
         if (gForm1 == nullptr) return;
         const std::optional<qint32> id = selectedTag(*gForm1->repTasksShow);
         if (!id) return;
-        gCurrentReminderID = *id;
-        PopupMenuLater(okIsPresent, opener);
-        // -1: a command of the menu was carried out (the dispatcher's sign).
-        if (gCurrentReminderID == -1) CloseRemindersOf(*id);
+        PopupMenuLater(*id, okIsPresent, opener, [self = QPointer<ReminderHandler>(this), id = *id](LaterMenuOutcome outcome) {
+            if (self != nullptr && outcome == LaterMenuOutcome::Done) self->CloseRemindersOf(id);
+        });
     });
 }
 

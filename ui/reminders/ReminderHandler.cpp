@@ -10,6 +10,7 @@
 #include "ui/main/Form1.h"
 
 #include "core/ErrTrap.h"
+#include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/ReportRecord.h"
 #include "runtime/registry/Registry.h"
@@ -184,6 +185,8 @@ void ReminderHandler::CloseAllReminders() {
         {
             // Each closing popup frees its place; no pass runs while they close.
             const FlagScope closing(closingAll_);
+            // The remind-later menu of a reminder that goes with them closes too.
+            if (gForm1 != nullptr && gForm1->CommandBars1) gForm1->CommandBars1->closePopup(laterMenu_);
             mPopup::CloseAllPopups();
             UnloadReminderWindows();
         }

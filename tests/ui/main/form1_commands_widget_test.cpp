@@ -93,26 +93,25 @@ TEST_F(Commands, EachIdReachesItsOperation) {
         window.executeCommand(c.id);
         EXPECT_EQ(log.last(), c.call) << c.id << " on tab " << c.tab;
     }
-    // The remind-later menu's commands act on the reminder and then let go of it, except
-    // "Customize menu items...".
+    // The remind-later menu's commands act on the reminder the menu names while its command
+    // runs; the dispatcher writes no sign of its own into it (the menu says what came of it).
     const struct {
         int id;
         QString call;
-        qint32 after;
     } laterCases[] = {
-        {10000, QStringLiteral("TaskShowOK(42)"), -1},
-        {10003, later10, -1},
-        {10017, QStringLiteral("RemindLaterAt(42,1899-12-30 00:00:00,0)"), -1},
-        {10021, QStringLiteral("RemindLaterAt(42,1899-12-30 00:00:00,1)"), -1},
-        {10071, QStringLiteral("openOptionsWindow(1)"), 42},
-        {10018, QString(), -1},
+        {10000, QStringLiteral("TaskShowOK(42)")},
+        {10003, later10},
+        {10017, QStringLiteral("RemindLaterAt(42,1899-12-30 00:00:00,0)")},
+        {10021, QStringLiteral("RemindLaterAt(42,1899-12-30 00:00:00,1)")},
+        {10071, QStringLiteral("openOptionsWindow(1)")},
+        {10018, QString()},
     };
     for (const auto& c : laterCases) {
         gCurrentReminderID = 42;
         log.calls.clear();
         window.executeCommand(c.id);
         EXPECT_EQ(log.last(), c.call) << c.id;
-        EXPECT_EQ(gCurrentReminderID, c.after) << c.id;
+        EXPECT_EQ(gCurrentReminderID, 42) << c.id;
     }
     EXPECT_TRUE(reports->reports.isEmpty());
 }

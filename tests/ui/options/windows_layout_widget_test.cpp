@@ -47,7 +47,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -536,19 +535,13 @@ TEST_P(WindowsLayoutTest, TheRemindLaterMenuOpensAtItsButtonInOneColumnWithinThe
     ASSERT_NE(button, nullptr);
     QStringList found{QStringLiteral("no menu opened")};
     int items = 0;
-    // Looked at once it shows, from within its own event loop.
-    int looks = 0;
-    std::function<void()> lookAtTheMenu = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr || !menu->isVisible()) {
-            if (++looks < 500) QTimer::singleShot(10, button, lookAtTheMenu);
-            return;
-        }
-        found = menuFaults(*menu, *button, items);
-        menu->close();
-    };
-    QTimer::singleShot(0, button, lookAtTheMenu);
     QTest::mouseClick(button, Qt::LeftButton);
+    const auto shownMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    // The menu opens without waiting for the user; it is looked at once the desktop shows it.
+    if (QTest::qWaitFor([&] { return shownMenu() != nullptr && shownMenu()->isVisible(); })) {
+        found = menuFaults(*shownMenu(), *button, items);
+        shownMenu()->close();
+    }
     EXPECT_GT(items, 20) << "the whole default menu";
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The drop-down menu of a toolbar button opens with QMenu::popup(), below the button, by a
+// click or a key (Space, Enter, Down): Qt's tool button opens its menu with exec(), an event
+// loop nested in the press, where the timers' work would run inside the user's click.
+
+class QToolButton;
+
+namespace controls {
+
+/// Takes over the opening of `button`'s menu for as long as the button lives.
+void openMenuWithoutWaiting(QToolButton& button);
+
+/// Opens the button's menu below it and returns at once; nothing for a button without a menu.
+void openMenuBelow(QToolButton& button);
+
+}  // namespace controls
