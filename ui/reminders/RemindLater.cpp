@@ -89,7 +89,7 @@ void ReminderHandler::RemindLaterAt(qint32 reminderId, vb::VbDate newTime, bool 
             storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime, storage::OwedAction::Later,
                                            newTime, eachStartup);
             model_.remove(reminderId);
-            if (gForm1 != nullptr) removeRecords(*gForm1->repTasksShow, reminderId);
+            if (gForm1 != nullptr) removeKeepingPlace(*gForm1->repTasksShow, reminderId, true);
             return;
         }
         const std::optional<scheduler::TaskRecord> task =
@@ -100,7 +100,8 @@ void ReminderHandler::RemindLaterAt(qint32 reminderId, vb::VbDate newTime, bool 
         if (gForm1 == nullptr) return;
         editor::editorHost().AddRecord(PostponedListEntry(*task));
         gForm1->Populate(scheduler::TaskList::Once);
-        removeRecords(*gForm1->repTasksShow, reminderId);
+        // The user goes on with the next reminder, as after OK.
+        removeKeepingPlace(*gForm1->repTasksShow, reminderId, true);
     });
 }
 
