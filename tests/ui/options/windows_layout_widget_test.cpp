@@ -36,7 +36,9 @@
 #include "scheduler/TaskRecord.h"
 #include "texts/mLanguageEng.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMenu>
@@ -121,6 +123,21 @@ protected:
         return found;
     }
 
+    /// The drop-down lists and date boxes shown lower than they need: some styles (Adwaita)
+    /// draw such a box as bare text, without its frame and arrow.
+    static QStringList squeezedBoxes(const QWidget& window) {
+        QStringList found;
+        for (const QWidget* box : window.findChildren<QWidget*>()) {
+            if (!box->isVisible() || (qobject_cast<const QComboBox*>(box) == nullptr && qobject_cast<const QAbstractSpinBox*>(box) == nullptr))
+                continue;
+            const int needed = box->minimumSizeHint().height();
+            // A date box is named by the picker that holds it.
+            const QString name = box->objectName().isEmpty() ? box->parentWidget()->objectName() : box->objectName();
+            if (box->height() < needed) found << QStringLiteral("%1 is %2 px high, it needs %3").arg(name).arg(box->height()).arg(needed);
+        }
+        return found;
+    }
+
     /// What is cut in the editor, for every kind of schedule on both pages, chosen one after
     /// the other in the open editor; the editor keeps its size rule and never narrows.
     QStringList cutInTheEditor(Form2& editor) {
@@ -131,6 +148,8 @@ protected:
             editor.opPlanned->button(2)->click();  // the specified time's date box and clock
             const QString name = editor.cmbType->list(kind);
             for (const QString& line : cutOnEveryPage(editor, *editor.TabControl1)) found << name + QStringLiteral(" / ") + line;
+            for (const QString& line : onEveryPage(*editor.TabControl1->tabBar(), [&editor] { return squeezedBoxes(editor); }))
+                found << name + QStringLiteral(" / ") + line;
             if (editor.width() < widest)
                 found << name + QStringLiteral(": the editor narrowed from %1 to %2 px").arg(widest).arg(editor.width());
             widest = std::max(widest, editor.width());
