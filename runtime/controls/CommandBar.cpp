@@ -40,7 +40,7 @@ protected:
         auto* button = qobject_cast<QToolButton*>(watched);
         if (!enter || button == nullptr || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
         if (!button->isEnabled()) return true;
-        if (button->menu() != nullptr) openMenuBelow(*button);
+        if (menuOf(*button) != nullptr) openMenuBelow(*button);
         else button->click();
         return true;
     }

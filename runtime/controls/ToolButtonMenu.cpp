@@ -1,5 +1,6 @@
 #include "runtime/controls/ToolButtonMenu.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -43,13 +44,19 @@ private:
 
 }  // namespace
 
+QMenu* menuOf(const QToolButton& button) {
+    // A toolbar's button carries the menu of its action, which QToolButton::menu() does not name.
+    if (QMenu* own = button.menu()) return own;
+    return button.defaultAction() != nullptr ? button.defaultAction()->menu<QMenu*>() : nullptr;
+}
+
 void openMenuWithoutWaiting(QToolButton& button) {
     if (button.findChild<MenuOpener*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
     button.installEventFilter(new MenuOpener(button));
 }
 
 void openMenuBelow(QToolButton& button) {
-    QMenu* menu = button.menu();
+    QMenu* menu = menuOf(button);
     if (menu == nullptr || menu->isVisible()) return;
     // The button looks pressed while its menu is open, as Qt's own opening shows it.
     button.setDown(true);

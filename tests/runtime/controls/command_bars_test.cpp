@@ -19,7 +19,9 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -299,6 +301,32 @@ TEST_F(CommandBarsTest, TheRealMenuOpensWithoutWaitingAndRunsTheItemChosenAfterI
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(log.size(), 2);
     EXPECT_EQ(closed.size(), 2);
+}
+
+// A toolbar's button with a menu opens it below itself by a click, Space, Enter or Down, and
+// returns at once: the menu is open while the event that opened it is over.
+TEST_F(CommandBarsTest, AToolbarsMenuButtonOpensItsMenuByClickAndKeyWithoutWaiting) {
+    CommandBar& toolBar = bars.addToolBar(QStringLiteral("lggToolbarCategories"));
+    CommandBarControl& program = toolBar.controls().add(ControlType::Popup, 10100, QStringLiteral("Program"));
+    program.subBar()->controls().add(ControlType::Button, 10101, QStringLiteral("Hide/Restore"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* button = qobject_cast<QToolButton*>(toolBar.toolBar()->widgetForAction(program.action()));
+    ASSERT_NE(button, nullptr);
+    const std::function<void()> opens[] = {
+        [button] { QTest::mouseClick(button, Qt::LeftButton); },
+        [button] { QTest::keyClick(button, Qt::Key_Space); },
+        [button] { QTest::keyClick(button, Qt::Key_Return); },
+        [button] { QTest::keyClick(button, Qt::Key_Down); },
+    };
+    for (std::size_t way = 0; way < std::size(opens); ++way) {
+        button->setFocus();
+        opens[way]();
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(shown, nullptr) << "way " << way << ": no menu open";
+        EXPECT_EQ(shown, program.menu()) << "way " << way;
+        shown->close();
+    }
 }
 
 TEST_F(CommandBarsTest, TheTipsOfTheToolbarsButtonsFollowTheShowTipsChoice) {
