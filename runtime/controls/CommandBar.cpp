@@ -1,10 +1,10 @@
 #include "runtime/controls/CommandBar.h"
 
 #include "runtime/controls/CommandBars.h"
+#include "runtime/controls/ToolButtonMenu.h"
 #include "runtime/vb/VbError.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
@@ -40,7 +40,7 @@ protected:
         auto* button = qobject_cast<QToolButton*>(watched);
         if (!enter || button == nullptr || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
         if (!button->isEnabled()) return true;
-        if (button->popupMode() == QToolButton::InstantPopup && button->menu() != nullptr) button->showMenu();
+        if (menuOf(*button) != nullptr) openMenuBelow(*button);
         else button->click();
         return true;
     }
@@ -61,27 +61,6 @@ CommandBar::~CommandBar() {
 }
 
 const CommandBar& CommandBar::root() const { return *root_; }
-
-namespace {
-
-/// Where a popup menu shows: at the pointer, or below the button that opened it by a key.
-QPoint popupPlace(const QWidget* opener) {
-    const QPoint pointer = QCursor::pos();
-    if (opener == nullptr || !opener->isVisible()) return pointer;
-    const QRect button(opener->mapToGlobal(QPoint(0, 0)), opener->size());
-    return button.contains(pointer) ? pointer : button.bottomLeft() + QPoint(0, 1);
-}
-
-}  // namespace
-
-void CommandBar::showPopup(int flags, const QWidget* opener) {
-    if (kind_ != Kind::Popup) vb::Raise(vb::err::kInvalidProcedureCall);
-    const QPoint place = bars_.popupPlace_ ? *bars_.popupPlace_ : popupPlace(opener);
-    openerRect_ = opener != nullptr && opener->isVisible() ? QRect(opener->mapToGlobal(QPoint(0, 0)), opener->size()) : QRect();
-    const CommandBarControl* chosen = bars_.popupPresenter().present(*this, place, flags);
-    openerRect_ = QRect();
-    if (chosen && holds(*chosen)) bars_.dispatch(const_cast<CommandBarControl&>(*chosen));
-}
 
 void CommandBar::setShowCaptions(bool show) {
     showCaptions_ = show;
@@ -108,8 +87,10 @@ void CommandBar::renderToolBar() {
         button->setFocusPolicy(Qt::TabFocus);
         button->installEventFilter(enterPresses_);
         // A sub-menu's button opens its menu below itself, by click or key alike.
-        if (auto* menuButton = qobject_cast<QToolButton*>(button); menuButton != nullptr && control->menu() != nullptr)
+        if (auto* menuButton = qobject_cast<QToolButton*>(button); menuButton != nullptr && control->menu() != nullptr) {
             menuButton->setPopupMode(QToolButton::InstantPopup);
+            openMenuWithoutWaiting(*menuButton);
+        }
     }
 }
 

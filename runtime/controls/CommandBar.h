@@ -5,13 +5,9 @@
 // Contract:
 // - Controls are added in order with controls().add(type, id, caption); the same ID may
 //   appear any number of times, in one bar or in several.
-// - showPopup() (popup bars only) is modal: it shows the bar through the CommandBars'
-//   PopupPresenter at the mouse pointer and, when the user chose an enabled control that is
-//   not a sub-menu, raises CommandBars::execute for it before it returns. A dismissed menu
-//   raises nothing. Calling it on another kind of bar raises run-time error 5. A menu that a
-//   button opens (its `opener`) is given that position (the pointer where the pointer is on the
-//   button, else below the button's left edge), and while it shows, openerRect() is the
-//   button's rectangle on the screen, so that the menu can open beside it, never over it.
+// - A popup bar shows through CommandBars::showPopup(), which takes it over for its showing.
+//   While it shows, openerRect() is the screen rectangle of the button that opened it (its
+//   `opener`, where one did), so that the menu can open beside it, never over it.
 // - A toolbar runs execute when one of its buttons is clicked, or pressed by Space or Enter
 //   while it has the focus.
 
@@ -61,7 +57,6 @@ public:
     /// The bar that holds this one: itself for a toolbar or popup bar.
     const CommandBar& root() const;
 
-    void showPopup(int flags = 0, const QWidget* opener = nullptr);
     /// The screen rectangle of the button that opened the menu showing now; null for none.
     QRect openerRect() const { return openerRect_; }
 

@@ -2,16 +2,37 @@
 
 #include "runtime/controls/ImageList.h"
 #include "runtime/controls/ToolBarOverflow.h"
+#include "runtime/vb/VbError.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCursor>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace controls {
+
+namespace {
+
+/// Where a popup menu shows: at the pointer, or below the button that opened it by a key.
+QPoint popupPlace(const QWidget* opener) {
+    const QPoint pointer = QCursor::pos();
+    if (opener == nullptr || !opener->isVisible()) return pointer;
+    const QRect button(opener->mapToGlobal(QPoint(0, 0)), opener->size());
+    return button.contains(pointer) ? pointer : button.bottomLeft() + QPoint(0, 1);
+}
+
+PopupTicket nextTicket() {
+    static PopupTicket last = 0;
+    return ++last;
+}
+
+}  // namespace
 
 CommandBars::CommandBars(QMainWindow& window)
     : window_(window), presenter_(std::make_shared<MenuPopupPresenter>()) {
@@ -21,6 +42,8 @@ CommandBars::CommandBars(QMainWindow& window)
 }
 
 CommandBars::~CommandBars() {
+    // The window goes: its open menus close, and nobody is left to hear of them.
+    for (Showing& showing : std::exchange(showing_, {})) showing.presenter->withdraw(*showing.bar);
     attached_.clear();
     toolBars_.clear();
 }
@@ -43,6 +66,50 @@ CommandBar& CommandBars::addToolBar(const QString& title) {
 
 std::unique_ptr<CommandBar> CommandBars::addPopupBar(const QString& name) {
     return std::unique_ptr<CommandBar>(new CommandBar(*this, CommandBar::Kind::Popup, name, nullptr, nullptr));
+}
+
+PopupTicket CommandBars::showPopup(std::unique_ptr<CommandBar> bar, PopupRequest request) {
+    if (bar == nullptr || bar->kind() != CommandBar::Kind::Popup) vb::Raise(vb::err::kInvalidProcedureCall);
+    const QWidget* opener = request.opener;
+    const QPoint place = popupPlace_ ? *popupPlace_ : popupPlace(opener);
+    bar->openerRect_ = opener != nullptr && opener->isVisible() ? QRect(opener->mapToGlobal(QPoint(0, 0)), opener->size()) : QRect();
+    const PopupTicket ticket = nextTicket();
+    const int flags = request.flags;
+    CommandBar& shown = *bar;
+    // A presenter installed while the menu is open does not take it over.
+    std::shared_ptr<PopupPresenter> presenter = presenter_;
+    showing_.push_back({ticket, std::move(bar), std::move(request), presenter});
+    presenter->present(shown, place, flags, [bars = QPointer<CommandBars>(this), ticket](const CommandBarControl* chosen) {
+        if (bars) bars->answered(ticket, chosen);
+    });
+    return ticket;
+}
+
+void CommandBars::closePopup(PopupTicket ticket) {
+    std::optional<Showing> showing = takeShowing(ticket);
+    if (!showing) return;
+    showing->presenter->withdraw(*showing->bar);
+    if (showing->request.closed) showing->request.closed(nullptr);
+}
+
+void CommandBars::answered(PopupTicket ticket, const CommandBarControl* chosen) {
+    // The bar lives until the requester has heard what came of it.
+    std::optional<Showing> showing = takeShowing(ticket);
+    if (!showing) return;
+    const CommandBarControl* ran = nullptr;
+    if (chosen != nullptr && showing->bar->holds(*chosen) && chosen->type() != ControlType::Popup &&
+        isEnabled(chosen->id()) && (!showing->request.stillMeant || showing->request.stillMeant(*chosen)) &&
+        dispatch(const_cast<CommandBarControl&>(*chosen)))
+        ran = chosen;
+    if (showing->request.closed) showing->request.closed(ran);
+}
+
+std::optional<CommandBars::Showing> CommandBars::takeShowing(PopupTicket ticket) {
+    const auto found = std::find_if(showing_.begin(), showing_.end(), [ticket](const Showing& s) { return s.ticket == ticket; });
+    if (found == showing_.end()) return std::nullopt;
+    Showing taken = std::move(*found);
+    showing_.erase(found);
+    return taken;
 }
 
 void CommandBars::attachMenu(QMenu& menu, std::unique_ptr<CommandBar> bar) {
@@ -159,10 +226,11 @@ void CommandBars::onTriggered(CommandBarControl& control) {
     if (control.parentBar().root().dispatchOnTrigger_) dispatch(control);
 }
 
-void CommandBars::dispatch(CommandBarControl& control) {
-    if (control.type() == ControlType::Popup || !isEnabled(control.id())) return;
+bool CommandBars::dispatch(CommandBarControl& control) {
+    if (control.type() == ControlType::Popup || !isEnabled(control.id())) return false;
     applyState(control);
     emit execute(&control);
+    return true;
 }
 
 }  // namespace controls

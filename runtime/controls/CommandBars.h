@@ -14,15 +14,18 @@
 //   buttons look in the large list first, menu items in the small one; a key in neither list
 //   means no image. Lists set later apply to the controls that exist.
 // - execute(control) is raised synchronously, once per chosen control: for a toolbar button
-//   when it is clicked; for a popup bar inside CommandBar::showPopup() before it returns; for
-//   a menu filled with attachMenu() when its item is triggered. Never for a sub-menu or a
-//   disabled control. The control lives at least until the handler returns. Qt's own toggling
-//   of check items is undone: only setChecked() changes a checked state. A handler may show
-//   further popup bars (they nest); it must not destroy these CommandBars or the bar being
-//   shown (a command that closes the window does so after the handler, e.g. deleteLater).
-// - Popup bars are made with addPopupBar() for one showing and belong to the caller; they
-//   must go before their CommandBars. attachMenu() fills a menu that lives on (the tray
-//   icon's) and keeps the bar alive until the menu is filled again or destroyed.
+//   when it is clicked; for a popup bar once its menu has closed (from the event loop, never
+//   inside the handler that showed it); for a menu filled with attachMenu() when its item is
+//   triggered. Never for a sub-menu or a disabled control. The control lives at least until
+//   the handler returns. Qt's own toggling of check items is undone: only setChecked() changes
+//   a checked state. A handler may show further popup bars; it must not destroy these
+//   CommandBars (a command that closes the window does so after the handler, e.g. deleteLater).
+// - Popup bars are made with addPopupBar() for one showing: showPopup() takes the bar over and
+//   returns at once, without waiting for the menu. The choice runs after the menu closed, only
+//   while what the menu was opened for is still there (PopupRequest::stillMeant), and the
+//   requester hears what came of it. closePopup() takes a menu away unchosen; menus still open
+//   when these CommandBars go close without a word. attachMenu() fills a menu that lives on
+//   (the tray icon's) and keeps the bar alive until the menu is filled again or destroyed.
 // - The PopupPresenter is the test seam of every popup bar (PopupPresenter.h).
 // - A toolbar's commands that do not fit are in the menu of its overflow arrow, which opens
 //   below the arrow (ToolBarOverflow.h).
@@ -37,6 +40,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -48,6 +52,25 @@ class QMenu;
 namespace controls {
 
 class ImageList;
+
+/// How a popup bar shows, and what follows the user's choice.
+struct PopupRequest {
+    /// popupflags
+    int flags = 0;
+    /// The button that opened the menu: the menu shows at the pointer where the pointer is on
+    /// the button, else below the button's left edge (a key pressed it), and never over it.
+    const QWidget* opener = nullptr;
+    /// Asked once the menu has closed with `chosen`, just before its command runs: false when
+    /// what the command acts on (the row, the reminder the menu was opened for) has gone
+    /// meanwhile, and nothing runs. It may make that again what the command acts on.
+    std::function<bool(const CommandBarControl& chosen)> stillMeant;
+    /// Told once, after the menu closed and the chosen command ran: the control that ran,
+    /// nullptr when none did (dismissed, taken away, disabled meanwhile, no longer meant).
+    std::function<void(const CommandBarControl* ran)> closed;
+};
+
+/// Names one showing of a popup bar; never the same twice in a run.
+using PopupTicket = quint64;
 
 class CommandBars : public QObject {
     Q_OBJECT
@@ -74,6 +97,12 @@ public:
     void setImageLists(const ImageList* small, const ImageList* large);
     void setShowToolTips(bool show);
     bool showToolTips() const { return showToolTips_; }
+
+    /// Shows the popup bar `bar` (from addPopupBar()) as a menu and returns at once. Raises
+    /// run-time error 5 for another kind of bar.
+    PopupTicket showPopup(std::unique_ptr<CommandBar> bar, PopupRequest request = {});
+    /// Takes the menu of that showing away if it is still open; its `closed` hears that nothing ran.
+    void closePopup(PopupTicket ticket);
 
     void setPopupPresenter(std::shared_ptr<PopupPresenter> presenter);
     PopupPresenter& popupPresenter() const { return *presenter_; }
@@ -111,7 +140,17 @@ private:
     void unregisterControl(CommandBarControl& control);
     void applyState(CommandBarControl& control) const;
     void applyImage(CommandBarControl& control) const;
-    void dispatch(CommandBarControl& control);
+    /// Raises execute for the control unless it is a sub-menu or disabled; true when it did.
+    bool dispatch(CommandBarControl& control);
+    /// A popup bar's menu closed with `chosen` (nullptr: dismissed).
+    void answered(PopupTicket ticket, const CommandBarControl* chosen);
+    struct Showing {
+        PopupTicket ticket;
+        std::unique_ptr<CommandBar> bar;
+        PopupRequest request;
+        std::shared_ptr<PopupPresenter> presenter;
+    };
+    std::optional<Showing> takeShowing(PopupTicket ticket);
     void onTriggered(CommandBarControl& control);
     State& stateOf(int id);
 
@@ -127,6 +166,7 @@ private:
     bool showToolTips_ = true;
     std::shared_ptr<PopupPresenter> presenter_;
     std::optional<QPoint> popupPlace_;
+    std::vector<Showing> showing_;
 };
 
 }  // namespace controls

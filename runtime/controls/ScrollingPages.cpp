@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QScrollBar>
 #include <QStyle>
@@ -27,6 +28,19 @@ ScrollingPages::ScrollingPages(QWidget* pages, Sizing sizing, QWidget* parent) :
     // Wherever the focus comes from (a label's key, Tab, a field the window points the user
     // to), the control that takes it is scrolled into view: the user never types blind.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showFocused(now); });
+    // An access key reaches its control (or a label's field) as a shortcut event; where that
+    // control holds the focus already, no focus change shows it.
+    qApp->installEventFilter(this);
+}
+
+bool ScrollingPages::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut && watched->isWidgetType()) {
+        auto* control = static_cast<QWidget*>(watched);
+        if (const auto* label = qobject_cast<QLabel*>(control); label != nullptr && label->buddy() != nullptr)
+            control = label->buddy();
+        showFocused(control->focusProxy() != nullptr ? control->focusProxy() : control);
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void ScrollingPages::showFocused(QWidget* control) {

@@ -15,7 +15,8 @@
 // - Keep: the pages' least size; between two fits the area only grows, so that pages that
 //   show and hide parts as choices change do not make the window jump back and forth.
 // The area itself is no Tab stop: the focus goes to the controls on its pages, and a control
-// that takes the focus is scrolled into view.
+// that takes the focus is scrolled into view, as is one reached by its access key while it
+// holds the focus already (scrolled away by the wheel, its key still toggles it).
 
 #include <QRect>
 #include <QScrollArea>
@@ -49,6 +50,7 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// What the pages ask for, at least what the area kept, before the work area bounds it.

@@ -20,8 +20,11 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +32,14 @@ namespace {
 /// task, 3255 twips every option of a one-time task (15 twips per pixel).
 constexpr int kShortTimingFrame = 1455 / 15;
 constexpr int kTallTimingFrame = 3255 / 15;
+
+/// The height the frame's shown rows need at least: under the roomier boxes of some styles
+/// (Adwaita) more than the design's, and a box squeezed below its height is drawn as bare text,
+/// without its frame and arrow.
+int neededHeight(QWidget& frame) {
+    for (QLayout* layout : frame.findChildren<QLayout*>()) layout->invalidate();
+    return frame.minimumSizeHint().height();
+}
 
 /// How many lead-time units a kind offers: minutes for hourly, one more per kind after it, all
 /// five for yearly and the one-time kinds.
@@ -78,7 +89,7 @@ void Form2::setTimingForKind(int kind) {
                          static_cast<QWidget*>(opPlanned->button(4)), static_cast<QWidget*>(DTPicker2),
                          static_cast<QWidget*>(GroupBox6)})
         row->setVisible(!repeating);
-    Frame11->setFixedHeight(repeating ? kShortTimingFrame : kTallTimingFrame);
+    Frame11->setFixedHeight(std::max(repeating ? kShortTimingFrame : kTallTimingFrame, neededHeight(*Frame11)));
     frmStartEnd->setVisible(repeating);
     if (!repeating) return;
     if (opPlanned->chosen() >= scheduler::poAtSpecifiedTime) opPlanned->setValue(scheduler::poAtEvent);

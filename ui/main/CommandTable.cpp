@@ -101,6 +101,21 @@ bool TakesRowsOutOfTheShownList(CommandKind kind) {
     }
 }
 
+bool ActsOnTheSelectedRow(CommandKind kind) {
+    switch (kind) {
+    case CommandKind::EditByTab:
+    case CommandKind::DeleteByTab:
+    case CommandKind::EditTask:
+    case CommandKind::DeleteTask:
+    case CommandKind::ToggleActive:
+    case CommandKind::CopyTask:
+    case CommandKind::LogDelete:
+    case CommandKind::LogDeleteAll:
+    case CommandKind::LogReactivate: return true;
+    default: return false;
+    }
+}
+
 QList<int> CommandIds() {
     QList<int> ids = table().keys();
     std::sort(ids.begin(), ids.end());

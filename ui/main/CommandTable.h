@@ -75,6 +75,9 @@ Command CommandFor(int id);
 /// them, or offers the menu that does): the user goes on with the next row of that list.
 bool TakesRowsOutOfTheShownList(CommandKind kind);
 
+/// Whether the command acts on the selected row of a list (a task or a history entry).
+bool ActsOnTheSelectedRow(CommandKind kind);
+
 /// Every ID that the table carries out, in ascending order.
 QList<int> CommandIds();
 

@@ -80,8 +80,6 @@ void Form1::executeCommand(int id) {
         case CommandKind::LogReactivate: reminders.TasksLogReactivate(); break;
         case CommandKind::HistoryFilter: TasksShowLog(qint16(command.argument)); break;
         }
-        // "Customize menu items..." keeps the reminder: its opener treats it like a dismissed menu.
-        if (id != mainwindow::cmd::kLaterCustomize) gCurrentReminderID.reset();
         if (mainwindow::TakesRowsOutOfTheShownList(command.kind)) focusShownList();
     });
 }

@@ -35,6 +35,33 @@ std::unique_ptr<controls::CommandBar> popupMenu(Form1& window, const QList<mainw
     return bar;
 }
 
+/// Whether the row `tag` is still in the list to act on: selected again where a refill while
+/// its menu was open lost the selection; false where it has gone (hidden or removed).
+bool selectAgain(controls::ReportList& list, qint32 tag) {
+    const QList<int> selected = list.selectedRows();
+    if (!selected.isEmpty() && list.rowRecord(selected.first()).tag() == tag) return true;
+    const controls::ReportRecord* record = mainwindow::FindRecord(list, tag);
+    const int row = record != nullptr ? list.rowOf(*record) : -1;
+    if (row < 0) return false;
+    list.selectRow(row);
+    list.setFocusedRow(row);
+    return true;
+}
+
+/// Shows a list's menu about the row its commands act on (the first selected one). The timers
+/// go on while it is open: a command chosen for the row runs on that row, and not at all where
+/// the row has gone meanwhile.
+void showRowMenu(controls::CommandBars& bars, std::unique_ptr<controls::CommandBar> menu, controls::ReportList& list) {
+    controls::PopupRequest request;
+    if (const QList<int> selected = list.selectedRows(); !selected.isEmpty()) {
+        const qint32 tag = list.rowRecord(selected.first()).tag();
+        request.stillMeant = [&list, tag](const controls::CommandBarControl& chosen) {
+            return !mainwindow::ActsOnTheSelectedRow(mainwindow::CommandFor(chosen.id()).kind) || selectAgain(list, tag);
+        };
+    }
+    bars.showPopup(std::move(menu), std::move(request));
+}
+
 }  // namespace
 
 void Form1::connectListEvents() {
@@ -128,12 +155,13 @@ void Form1::repTasksRegular_RowRClick(int Row, int Item) {
 
 void Form1::taskRowMenu(bool isOnce, int row) {
     if (row < 0) return;  // the empty area has no menu
-    const controls::ReportRecord& record = (isOnce ? repTasksOnce : repTasksRegular)->rowRecord(row);
+    controls::ReportList& list = isOnce ? *repTasksOnce : *repTasksRegular;
+    const controls::ReportRecord& record = list.rowRecord(row);
     std::unique_ptr<controls::CommandBar> menu = popupMenu(*this, mainwindow::TaskMenuEntries(isOnce));
     CommandBars1->setChecked(mainwindow::TaskMenuActiveId(isOnce), record.item(taskitem::kActive).isChecked());
     if (gReadOnly)
         for (const int id : mainwindow::TaskMenuReadOnlyIds(isOnce)) CommandBars1->setEnabled(id, false);
-    menu->showPopup();
+    showRowMenu(*CommandBars1, std::move(menu), list);
 }
 
 void Form1::repTasksShow_RowRClick(int Row, int Item) {
@@ -154,6 +182,8 @@ void Form1::LogClicked(bool pOnRow) {
         CommandBars1->setChecked(mainwindow::HistoryFilterCommand(gHistoryShowMode), true);
         if (pOnRow && gReadOnly)
             for (const int id : mainwindow::HistoryRowCommandIds()) CommandBars1->setEnabled(id, false);
-        menu->showPopup();
+        // The filters of the empty area's menu act on no row.
+        if (pOnRow) showRowMenu(*CommandBars1, std::move(menu), *repTasksLog);
+        else CommandBars1->showPopup(std::move(menu));
     });
 }

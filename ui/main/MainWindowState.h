@@ -11,9 +11,8 @@
 extern bool gMainFormVisible;
 /// The main window's last state other than minimized: 0 normal, 2 maximized.
 extern qint16 gMainWindowState;
-/// The reminder that the remind-later menu's commands act on; the dispatcher clears it after
-/// every command except "Customize menu items..." (so the menu's opener sees that a command was
-/// carried out).
+/// The reminder that the remind-later menu's commands act on, set by the menu while its chosen
+/// command runs; nothing otherwise.
 extern std::optional<scheduler::OccurrenceKey> gCurrentReminderID;
 
 /// The search bar's filter of each list: the flag is set while a filter is applied, the text

@@ -96,8 +96,10 @@ public:
     virtual void TasksShowOKFromTab() = 0;
     /// OK of the remind-later menu: acknowledges the reminder (a due row, or an owed one).
     virtual void TaskShowOK(const scheduler::OccurrenceKey& reminder) = 0;
-    /// The remind-later menu for the selected due reminder (toolbar, due list's right click);
-    /// `opener`, the toolbar's button that opened it where it shows (see CommandBar::showPopup).
+    /// Opens the remind-later menu for the selected due reminder (toolbar, due list's right
+    /// click) and returns at once; a command chosen there closes the reminder's popups and
+    /// windows. `opener`, the toolbar's button that opened it where it shows (see
+    /// controls::PopupRequest).
     virtual void PopupMenuLater0(bool okIsPresent, const QWidget* opener = nullptr) = 0;
     /// Postpones the reminder to `newTime` (the zero date: to a start of the program; every
     /// start when `eachStartup`).

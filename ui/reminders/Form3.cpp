@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -413,10 +414,9 @@ void Form3::bnRemindLater_Click() {
         if (closedForOtherDatabase()) return;
         reminders::ReminderHandler* handler = reminders::ReminderHandler::installed();
         if (handler == nullptr) return;
-        gCurrentReminderID = pTag;
-        handler->PopupMenuLater(false, bnRemindLater);
-        // None left: a command of the menu was carried out (the dispatcher's sign).
-        if (!gCurrentReminderID) Unload();
+        handler->PopupMenuLater(pTag, false, bnRemindLater, [self = QPointer<Form3>(this)](reminders::LaterMenuOutcome outcome) {
+            if (self != nullptr && outcome == reminders::LaterMenuOutcome::Done) self->Unload();
+        });
     });
 }
 

@@ -92,11 +92,11 @@ void PopupControl1_ItemClick(int index, int position) {
         case id::kMask: setLock(popup, clicked, true); break;
         case id::kWindow: openReminderWindow(popup); break;
         case id::kRemindLater:
-            if (handler == nullptr) break;
-            gCurrentReminderID = reminder;
-            handler->PopupMenuLater(false);
-            // None left: a command of the menu was carried out (the dispatcher's sign).
-            if (!gCurrentReminderID) closeIfStillShowing(popup, tag);
+            if (handler != nullptr && reminder)
+                handler->PopupMenuLater(*reminder, false, nullptr, [index, tag](reminders::LaterMenuOutcome outcome) {
+                    if (outcome == reminders::LaterMenuOutcome::Done && gForm1 != nullptr)
+                        closeIfStillShowing(gForm1->PopupControl1.place(index), tag);
+                });
             break;
         case id::kRun:
             if (handler != nullptr && reminder) handler->RunOnRequest(*reminder);

@@ -24,16 +24,20 @@
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QPointer>
+#include <memory>
+
 namespace reminders {
 
 using controls::ControlType;
 namespace cmd = mainwindow::cmd;
 
-void ReminderHandler::PopupMenuLater(bool okIsPresent, const QWidget* opener) {
+void ReminderHandler::PopupMenuLater(const scheduler::OccurrenceKey& reminder, bool okIsPresent,
+                                     const QWidget* opener, std::function<void(LaterMenuOutcome)> then) {
     ErrTrap::passOn("Form1.PopupMenuLater(OKIsPresent)", ErrTrap::args(okIsPresent), [&] {
         if (gForm1 == nullptr) return;
         Form1& window = *gForm1;
-        const std::unique_ptr<controls::CommandBar> bar = window.CommandBars1->addPopupBar(QStringLiteral("Popup"));
+        std::unique_ptr<controls::CommandBar> bar = window.CommandBars1->addPopupBar(QStringLiteral("Popup"));
         controls::CommandBarControls* choices = &bar->controls();
         if (okIsPresent) {
             window.AddButton(*choices, ControlType::Button, cmd::kLaterOK, lggLaterOk, false, 0);
@@ -45,8 +49,26 @@ void ReminderHandler::PopupMenuLater(bool okIsPresent, const QWidget* opener) {
         for (const LaterMenuItem& item : ParseLaterMenuItems(gLaterMenuItems))
             window.AddButton(*choices, ControlType::Button, item.id, *LaterCaption(item.id), item.beginGroup,
                              LaterIconId(item.id));
-        // Modal: a chosen command has been carried out when this returns.
-        bar->showPopup(0, opener);
+        controls::PopupRequest request;
+        request.opener = opener;
+        // The dispatcher's commands act on gCurrentReminderID: the reminder the menu is for,
+        // while it is still due, and only while its command runs.
+        const auto gone = std::make_shared<bool>(false);
+        request.stillMeant = [reminder, gone](const controls::CommandBarControl& chosen) {
+            if (chosen.id() == cmd::kLaterCustomize) return true;
+            *gone = gForm1 == nullptr || !gForm1->dueEntries().find(reminder).has_value();
+            if (!*gone) gCurrentReminderID = reminder;
+            return !*gone;
+        };
+        request.closed = [self = QPointer<ReminderHandler>(this), gone, then = std::move(then)](const controls::CommandBarControl* ran) {
+            gCurrentReminderID.reset();
+            const bool done = *gone || (ran != nullptr && ran->id() != cmd::kLaterCustomize);
+            if (self == nullptr || !then) return;
+            ErrTrap::topLevel("Form1.PopupMenuLater(OKIsPresent)", {}, [&] {
+                then(done ? LaterMenuOutcome::Done : LaterMenuOutcome::Dismissed);
+            });
+        };
+        laterMenu_ = window.CommandBars1->showPopup(std::move(bar), std::move(request));
     });
 }
 
@@ -55,10 +77,10 @@ void ReminderHandler::PopupMenuLater0(bool okIsPresent, const QWidget* opener) {
         if (gForm1 == nullptr) return;
         const std::optional<scheduler::OccurrenceKey> reminder = selectedDueReminder();
         if (!reminder) return;
-        gCurrentReminderID = *reminder;
-        PopupMenuLater(okIsPresent, opener);
-        // None left: a command of the menu was carried out (the dispatcher's sign).
-        if (!gCurrentReminderID) CloseRemindersOf(*reminder);
+        PopupMenuLater(*reminder, okIsPresent, opener,
+                       [self = QPointer<ReminderHandler>(this), reminder = *reminder](LaterMenuOutcome outcome) {
+                           if (self != nullptr && outcome == LaterMenuOutcome::Done) self->CloseRemindersOf(reminder);
+                       });
     });
 }
 
@@ -73,7 +95,7 @@ void ReminderHandler::RemindLaterAt(const scheduler::OccurrenceKey& reminder, vb
             storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime, storage::OwedAction::Later,
                                            newTime, eachStartup);
             model_.remove(reminder);
-            if (gForm1 != nullptr) removeEntries(*gForm1->repTasksShow, listKey);
+            if (gForm1 != nullptr) removeKeepingPlace(*gForm1->repTasksShow, listKey, true);
             return;
         }
         const std::optional<scheduler::TaskRecord> task =
@@ -84,7 +106,8 @@ void ReminderHandler::RemindLaterAt(const scheduler::OccurrenceKey& reminder, vb
         if (gForm1 == nullptr) return;
         editor::editorHost().AddRecord(PostponedListEntry(*task));
         gForm1->Populate(scheduler::TaskList::Once);
-        removeEntries(*gForm1->repTasksShow, listKey);
+        // The user goes on with the next reminder, as after OK.
+        removeKeepingPlace(*gForm1->repTasksShow, listKey, true);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "ui/main/OccurrenceRows.h"
 
 #include "core/ErrTrap.h"
+#include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/VbError.h"
@@ -200,6 +201,8 @@ void ReminderHandler::CloseAllReminders() {
         {
             // Each closing popup frees its place; no pass runs while they close.
             const FlagScope closing(closingAll_);
+            // The remind-later menu of a reminder that goes with them closes too.
+            if (gForm1 != nullptr && gForm1->CommandBars1) gForm1->CommandBars1->closePopup(laterMenu_);
             mPopup::CloseAllPopups();
             UnloadReminderWindows();
         }

@@ -31,14 +31,23 @@
 
 #include "ui/main/WindowOpeners.h"
 
+#include "runtime/controls/CommandBars.h"
 #include "storage/DueClaims.h"
 #include "storage/DatabaseIdentity.h"
 
 #include <QObject>
 #include <QHash>
 #include <QSet>
+#include <functional>
 
 namespace reminders {
+
+/// What came of the remind-later menu, for the popup or window that opened it.
+enum class LaterMenuOutcome {
+    Dismissed,  ///< nothing chosen, or "Customize menu items...": the reminder stays as it is
+    Done,       ///< a command was carried out on the reminder, or it had gone meanwhile: its
+                ///< popups and windows close
+};
 
 /// How carrying out a reminder's action went.
 enum class RunOutcome {
@@ -90,9 +99,12 @@ public:
     /// Brings the one-time (Type 5, 6) or the repeating list forward, shows its hidden rows and
     /// selects the task `taskId`; says lggCannotFindRecord and answers false when it is gone.
     bool TaskShowSearchAndSelect(qint16 mode, qint32 taskId);
-    /// The remind-later menu for gCurrentReminderID; returns when it has closed. `opener`: the
+    /// Shows the remind-later menu for `reminder` and returns at once. Once the menu has closed,
+    /// the chosen command is carried out on the reminder while it is still due (the lists filled
+    /// anew meanwhile take the menu away), and `then` hears what came of it. `opener`: the
     /// button that opened it, below which it shows when a key pressed the button.
-    void PopupMenuLater(bool okIsPresent, const QWidget* opener = nullptr);
+    void PopupMenuLater(const scheduler::OccurrenceKey& reminder, bool okIsPresent, const QWidget* opener,
+                        std::function<void(LaterMenuOutcome)> then);
     /// Closes the popups and reminder windows that show the reminder.
     void CloseRemindersOf(const scheduler::OccurrenceKey& reminder);
     /// The due reminder (read from the database when first needed); nullptr when the due list
@@ -152,6 +164,8 @@ private:
     bool popupPlacesTaken_ = false;
     bool closingAll_ = false;
     QObject* mailService_ = nullptr;
+    /// The remind-later menu open now, if any (a stale ticket names nothing).
+    controls::PopupTicket laterMenu_ = 0;
 };
 
 }  // namespace reminders

@@ -1,6 +1,6 @@
-// Command bars: one state per ID across bars and menus, modal popups that run the chosen
-// command before they return, sub-menus and disabled items that never run, images by key,
-// the toolbar, menus that live on, and the status bar.
+// Command bars: one state per ID across bars and menus, popups that open without waiting and run
+// the chosen command once they closed (while it is still meant), sub-menus and disabled items
+// that never run, images by key, the toolbar, menus that live on, and the status bar.
 
 #include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ImageList.h"
@@ -11,14 +11,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,11 +59,13 @@ protected:
     QStringList log;
 };
 
-/// Answers with a control chosen by the test, as a menu that let the user pick anything would.
+/// Answers with a control that the test picks from the menu shown, as a menu that let the user
+/// pick anything would.
 class FixedPresenter : public controls::PopupPresenter {
 public:
-    const CommandBarControl* answer = nullptr;
-    const CommandBarControl* present(const CommandBar&, QPoint, int) override { return answer; }
+    std::function<const CommandBarControl*(const CommandBar&)> pick;
+    void present(const CommandBar& bar, QPoint, int, Answer answer) override { answer(pick(bar)); }
+    void withdraw(const CommandBar&) override {}
 };
 
 TEST_F(CommandBarsTest, OneIdSharesItsStateAcrossBarsMenusAndControlsMadeLater) {
@@ -93,9 +98,8 @@ TEST_F(CommandBarsTest, OneIdSharesItsStateAcrossBarsMenusAndControlsMadeLater) 
     // A command registered up front follows a bulk switch into a menu built afterwards.
     bars.addAction(10110);
     for (int id : bars.actionIds()) bars.setEnabled(id, id == 10101);
-    auto tray = trayMenu();
     menus->dismiss();
-    tray->showPopup();
+    bars.showPopup(trayMenu());
     const auto& entries = menus->shown.last().entries;
     EXPECT_EQ(menus->shown.last().ids(), (QList<int>{10101, 10110, 10111, 10103, 10103, 10105, 10109}));
     EXPECT_TRUE(entries[0].enabled);
@@ -105,36 +109,63 @@ TEST_F(CommandBarsTest, OneIdSharesItsStateAcrossBarsMenusAndControlsMadeLater) 
     EXPECT_EQ(entries[4].caption, QStringLiteral("Help Contents"));
 }
 
-TEST_F(CommandBarsTest, APopupRunsTheChosenCommandBeforeShowReturns) {
+TEST_F(CommandBarsTest, APopupRunsTheChosenCommandWhileItIsStillMeantAndTellsWhatRan) {
     bars.addAction(10110);
-    auto menu = trayMenu();
+    QStringList closed;
+    bool meant = true;
+    const auto request = [&](int flags = 0) {
+        controls::PopupRequest r;
+        r.flags = flags;
+        r.stillMeant = [&meant](const CommandBarControl&) { return meant; };
+        r.closed = [&closed](const CommandBarControl* ran) { closed << (ran ? QString::number(ran->id()) : QStringLiteral("none")); };
+        return r;
+    };
     menus->choose(10101);
-    menu->showPopup(controls::popupflags::kAlignRight);
-    log << QStringLiteral("returned");
-    EXPECT_EQ(log, (QStringList{"run 10101 Hide/Restore", "returned"}));
+    bars.showPopup(trayMenu(), request(controls::popupflags::kAlignRight));
+    EXPECT_EQ(log, QStringList{"run 10101 Hide/Restore"});
     EXPECT_EQ(menus->shown.last().flags, controls::popupflags::kAlignRight);
 
     menus->dismiss();
-    menu->showPopup();
-    EXPECT_EQ(log.size(), 2);
+    bars.showPopup(trayMenu(), request());
+    EXPECT_EQ(log.size(), 1);
 
     // Choosing "Help Contents" runs 10103 once, though the sub-menu carries the same ID.
     menus->choose(10103);
-    menu->showPopup();
+    bars.showPopup(trayMenu(), request());
     EXPECT_EQ(log.last(), QStringLiteral("run 10103 Help Contents"));
-    EXPECT_EQ(log.size(), 3);
+    EXPECT_EQ(log.size(), 2);
+
+    // What the menu was opened for went while it was open: the choice runs nothing.
+    meant = false;
+    menus->choose(10101);
+    bars.showPopup(trayMenu(), request());
+    EXPECT_EQ(log.size(), 2);
+    EXPECT_EQ(closed, (QStringList{"10101", "none", "10103", "none"}));
+
+    // Taken away while open: nothing runs, and the requester hears so once.
+    meant = true;
+    menus->keepOpen();
+    const controls::PopupTicket ticket = bars.showPopup(trayMenu(), request());
+    ASSERT_TRUE(menus->isOpen());
+    bars.closePopup(ticket);
+    EXPECT_FALSE(menus->isOpen());
+    EXPECT_EQ(menus->withdrawn, 1);
+    menus->answerOpen(10101);
+    bars.closePopup(ticket);
+    EXPECT_EQ(log.size(), 2);
+    EXPECT_EQ(closed.size(), 5);
+    EXPECT_EQ(closed.last(), QStringLiteral("none"));
 }
 
 TEST_F(CommandBarsTest, ACommandMayOpenAnotherPopupInsideItsOwnRun) {
     CommandBar& toolBar = bars.addToolBar(QStringLiteral("lggToolbarCategories"));
     CommandBarControl& later = toolBar.controls().add(ControlType::Button, 1006, QStringLiteral("Remind Later..."));
-    std::unique_ptr<CommandBar> nested;
     QObject::connect(&bars, &CommandBars::execute, [&](CommandBarControl* control) {
         if (control->id() != 1006) return;
-        nested = bars.addPopupBar(QStringLiteral("Popup"));
+        auto nested = bars.addPopupBar(QStringLiteral("Popup"));
         nested->controls().add(ControlType::Button, 10001, QStringLiteral("In 1 minute"));
         menus->choose(10001);
-        nested->showPopup();
+        bars.showPopup(std::move(nested));
         log << QStringLiteral("1006 done");
     });
     later.action()->trigger();
@@ -144,23 +175,26 @@ TEST_F(CommandBarsTest, ACommandMayOpenAnotherPopupInsideItsOwnRun) {
 TEST_F(CommandBarsTest, SubMenusDisabledItemsAndForeignControlsNeverRun) {
     auto fixed = std::make_shared<FixedPresenter>();
     bars.setPopupPresenter(fixed);
-    auto menu = bars.addPopupBar(QStringLiteral("Popup"));
-    menu->controls().add(ControlType::Button, 10000, QStringLiteral("OK"));
-    CommandBarControl& later = menu->controls().add(ControlType::Popup, 10018, QStringLiteral("Remind Later..."));
-    CommandBarControl& minute = later.subBar()->controls().add(ControlType::Button, 10001, QStringLiteral("In 1 minute"));
     auto other = bars.addPopupBar(QStringLiteral("Popup"));
-    CommandBarControl& foreign = other->controls().add(ControlType::Button, 10002, QStringLiteral("In 5 minutes"));
+    const CommandBarControl& foreign = other->controls().add(ControlType::Button, 10002, QStringLiteral("In 5 minutes"));
+    const auto showChoosing = [&](const std::function<const CommandBarControl*(const CommandBar&)>& pick) {
+        auto menu = bars.addPopupBar(QStringLiteral("Popup"));
+        menu->controls().add(ControlType::Button, 10000, QStringLiteral("OK"));
+        CommandBarControl& later = menu->controls().add(ControlType::Popup, 10018, QStringLiteral("Remind Later..."));
+        later.subBar()->controls().add(ControlType::Button, 10001, QStringLiteral("In 1 minute"));
+        fixed->pick = pick;
+        bars.showPopup(std::move(menu));
+    };
+    const auto subMenu = [](const CommandBar& bar) { return &bar.controls().at(1); };
+    const auto minute = [](const CommandBar& bar) { return &bar.controls().at(1).subBar()->controls().at(0); };
 
-    fixed->answer = &later;
-    menu->showPopup();
-    fixed->answer = &foreign;
-    menu->showPopup();
+    showChoosing(subMenu);
+    showChoosing([&foreign](const CommandBar&) { return &foreign; });
     bars.setEnabled(10001, false);
-    fixed->answer = &minute;
-    menu->showPopup();
+    showChoosing(minute);
     EXPECT_TRUE(log.isEmpty());
     bars.setEnabled(10001, true);
-    menu->showPopup();
+    showChoosing(minute);
     EXPECT_EQ(log, QStringList{"run 10001 In 1 minute"});
 }
 
@@ -235,27 +269,64 @@ TEST_F(CommandBarsTest, AMenuThatLivesOnRunsItsItemsAndIsRefilledEachTime) {
     EXPECT_EQ(log.last(), QStringLiteral("run 10109 Exit"));
 }
 
-TEST_F(CommandBarsTest, TheRealMenuRunsTheItemChosenWithTheKeyboardBeforeItReturns) {
+// The real menu opens with popup(): showPopup() returns while it is open (no event loop of its
+// own runs inside the caller), and the item chosen runs once the menu has closed.
+TEST_F(CommandBarsTest, TheRealMenuOpensWithoutWaitingAndRunsTheItemChosenAfterItClosed) {
     bars.setPopupPresenter(nullptr);  // the QMenu again
-    auto menu = trayMenu();
-    bool menuSeen = false;
-    QTimer::singleShot(0, [&] {
-        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!shown) return;
-        menuSeen = true;
-        QTest::keyClick(shown, Qt::Key_Down);    // Hide/Restore
-        QTest::keyClick(shown, Qt::Key_Down);    // Add New Reminder
-        QTest::keyClick(shown, Qt::Key_Down);    // Enable Sound
-        QTest::keyClick(shown, Qt::Key_Return);
-    });
-    QTimer::singleShot(3000, [] {
-        if (QWidget* stuck = QApplication::activePopupWidget()) stuck->close();
-    });
-    menu->showPopup();
+    QStringList closed;
+    controls::PopupRequest request;
+    request.closed = [&closed](const CommandBarControl* ran) { closed << (ran ? QString::number(ran->id()) : QStringLiteral("none")); };
+    bars.showPopup(trayMenu(), request);
     log << QStringLiteral("returned");
-    EXPECT_TRUE(menuSeen);
-    EXPECT_EQ(log, (QStringList{"run 10111 Enable Sound", "returned"}));
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(shown, nullptr) << "the menu is open when showPopup returns";
+    EXPECT_TRUE(shown->isVisible());
+    QTest::keyClick(shown, Qt::Key_Down);    // Hide/Restore
+    QTest::keyClick(shown, Qt::Key_Down);    // Add New Reminder
+    QTest::keyClick(shown, Qt::Key_Down);    // Enable Sound
+    QTest::keyClick(shown, Qt::Key_Return);
+    EXPECT_EQ(log, QStringList{"returned"}) << "the command waits until the menu's closing is over";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !closed.isEmpty(); }));
+    EXPECT_EQ(log, (QStringList{"returned", "run 10111 Enable Sound"}));
+    EXPECT_EQ(closed, QStringList{"10111"});
     EXPECT_FALSE(bars.isChecked(10111));  // the program decides, not the menu
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Taken away while open: it closes, and nothing runs.
+    const controls::PopupTicket ticket = bars.showPopup(trayMenu(), request);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    bars.closePopup(ticket);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(closed, (QStringList{"10111", "none"}));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(log.size(), 2);
+    EXPECT_EQ(closed.size(), 2);
+}
+
+// A toolbar's button with a menu opens it below itself by a click, Space, Enter or Down, and
+// returns at once: the menu is open while the event that opened it is over.
+TEST_F(CommandBarsTest, AToolbarsMenuButtonOpensItsMenuByClickAndKeyWithoutWaiting) {
+    CommandBar& toolBar = bars.addToolBar(QStringLiteral("lggToolbarCategories"));
+    CommandBarControl& program = toolBar.controls().add(ControlType::Popup, 10100, QStringLiteral("Program"));
+    program.subBar()->controls().add(ControlType::Button, 10101, QStringLiteral("Hide/Restore"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* button = qobject_cast<QToolButton*>(toolBar.toolBar()->widgetForAction(program.action()));
+    ASSERT_NE(button, nullptr);
+    const std::function<void()> opens[] = {
+        [button] { QTest::mouseClick(button, Qt::LeftButton); },
+        [button] { QTest::keyClick(button, Qt::Key_Space); },
+        [button] { QTest::keyClick(button, Qt::Key_Return); },
+        [button] { QTest::keyClick(button, Qt::Key_Down); },
+    };
+    for (std::size_t way = 0; way < std::size(opens); ++way) {
+        button->setFocus();
+        opens[way]();
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(shown, nullptr) << "way " << way << ": no menu open";
+        EXPECT_EQ(shown, program.menu()) << "way " << way;
+        shown->close();
+    }
 }
 
 TEST_F(CommandBarsTest, TheTipsOfTheToolbarsButtonsFollowTheShowTipsChoice) {

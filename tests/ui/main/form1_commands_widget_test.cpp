@@ -93,30 +93,30 @@ TEST_F(Commands, EachIdReachesItsOperation) {
         window.executeCommand(c.id);
         EXPECT_EQ(log.last(), c.call) << c.id << " on tab " << c.tab;
     }
-    // The remind-later menu's commands act on the reminder (a due row, or one owed to the
-    // database) and then let go of it, except "Customize menu items...".
+    // The remind-later menu's commands act on the reminder the menu names while its command
+    // runs (a due row, or one owed to the database); the dispatcher writes no sign of its own
+    // into it (the menu says what came of it).
     const scheduler::OccurrenceKey owed = scheduler::OccurrenceKey::owed(1);
     const struct {
         int id;
         scheduler::OccurrenceKey reminder;
         QString call;
-        bool kept;
     } laterCases[] = {
-        {10000, dueRow(42), QStringLiteral("TaskShowOK(42)"), false},
-        {10003, dueRow(42), later10, false},
-        {10017, dueRow(42), QStringLiteral("RemindLaterAt(42,1899-12-30 00:00:00,0)"), false},
-        {10021, dueRow(42), QStringLiteral("RemindLaterAt(42,1899-12-30 00:00:00,1)"), false},
-        {10071, dueRow(42), QStringLiteral("openOptionsWindow(1)"), true},
-        {10018, dueRow(42), QString(), false},
-        {10000, owed, QStringLiteral("TaskShowOK(owed 1)"), false},
-        {10017, owed, QStringLiteral("RemindLaterAt(owed 1,1899-12-30 00:00:00,0)"), false},
+        {10000, dueRow(42), QStringLiteral("TaskShowOK(42)")},
+        {10003, dueRow(42), later10},
+        {10017, dueRow(42), QStringLiteral("RemindLaterAt(42,1899-12-30 00:00:00,0)")},
+        {10021, dueRow(42), QStringLiteral("RemindLaterAt(42,1899-12-30 00:00:00,1)")},
+        {10071, dueRow(42), QStringLiteral("openOptionsWindow(1)")},
+        {10018, dueRow(42), QString()},
+        {10000, owed, QStringLiteral("TaskShowOK(owed 1)")},
+        {10017, owed, QStringLiteral("RemindLaterAt(owed 1,1899-12-30 00:00:00,0)")},
     };
     for (const auto& c : laterCases) {
         gCurrentReminderID = c.reminder;
         log.calls.clear();
         window.executeCommand(c.id);
         EXPECT_EQ(log.last(), c.call) << c.id;
-        EXPECT_EQ(gCurrentReminderID.has_value(), c.kept) << c.id;
+        EXPECT_EQ(gCurrentReminderID, c.reminder) << c.id;
     }
     EXPECT_TRUE(reports->reports.isEmpty());
 }

@@ -205,6 +205,46 @@ TEST_F(ListEvents, TheHistoryMenuHasRowCommandsOnARowAndTheFiltersEverywhere) {
     EXPECT_EQ(log.last(), QStringLiteral("PopupMenuLater0(1)"));
 }
 
+// The lists may be filled anew while a row's menu is open (the minute's catch-up, the file taken
+// up writable), which loses the selection or moves it to another row: a command chosen for the
+// row runs on the row the menu was opened for, selected again, and on nothing where that row has
+// gone; one that needs no row (Add New) runs all the same.
+TEST_F(ListEvents, ARowsMenuActsOnItsOwnRowAfterARefillAndOnNothingGone) {
+    const qint32 other = addTask(TaskRow::once(at(16, 0)), QStringLiteral("other"), at(9, 0));
+    const qint32 kept = addTask(TaskRow::once(at(17, 0)), QStringLiteral("kept"), at(9, 0));
+    const qint32 gone = addTask(TaskRow::once(at(18, 0)), QStringLiteral("gone"), at(9, 0));
+    const qint32 goneToo = addTask(TaskRow::once(at(19, 0)), QStringLiteral("gone too"), at(9, 0));
+    Form1& window = load();
+    controls::ReportList& once = *window.repTasksOnce;
+    const struct {
+        const char* name;
+        qint32 meant;  ///< the row the menu is opened on
+        bool goneMeanwhile;
+        int choice;
+        QString call;  ///< empty: nothing runs
+    } cases[] = {
+        {"Edit, the row still there", kept, false, 10202, QStringLiteral("EditTask(1)")},
+        {"Edit, the row gone", gone, true, 10202, QString()},
+        {"Add New, the row gone", goneToo, true, 10201, QStringLiteral("openTaskEditor(0,0,0)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        menus->keepOpen();
+        once.userContextMenu(once.rowOf(*recordOf(once, c.meant)), 1, {});
+        ASSERT_TRUE(menus->isOpen());
+        if (c.goneMeanwhile) db.database().Execute(QStringLiteral("DELETE FROM Tasks WHERE ID = ?"), {c.meant});
+        window.FillAll2();
+        once.selectRow(once.rowOf(*recordOf(once, other)));
+        log.calls.clear();
+        menus->answerOpen(c.choice);
+        EXPECT_EQ(log.last(), c.call);
+        const QList<int> selected = once.selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(once.rowRecord(selected.first()).tag(), c.goneMeanwhile ? other : c.meant) << "the row the command acts on";
+    }
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+}
+
 // Shift+F10 and the Menu key open the menu of the list's current row at that row, wherever the
 // pointer is: a user at the keyboard does not look for the pointer. (The platform hands the Menu
 // key on as a context menu asked for by the keyboard, with the pointer's place.)

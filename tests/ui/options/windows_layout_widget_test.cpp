@@ -37,7 +37,9 @@
 #include "texts/mLanguageEng.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLocale>
@@ -49,7 +51,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -145,6 +146,21 @@ protected:
         return found;
     }
 
+    /// The drop-down lists and date boxes shown lower than they need: some styles (Adwaita)
+    /// draw such a box as bare text, without its frame and arrow.
+    static QStringList squeezedBoxes(const QWidget& window) {
+        QStringList found;
+        for (const QWidget* box : window.findChildren<QWidget*>()) {
+            if (!box->isVisible() || (qobject_cast<const QComboBox*>(box) == nullptr && qobject_cast<const QAbstractSpinBox*>(box) == nullptr))
+                continue;
+            const int needed = box->minimumSizeHint().height();
+            // A date box is named by the picker that holds it.
+            const QString name = box->objectName().isEmpty() ? box->parentWidget()->objectName() : box->objectName();
+            if (box->height() < needed) found << QStringLiteral("%1 is %2 px high, it needs %3").arg(name).arg(box->height()).arg(needed);
+        }
+        return found;
+    }
+
     /// What is cut in the editor, for every kind of schedule on both pages, chosen one after
     /// the other in the open editor; the editor keeps its size rule and never narrows.
     QStringList cutInTheEditor(Form2& editor) {
@@ -155,6 +171,8 @@ protected:
             editor.opPlanned->button(2)->click();  // the specified time's date box and clock
             const QString name = editor.cmbType->list(kind);
             for (const QString& line : cutOnEveryPage(editor, *editor.TabControl1)) found << name + QStringLiteral(" / ") + line;
+            for (const QString& line : onEveryPage(*editor.TabControl1->tabBar(), [&editor] { return squeezedBoxes(editor); }))
+                found << name + QStringLiteral(" / ") + line;
             if (editor.width() < widest)
                 found << name + QStringLiteral(": the editor narrowed from %1 to %2 px").arg(widest).arg(editor.width());
             widest = std::max(widest, editor.width());
@@ -613,20 +631,14 @@ TEST_P(WindowsLayoutTest, TheRemindLaterMenuOpensAtItsButtonInOneColumnWithinThe
     ASSERT_NE(button, nullptr);
     QStringList found{QStringLiteral("no menu opened")};
     int items = 0;
-    // Looked at once it shows, from within its own event loop (a loaded machine may take a
-    // while to show it).
-    const QDeadlineTimer lookedFor(60000);
-    std::function<void()> lookAtTheMenu = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr || !menu->isVisible()) {
-            if (!lookedFor.hasExpired()) QTimer::singleShot(10, button, lookAtTheMenu);
-            return;
-        }
-        found = menuFaults(*menu, *button, items);
-        menu->close();
-    };
-    QTimer::singleShot(0, button, lookAtTheMenu);
     QTest::mouseClick(button, Qt::LeftButton);
+    const auto shownMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    // The menu opens without waiting for the user; it is looked at once the desktop shows it (a
+    // loaded machine may take a while).
+    if (QTest::qWaitFor([&] { return shownMenu() != nullptr && shownMenu()->isVisible(); }, 60000)) {
+        found = menuFaults(*shownMenu(), *button, items);
+        shownMenu()->close();
+    }
     EXPECT_GT(items, 20) << "the whole default menu";
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }

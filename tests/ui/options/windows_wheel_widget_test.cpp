@@ -1,8 +1,11 @@
 // The mouse wheel over a value field of the editor and the options window, on a screen too small
 // for their pages so that the pages scroll: a field without the focus keeps its value and the
-// page scrolls on; a field with the focus takes the wheel as before.
+// page scrolls on; a field with the focus takes the wheel as before. A control that keeps the
+// focus while the page scrolls it away shows again when its access key reaches it.
 
 #include "WindowsInRegionFixture.h"
+
+#include "tests/support/AccessKeys.h"
 
 #include "runtime/controls/DatePicker.h"
 #include "runtime/controls/MonthView.h"
@@ -12,6 +15,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -138,6 +142,74 @@ TEST_F(WindowsWheelTest, AFieldWithoutTheFocusLetsThePageScrollAndKeepsItsValue)
     auto* optionPages = options.findChild<controls::ScrollingPages*>();
     ASSERT_NE(optionPages, nullptr);
     for (const QString& line : faultsOf(options, *optionPages, optionFields, *options.bnCancel))
+        found << QStringLiteral("options: ") + line;
+    EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+/// Where an access key reaches a check box or a label's field that holds the focus already but
+/// was scrolled out of view: the control must show whole (as much as fits, from its top) and a
+/// check box must toggle, as its key does where it shows.
+QStringList keysThatLeaveTheirControlUnseen(QWidget& window, controls::ScrollingPages& pages) {
+    QStringList found;
+    QScrollBar& bar = *pages.verticalScrollBar();
+    const QRect view = pages.viewport()->rect();
+    const auto placeOf = [&pages](const QWidget& control) {
+        return QRect(control.mapTo(pages.viewport(), QPoint(0, 0)), control.size());
+    };
+    for (const testsupport::AccessKey& key : testsupport::accessKeys(window)) {
+        auto* box = qobject_cast<QCheckBox*>(key.control);
+        const auto* label = qobject_cast<QLabel*>(key.control);
+        QWidget* control = box != nullptr ? box : label != nullptr ? label->buddy() : nullptr;
+        if (control == nullptr || !control->isEnabled() || !pages.widget()->isAncestorOf(control)) continue;
+        control->setFocus();
+        settle();
+        // Scrolled away, wherever the page lets it go out of view.
+        for (const int end : {bar.maximum(), bar.minimum()}) {
+            bar.setValue(end);
+            if (!placeOf(*control).intersects(view)) break;
+        }
+        if (placeOf(*control).intersects(view)) continue;  // the page shows it from either end
+        const bool checked = box != nullptr && box->isChecked();
+        QTest::keyClick(&window, key.letter.toLatin1(), Qt::AltModifier);
+        // A button's key clicks it a moment later.
+        const bool toggled = box != nullptr && QTest::qWaitFor([box, checked] { return box->isChecked() != checked; });
+        settle();
+        const QRect place = placeOf(*control);
+        const QRect seen = place.intersected(view);
+        if (seen.top() != place.top() || seen.height() != std::min(place.height(), view.height()))
+            found << key.caption + QStringLiteral(": ") + testsupport::accesskeys::nameOf(control) + QStringLiteral(" does not show");
+        if (box != nullptr && !toggled) found << key.caption + QStringLiteral(": the box did not toggle");
+        if (toggled) {
+            QTest::keyClick(&window, key.letter.toLatin1(), Qt::AltModifier);  // as it was
+            if (!QTest::qWaitFor([box, checked] { return box->isChecked() == checked; }))
+                found << key.caption + QStringLiteral(": the box did not toggle back");
+        }
+        settle();
+    }
+    return found;
+}
+
+TEST_F(WindowsWheelTest, AnAccessKeyShowsItsControlWhereverThePageWasScrolled) {
+    Form2& editor = openEditor();
+    QStringList found;
+    const auto shownAndActive = [](QWidget& window) {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    };
+    ASSERT_TRUE(shownAndActive(editor));
+    auto* editorPages = editor.findChild<controls::ScrollingPages*>();
+    ASSERT_NE(editorPages, nullptr);
+    editor.chEnableTask->setChecked(true);  // the Advanced page's fields enabled
+    for (const QString& line : onEveryPage(*editor.TabControl1->tabBar(), [&] { return keysThatLeaveTheirControlUnseen(editor, *editorPages); }))
+        found << QStringLiteral("editor: ") + line;
+    editor.close();
+
+    Form4& options = open();
+    ASSERT_TRUE(shownAndActive(options));
+    auto* optionPages = options.findChild<controls::ScrollingPages*>();
+    ASSERT_NE(optionPages, nullptr);
+    for (const QString& line : onEveryPage(*options.TabControl1->tabBar(), [&] { return keysThatLeaveTheirControlUnseen(options, *optionPages); }))
         found << QStringLiteral("options: ") + line;
     EXPECT_TRUE(found.isEmpty()) << lines(found);
 }

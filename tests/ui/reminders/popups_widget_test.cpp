@@ -354,20 +354,20 @@ TEST_F(Popups, RemindLaterDismissedOrCustomizedKeepsThePopupAChoicePostponesAndC
     menus->dismiss();
     click(0, mPopup::id::kRemindLater);
     EXPECT_TRUE(shown(0));
-    EXPECT_EQ(gCurrentReminderID, maintest::dueRow(id));
+    EXPECT_TRUE(dueInDatabase(id));
     ASSERT_EQ(menus->shown.size(), 1);
     EXPECT_EQ(menus->shown[0].ids().first(), 10001) << "the choices alone, without OK";
 
     menus->choose(10071);
     click(0, mPopup::id::kRemindLater);
     EXPECT_TRUE(shown(0));
-    EXPECT_EQ(gCurrentReminderID, maintest::dueRow(id));
+    EXPECT_TRUE(dueInDatabase(id));
     EXPECT_EQ(log.last(), QStringLiteral("openOptionsWindow(1)"));
 
     menus->choose(10003);
     click(0, mPopup::id::kRemindLater);
     EXPECT_FALSE(shown(0));
-    EXPECT_FALSE(gCurrentReminderID.has_value());
+    EXPECT_FALSE(gCurrentReminderID.has_value()) << "the menu names its reminder only while the command runs";
     EXPECT_FALSE(dueInDatabase(id));
     ASSERT_EQ(gForm1->repTasksOnce->records().count(), 1);
     EXPECT_EQ(gForm1->repTasksOnce->records().at(0).item(mainwindow::taskitem::kKind).caption(), QStringLiteral("Postponed"));

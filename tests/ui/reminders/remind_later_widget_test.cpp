@@ -58,8 +58,7 @@ TEST_F(RemindLater, TheDueListsMenuHoldsOKAndTheChoicesInASubMenu) {
     EXPECT_EQ(entries[2].iconId, 10001);
     EXPECT_EQ(entries[4].iconId, 10017) << "no icon of its own";
     EXPECT_EQ(entries[5].iconId, 10102);
-    EXPECT_EQ(gCurrentReminderID, maintest::dueRow(id)) << "dismissed: the reminder stays current";
-    EXPECT_TRUE(dueInDatabase(id));
+    EXPECT_TRUE(dueInDatabase(id)) << "dismissed";
 }
 
 TEST_F(RemindLater, ReadOnlyDisablesOKAndNoSelectionShowsNoMenu) {
@@ -102,7 +101,7 @@ TEST_F(RemindLater, EachDelayUnitAtAMonthsEnd) {
         EXPECT_FALSE(dueInDatabase(id)) << c.choice;
         EXPECT_EQ(taskValue("SpecifiedTime").toDate(), c.expected) << c.choice;
         EXPECT_EQ(taskValue("PlannedOptions").toInteger(), 2) << c.choice;
-        EXPECT_FALSE(gCurrentReminderID.has_value());
+        EXPECT_FALSE(gCurrentReminderID.has_value()) << "the menu names its reminder only while the command runs";
     }
     // The two start-up choices.
     for (const auto& [choice, option] : {std::pair{10017, 3}, std::pair{10021, 4}}) {
@@ -181,6 +180,24 @@ TEST_F(RemindLater, AChoiceFromTheDueListClosesThatRemindersPopupsAndWindowsOnly
     EXPECT_GE(placeOf(other), 0);
     EXPECT_TRUE(otherWindow);
     EXPECT_TRUE(dueInDatabase(other));
+}
+
+// The timers go on while the remind-later menu is open: lists filled anew (the file taken up
+// writable, another language) take it away with the popups it was opened for, and nothing is
+// carried out on the reminder.
+TEST_F(RemindLater, TheListsFilledAnewTakeAnOpenMenuAwayWithItsPopup) {
+    const qint32 id = addDue(DueRow().note(QStringLiteral("refilled")));
+    start();
+    menus->keepOpen();
+    click(placeOf(id), mPopup::id::kRemindLater);
+    ASSERT_TRUE(menus->isOpen());
+    gForm1->FillAll2();
+    EXPECT_FALSE(menus->isOpen()) << "the menu went with its popup";
+    menus->answerOpen(10003);
+    EXPECT_TRUE(dueInDatabase(id));
+    EXPECT_GE(placeOf(id), 0) << "shown again by the refill";
+    EXPECT_EQ(db.count(QStringLiteral("Tasks")), 0) << "nothing postponed";
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
 }
 
 // A menu that a button opens by a key opens below the button, where the keyboard user looks;

@@ -199,14 +199,14 @@ TEST_F(Rows, TheSecretOfAPasswordGoesWithTheLastRowThatNamesIt) {
     EXPECT_FALSE(secrets->secrets.contains(key)) << "no row names it any more";
 }
 
-// Focus follows the work: a command from the toolbar (its button reached by the keyboard) that
-// takes the selected row out of its list leaves the row that took its place current and
-// selected (the one before it where the last row went), its commands at hand, and the keyboard
-// in the list where the next Enter acts on that row: not on a button or field the command
-// handed the focus on to while its row was going.
+// Focus follows the work: a command from the toolbar (its button reached by the keyboard) or
+// from the list's own menu (Shift+F10) that takes the selected row out of its list leaves the
+// row that took its place current and selected (the one before it where the last row went),
+// its commands at hand, and the keyboard in the list where the next Enter acts on that row:
+// not on a button or field the command handed the focus on to while its row was going.
 TEST_F(Rows, AfterARowWentTheNextRowIsCurrentAndTheListKeepsTheFocus) {
-    for (int n = 1; n <= 5; ++n) addDue(DueRow().note(QStringLiteral("due %1").arg(n)));
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= 10; ++n) addDue(DueRow().note(QStringLiteral("due %1").arg(n)));
+    for (int n = 1; n <= 4; ++n) {
         addOnce(QStringLiteral("once %1").arg(n), n);
         addHistory(QStringLiteral("history %1").arg(n));
     }
@@ -215,33 +215,43 @@ TEST_F(Rows, AfterARowWentTheNextRowIsCurrentAndTheListKeepsTheFocus) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     namespace cmd = mainwindow::cmd;
+    const auto toolbar = [&window](int command) {
+        return [&window, command](controls::ReportList&) {
+            QWidget* button = window.Toolbar->shownButton(command);
+            ASSERT_NE(button, nullptr);
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+        };
+    };
+    const auto listMenu = [](controls::ReportList& list) {
+        list.view()->setFocus();
+        QTest::keyClick(list.view(), Qt::Key_F10, Qt::ShiftModifier);
+    };
     const struct {
         const char* name;
         int tab;
-        int command;
+        std::function<void(controls::ReportList&)> press;
         std::function<void()> answer;
         int rowCommand;  ///< a command of the selected row that stays enabled
     } cases[] = {
-        {"Delete on the one-time list", 1, cmd::kDelete, [this] { questions->answers.push_back(vbYes); }, cmd::kEdit},
-        {"Delete on the history", 3, cmd::kDelete, [this] { questions->answers.push_back(vbYes); }, cmd::kDelete},
-        {"OK", 0, cmd::kOK, [] {}, cmd::kOK},
-        {"Remind Later", 0, cmd::kRemindLater, [this] { menus->choose(10001); }, cmd::kRemindLater},
+        {"Delete on the one-time list", 1, toolbar(cmd::kDelete), [this] { questions->answers.push_back(vbYes); }, cmd::kEdit},
+        {"Delete on the history", 3, toolbar(cmd::kDelete), [this] { questions->answers.push_back(vbYes); }, cmd::kDelete},
+        {"OK", 0, toolbar(cmd::kOK), [] {}, cmd::kOK},
+        {"Remind Later", 0, toolbar(cmd::kRemindLater), [this] { menus->choose(10001); }, cmd::kRemindLater},
+        {"Remind Later in the list's menu", 0, listMenu, [this] { menus->choose(10005); }, cmd::kRemindLater},
     };
     for (const auto& c : cases) {
         window.TabControl1->setCurrentIndex(c.tab);
         controls::ReportList& list = *window.listOfTab(c.tab);
-        for (const bool last : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (last ? ", the last row" : ", the first row"));
+        for (const char* place : {"first", "middle", "last"}) {
+            SCOPED_TRACE(std::string(c.name) + ", the " + place + " row");
             ASSERT_GE(list.rowCount(), 2);
-            const int row = last ? list.rowCount() - 1 : 0;
-            const qint32 next = maintest::idAt(list, last ? row - 1 : row + 1);
+            const int row = place[0] == 'f' ? 0 : place[0] == 'm' ? list.rowCount() / 2 : list.rowCount() - 1;
+            const qint32 next = maintest::idAt(list, row == list.rowCount() - 1 ? row - 1 : row + 1);
             list.selectRow(row);
             list.setFocusedRow(row);
-            QWidget* button = window.Toolbar->shownButton(c.command);
-            ASSERT_NE(button, nullptr);
-            button->setFocus();
             c.answer();
-            QTest::keyClick(button, Qt::Key_Return);
+            c.press(list);
             ASSERT_EQ(list.selectedRows().size(), 1);
             EXPECT_EQ(maintest::idAt(list, list.selectedRows().first()), next);
             EXPECT_EQ(list.focusedRow(), list.selectedRows().first());
