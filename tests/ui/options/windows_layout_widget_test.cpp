@@ -41,7 +41,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
