@@ -35,13 +35,14 @@ std::unique_ptr<controls::CommandBar> popupMenu(Form1& window, const QList<mainw
     return bar;
 }
 
-/// Whether the row `tag` is still in the list to act on: selected again where a refill while
-/// its menu was open lost the selection; false where it has gone (hidden or removed).
-bool selectAgain(controls::ReportList& list, qint32 tag) {
+/// Whether the row the entry keyed `key` stands for is still in the list to act on: selected
+/// again where a refill while its menu was open lost the selection; false where it has gone
+/// (hidden or removed).
+bool selectAgain(controls::ReportList& list, qint64 key) {
     const QList<int> selected = list.selectedRows();
-    if (!selected.isEmpty() && list.rowRecord(selected.first()).tag() == tag) return true;
-    const controls::ReportRecord* record = mainwindow::FindRecord(list, tag);
-    const int row = record != nullptr ? list.rowOf(*record) : -1;
+    if (!selected.isEmpty() && list.entries().keyOf(list.rowEntry(selected.first())) == key) return true;
+    const std::optional<int> entry = list.entries().find(key);
+    const int row = entry ? list.entryRow(*entry) : -1;
     if (row < 0) return false;
     list.selectRow(row);
     list.setFocusedRow(row);
@@ -54,9 +55,9 @@ bool selectAgain(controls::ReportList& list, qint32 tag) {
 void showRowMenu(controls::CommandBars& bars, std::unique_ptr<controls::CommandBar> menu, controls::ReportList& list) {
     controls::PopupRequest request;
     if (const QList<int> selected = list.selectedRows(); !selected.isEmpty()) {
-        const qint32 tag = list.rowRecord(selected.first()).tag();
-        request.stillMeant = [&list, tag](const controls::CommandBarControl& chosen) {
-            return !mainwindow::ActsOnTheSelectedRow(mainwindow::CommandFor(chosen.id()).kind) || selectAgain(list, tag);
+        const qint64 key = list.entries().keyOf(list.rowEntry(selected.first()));
+        request.stillMeant = [&list, key](const controls::CommandBarControl& chosen) {
+            return !mainwindow::ActsOnTheSelectedRow(mainwindow::CommandFor(chosen.id()).kind) || selectAgain(list, key);
         };
     }
     bars.showPopup(std::move(menu), std::move(request));

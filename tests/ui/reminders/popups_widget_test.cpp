@@ -394,7 +394,7 @@ TEST_F(Popups, AnOwedRemindersMenuDismissedKeepsItsPopupAndOKTakesItOut) {
     menus->dismiss();
     click(place, mPopup::id::kRemindLater);
     EXPECT_TRUE(shown(place)) << "dismissed: the popup stays";
-    EXPECT_EQ(gCurrentReminderID, owed);
+    EXPECT_FALSE(gCurrentReminderID.has_value()) << "the menu names its reminder only while a command runs";
     click(place, mPopup::id::kOK);
     EXPECT_FALSE(shown(place));
     EXPECT_FALSE(gForm1->dueEntries().find(*owed).has_value());
