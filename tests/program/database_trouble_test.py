@@ -369,6 +369,8 @@ def acknowledge_popup(desktop, process, popup):
     program was started on) shows it: its link, which acknowledges the reminder also while the
     database cannot be written (the main window's OK is refused then, as every write is)."""
     program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
+    # Over any other program's popup at the same place (another copy's).
+    subprocess.run(["xdotool", "windowraise", popup], check=True)
     desktop.click(process, "Desktop popup", "OK")
     program.wait_until(lambda: popup not in program.visible_popups(), 10, "the popup to close")
 
@@ -398,16 +400,16 @@ def acts_while_read_only():
     (popup,) = program.visible_popups()
     acknowledge_popup(desktop, process, popup)
 
-    # A new task is refused as for a file opened read-only: Ctrl+N opens no editor (the key
-    # is taken before the Alt+S below, whose answer shows).
-    program.press(main, "ctrl+n")
-    shown = set(program.visible_windows(process))
-    program.press(editor, "alt+s")
-    program.wait_until(lambda: set(program.visible_windows(process)) - shown, 20, "the reason the save is refused")
-    (reason,) = set(program.visible_windows(process)) - shown
-    assert program.windows_named(process, EDITOR) == [editor], "no editor for a new task"
-    program.press(reason, "Return")
-    program.wait_until(lambda: reason not in program.visible_windows(process), 10, "the message to close")
+    # A new task is refused as for a file opened read-only, and the key says why in one
+    # message: Ctrl+N opens no editor. Then the edited task's Save is refused with its reason.
+    for window, keys, what in ((main, "ctrl+n", "a new task"), (editor, "alt+s", "the save")):
+        shown = set(program.visible_windows(process))
+        program.press(window, keys)
+        program.wait_until(lambda: set(program.visible_windows(process)) - shown, 20, "the reason %s is refused" % what)
+        (reason,) = set(program.visible_windows(process)) - shown
+        assert program.windows_named(process, EDITOR) == [editor], "no editor for a new task"
+        program.press(reason, "Return")
+        program.wait_until(lambda: reason not in program.visible_windows(process), 10, "the message to close")
     assert program.windows_named(process, EDITOR) == [editor], "the editor keeps its edits for a later try"
 
     program.press(main, "ctrl+q")

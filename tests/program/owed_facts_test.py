@@ -194,8 +194,21 @@ def two_copies_share_state():
                                   arguments=[program.DATABASE])
     # One copy carries the reminder of 09:30 out, or both do; one that dismisses it ends.
     program.wait_until(lambda: owed(HALF_PAST) and program.visible_popups(), 60, "the reminder of 09:30")
-    dismissing, other = (first, second) if program.windows_named(first, "Desktop popup") else (second, first)
-    acknowledge_popup_of(messages, dismissing)
+    # Both copies' popups may stand at the same place, the later over the other: the OK clicked
+    # is that of the copy whose popup closes.
+    (popup,) = program.visible_popups()[:1]
+    program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
+    subprocess.run(["xdotool", "windowraise", popup], check=True)
+    shown = {copy: set(program.windows_named(copy, "Desktop popup")) for copy in (first, second)}
+    # Clicked within the popup window itself: the accessibility bus does not reach the OK of
+    # a popup that another copy's stands over.
+    program.click_in_window(popup, 355, 111)  # its OK link
+
+    def closed():
+        return [copy for copy in (first, second) if shown[copy] - set(program.windows_named(copy, "Desktop popup"))]
+    program.wait_until(closed, 10, "a popup to close")
+    (dismissing,) = closed()
+    other = second if dismissing is first else first
     program.wait_until(lambda: owed(HALF_PAST, "ok"), 20, "the dismissal to be kept")
     assert program.stop(dismissing) == 0
     assert clock.now() < NEXT_MINUTE, "the copy that dismissed it ended before the next reminder"
