@@ -41,6 +41,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpacerItem;
 class QTabWidget;
 class QTimer;
 class QWidget;
@@ -427,6 +428,12 @@ private:
 
     // Kind pages
     void arrangeKind(int kind);
+    /// Shows the parts of the page, the reminder timing and the event period that `kind` has,
+    /// and hides the others; nothing else changes.
+    void showPartsOf(int kind);
+    /// Holds the schedule column at the width the widest kind needs, so that a change of kind
+    /// neither widens nor narrows the window.
+    void reserveWidestKind();
     void fillUnits(int kind);
     void updateIntervalLabel(int kind);
     void setTimingForKind(int kind);
@@ -501,6 +508,9 @@ private:
     controls::ScrollingPages* pagesArea_ = nullptr;
     /// The General page's schedule column and its column of clock, summary and message.
     QBoxLayout* generalColumns_ = nullptr;
+    QWidget* scheduleColumn_ = nullptr;
+    /// The schedule column's least width: the design's, or the widest kind's.
+    QSpacerItem* scheduleWidth_ = nullptr;
     /// The load is setting values: the summary is built once, at its end.
     bool loading_ = false;
     bool fittedAsShown_ = false;

@@ -14,6 +14,7 @@
 #include "runtime/controls/ValueFieldWheel.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/WindowFrame.h"
+#include "scheduler/TaskRecord.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +60,15 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretch = true) {
 void tighten(QLayout* layout) {
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(3);
+}
+
+/// The least width `column` needs as its parts show now. A part shown or hidden while its page
+/// was hidden leaves its old size in the layouts above it until it is asked again: every part
+/// is asked anew.
+int freshMinimumWidth(QWidget& column) {
+    for (QWidget* part : column.findChildren<QWidget*>()) part->updateGeometry();
+    for (QLayout* layout : column.findChildren<QLayout*>()) layout->invalidate();
+    return column.minimumSizeHint().width();
 }
 
 /// Places the boxes of an array in a grid of `columns` columns, in index order.
@@ -119,6 +131,7 @@ void Form2::fitToContents() {
     // down: where the General page's two columns are wider than the work area, the clock,
     // summary and message go below the schedule).
     controls::makeRoomForGroupTitles(*this);
+    reserveWidestKind();
     const auto fit = [this] {
         pagesArea_->fitWindow([this](QSize whole) {
             return os::sizeWithinWorkArea(*os::frameOf(this), QSize(kClientWidth, kClientHeight).expandedTo(whole));
@@ -129,6 +142,24 @@ void Form2::fitToContents() {
     if (!pagesArea_->scrollsSideways()) return;
     stackGeneralColumns();
     fit();
+}
+
+void Form2::reserveWidestKind() {
+    // Before a kind is chosen every part shows: nothing to measure yet.
+    const int chosen = cmbType->listIndex();
+    if (chosen < 0) return;
+    scheduleWidth_->changeSize(kScheduleColumnWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    // Each kind's parts in turn, measured as they would show; the values stay as they are. (The
+    // fits come while the window loads, shows or takes a new language, never while the user
+    // works in it, so no part that holds the focus is hidden meanwhile.)
+    int widest = kScheduleColumnWidth;
+    for (int kind = scheduler::ttHourly; kind <= scheduler::ttOnce; ++kind) {
+        showPartsOf(kind);
+        widest = std::max(widest, freshMinimumWidth(*scheduleColumn_));
+    }
+    showPartsOf(chosen);
+    scheduleWidth_->changeSize(widest, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    scheduleColumn_->layout()->invalidate();
 }
 
 void Form2::stackGeneralColumns() {
@@ -232,8 +263,11 @@ QWidget* Form2::buildScheduleColumn(QWidget* page) {
     left->addWidget(buildPeriodFrame());
     left->addStretch();
     // The design's width, or more where the style's boxes and the language's texts need it (a
-    // minimum width set on the column itself would hold it at the design's width and cut them).
-    left->addSpacerItem(new QSpacerItem(kScheduleColumnWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    // minimum width set on the column itself would hold it at the design's width and cut them);
+    // each fit widens it to the widest kind.
+    scheduleWidth_ = new QSpacerItem(kScheduleColumnWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    left->addSpacerItem(scheduleWidth_);
+    scheduleColumn_ = schedule;
     return schedule;
 }
 

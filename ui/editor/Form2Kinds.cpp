@@ -53,7 +53,7 @@ void Form2::cmbType_Click() {
         const int rememberedUnit = cmbBeforeType->listIndex() > -1 ? cmbBeforeType->listIndex() : 0;
         cmbBeforeType->clear();
         if (kind >= 0) {
-            arrangeKind(kind);
+            showPartsOf(kind);
             fillUnits(kind);
             setTimingForKind(kind);
             cmbBeforeType->setListIndex(rememberedUnit <= cmbBeforeType->listCount() - 1 ? rememberedUnit : 0);
@@ -75,6 +75,25 @@ void Form2::arrangeKind(int kind) {
     bnUncheckAll->setVisible(repeating);
 }
 
+void Form2::showPartsOf(int kind) {
+    arrangeKind(kind);
+    const bool repeating = scheduler::IsRepeatingType(static_cast<qint16>(kind));
+    // The short frame leaves the options 2 to 4 and the specified time out of view.
+    for (QWidget* row : {static_cast<QWidget*>(opPlanned->button(2)), static_cast<QWidget*>(opPlanned->button(3)),
+                         static_cast<QWidget*>(opPlanned->button(4)), static_cast<QWidget*>(DTPicker2),
+                         static_cast<QWidget*>(GroupBox6)})
+        row->setVisible(!repeating);
+    frmStartEnd->setVisible(repeating);
+    if (!repeating) return;
+    const bool hourly = kind == scheduler::ttHourly;
+    const bool yearly = kind == scheduler::ttYearly;
+    DTPicker3->setVisible(!yearly);
+    DTPicker4->setVisible(!yearly);
+    GroupBox11->setVisible(hourly);
+    GroupBox12->setVisible(hourly);
+    for (controls::VbComboBox* list : {cmbStartMonth, cmbStartYear, cmbEndMonth, cmbEndYear}) list->setVisible(yearly);
+}
+
 void Form2::fillUnits(int kind) {
     const QString* units[] = {&lggBeforeListMinute, &lggBeforeListHour, &lggBeforeListDay, &lggBeforeListWeek,
                               &lggBeforeListMonth};
@@ -84,23 +103,11 @@ void Form2::fillUnits(int kind) {
 void Form2::setTimingForKind(int kind) {
     const bool repeating = scheduler::IsRepeatingType(static_cast<qint16>(kind));
     for (int option = 2; option <= 4; ++option) opPlanned->button(option)->setEnabled(!repeating);
-    // The short frame leaves the options 2 to 4 and the specified time out of view.
-    for (QWidget* row : {static_cast<QWidget*>(opPlanned->button(2)), static_cast<QWidget*>(opPlanned->button(3)),
-                         static_cast<QWidget*>(opPlanned->button(4)), static_cast<QWidget*>(DTPicker2),
-                         static_cast<QWidget*>(GroupBox6)})
-        row->setVisible(!repeating);
     Frame11->setFixedHeight(std::max(repeating ? kShortTimingFrame : kTallTimingFrame, neededHeight(*Frame11)));
-    frmStartEnd->setVisible(repeating);
     if (!repeating) return;
     if (opPlanned->chosen() >= scheduler::poAtSpecifiedTime) opPlanned->setValue(scheduler::poAtEvent);
-    const bool hourly = kind == scheduler::ttHourly;
     const bool yearly = kind == scheduler::ttYearly;
-    DTPicker3->setVisible(!yearly);
-    DTPicker4->setVisible(!yearly);
     controls::nameField(*Label27, yearly ? static_cast<QWidget&>(*cmbStartMonth) : static_cast<QWidget&>(*DTPicker3));
-    GroupBox11->setVisible(hourly);
-    GroupBox12->setVisible(hourly);
-    for (controls::VbComboBox* list : {cmbStartMonth, cmbStartYear, cmbEndMonth, cmbEndYear}) list->setVisible(yearly);
 }
 
 void Form2::bnCheckAll_Click() {

@@ -6,10 +6,10 @@
 // 1.5x, also when the language changes while the windows are open; the windows stay on screen.
 // The editor and the options window keep one size rule while the user switches kinds and pages
 // in one open window: within the work area, never narrower than their pages' contents (they
-// scroll up and down only), and the editor never narrower than it was. The cases of those two
-// windows also run on a real X server with a window manager (see CMakeLists.txt), where the
-// desktop's frame and the style's scroll bars take their real room, as do the main window's at
-// 1.5x, whose lists hold the longest schedules.
+// scroll up and down only), and the editor never narrower than it was and as wide for every
+// kind, new or stored. The cases of those two windows also run on a real X server with a window
+// manager (see CMakeLists.txt), where the desktop's frame and the style's scroll bars take their
+// real room, as do the main window's at 1.5x, whose lists hold the longest schedules.
 
 #include "WindowsInRegionFixture.h"
 
@@ -314,6 +314,49 @@ TEST_P(WindowsLayoutTest, TheTaskEditorShowsEveryTextWholeForEveryKind) {
     EXPECT_NEAR(editor.width(), opened, 1) << "a new editor fits parts it does not show";
     const QStringList found = cutInTheEditor(editor);
     EXPECT_TRUE(found.isEmpty()) << lines(found);
+}
+
+// The editor's width is decided as it opens: the widest that any kind needs in this look and
+// scale. A new task's editor keeps it through every change of kind, and a stored task of each
+// kind opens at it (under Adwaita the hourly and yearly parts are wider than the others).
+TEST_P(WindowsLayoutTest, TheEditorKeepsOneWidthWhateverTheKind) {
+    const vb::VbDate start = vb::DateTimeSerial(2025, 1, 1, 0, 0, 0);
+    // What the editor reads besides the schedule.
+    const auto stored = [this](TaskRow row) {
+        return addTask(row.lead(0, 20)
+                           .set(QStringLiteral("AcionType"), qint16(1))
+                           .set(QStringLiteral("SoundType"), qint16(1))
+                           .set(QStringLiteral("EmailDefaultSettings"), true),
+                       QStringLiteral("Stored"));
+    };
+    const QList<qint32> tasks{stored(TaskRow::hourly(QStringLiteral("15"), start)),
+                              stored(TaskRow::daily(QStringLiteral("6|18"), 30, start)),
+                              stored(TaskRow::weekly(QStringLiteral("3"), 9, 0, start)),
+                              stored(TaskRow::monthlyOnDays(QStringLiteral("28"), 9, 0, start)),
+                              stored(TaskRow::yearly(QStringLiteral("3"), 12, 9, 30, start)),
+                              stored(TaskRow::once(vb::DateTimeSerial(2025, 12, 24, 18, 30, 0)))};
+    Form2& editor = openEditor();
+    const int opened = editor.width();
+    QStringList found;
+    for (const int kind : {scheduler::ttDaily, scheduler::ttHourly, scheduler::ttYearly, scheduler::ttWeekly,
+                           scheduler::ttMonthly, scheduler::ttOnce}) {
+        editor.cmbType->setListIndex(kind);
+        settle();
+        if (editor.width() != opened)
+            found << QStringLiteral("a new task's editor, made %1: %2 px").arg(editor.cmbType->list(kind)).arg(editor.width());
+    }
+    delete editor_.data();
+    for (const qint32 id : tasks) {
+        editor_ = new Form2(gForm1);
+        editor_->pID = id;
+        editor_->Show();
+        settle();
+        if (!editor_->isVisible()) found << QStringLiteral("task %1 did not open: %2").arg(id).arg(reports->reports.join(QLatin1Char('\n')));
+        else if (editor_->width() != opened)
+            found << QStringLiteral("a stored %1 task opens at %2 px").arg(editor_->cmbType->text()).arg(editor_->width());
+        delete editor_.data();
+    }
+    EXPECT_TRUE(found.isEmpty()) << "a new editor opens at " << opened << " px\n" << lines(found);
 }
 
 /// How `field` shows in the scrolled `pages`, where it does not show as it should: whole where
