@@ -53,8 +53,14 @@ started = []
 def wait_until(predicate, timeout, what):
     deadline = time.monotonic() + timeout * LOADED
     while time.monotonic() < deadline:
-        if predicate():
-            return
+        try:
+            if predicate():
+                return
+        except sqlite3.OperationalError as error:
+            # The program writes the file meanwhile (a loaded machine may hold its lock for longer
+            # than a look waits): looked at again, as the program itself waits.
+            if "locked" not in str(error):
+                raise
         time.sleep(0.1)
     raise AssertionError("timed out after %ss waiting for %s" % (timeout * LOADED, what))
 
