@@ -165,9 +165,8 @@ def large_history():
     click_list(window)
     program.press(window, "shift+F10", "Up", "Return")
     settle(FILL_BOUND)
-    # The last row, reached with Ctrl+End, chosen by opening its menu (Escape closes it again),
-    # deleted with the Delete key.
-    program.press(window, "ctrl+End", "shift+F10", "Escape", "Delete")
+    # The last row, reached with Ctrl+End, deleted with the Delete key.
+    program.press(window, "ctrl+End", "Delete")
     program.wait_until(lambda: program.count("TasksLog") == rows - 1, 60, "the last row to be deleted")
     assert program.query("SELECT COUNT(*) FROM TasksLog WHERE ID = ?", last)[0][0] == 0, "the last row went"
 

@@ -87,7 +87,8 @@ def owing_program(prepare):
     trouble.in_private_mounts()
     prepare()
     trouble.make_read_only(program.DATA_FOLDER)
-    messages = program.DesktopMessages()
+    # Accessible: a case clicks its popups' OK by name.
+    messages = program.DesktopMessages(accessible=True)
     return (messages,) + started_read_only(messages)
 
 

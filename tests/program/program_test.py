@@ -443,10 +443,12 @@ class AccessibleDesktop:
     windows there, and the case finds a part where a user sees it (click). `services` are other
     names the bus can start (name: program)."""
 
-    def __init__(self, folder="accessibility", services=None):
-        self.bus, address = private_session_bus(os.path.join(SCRATCH, folder),
-                                                dict({"org.a11y.Bus": AT_SPI_BUS_LAUNCHER}, **(services or {})))
-        self.environment = {"DBUS_SESSION_BUS_ADDRESS": address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+    def __init__(self, folder="accessibility", services=None, accessible=True):
+        own = {"org.a11y.Bus": AT_SPI_BUS_LAUNCHER} if accessible else {}
+        self.bus, address = private_session_bus(os.path.join(SCRATCH, folder), dict(own, **(services or {})))
+        self.environment = {"DBUS_SESSION_BUS_ADDRESS": address}
+        if accessible:
+            self.environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         atexit.register(self.close)
 
     def close(self):
@@ -470,12 +472,12 @@ class AccessibleDesktop:
 
 
 class DesktopMessages(AccessibleDesktop):
-    """An accessible desktop (above) on whose bus the desktop's notification service can be
-    started (its name is activatable) but never starts: a monitor on the bus reads what the
-    program sends it."""
+    """A desktop (above; accessible where `accessible`, for a case that clicks a part) on whose
+    bus the desktop's notification service can be started (its name is activatable) but never
+    starts: a monitor on the bus reads what the program sends it."""
 
-    def __init__(self):
-        super().__init__("bus", {"org.freedesktop.Notifications": "/bin/false"})
+    def __init__(self, accessible=False):
+        super().__init__("bus", {"org.freedesktop.Notifications": "/bin/false"}, accessible)
         self.log = os.path.join(SCRATCH, "bus", "monitor.log")
         with open(self.log, "w") as log:
             self.monitor = subprocess.Popen(["dbus-monitor", "--address", self.environment["DBUS_SESSION_BUS_ADDRESS"],
