@@ -8,6 +8,9 @@
 #include "storage/StorageState.h"
 #include "storage/mLogin.h"
 
+#include "storage/BackgroundUpgrade.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -32,7 +35,12 @@ inline const QString kFillEditorTasks = QStringLiteral(
 inline void ConnectAsTheProgram(const QString& path) {
     storage::closeConnection();
     gDatabasePath = path;
-    if (!mLogin::LoginCnn(false)) throw std::runtime_error("the task database cannot be connected");
+    while (!mLogin::LoginCnn(false)) {
+        // A large file whose layout is brought up to date is upgraded on a thread of its own
+        // first, which ends through the event loop: the fixture waits for it, as the program does.
+        if (!storage::backgroundUpgrade().runsFor(path)) throw std::runtime_error("the task database cannot be connected");
+        while (storage::backgroundUpgrade().runsFor(path)) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 }
 
 /// True when the program wrote an error report into its data folder: a run that reported an

@@ -31,6 +31,7 @@
 #include "storage/StorageState.h"
 #include "storage/mAccessCreate.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -281,4 +282,12 @@ BENCHMARK(BM_PassAfterEdit)->Arg(10000)->Arg(100000)->Iterations(benchsupport::i
 }  // namespace
 
 
-BENCHMARK_MAIN();
+// An event loop for the large files' upgrade, which ends through it (benchsupport::ConnectAsTheProgram).
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
