@@ -163,10 +163,11 @@ def large_history():
     answers = Answers(PING)
     program.press(window, "ctrl+Tab", "ctrl+Tab", "ctrl+Tab")
     click_list(window)
-    open_menu_and_choose(process, window, "Up", "Return")
+    program.press(window, "shift+F10", "Up", "Return")
     settle(FILL_BOUND)
-    # The last row, reached with Ctrl+End, deleted with the Delete key.
-    program.press(window, "ctrl+End", "Delete")
+    # The last row, reached with Ctrl+End, chosen by opening its menu (Escape closes it again),
+    # deleted with the Delete key.
+    program.press(window, "ctrl+End", "shift+F10", "Escape", "Delete")
     program.wait_until(lambda: program.count("TasksLog") == rows - 1, 60, "the last row to be deleted")
     assert program.query("SELECT COUNT(*) FROM TasksLog WHERE ID = ?", last)[0][0] == 0, "the last row went"
 
@@ -198,15 +199,6 @@ def peak_resident(process):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1]) // 1024
     raise AssertionError("no VmHWM for the program")
-
-
-def open_menu_and_choose(process, window, *keys):
-    """The list's menu opened by the keyboard (Shift+F10), and `keys` typed into it once it
-    shows: it opens without waiting, so keys typed before it shows would reach the list."""
-    shown = set(program.visible_windows(process))
-    program.press(window, "shift+F10")
-    program.wait_until(lambda: set(program.visible_windows(process)) - shown, 60, "the list's menu")
-    subprocess.run(["xdotool", "key", "--delay", "100"] + list(keys), check=True)
 
 
 def click_list(window):
