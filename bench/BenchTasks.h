@@ -11,6 +11,7 @@
 #include "storage/BackgroundUpgrade.h"
 
 #include <QCoreApplication>
+#include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -41,6 +42,17 @@ inline void ConnectAsTheProgram(const QString& path) {
         if (!storage::backgroundUpgrade().runsFor(path)) throw std::runtime_error("the task database cannot be connected");
         while (storage::backgroundUpgrade().runsFor(path)) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+}
+
+/// Runs the benchmarks with an event loop for the large files' upgrade, which ends through it
+/// (ConnectAsTheProgram).
+inline int RunWithEventLoop(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 /// True when the program wrote an error report into its data folder: a run that reported an

@@ -172,4 +172,4 @@ BENCHMARK(BM_RecordFacts)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(benchsu
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::RunWithEventLoop(argc, argv); }

@@ -282,12 +282,4 @@ BENCHMARK(BM_PassAfterEdit)->Arg(10000)->Arg(100000)->Iterations(benchsupport::i
 }  // namespace
 
 
-// An event loop for the large files' upgrade, which ends through it (benchsupport::ConnectAsTheProgram).
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunWithEventLoop(argc, argv); }

@@ -126,4 +126,4 @@ BENCHMARK(BM_CatchUp)->ArgsProduct({{10000, 100000}, {0, 1}})->Iterations(benchs
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::RunWithEventLoop(argc, argv); }
