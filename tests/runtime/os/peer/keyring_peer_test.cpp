@@ -6,6 +6,10 @@
 #include "tests/support/FakeOsServices.h"
 #include "tests/support/PrivateSessionBus.h"
 
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -38,8 +42,12 @@ public:
         // it exists only in this test's own home folder.
         keyring.write("peer-test");
         keyring.closeWriteChannel();
-        if (!keyring.waitForFinished(15000) || keyring.exitCode() != 0) {
+        if (!keyring.waitForFinished(30000) || keyring.exitCode() != 0) {
             problem_ = "gnome-keyring-daemon did not start";
+            return;
+        }
+        if (!waitForDefaultCollection(QDeadlineTimer(60000))) {
+            problem_ = "the keyring did not offer a default collection within a minute";
             return;
         }
         ready_ = true;
@@ -49,6 +57,23 @@ public:
     const char* problem() const { return problem_; }
 
 private:
+    /// The daemon's parent can end before the service's name and the unlocked login keyring
+    /// are on the bus (seen on a loaded machine): asks until the "default" alias names one.
+    bool waitForDefaultCollection(QDeadlineTimer deadline) const {
+        QDBusConnection connection = QDBusConnection::connectToBus(bus_.address(), QStringLiteral("keyring-probe"));
+        bool offered = false;
+        while (!offered && !deadline.hasExpired()) {
+            QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
+                                   QStringLiteral("/org/freedesktop/secrets"),
+                                   QStringLiteral("org.freedesktop.Secret.Service"), connection);
+            const QDBusReply<QDBusObjectPath> alias = service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+            offered = alias.isValid() && alias.value().path() != QStringLiteral("/");
+            if (!offered) QThread::msleep(100);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("keyring-probe"));
+        return offered;
+    }
+
     testsupport::PrivateSessionBus bus_;
     bool ready_ = false;
     const char* problem_ = "";
@@ -61,7 +86,7 @@ TEST(KeyringSecretStore, StoresReadsAndRemovesASecretInARealKeyring) {
     const QString secret = QStringLiteral("pässword with blanks & symbols \"'");
     ASSERT_EQ(writeSecret(store, QStringLiteral("Preferences/EmailPassword"), secret), Status::Ok);
     const os::SecretStore::Answer read = readSecret(store, QStringLiteral("Preferences/EmailPassword"));
-    ASSERT_EQ(read.status, Status::Ok);
+    ASSERT_EQ(read.status, Status::Ok) << read.secret.toStdString();
     EXPECT_EQ(read.secret, secret);
     EXPECT_EQ(removeSecret(store, QStringLiteral("Preferences/EmailPassword")), Status::Ok);
     EXPECT_EQ(readSecret(store, QStringLiteral("Preferences/EmailPassword")).status, Status::NotFound);
