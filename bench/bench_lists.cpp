@@ -14,7 +14,8 @@
 //   are shown or wait for a place, after the first pass; with <owed> 1 they are occurrences
 //   owed to the database (carried out while its file could not be written) instead of its rows.
 //   BM_MinutePass/<rows>: the same pass a minute later each time, when this copy of the
-//   program also looks after its claims on the due rows (storage/DueClaims.h).
+//   program also looks after its claims on the due rows (storage/DueClaims.h), once it holds
+//   them.
 //   BM_DueListFirstPass/<rows>: the due list filled and its first pass, as at a start.
 
 #include "bench/BenchTasks.h"
@@ -213,6 +214,10 @@ void BM_MinutePass(benchmark::State& state) {
     ListsFixture& fixture = ListsFixture::instance();
     fillDueList(fixture, int(state.range(0)));
     auto& clock = dynamic_cast<testsupport::ManualClock&>(*registry::find<vb::Clock>());
+    // The first look a minute on claims every row it lists (once per row, as the first pass
+    // after a start does): measured are the minutes after it.
+    clock.advanceSeconds(60);
+    mainwindow::reminderHandling().UpdatePopups();
     for (auto _ : state) {
         state.PauseTiming();
         clock.advanceSeconds(60);

@@ -20,11 +20,14 @@ struct Held {
     QString claimed;  ///< as stored: only compared, never taken for a time
 };
 
+/// The rows of a query whose columns are ID, Holder and Claimed, read whole before the caller
+/// writes to the tables they come from.
 QList<Held> heldRows(const dao::Database& database, const QString& sql, const dao::Params& parameters) {
-    dao::Recordset rows = database.OpenRecordset(sql, dao::dbOpenSnapshot, parameters);
+    dao::Recordset rows = database.OpenRecordset(sql, dao::dbOpenForwardOnly, parameters);
     QList<Held> held;
     for (; !rows.Eof(); rows.MoveNext())
-        held.append({rows.Value(u"ID").toLong(), rows.Value(u"Holder").toString(), rows.Value(u"Claimed").toString()});
+        held.append({rows.Fields(0).Value().toLong(), rows.Fields(1).Value().toString(),
+                     rows.Fields(2).Value().toString()});
     rows.Close();
     return held;
 }
@@ -36,13 +39,23 @@ Held heldRow(const dao::Database& database, qint32 id) {
     return held.isEmpty() ? Held{id, {}, {}} : held.first();
 }
 
-/// Every due row with its holder (empty for a row nobody holds).
-QList<Held> dueRowsAndHolders(const dao::Database& database) {
+/// Every due row with its holder (empty for a row nobody holds), but those `self` holds: a copy
+/// that holds tens of thousands of open reminders looks at none of them each minute.
+QList<Held> dueRowsNotHeldBy(const dao::Database& database, const QString& self) {
     return heldRows(database,
                     QStringLiteral("SELECT s.ID AS ID, coalesce(c.Holder, '') AS Holder, "
                                    "coalesce(CAST(c.Claimed AS TEXT), '') AS Claimed "
-                                   "FROM TasksShow s LEFT JOIN DueClaims c ON c.ID = s.ID"),
-                    {});
+                                   "FROM TasksShow s LEFT JOIN DueClaims c ON c.ID = s.ID "
+                                   "WHERE c.Holder IS NULL OR c.Holder <> ?"),
+                    {vb::Variant(self)});
+}
+
+/// Whether `self` holds a due row.
+bool holdsDueRow(const dao::Database& database, const QString& self) {
+    return schema::anyRow(database,
+                          QStringLiteral("SELECT c.ID FROM DueClaims c JOIN TasksShow s ON s.ID = c.ID "
+                                         "WHERE c.Holder = ? LIMIT 1"),
+                          {vb::Variant(self)});
 }
 
 void hold(const dao::Database& database, qint32 id, const QString& holder, vb::VbDate nowUtc) {
@@ -163,17 +176,15 @@ ClaimsKept DueClaimKeeper::keepUp(const dao::Workspace& workspace, const dao::Da
     if (lastUpkeepMs_ && (nowMs < *lastUpkeepMs_ || nowMs - *lastUpkeepMs_ > kWatchGapMs)) seen_.clear();
     dao::TransactionGuard upkeep(workspace);
     QHash<qint32, WatchedSince> stillSeen;
-    bool holdsAny = false;
+    bool holdsAny = holdsDueRow(database, holder_);
     bool watching = false;
     const auto takeOver = [&](qint32 id) {
         hold(database, id, holder_, nowUtc);
         kept.takenOver.append(id);
         holdsAny = true;
     };
-    for (const Held& held : dueRowsAndHolders(database)) {
-        if (held.holder == holder_) {
-            holdsAny = true;
-        } else if (held.holder == kCarriedOutHolder) {
+    for (const Held& held : dueRowsNotHeldBy(database, holder_)) {
+        if (held.holder == kCarriedOutHolder) {
             removeCameBack(database, held.id);
             kept.cameBack.append(held.id);
         } else if (held.holder.isEmpty() && listedNow.contains(held.id)) {
