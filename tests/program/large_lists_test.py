@@ -140,12 +140,14 @@ def settle(answers_bound):
 def large_history():
     program.make_database()
     rows = 1000000
-    # 'Entry i', one a minute back from the day before; the notes tell the rows apart.
+    # 'Entry i', one a minute back from the day before; the notes tell the rows apart. Rows of
+    # the current layout (an interval each): a file that needs the start's upgrade shows its
+    # progress window first, under the main window's title, and the keys would go there.
     fill("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
          "INSERT INTO TasksLog (TaskID, Type, Note, Missed, EventTime, ExecutedTime, PlannedTime, PlannedOptions, "
-         "AcionType, SoundType) SELECT i % 100 + 1000, 1, 'Entry ' || i, 0, "
+         "AcionType, SoundType, Interval) SELECT i % 100 + 1000, 1, 'Entry ' || i, 0, "
          "datetime('2025-01-14 09:00:00', '-' || i || ' minutes'), datetime('2025-01-14 09:00:00', '-' || i || ' minutes'), "
-         "datetime('2025-01-14 09:00:00', '-' || i || ' minutes'), 0, 1, 0 FROM n", rows)
+         "datetime('2025-01-14 09:00:00', '-' || i || ' minutes'), 0, 1, 0, 1 FROM n", rows)
     # No question before a row is deleted: the keys alone take it out.
     os.makedirs(os.path.dirname(SETTINGS), exist_ok=True)
     with open(SETTINGS, "a") as settings:
