@@ -18,6 +18,17 @@ namespace {
 /// A size larger than any screen: what the window would take were there no bounds.
 constexpr int kUnbounded = 1 << 20;
 
+/// The least length from `length` up that a window manager gives a window scaled by `ratio`.
+/// Where Qt scales by a fraction it asks the manager for sizes in steps of the rounded ratio
+/// (2 device pixels at 1.5, from a base of 0), and a manager that keeps to the steps gives a
+/// length between two steps one device pixel less: a pixel less than the layout asked for.
+int givenLength(int length, qreal ratio) {
+    const int step = std::max(1, qRound(ratio));
+    for (int more = 0; more < 4 * step; ++more)
+        if (qRound((length + more) * ratio) % step == 0) return length + more;
+    return length;
+}
+
 }  // namespace
 
 ScrollingPages::ScrollingPages(QWidget* pages, Sizing sizing, QWidget* parent) : QScrollArea(parent), sizing_(sizing) {
@@ -101,9 +112,9 @@ void ScrollingPages::fitWindow(const std::function<QSize(QSize whole)>& fit) {
     layout->activate();
     const QSize whole = layout->totalSizeHint();
     // What the rest of the window (buttons, margins, a list of pages) takes beside the area.
-    const QSize others = (whole - sizeHint()).expandedTo(QSize(0, 0));
-    limit_ = (fit(QSize(kUnbounded, kUnbounded)) - others).expandedTo(QSize(0, 0));
-    if (sizing_ == Sizing::Keep) kept_ = (fit(whole) - others).boundedTo(limit_).expandedTo(QSize(0, 0));
+    others_ = (whole - sizeHint()).expandedTo(QSize(0, 0));
+    limit_ = (fit(QSize(kUnbounded, kUnbounded)) - others_).expandedTo(QSize(0, 0));
+    if (sizing_ == Sizing::Keep) kept_ = (fit(whole) - others_).boundedTo(limit_).expandedTo(QSize(0, 0));
     updateGeometry();
     layout->activate();
 }
@@ -119,6 +130,10 @@ QSize ScrollingPages::sizeHint() const {
     if (!limit_.isValid()) return size;
     // Pages taller than the work area allows scroll up and down: the area makes room for the bar.
     if (size.height() > limit_.height()) size.rwidth() += verticalBarRoom();
+    // The window as a whole takes a size the desktop gives it whole, or the pages would lack
+    // a pixel and scroll.
+    const qreal ratio = devicePixelRatioF();
+    size = QSize(givenLength(others_.width() + size.width(), ratio), givenLength(others_.height() + size.height(), ratio)) - others_;
     return size.boundedTo(limit_);
 }
 

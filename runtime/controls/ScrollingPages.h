@@ -68,6 +68,8 @@ private:
     Sizing sizing_;
     /// The largest size the work area leaves the area; invalid before the first fit.
     QSize limit_;
+    /// What the rest of the window (buttons, margins) takes beside the area, as the last fit found.
+    QSize others_{0, 0};
     /// Keep: the least size the area has taken since the last fit (the design's at least).
     QSize kept_;
 };

@@ -427,7 +427,6 @@ private:
     void showClockForm();
 
     // Kind pages
-    void arrangeKind(int kind);
     /// Shows the parts of the page, the reminder timing and the event period that `kind` has,
     /// and hides the others; nothing else changes.
     void showPartsOf(int kind);

@@ -25,6 +25,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,32 +68,32 @@ void Form2::cmbType_Click() {
     });
 }
 
-void Form2::arrangeKind(int kind) {
-    const int page = std::min(kind, int(scheduler::ttOnce));
-    QGroupBox* const pages[] = {pHourly, pDaily, pWeekly, pMonthly, pYearly, pOnce};
-    for (int index = 0; index < 6; ++index) pages[index]->setVisible(index == page);
-    const bool repeating = scheduler::IsRepeatingType(static_cast<qint16>(kind));
-    bnCheckAll->setVisible(repeating);
-    bnUncheckAll->setVisible(repeating);
-}
-
 void Form2::showPartsOf(int kind) {
-    arrangeKind(kind);
+    const int page = std::min(kind, int(scheduler::ttOnce));
     const bool repeating = scheduler::IsRepeatingType(static_cast<qint16>(kind));
+    const bool hourly = kind == scheduler::ttHourly;
+    const bool yearly = kind == scheduler::ttYearly;
+    std::vector<std::pair<QWidget*, bool>> parts;
+    QGroupBox* const pages[] = {pHourly, pDaily, pWeekly, pMonthly, pYearly, pOnce};
+    for (int index = 0; index < 6; ++index) parts.emplace_back(pages[index], index == page);
+    for (QWidget* repeatingPart : {static_cast<QWidget*>(bnCheckAll), static_cast<QWidget*>(bnUncheckAll),
+                                   static_cast<QWidget*>(frmStartEnd)})
+        parts.emplace_back(repeatingPart, repeating);
     // The short frame leaves the options 2 to 4 and the specified time out of view.
     for (QWidget* row : {static_cast<QWidget*>(opPlanned->button(2)), static_cast<QWidget*>(opPlanned->button(3)),
                          static_cast<QWidget*>(opPlanned->button(4)), static_cast<QWidget*>(DTPicker2),
                          static_cast<QWidget*>(GroupBox6)})
-        row->setVisible(!repeating);
-    frmStartEnd->setVisible(repeating);
-    if (!repeating) return;
-    const bool hourly = kind == scheduler::ttHourly;
-    const bool yearly = kind == scheduler::ttYearly;
-    DTPicker3->setVisible(!yearly);
-    DTPicker4->setVisible(!yearly);
-    GroupBox11->setVisible(hourly);
-    GroupBox12->setVisible(hourly);
-    for (controls::VbComboBox* list : {cmbStartMonth, cmbStartYear, cmbEndMonth, cmbEndYear}) list->setVisible(yearly);
+        parts.emplace_back(row, !repeating);
+    for (QWidget* date : {static_cast<QWidget*>(DTPicker3), static_cast<QWidget*>(DTPicker4)}) parts.emplace_back(date, !yearly);
+    for (QWidget* clock : {GroupBox11, GroupBox12}) parts.emplace_back(clock, hourly);
+    for (QWidget* list : {cmbStartMonth, cmbStartYear, cmbEndMonth, cmbEndYear}) parts.emplace_back(list, yearly);
+    // The parts that go are hidden before those that come are shown: a part shown lays out the
+    // layouts above it at once, and the window, which keeps the widest size it has taken, would
+    // keep the width of both kinds' parts together.
+    for (const auto& [part, shown] : parts)
+        if (!shown) part->setVisible(false);
+    for (const auto& [part, shown] : parts)
+        if (shown) part->setVisible(true);
 }
 
 void Form2::fillUnits(int kind) {

@@ -54,6 +54,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <vector>
+
 namespace optionstest {
 namespace {
 
@@ -335,17 +337,27 @@ TEST_P(WindowsLayoutTest, TheEditorKeepsOneWidthWhateverTheKind) {
                               stored(TaskRow::monthlyOnDays(QStringLiteral("28"), 9, 0, start)),
                               stored(TaskRow::yearly(QStringLiteral("3"), 12, 9, 30, start)),
                               stored(TaskRow::once(vb::DateTimeSerial(2025, 12, 24, 18, 30, 0)))};
-    Form2& editor = openEditor();
-    const int opened = editor.width();
+    // Each order in a new task's editor: what a change shows and hides depends on the kind it
+    // comes from (the hourly clocks and the yearly lists go and come in both directions).
+    const std::vector<std::vector<int>> orders{
+        {scheduler::ttDaily, scheduler::ttHourly, scheduler::ttYearly, scheduler::ttWeekly, scheduler::ttMonthly,
+         scheduler::ttOnce},
+        {scheduler::ttYearly, scheduler::ttHourly, scheduler::ttOnce, scheduler::ttYearly, scheduler::ttDaily}};
+    int opened = 0;
     QStringList found;
-    for (const int kind : {scheduler::ttDaily, scheduler::ttHourly, scheduler::ttYearly, scheduler::ttWeekly,
-                           scheduler::ttMonthly, scheduler::ttOnce}) {
-        editor.cmbType->setListIndex(kind);
-        settle();
-        if (editor.width() != opened)
-            found << QStringLiteral("a new task's editor, made %1: %2 px").arg(editor.cmbType->list(kind)).arg(editor.width());
+    for (const std::vector<int>& order : orders) {
+        Form2& editor = openEditor();
+        if (opened == 0) opened = editor.width();
+        QString made;
+        for (const int kind : order) {
+            editor.cmbType->setListIndex(kind);
+            settle();
+            made += (made.isEmpty() ? QString() : QStringLiteral(", ")) + editor.cmbType->list(kind);
+            if (editor.width() != opened)
+                found << QStringLiteral("a new task's editor, made %1: %2 px").arg(made).arg(editor.width());
+        }
+        delete editor_.data();
     }
-    delete editor_.data();
     for (const qint32 id : tasks) {
         editor_ = new Form2(gForm1);
         editor_->pID = id;
