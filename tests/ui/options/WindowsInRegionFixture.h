@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
@@ -54,11 +55,43 @@ struct Look {
 
 inline std::string lines(const QStringList& found) { return found.join(QLatin1Char('\n')).toStdString(); }
 
+/// Where every shown top-level window stands, frame included.
+inline QList<QRect> shownWindowFrames() {
+    QList<QRect> frames;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) frames << window->frameGeometry();
+    return frames;
+}
+
+/// Whether a shown window that the desktop decorates has no frame yet (popups have none).
+inline bool aWindowWaitsForItsFrame() {
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        const bool decorated = (type == Qt::Window || type == Qt::Dialog) &&
+                               !window->windowFlags().testFlag(Qt::FramelessWindowHint);
+        if (window->isVisible() && decorated && window->frameGeometry() == window->geometry()) return true;
+    }
+    return false;
+}
+
 inline void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    // On an X desktop the window manager frames, places and resizes windows on its own time.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) QTest::qWait(150);
+    // On an X desktop the window manager frames, places and resizes windows on its own time,
+    // later on a loaded machine: settled once no window moved or changed size for a while.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    QList<QRect> before = shownWindowFrames();
+    const QDeadlineTimer deadline(20000);
+    int stillFor = 0;
+    while (stillFor < 3 && !deadline.hasExpired()) {
+        QTest::qWait(100);
+        const QList<QRect> now = shownWindowFrames();
+        stillFor = now == before && !aWindowWaitsForItsFrame() ? stillFor + 1 : 0;
+        before = now;
+    }
 }
+
+/// A window the test opened is active: on a loaded X desktop the window manager may take its time.
+inline bool waitForWindowActive(QWidget* window) { return QTest::qWaitForWindowActive(window, 20000); }
 
 /// A dark palette as dark desktop themes give one: light text on dark faces.
 inline QPalette darkPalette() {

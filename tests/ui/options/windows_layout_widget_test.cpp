@@ -399,7 +399,7 @@ QString unshownPart(const controls::ScrollingPages& pages, const QWidget& field)
 TEST_P(WindowsLayoutTest, AnAccessKeyInTheEditorShowsItsField) {
     Form2& editor = openEditor();
     editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(waitForWindowActive(&editor));
     auto* pages = editor.findChild<controls::ScrollingPages*>();
     ASSERT_NE(pages, nullptr);
     QScrollBar& bar = *pages->verticalScrollBar();
@@ -627,7 +627,7 @@ TEST_P(WindowsLayoutTest, PopupsGiveWayToAWindowOpenedOverThemAndComeBackWhenItC
         ASSERT_TRUE(window) << opened.name;
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << opened.name;
+        ASSERT_TRUE(waitForWindowActive(window)) << opened.name;
         framedAt(*window);
         // The desktop may still frame and place the window: the popups follow it.
         const auto over = [&] { return popupsOver(*window, shownPopupFrames(main)); };
