@@ -1,5 +1,7 @@
 #include "storage/OwedFactCheck.h"
 
+#include <QDateTime>
+
 namespace storage {
 
 namespace {
@@ -110,6 +112,11 @@ StoredFact storedFormOf(const OwedFact& fact) {
     stored.path = textOrNull(fact.path);
     stored.file = textOrNull(fact.file);
     return stored;
+}
+
+QString setAsideName(const QString& path) {
+    return path + QStringLiteral(".damaged-") +
+           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
 }
 
 }  // namespace storage

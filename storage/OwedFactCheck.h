@@ -42,4 +42,8 @@ StoredFact storedFormOf(const OwedFact& fact);
 /// The stored text of an action.
 QString actionText(OwedAction action);
 
+/// The name a keeper that cannot be read is set aside under, beside it: its path, ".damaged-"
+/// and the time (UTC), so that a later one never takes the place of an earlier.
+QString setAsideName(const QString& path);
+
 }  // namespace storage

@@ -2,7 +2,6 @@
 
 #include "runtime/vb/CivilCalendar.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -103,8 +102,7 @@ LegacyFacts readLegacyFacts(const QString& path) {
         legacy.facts = std::move(*facts);
         return legacy;
     }
-    const QString aside = path + QStringLiteral(".damaged-") +
-                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
+    const QString aside = setAsideName(path);
     if (QFile::rename(path, aside)) legacy.setAsideTo = aside;
     legacy.found = false;
     return legacy;

@@ -8,7 +8,6 @@
 #include "runtime/vb/VbError.h"
 #include "storage/ErrorClass.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <optional>
 #include <sys/stat.h>
@@ -114,11 +113,6 @@ dao::Database openedFile(dao::Workspace& workspace, const QString& path, OwnFile
         throw;
     }
     return database;
-}
-
-QString setAsideName(const QString& path) {
-    return path + QStringLiteral(".damaged-") +
-           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 //
 // A list shows its own records (ReportRecords) unless it is given other entries
 // (ReportList::setEntries). Other entries tell the list what they change: an entry's number
-// names it until the list is told otherwise (ReportList::entriesReplaced), entries added at the
-// end and changes of what is shown show at the next populate(), and an entry that goes at once
-// leaves through ReportList::takeEntryOut.
+// names it until the entries are removed (ReportList::removeAll), entries added at the end and
+// changes of what is shown show at the next populate(), and an entry that goes at once leaves
+// through ReportList::takeEntryOut.
 
 #include "runtime/controls/ReportSortKey.h"
 

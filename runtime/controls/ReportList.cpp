@@ -573,7 +573,6 @@ void ReportList::clearRows() {
     contentsMeasured_ = false;
 }
 
-void ReportList::entriesReplaced() { clearRows(); }
 
 void ReportList::removeAll() {
     clearRows();

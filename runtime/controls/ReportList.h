@@ -31,8 +31,7 @@
 //   lays such a text over the columns (re-populating when it changes the sort of shown rows).
 //   The empty text changes nothing; a text that does not fit the columns is ignored (returns
 //   false), never an error.
-// - Item changes through ReportRecord::item() show at the next repaint, without populate();
-//   changes to entries of the program's show after entriesChanged().
+// - Item changes through ReportRecord::item() show at the next repaint, without populate().
 // - Events, all emitted synchronously on the UI thread, with the displayed row and the item
 //   index of the column concerned:
 //     itemCheck(row, item)        after the user changed a check box (the item already holds
@@ -111,14 +110,10 @@ public:
     ReportEntries& entries() const { return *entries_; }
     /// Every entry goes, and with it every row, at once (the records, or the entries given).
     void removeAll();
-    /// Every row goes at once: the entries were replaced, their numbers name nothing shown.
-    void entriesReplaced();
     /// The entry's row goes at once (the rows after it move up); the entry keeps its number.
     void takeEntryOut(int entry);
     /// The entry goes, and its row at once (ReportEntries::remove).
     void removeEntry(int entry);
-    /// The entries' cells changed: the list draws them again.
-    void entriesChanged() { repaintRows(); }
 
     /// Sorts by the column at `position` (-1: record order) from the next populate() on.
     void setSortColumn(int position, bool ascending = true);

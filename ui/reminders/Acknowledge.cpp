@@ -53,10 +53,9 @@ void ReminderHandler::TasksShowOKFromTab() {
 }
 
 std::optional<scheduler::OccurrenceKey> ReminderHandler::selectedDueReminder() const {
-    const controls::ReportList& list = *gForm1->repTasksShow;
-    const QList<int> rows = list.selectedRows();
-    if (rows.isEmpty()) return std::nullopt;
-    return gForm1->dueEntries().keyAt(list.rowEntry(rows.first()));
+    const std::optional<int> entry = selectedEntry(*gForm1->repTasksShow);
+    if (!entry) return std::nullopt;
+    return gForm1->dueEntries().keyAt(*entry);
 }
 
 bool ReminderHandler::TaskShowSearchAndSelect(qint16 mode, qint32 taskId) {

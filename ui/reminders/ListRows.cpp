@@ -6,10 +6,16 @@
 
 namespace reminders {
 
-std::optional<qint64> selectedKey(const controls::ReportList& list) {
+std::optional<int> selectedEntry(const controls::ReportList& list) {
     const QList<int> rows = list.selectedRows();
     if (rows.isEmpty()) return std::nullopt;
-    return list.entries().keyOf(list.rowEntry(rows.first()));
+    return list.rowEntry(rows.first());
+}
+
+std::optional<qint64> selectedKey(const controls::ReportList& list) {
+    const std::optional<int> entry = selectedEntry(list);
+    if (!entry) return std::nullopt;
+    return list.entries().keyOf(*entry);
 }
 
 bool selectEntry(controls::ReportList& list, int entry) {

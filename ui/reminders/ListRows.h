@@ -12,6 +12,8 @@ class ReportList;
 
 namespace reminders {
 
+/// The entry of the list's first selected row; nothing without a selection.
+std::optional<int> selectedEntry(const controls::ReportList& list);
 /// The key of the list's first selected row; nothing without a selection.
 std::optional<qint64> selectedKey(const controls::ReportList& list);
 /// Removes the entry with the key (every one with `all`) and selects, scrolls to and focuses the

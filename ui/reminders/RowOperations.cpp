@@ -29,11 +29,10 @@ controls::ReportList& taskList(Form1& window, bool isOnce) {
 /// The ID of the task, or history, row that the list's first selected row stands for; nothing
 /// without a selection (or for an occurrence that is only owed, which has no row yet).
 std::optional<qint32> selectedRowId(const Form1& window, const controls::ReportList& list) {
-    const QList<int> rows = list.selectedRows();
-    if (rows.isEmpty()) return std::nullopt;
-    const int entry = list.rowEntry(rows.first());
-    if (&list == window.repTasksLog) return window.historyEntries().keyAt(entry).rowId();
-    return list.records().at(entry).tag();
+    const std::optional<int> entry = selectedEntry(list);
+    if (!entry) return std::nullopt;
+    if (&list == window.repTasksLog) return window.historyEntries().keyAt(*entry).rowId();
+    return list.records().at(*entry).tag();
 }
 
 void openEditor(const Form1& window, const controls::ReportList& list, bool reactivate, bool copy) {
