@@ -34,8 +34,6 @@ ListFilter occurrenceFilter(bool log) {
     return log ? ListFilter{gLogFiltered, gLogFilterText} : ListFilter{gShowFiltered, gShowFilterText};
 }
 
-QString occurrenceTable(bool log) { return log ? QStringLiteral("TasksLog") : QStringLiteral("TasksShow"); }
-
 /// The busy pointer while the history fills, put back on every way out.
 class BusyPointer {
 public:
@@ -55,12 +53,7 @@ private:
 }  // namespace
 
 void Form1::addOccurrence(bool log, const mainwindow::OccurrenceFields& fields, mainwindow::OddRows& odd) {
-    std::optional<mainwindow::OccurrenceEntry> entry = mainwindow::OccurrenceEntryOf(fields, log, odd);
-    if (!entry) return;  // a time of it is no date: left out, and noted
-    const QString preview = mainwindow::OccurrencePreviewOf(fields, log, &odd);
-    entry->shown = mainwindow::PassesFilter(preview, occurrenceFilter(log));
-    // An owed occurrence has no row to read its preview from later: it keeps it.
-    (log ? *historyEntries_ : *dueEntries_).add(*entry, fields.key.isOwed() ? preview : QString());
+    mainwindow::AddOccurrence(log ? *historyEntries_ : *dueEntries_, fields, log, occurrenceFilter(log), odd);
 }
 
 void Form1::RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) {
@@ -70,7 +63,7 @@ void Form1::RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) {
         if (!pLog) reportedOddDueRows_ += odd.rowIds();
         // Reported once the check pass has ended: its transaction may still be open here.
         if (odd.count() > 0)
-            scheduler::DeferredReports::reportAfterPass([odd, table = occurrenceTable(pLog)]() mutable {
+            scheduler::DeferredReports::reportAfterPass([odd, table = mainwindow::OccurrenceTable(pLog)]() mutable {
                 odd.reportOnce("Form1.RunShowAndLog(Table,FirstOddRowID,OddRows)", table);
             });
     });
@@ -101,7 +94,7 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
                 RunShowAndLog(owed, pLog);
         list.populate();
         list.returnTo(place);
-        odd.reportOnce("Form1.UpdateTasksShowAndLogList(Table,FirstOddRowID,OddRows)", occurrenceTable(pLog));
+        odd.reportOnce("Form1.UpdateTasksShowAndLogList(Table,FirstOddRowID,OddRows)", mainwindow::OccurrenceTable(pLog));
     });
 }
 
@@ -121,7 +114,7 @@ void Form1::ListDueRows(const QList<qint32>& ids) {
         }
         repTasksShow->populate();
         reportedOddDueRows_ += odd.rowIds();
-        odd.reportOnce("Form1.ListDueRows(Table,FirstOddRowID,OddRows)", occurrenceTable(false));
+        odd.reportOnce("Form1.ListDueRows(Table,FirstOddRowID,OddRows)", mainwindow::OccurrenceTable(false));
     });
 }
 

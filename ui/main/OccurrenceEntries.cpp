@@ -133,21 +133,6 @@ scheduler::OccurrenceKey OccurrenceEntries::keyAt(int entry) const {
     return scheduler::OccurrenceKey::row(p.id);
 }
 
-OccurrenceEntry OccurrenceEntries::at(int entry) const {
-    const Packed& p = packed(entry);
-    OccurrenceEntry e;
-    e.key = keyAt(entry);
-    if (p.bits & kHasType) e.type = p.type;
-    e.icon = qint16(p.bits & kIconBits);
-    if (p.bits & kHasEvent) e.eventTime = vb::VbDate::fromSerialSeconds(p.event);
-    if (p.bits & kHasExecuted) e.executedTime = vb::VbDate::fromSerialSeconds(p.executed);
-    if (p.bits & kHasPlanned) e.plannedTime = vb::VbDate::fromSerialSeconds(p.planned);
-    e.startupPlan = planOf(p.bits);
-    e.neverShown = p.bits & kNeverShown;
-    e.shown = p.bits & kShown;
-    return e;
-}
-
 bool OccurrenceEntries::isGone(int entry) const { return packed(entry).bits & kGone; }
 
 bool OccurrenceEntries::isNeverShown(int entry) const { return packed(entry).bits & kNeverShown; }

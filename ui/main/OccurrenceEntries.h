@@ -63,7 +63,6 @@ public:
     /// The entry of the row that stands for `key`; nothing when there is none.
     std::optional<int> find(const scheduler::OccurrenceKey& key) const;
     scheduler::OccurrenceKey keyAt(int entry) const;
-    OccurrenceEntry at(int entry) const;
     bool isGone(int entry) const;
     /// A due reminder other than a message, carried out without the user.
     bool isNeverShown(int entry) const;

@@ -38,9 +38,19 @@ Place placeOf(const OccurrenceEntry& entry) {
 
 }  // namespace
 
+std::optional<OccurrenceEntry> AddOccurrence(OccurrenceEntries& entries, const OccurrenceFields& fields, bool log,
+                                             const ListFilter& filter, OddRows& odd) {
+    std::optional<OccurrenceEntry> entry = OccurrenceEntryOf(fields, log, odd);
+    if (!entry) return entry;
+    const QString preview = OccurrencePreviewOf(fields, log, &odd);
+    entry->shown = PassesFilter(preview, filter);
+    entries.add(*entry, fields.key.isOwed() ? preview : QString());
+    return entry;
+}
+
 void FillOccurrences(OccurrenceEntries& entries, const dao::Database& database, bool log,
                      const std::optional<vb::VbDate>& from, const ListFilter& filter, OddRows& odd) {
-    const QString table = log ? QStringLiteral("TasksLog") : QStringLiteral("TasksShow");
+    const QString table = OccurrenceTable(log);
     const QString where = from ? QStringLiteral(" WHERE ExecutedTime >= ?") : QString();
     const auto open = [&](const QString& sql) {
         return from ? database.OpenRecordset(sql, dao::dbOpenForwardOnly, {*from})
@@ -61,12 +71,7 @@ void FillOccurrences(OccurrenceEntries& entries, const dao::Database& database, 
     OccurrenceFields fields;
     for (; !rows.Eof(); rows.MoveNext()) {
         reader.readInto(fields);
-        std::optional<OccurrenceEntry> entry = OccurrenceEntryOf(fields, log, rowOdd);
-        if (entry) {
-            const QString preview = OccurrencePreviewOf(fields, log, &rowOdd);
-            entry->shown = PassesFilter(preview, filter);
-            entries.add(*entry);
-        }
+        const std::optional<OccurrenceEntry> entry = AddOccurrence(entries, fields, log, filter, rowOdd);
         // A row left out (a time of it is no date) is reported first.
         if (rowOdd.count() > 0)
             oddByPlace.emplace_back(entry ? placeOf(*entry) : Place{false, 0, fields.key.rowId().value_or(0)},

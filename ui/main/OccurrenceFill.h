@@ -6,6 +6,7 @@
 
 #include "ui/main/ListRow.h"
 #include "ui/main/OccurrenceEntries.h"
+#include "ui/main/OccurrenceRows.h"
 #include "ui/main/OddRows.h"
 
 #include "runtime/dao/Database.h"
@@ -13,6 +14,12 @@
 #include <optional>
 
 namespace mainwindow {
+
+/// Adds the row or owed occurrence to `entries`, hidden where `filter` does not match its
+/// preview; an owed one keeps its preview, having no row to read it from later. What was odd is
+/// noted in `odd`. The entry added; nothing for a row left out (a time of it is no date).
+std::optional<OccurrenceEntry> AddOccurrence(OccurrenceEntries& entries, const OccurrenceFields& fields, bool log,
+                                             const ListFilter& filter, OddRows& odd);
 
 /// Fills `entries` (emptied by the caller) with the rows of TasksLog (`log`) or TasksShow, from
 /// the ExecutedTime `from` on when given, each hidden where `filter` does not match its preview;

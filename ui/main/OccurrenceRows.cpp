@@ -28,7 +28,7 @@ class OccurrenceEntryBuilder {
 public:
     OccurrenceEntryBuilder(const OccurrenceFields& fields, bool log, OddRows& odd)
         : f_(fields), odd_(odd), log_(log), id_(fields.key.rowId().value_or(0)),
-          table_(log ? QStringLiteral("TasksLog") : QStringLiteral("TasksShow")) {
+          table_(OccurrenceTable(log)) {
         entry_.key = fields.key;
         // Carried out without the user (or with an action that cannot be read): never shown.
         if (!log) entry_.neverShown = !isMessage(fields.task.AcionType);
@@ -115,6 +115,8 @@ const QString kOccurrenceColumns = QStringLiteral(
     "ID, Type, Note, PlannedOptions, AcionType, TaskActionIsRun, TaskObjectPath, EmailSubject, EmailMessage, "
     "SoundType, SoundPath, EventTime, ExecutedTime, PlannedTime");
 
+QString OccurrenceTable(bool log) { return log ? QStringLiteral("TasksLog") : QStringLiteral("TasksShow"); }
+
 OccurrenceFields OccurrenceFieldsOf(const scheduler::OccurrenceRow& row) {
     OccurrenceFields fields;
     fields.key = row.key;
@@ -154,7 +156,7 @@ QString OccurrencePreviewOf(const OccurrenceFields& fields, bool log, OddRows* o
     noted.attempt(id, [&] {
         if (log || IsMessageAction(fields.task.AcionType)) preview = EntryTextOf(fields.task, &nullField);
     });
-    if (nullField != nullptr) noted.noteNull(id, log ? QStringLiteral("TasksLog") : QStringLiteral("TasksShow"), nullField);
+    if (nullField != nullptr) noted.noteNull(id, OccurrenceTable(log), nullField);
     return preview;
 }
 

@@ -53,6 +53,9 @@ private:
     mutable std::vector<vb::Variant> row_;
 };
 
+/// The table whose rows the history (`log`) or the due list shows.
+QString OccurrenceTable(bool log);
+
 /// The entry of a due reminder (`log` false) or a history entry (`log` true). A value that is
 /// missing or unreadable leaves its cell empty (the icon "Sound") and is noted in `odd`. A row
 /// whose event, executed or planned time is there but no date has no entry: it is left out of

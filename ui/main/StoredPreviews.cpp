@@ -21,7 +21,7 @@ const QString kPreviewColumns = QStringLiteral(
 
 QString StoredPreviews::previewOf(qint32 rowId) const {
     dao::Recordset rows = gDatabase.OpenRecordset(QStringLiteral("SELECT ") + kPreviewColumns + QStringLiteral(" FROM ") +
-                                                      (log_ ? QStringLiteral("TasksLog") : QStringLiteral("TasksShow")) +
+                                                      OccurrenceTable(log_) +
                                                       QStringLiteral(" WHERE ID = ?"),
                                                   dao::dbOpenForwardOnly, {vb::Variant(rowId)});
     QString preview;
@@ -37,7 +37,7 @@ QString StoredPreviews::previewOf(qint32 rowId) const {
 
 std::vector<qint32> StoredPreviews::rowsMatching(const QString& text) const {
     QString sql = QStringLiteral("SELECT ") + kPreviewColumns + QStringLiteral(" FROM ") +
-                  (log_ ? QStringLiteral("TasksLog") : QStringLiteral("TasksShow"));
+                  OccurrenceTable(log_);
     if (from_) sql += QStringLiteral(" WHERE ExecutedTime >= ?");
     dao::Recordset rows = from_ ? gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly, {*from_})
                                 : gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly);
