@@ -74,13 +74,17 @@ inline bool aWindowWaitsForItsFrame() {
     return false;
 }
 
+/// How long a case waits for the window manager of an X desktop: it frames, places and activates
+/// windows on its own time, seconds late on a loaded machine.
+constexpr int kDesktopWaitMs = 20000;
+
 inline void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     // On an X desktop the window manager frames, places and resizes windows on its own time,
     // later on a loaded machine: settled once no window moved or changed size for a while.
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     QList<QRect> before = shownWindowFrames();
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(kDesktopWaitMs);
     int stillFor = 0;
     while (stillFor < 3 && !deadline.hasExpired()) {
         QTest::qWait(100);
@@ -91,7 +95,7 @@ inline void settle() {
 }
 
 /// A window the test opened is active: on a loaded X desktop the window manager may take its time.
-inline bool waitForWindowActive(QWidget* window) { return QTest::qWaitForWindowActive(window, 20000); }
+inline bool waitForWindowActive(QWidget* window) { return QTest::qWaitForWindowActive(window, kDesktopWaitMs); }
 
 /// A dark palette as dark desktop themes give one: light text on dark faces.
 inline QPalette darkPalette() {

@@ -551,8 +551,8 @@ QPoint framedAt(const QWidget& window) {
             at = frame.topLeft();
             return frame != window.geometry();
         },
-        5000))
-        << "the desktop framed no window";
+        kDesktopWaitMs))
+        << "the desktop framed no window: " << qPrintable(window.objectName());
     return at;
 }
 
@@ -631,18 +631,18 @@ TEST_P(WindowsLayoutTest, PopupsGiveWayToAWindowOpenedOverThemAndComeBackWhenItC
         framedAt(*window);
         // The desktop may still frame and place the window: the popups follow it.
         const auto over = [&] { return popupsOver(*window, shownPopupFrames(main)); };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return over().isEmpty(); })) << opened.name << ":\n" << lines(over());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return over().isEmpty(); }, kDesktopWaitMs)) << opened.name << ":\n" << lines(over());
         // Moved aside where the work area has room for it beside the column, it has them back.
         const QRect workArea = screens->areas.front().workArea;
         if (window->frameGeometry().width() + reminders::kPopupWidth <= workArea.width()) {
             window->move(workArea.topLeft());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return shownPopupFrames(main) == before; }))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shownPopupFrames(main) == before; }, kDesktopWaitMs))
                 << opened.name << " moved to the left edge: " << shownPopupFrames(main).size() << " popups shown, "
                 << before.size() << " stood before";
         }
         opened.close(*window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); })) << opened.name << " stays open";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPopupFrames(main) == before; }))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); }, kDesktopWaitMs)) << opened.name << " stays open";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPopupFrames(main) == before; }, kDesktopWaitMs))
             << "after " << opened.name << " closed: " << shownPopupFrames(main).size() << " popups shown, "
             << before.size() << " stood before\n" << lines(columnFaults(shownPopupFrames(main), workArea));
     }
