@@ -8,6 +8,20 @@
 #include <QWidget>
 
 namespace os {
+
+QRect drawnFrame(const QWidget& window) {
+    // The desktop gives every window of the program the same frame: the last one read whole
+    // stands in for one read while the desktop builds it.
+    static QMargins lastWhole;
+    const QRect frame = window.frameGeometry();
+    const QRect contents = window.geometry();
+    if (frame == contents) return contents;  // not framed yet
+    if (!frame.contains(contents)) return contents.marginsAdded(lastWhole);
+    lastWhole = QMargins(contents.left() - frame.left(), contents.top() - frame.top(), frame.right() - contents.right(),
+                         frame.bottom() - contents.bottom());
+    return frame;
+}
+
 namespace {
 
 class WidgetWindowFrame : public WindowFrame {
@@ -22,7 +36,7 @@ public:
         const QVariant awaited = widget_->property(kAwaitedFrame);
         if (awaited.isValid() && waitsForItsFrame() && widget_->pos() == awaited.toPoint() + contentsOffset())
             return QRect(awaited.toPoint(), widget_->size());
-        return QRect(widget_->frameGeometry().topLeft(), widget_->size());
+        return QRect(drawnFrame(*widget_).topLeft(), widget_->size());
     }
 
     void moveFrameTo(QPoint topLeft) override {
@@ -48,7 +62,7 @@ public:
     QRect ownerFrame() const override {
         const QWidget* owner = widget_->parentWidget() != nullptr ? widget_->parentWidget()->window() : nullptr;
         if (owner == nullptr || !owner->isVisible() || owner->isMinimized()) return {};
-        return QRect(owner->frameGeometry().topLeft(), owner->size());
+        return QRect(drawnFrame(*owner).topLeft(), owner->size());
     }
 
     State state() const override {
@@ -116,7 +130,7 @@ private:
 
     /// The desktop draws a window's frame once it has taken the window in; until then Qt knows
     /// no frame around it.
-    static bool hasKnownFrame(const QWidget& window) { return window.frameGeometry() != window.geometry(); }
+    static bool hasKnownFrame(const QWidget& window) { return drawnFrame(window) != window.geometry(); }
 
     /// Before any window of the program was framed (the first window's placement): at least a
     /// title bar where a window manager draws frames, so that a window as high as the work area
@@ -128,7 +142,7 @@ private:
     }
 
     static QMargins marginsOf(const QWidget& window) {
-        const QRect outer = window.frameGeometry();
+        const QRect outer = drawnFrame(window);
         const QRect inner = window.geometry();
         return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                         outer.bottom() - inner.bottom());

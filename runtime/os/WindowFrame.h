@@ -52,6 +52,13 @@ QSize sizeWithinWorkArea(const WindowFrame& frame, QSize contents);
 /// so that it lies within it again; a window that lies within stays where it is.
 void keepWithinWorkArea(WindowFrame& frame);
 
+/// The rectangle a shown window takes on the screen: the frame the desktop drew around it, or
+/// its contents' rectangle while it has none yet. An X window manager builds a frame small and
+/// then sizes it; read in between, Qt reports a frame that does not enclose the window (margins
+/// of minus its size, kept until the window is configured again): the window then counts with
+/// the frame last read whole around a window of the program.
+QRect drawnFrame(const QWidget& window);
+
 /// The frame of a widget's window; nullptr for a null widget.
 std::unique_ptr<WindowFrame> frameOf(QWidget* widget);
 

@@ -1,5 +1,7 @@
 #include "ui/reminders/WindowsInUse.h"
 
+#include "runtime/os/WindowFrame.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -34,7 +36,7 @@ QList<QWidget*> WindowsInUse(const QWidget* mainWindow) {
 
 QRegion FramesOf(const QList<QWidget*>& windows) {
     QRegion frames;
-    for (const QWidget* window : windows) frames += window->frameGeometry();
+    for (const QWidget* window : windows) frames += os::drawnFrame(*window);
     return frames;
 }
 

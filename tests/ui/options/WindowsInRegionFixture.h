@@ -14,6 +14,7 @@
 
 #include "runtime/controls/StatePalette.h"
 #include "runtime/os/LocaleInfo.h"
+#include "runtime/os/WindowFrame.h"
 #include "texts/mLanguageEng.h"
 
 #include <QApplication>
@@ -59,17 +60,17 @@ inline std::string lines(const QStringList& found) { return found.join(QLatin1Ch
 inline QList<QRect> shownWindowFrames() {
     QList<QRect> frames;
     for (const QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible()) frames << window->frameGeometry();
+        if (window->isVisible()) frames << os::drawnFrame(*window);
     return frames;
 }
 
-/// Whether a shown window that the desktop decorates has no frame yet (popups have none).
+/// Whether a shown window that the desktop decorates has no whole frame yet (popups have none).
 inline bool aWindowWaitsForItsFrame() {
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
         const bool decorated = (type == Qt::Window || type == Qt::Dialog) &&
                                !window->windowFlags().testFlag(Qt::FramelessWindowHint);
-        if (window->isVisible() && decorated && window->frameGeometry() == window->geometry()) return true;
+        if (window->isVisible() && decorated && os::drawnFrame(*window) == window->geometry()) return true;
     }
     return false;
 }

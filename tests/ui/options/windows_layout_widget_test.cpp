@@ -131,7 +131,7 @@ protected:
     /// its pages are wider than it shows them (behind a sideways scroll bar).
     QStringList sizeRuleBroken(const QWidget& window) const {
         QStringList found;
-        const QRect frame = window.frameGeometry();
+        const QRect frame = os::drawnFrame(window);
         if (!screens->areas.front().workArea.contains(frame))
             found << QStringLiteral("the window (%1 x %2 at %3, %4) lies past the work area")
                          .arg(frame.width())
@@ -187,7 +187,7 @@ protected:
     /// area allows, the schedule and reminder texts may end in "...", as their columns are made to.
     QStringList cutInTheMainWindow(Form1& window) {
         const QRect workArea = screens->areas.front().workArea;
-        const bool asWideAsItMayBe = window.frameGeometry().width() >= workArea.width();
+        const bool asWideAsItMayBe = os::drawnFrame(window).width() >= workArea.width();
         QStringList found;
         for (int tab = 0; tab < window.TabControl1->count(); ++tab) {
             window.TabControl1->setCurrentIndex(tab);
@@ -543,11 +543,11 @@ TEST_P(WindowsLayoutTest, SevenDuePopupsStandInTheWorkAreaAndCloseRanksWhenOneGo
 /// Where the desktop framed the window: its frame's top-left corner, read once the frame is
 /// there (at once where the desktop draws no frames).
 QPoint framedAt(const QWidget& window) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return window.frameGeometry().topLeft();
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return os::drawnFrame(window).topLeft();
     QPoint at;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            const QRect frame = window.frameGeometry();
+            const QRect frame = os::drawnFrame(window);
             at = frame.topLeft();
             return frame != window.geometry();
         },
@@ -564,7 +564,7 @@ TEST_P(WindowsLayoutTest, AMovedEditorReopensWhereItWasClosed) {
     framedAt(first);
     // Where the user put it: away from where it opened, wholly within the work area (a tall
     // editor at 1.5x has little room to spare).
-    const QSize room = workArea.size() - first.frameGeometry().size();
+    const QSize room = workArea.size() - os::drawnFrame(first).size();
     ASSERT_TRUE(room.isValid()) << "the editor opened larger than the work area";
     // (In the middle of the room, on even pixels: at a scale of 1.5 an odd one falls between
     // two of the screen's.)
@@ -586,7 +586,7 @@ TEST_P(WindowsLayoutTest, AMovedEditorReopensWhereItWasClosed) {
 /// Where a popup on the screen lies over `window`, and which of its buttons it hides.
 QStringList popupsOver(const QWidget& window, const QList<QRect>& popups) {
     QStringList found;
-    const QRect frame = window.frameGeometry();
+    const QRect frame = os::drawnFrame(window);
     for (const QRect& popup : popups) {
         if (!popup.intersects(frame)) continue;
         QStringList hidden;
@@ -634,7 +634,7 @@ TEST_P(WindowsLayoutTest, PopupsGiveWayToAWindowOpenedOverThemAndComeBackWhenItC
         EXPECT_TRUE(QTest::qWaitFor([&] { return over().isEmpty(); }, kDesktopWaitMs)) << opened.name << ":\n" << lines(over());
         // Moved aside where the work area has room for it beside the column, it has them back.
         const QRect workArea = screens->areas.front().workArea;
-        if (window->frameGeometry().width() + reminders::kPopupWidth <= workArea.width()) {
+        if (os::drawnFrame(*window).width() + reminders::kPopupWidth <= workArea.width()) {
             window->move(workArea.topLeft());
             EXPECT_TRUE(QTest::qWaitFor([&] { return shownPopupFrames(main) == before; }, kDesktopWaitMs))
                 << opened.name << " moved to the left edge: " << shownPopupFrames(main).size() << " popups shown, "
