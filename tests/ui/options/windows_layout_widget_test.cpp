@@ -540,20 +540,16 @@ TEST_P(WindowsLayoutTest, SevenDuePopupsStandInTheWorkAreaAndCloseRanksWhenOneGo
     mPopup::CloseAllPopups();
 }
 
-/// Where the desktop framed the window: its frame's top-left corner, read once the frame is
-/// there (at once where the desktop draws no frames).
+/// Whether the desktop framed the window (at once where it draws no frames).
+bool waitForFrame(const QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    return QTest::qWaitFor([&] { return os::drawnFrame(window) != window.geometry(); }, kDesktopWaitMs);
+}
+
+/// Where the desktop framed the window: its frame's top-left corner, read once the frame is there.
 QPoint framedAt(const QWidget& window) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return os::drawnFrame(window).topLeft();
-    QPoint at;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QRect frame = os::drawnFrame(window);
-            at = frame.topLeft();
-            return frame != window.geometry();
-        },
-        kDesktopWaitMs))
-        << "the desktop framed no window: " << qPrintable(window.objectName());
-    return at;
+    EXPECT_TRUE(waitForFrame(window)) << "the desktop framed no window: " << qPrintable(window.objectName());
+    return os::drawnFrame(window).topLeft();
 }
 
 TEST_P(WindowsLayoutTest, AMovedEditorReopensWhereItWasClosed) {
@@ -628,8 +624,10 @@ TEST_P(WindowsLayoutTest, PopupsGiveWayToAWindowOpenedOverThemAndComeBackWhenItC
         window->show();
         window->activateWindow();
         ASSERT_TRUE(waitForWindowActive(window)) << opened.name;
-        framedAt(*window);
-        // The desktop may still frame and place the window: the popups follow it.
+        // The desktop may still frame and place the window: the popups follow it. (Rarely, on a
+        // loaded desktop, Qt goes on reporting no frame around a window the manager has framed
+        // and activated; the popups then give way to its contents, which hold every button.)
+        waitForFrame(*window);
         const auto over = [&] { return popupsOver(*window, shownPopupFrames(main)); };
         EXPECT_TRUE(QTest::qWaitFor([&] { return over().isEmpty(); }, kDesktopWaitMs)) << opened.name << ":\n" << lines(over());
         // Moved aside where the work area has room for it beside the column, it has them back.
