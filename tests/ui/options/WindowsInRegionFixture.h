@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLocale>
@@ -64,15 +65,16 @@ inline QList<QRect> shownWindowFrames() {
     return frames;
 }
 
-/// Whether a shown window that the desktop decorates has no whole frame yet (popups have none).
-inline bool aWindowWaitsForItsFrame() {
+/// The shown windows that the desktop decorates and that have no whole frame yet (popups have none).
+inline QList<const QWidget*> windowsWaitingForTheirFrame() {
+    QList<const QWidget*> waiting;
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
         const bool decorated = (type == Qt::Window || type == Qt::Dialog) &&
                                !window->windowFlags().testFlag(Qt::FramelessWindowHint);
-        if (window->isVisible() && decorated && os::drawnFrame(*window) == window->geometry()) return true;
+        if (window->isVisible() && decorated && os::drawnFrame(*window) == window->geometry()) waiting << window;
     }
-    return false;
+    return waiting;
 }
 
 /// How long a case waits for the window manager of an X desktop: it frames, places and activates
@@ -84,14 +86,27 @@ inline void settle() {
     // On an X desktop the window manager frames, places and resizes windows on its own time,
     // later on a loaded machine: settled once no window moved or changed size for a while.
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    // A window whose frame did not come in all that time (rarely, on a loaded desktop, Qt goes on
+    // reporting none around a window the manager framed) is not waited for again: a case that
+    // settles after each step would wait out the whole time at each.
+    static QList<QPointer<const QWidget>> framesGivenUp;
+    const auto waiting = [] {
+        QList<const QWidget*> windows = windowsWaitingForTheirFrame();
+        windows.removeIf([](const QWidget* window) { return framesGivenUp.contains(window); });
+        return windows;
+    };
     QList<QRect> before = shownWindowFrames();
     const QDeadlineTimer deadline(kDesktopWaitMs);
     int stillFor = 0;
     while (stillFor < 3 && !deadline.hasExpired()) {
         QTest::qWait(100);
         const QList<QRect> now = shownWindowFrames();
-        stillFor = now == before && !aWindowWaitsForItsFrame() ? stillFor + 1 : 0;
+        stillFor = now == before && waiting().isEmpty() ? stillFor + 1 : 0;
         before = now;
+    }
+    for (const QWidget* window : waiting()) {
+        qWarning() << "the desktop framed no" << window->objectName() << "in" << kDesktopWaitMs << "ms";
+        framesGivenUp << window;
     }
 }
 
