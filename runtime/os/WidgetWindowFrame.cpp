@@ -9,6 +9,16 @@
 
 namespace os {
 
+namespace {
+
+/// What `outer` takes around `inner` on each side.
+QMargins marginsBetween(const QRect& outer, const QRect& inner) {
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+}  // namespace
+
 QRect drawnFrame(const QWidget& window) {
     // The desktop gives every window of the program the same frame: the last one read whole
     // stands in for one read while the desktop builds it.
@@ -17,8 +27,7 @@ QRect drawnFrame(const QWidget& window) {
     const QRect contents = window.geometry();
     if (frame == contents) return contents;  // not framed yet
     if (!frame.contains(contents)) return contents.marginsAdded(lastWhole);
-    lastWhole = QMargins(contents.left() - frame.left(), contents.top() - frame.top(), frame.right() - contents.right(),
-                         frame.bottom() - contents.bottom());
+    lastWhole = marginsBetween(frame, contents);
     return frame;
 }
 
@@ -141,12 +150,7 @@ private:
         return QMargins(0, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
     }
 
-    static QMargins marginsOf(const QWidget& window) {
-        const QRect outer = drawnFrame(window);
-        const QRect inner = window.geometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
-    }
+    static QMargins marginsOf(const QWidget& window) { return marginsBetween(drawnFrame(window), window.geometry()); }
 
     QWidget* widget_;
 };
