@@ -573,7 +573,6 @@ void ReportList::clearRows() {
     contentsMeasured_ = false;
 }
 
-
 void ReportList::removeAll() {
     clearRows();
     entries_->removeAll();

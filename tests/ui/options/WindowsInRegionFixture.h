@@ -65,6 +65,9 @@ inline QList<QRect> shownWindowFrames() {
     return frames;
 }
 
+/// Whether the desktop's whole frame around the window is known.
+inline bool showsItsFrame(const QWidget& window) { return os::drawnFrame(window) != window.geometry(); }
+
 /// The shown windows that the desktop decorates and that have no whole frame yet (popups have none).
 inline QList<const QWidget*> windowsWaitingForTheirFrame() {
     QList<const QWidget*> waiting;
@@ -72,7 +75,7 @@ inline QList<const QWidget*> windowsWaitingForTheirFrame() {
         const Qt::WindowType type = window->windowType();
         const bool decorated = (type == Qt::Window || type == Qt::Dialog) &&
                                !window->windowFlags().testFlag(Qt::FramelessWindowHint);
-        if (window->isVisible() && decorated && os::drawnFrame(*window) == window->geometry()) waiting << window;
+        if (window->isVisible() && decorated && !showsItsFrame(*window)) waiting << window;
     }
     return waiting;
 }

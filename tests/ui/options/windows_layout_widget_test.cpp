@@ -543,7 +543,7 @@ TEST_P(WindowsLayoutTest, SevenDuePopupsStandInTheWorkAreaAndCloseRanksWhenOneGo
 /// Whether the desktop framed the window (at once where it draws no frames).
 bool waitForFrame(const QWidget& window) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
-    return QTest::qWaitFor([&] { return os::drawnFrame(window) != window.geometry(); }, kDesktopWaitMs);
+    return QTest::qWaitFor([&] { return showsItsFrame(window); }, kDesktopWaitMs);
 }
 
 /// Where the desktop framed the window: its frame's top-left corner, read once the frame is there.
