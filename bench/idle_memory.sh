@@ -23,7 +23,7 @@ measure() {
   unset QT_QPA_PLATFORM
   export SDL_AUDIODRIVER=dummy
   local database=$XDG_DOCUMENTS_DIR/Quillaby/reminders.qlby
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash -c '
     set -euo pipefail
     program=$1 database=$2 tasks=$3 history=$4
     # A first run makes the database; then the tasks and the history go in.
