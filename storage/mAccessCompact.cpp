@@ -5,6 +5,7 @@
 #include "runtime/vb/VbError.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseIdentity.h"
+#include "storage/FileWriteLock.h"
 #include "storage/MaintenanceSteps.h"
 #include "storage/StorageFiles.h"
 #include "storage/StorageMessages.h"
@@ -36,15 +37,22 @@ bool CompactDB(const QString& CompactingDBPathAndName, bool BackupBeforeCompactD
             storage::BusyPointer hourglass;
             const QString compacted = CompactionTempName(original);
             if (storage::files::fileOrFolderExists(compacted)) storage::files::removeFile(compacted);
-            dao::DBEngine::CompactDatabase(original, compacted, QString(), 0, dao::dbLangGeneral);
-            if (storage::files::regularFileExists(compacted)) {
-                // The compacted file is the same database: it takes the identity with it.
-                storage::HandOverIdentity(compacted, original);
-                storage::reach(storage::MaintenanceStep::CompactBeforeReplace);
-                storage::files::replaceFile(compacted, original);
-            } else {
-                storage::userMessages().showMessage(lggF5Mess4, storage::UserMessages::Icon::Critical);
+            bool copied = false;
+            {
+                // Another program sharing the file commits nothing from before the copy is read
+                // until the copy has taken the file's place: such a commit would go with the old
+                // file.
+                const storage::FileWriteLock noCommitsMeanwhile(original);
+                dao::DBEngine::CompactDatabase(original, compacted, QString(), 0, dao::dbLangGeneral);
+                copied = storage::files::regularFileExists(compacted);
+                if (copied) {
+                    // The compacted file is the same database: it takes the identity with it.
+                    storage::HandOverIdentity(compacted, original);
+                    storage::reach(storage::MaintenanceStep::CompactBeforeReplace);
+                    storage::files::replaceFile(compacted, original);
+                }
             }
+            if (!copied) storage::userMessages().showMessage(lggF5Mess4, storage::UserMessages::Icon::Critical);
         } catch (const vb::VbError& error) {
             // Another program holds the file: a wait, for the caller's rule (nothing is lost).
             if (storage::unavailabilityOf(error.number(), true) == storage::Availability::Busy) throw;
