@@ -25,8 +25,13 @@ bool Form2::closeUnlessEditsAreKept(const QString& question) {
     ErrTrap::topLevel("Form2.closeUnlessEditsAreKept(question)", {}, [&] {
         if (hasUnsavedEdits() &&
             os::MsgBox(question, os::msgbox::vbYesNo | os::msgbox::vbExclamation | os::msgbox::vbDefaultButton2, {},
-                       this) != os::msgbox::vbYes)
+                       this) != os::msgbox::vbYes) {
+            // Kept across the user's own change of database: as the question says, it never
+            // saves into the database taken into use next, also where a replaced file kept it
+            // open before.
+            keptForReplacedFile_ = false;
             return;
+        }
         closed = close();
     });
     return closed;

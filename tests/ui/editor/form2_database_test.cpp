@@ -105,6 +105,25 @@ TEST_F(EditorDatabaseTest, AnEditorOpenAcrossASwitchWritesNothingIntoTheNewDatab
     EXPECT_EQ(otherNote(id).toString(), QStringLiteral("Task of B"));
 }
 
+TEST_F(EditorDatabaseTest, AnEditorKeptForAReplacedFileAndThenAcrossASwitchNeverSavesIntoTheOtherDatabase) {
+    const qint32 id = db->add(taskOfA());
+    Form2* editor = open(id);
+    editor->fdNote->setPlainText(QStringLiteral("Edited in A"));
+    // The file was let go as replaced, then the user opens another database and keeps the edits.
+    editor->keepForReplacedFile();
+    boxes->answers = {os::msgbox::vbNo};
+    editor->CloseForDatabaseChange();
+    ASSERT_TRUE(editor->isVisible());
+    switchToOtherDatabase(id);
+    editor->bindKeptEditorToDatabaseInUse();  // as the main window does once a database is connected
+
+    editor->bnSave->click();
+    EXPECT_EQ(otherNote(id).toString(), QStringLiteral("Task of B"));
+    ASSERT_EQ(boxes->shown.size(), 2);
+    EXPECT_EQ(boxes->shown[1].prompt, lggEditorOtherDatabase.arg(db->path()));
+    EXPECT_TRUE(editor->isVisible()) << "the edits stay for the user";
+}
+
 TEST_F(EditorDatabaseTest, ASaveWhoseKeyringAnswersAfterASwitchWritesNothingIntoTheNewDatabaseAndSaysSo) {
     const qint32 id = db->add(taskOfA());
     Form2* editor = open(id);
