@@ -29,10 +29,11 @@ qint32 number(const QString& text) { return text.toInt(); }
 
 bool isOneTime(qint16 mode) { return mode == 5 || mode == 6; }
 
-/// Closes the popup unless it was closed meanwhile and shows another reminder now (the timers
-/// keep running while a menu or a question waits).
-void closeIfStillShowing(DesktopPopup& popup, const QString& tag) {
-    if (popup.state() != controls::PopupState::Closed && popup.tag() == tag) popup.close();
+/// Closes the popup the user clicked unless it closed meanwhile or its place has shown a popup
+/// since (the timers keep running while a menu or a question waits, and a refill may show the
+/// same reminder there again: the tag cannot tell the two apart).
+void closeIfStillShowing(DesktopPopup& popup, int index, quint64 showing) {
+    if (popup.state() != controls::PopupState::Closed && gPopupShowings[size_t(index)] == showing) popup.close();
 }
 
 void setLock(DesktopPopup& popup, controls::PopupItem& lock, bool masked) {
@@ -82,6 +83,7 @@ void PopupControl1_ItemClick(int index, int position) {
         DesktopPopup& popup = gForm1->PopupControl1.place(index);
         controls::PopupItem& clicked = popup.item(position);
         const QString tag = popup.tag();
+        const quint64 showing = gPopupShowings[size_t(index)];
         const std::optional<scheduler::OccurrenceKey> reminder = ReminderOfPopupTag(tag);
         reminders::ReminderHandler* handler = reminders::ReminderHandler::installed();
         switch (clicked.id()) {
@@ -93,18 +95,18 @@ void PopupControl1_ItemClick(int index, int position) {
         case id::kWindow: openReminderWindow(popup); break;
         case id::kRemindLater:
             if (handler != nullptr && reminder)
-                handler->PopupMenuLater(*reminder, false, nullptr, [index, tag](reminders::LaterMenuOutcome outcome) {
+                handler->PopupMenuLater(*reminder, false, nullptr, [index, showing](reminders::LaterMenuOutcome outcome) {
                     if (outcome == reminders::LaterMenuOutcome::Done && gForm1 != nullptr)
-                        closeIfStillShowing(gForm1->PopupControl1.place(index), tag);
+                        closeIfStillShowing(gForm1->PopupControl1.place(index), index, showing);
                 });
             break;
         case id::kRun:
             if (handler != nullptr && reminder) handler->RunOnRequest(*reminder);
-            closeIfStillShowing(popup, tag);
+            closeIfStillShowing(popup, index, showing);
             break;
         case id::kOK:
             if (reminder) mainwindow::reminderHandling().TaskShowOK(*reminder);
-            closeIfStillShowing(popup, tag);
+            closeIfStillShowing(popup, index, showing);
             break;
         default: break;
         }

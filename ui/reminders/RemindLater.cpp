@@ -60,9 +60,12 @@ void ReminderHandler::PopupMenuLater(const scheduler::OccurrenceKey& reminder, b
             if (!*gone) gCurrentReminderID = reminder;
             return !*gone;
         };
-        request.closed = [self = QPointer<ReminderHandler>(this), gone, then = std::move(then)](const controls::CommandBarControl* ran) {
+        request.closed = [self = QPointer<ReminderHandler>(this), reminder, gone, then = std::move(then)](const controls::CommandBarControl* ran) {
             gCurrentReminderID.reset();
-            const bool done = *gone || (ran != nullptr && ran->id() != cmd::kLaterCustomize);
+            // Done only when the command took the reminder out of the due list: a command that
+            // the database refused leaves it due, with its popup or window.
+            const bool listed = gForm1 != nullptr && gForm1->dueEntries().find(reminder).has_value();
+            const bool done = *gone || (ran != nullptr && ran->id() != cmd::kLaterCustomize && !listed);
             if (self == nullptr || !then) return;
             ErrTrap::topLevel("Form1.PopupMenuLater(OKIsPresent)", {}, [&] {
                 then(done ? LaterMenuOutcome::Done : LaterMenuOutcome::Dismissed);
@@ -88,26 +91,22 @@ void ReminderHandler::RemindLaterAt(const scheduler::OccurrenceKey& reminder, vb
     ErrTrap::passOn("Form1.RemindLaterAt(pIDTask,pNewTime,pNextStartup)",
                     ErrTrap::args(reminder.id, newTime, eachStartup), [&] {
         const qint64 listKey = mainwindow::OccurrenceEntries::listKey(reminder);
-        // An owed reminder is postponed once it is recorded (storage/OwedFacts.h).
         if (reminder.isOwed()) {
-            const storage::OwedFact* owed = scheduler::OwedFactById(storage::owedFacts(), reminder.id);
-            if (owed == nullptr) return;
-            storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime, storage::OwedAction::Later,
-                                           newTime, eachStartup);
-            model_.remove(reminder);
-            if (gForm1 != nullptr) removeKeepingPlace(*gForm1->repTasksShow, listKey, true);
-            return;
+            // An owed reminder is postponed once it is recorded (storage/OwedFacts.h).
+            if (const storage::OwedFact* owed = scheduler::OwedFactById(storage::owedFacts(), reminder.id))
+                storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime,
+                                               storage::OwedAction::Later, newTime, eachStartup);
+        } else if (const std::optional<scheduler::TaskRecord> task = PostponeReminder(
+                       gWorkspace, gDatabase, *reminder.rowId(), newTime, eachStartup, vb::Now());
+                   task && gForm1 != nullptr) {
+            editor::editorHost().AddRecord(PostponedListEntry(*task));
+            gForm1->Populate(scheduler::TaskList::Once);
         }
-        const std::optional<scheduler::TaskRecord> task =
-            PostponeReminder(gWorkspace, gDatabase, *reminder.rowId(), newTime, eachStartup, vb::Now());
-        // Gone already (acknowledged or postponed elsewhere): there is nothing left to do.
-        if (!task) return;
+        // Postponed, or gone already (acknowledged or postponed elsewhere): it leaves the due
+        // list, and the user goes on with the next reminder, as after OK. A postponement the
+        // database refused raised its error before: the reminder stays due.
         model_.remove(reminder);
-        if (gForm1 == nullptr) return;
-        editor::editorHost().AddRecord(PostponedListEntry(*task));
-        gForm1->Populate(scheduler::TaskList::Once);
-        // The user goes on with the next reminder, as after OK.
-        removeKeepingPlace(*gForm1->repTasksShow, listKey, true);
+        if (gForm1 != nullptr) removeKeepingPlace(*gForm1->repTasksShow, listKey, true);
     });
 }
 

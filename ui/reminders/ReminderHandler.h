@@ -88,14 +88,14 @@ public:
     /// e-mail, or collect its result).
     RunOutcome TaskRun(const scheduler::OccurrenceKey& reminder);
     /// The action the user asked for (a popup's Run/Open/Send, the reminder window's OK): a
-    /// reminder whose action succeeded is removed; while the mail service sends another e-mail
-    /// the user is told so and the reminder stays pending.
+    /// reminder whose action succeeded is removed, or its removal is owed while the file cannot
+    /// take it (the action never runs twice); one whose row another copy took out meanwhile
+    /// runs nothing; while the mail service sends another e-mail the user is told so and the
+    /// reminder stays pending.
     void RunOnRequest(const scheduler::OccurrenceKey& reminder);
     /// Plays the reminder's sound (while sounds are on); with `canDelete` the reminder is then
     /// removed from the database and the list.
     void MakeSound(const scheduler::OccurrenceKey& reminder, const QString& soundPath, bool canDelete);
-    /// Removes the reminder from the database and the due list, without asking.
-    void TaskDeleteRecord(const scheduler::OccurrenceKey& reminder);
     /// Brings the one-time (Type 5, 6) or the repeating list forward, shows its hidden rows and
     /// selects the task `taskId`; says lggCannotFindRecord and answers false when it is gone.
     bool TaskShowSearchAndSelect(qint16 mode, qint32 taskId);

@@ -103,9 +103,16 @@ RunOutcome ReminderHandler::storeFailure(qint32 rowId, const QString& errorText)
 }
 
 void ReminderHandler::RunOnRequest(const scheduler::OccurrenceKey& reminder) {
+    // Carried out, acknowledged or postponed by another copy meanwhile: nothing runs.
+    if (reminder.rowId() && !ReadDueRow(gDatabase, reminder)) {
+        CloseRemindersOf(reminder);
+        forget(reminder);
+        return;
+    }
     const RunOutcome outcome = TaskRun(reminder);
     if (outcome == RunOutcome::Done) {
-        TaskDeleteRecord(reminder);
+        // Carried out: its row goes, or its removal is owed; the action never runs again.
+        removeDone(reminder);
     } else if (outcome == RunOutcome::SenderBusy) {
         if (DueEntry* entry = model_.find(reminder)) entry->state = ReminderState::Pending;
         os::MsgBox(lggSenderBusy, os::msgbox::vbExclamation);
@@ -194,17 +201,6 @@ bool ReminderHandler::claimedHere(qint32 id) {
     }
     claimedElsewhere_.remove(id);
     return true;
-}
-
-void ReminderHandler::TaskDeleteRecord(const scheduler::OccurrenceKey& reminder) {
-    ErrTrap::passOn("Form1.TaskDeleteRecord(pTag)", ErrTrap::args(reminder.id), [&] {
-        deleteDueRow(reminder);
-        if (gForm1 != nullptr) {
-            controls::ReportList& list = *gForm1->repTasksShow;
-            if (const std::optional<int> entry = gForm1->dueEntries().find(reminder)) list.removeEntry(*entry);
-        }
-        model_.remove(reminder);
-    });
 }
 
 void ReminderHandler::deleteDueRow(const scheduler::OccurrenceKey& key) {

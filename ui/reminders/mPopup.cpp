@@ -21,6 +21,7 @@
 namespace mPopup {
 
 std::array<qint16, 5> gPopupBusy{};
+std::array<quint64, 5> gPopupShowings{};
 qint16 gTestPopupPosition = reminders::LowerRight;
 qint16 gTestPopupAnimation = 0;
 
@@ -218,6 +219,7 @@ bool ShowPopup(const PopupRequest& r) {
         if (test) addTestItems(popup);
         else addReminderItems(popup, r);
         popup.setPopupSize(QSize(reminders::kPopupWidth, reminders::kPopupHeight));
+        ++gPopupShowings[size_t(index)];
         popup.show();
         return true;
     });

@@ -35,6 +35,8 @@ namespace mPopup {
 
 /// Busy (-1) or free (0), per place.
 extern std::array<qint16, 5> gPopupBusy;
+/// How many popups each place has shown: a handler that waited can tell its popup from a later one.
+extern std::array<quint64, 5> gPopupShowings;
 /// The corner and animation of the test popups (the options window sets them; not saved).
 extern qint16 gTestPopupPosition;
 extern qint16 gTestPopupAnimation;

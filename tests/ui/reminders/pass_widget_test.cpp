@@ -352,6 +352,66 @@ TEST_F(ActionPass, AFileHeldAtTheRemovalNeverRepeatsTheSoundOrTheProgram) {
     EXPECT_EQ(launcher->runs.size(), 1);
 }
 
+// Run on a popup that asks first, while another program holds the file: the program ran and
+// its row could not go, so the popup stayed and asked again, and a second Run started the
+// program twice. It runs once; the popup closes and only the removal waits for the file.
+TEST_F(ActionPass, RunOnAPopupWhileTheFileIsHeldRunsTheProgramOnce) {
+    const QString program = file(QStringLiteral("tool.sh"), "#!/bin/sh\n", true);
+    const qint32 id = addDue(open(program, true, true, true));
+    start();
+    ASSERT_EQ(placeOf(id), 0);
+    {
+        const WriteLockOfAnotherProgram locked(db.path());
+        click(0, mPopup::id::kRun);
+        EXPECT_EQ(launcher->runs.size(), 1);
+        EXPECT_EQ(placeOf(id), -1) << "carried out: nothing asks again";
+    }
+    clock.advanceSeconds(20);
+    gForm1->FillAll2();  // the lists filled anew once the file is free
+    handler->UpdatePopups();
+    EXPECT_EQ(placeOf(id), -1);
+    EXPECT_FALSE(dueInDatabase(id)) << "the removal is written once the file is free";
+    EXPECT_EQ(launcher->runs.size(), 1);
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+}
+
+// Two copies show the same popup that asks first; the user answered Run in the other, which
+// ran the program and removed the row. Run in this copy's popup runs nothing again.
+TEST_F(ActionPass, RunOnAReminderAnotherCopyCarriedOutRunsNothing) {
+    const QString program = file(QStringLiteral("tool.sh"), "#!/bin/sh\n", true);
+    const qint32 id = addDue(open(program, true, true, true));
+    start();
+    ASSERT_EQ(placeOf(id), 0);
+    db.database().Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
+    storage::DueClaimKeeper::CarriedOut(db.database(), id, clock.utcNow());
+    click(0, mPopup::id::kRun);
+    EXPECT_TRUE(launcher->runs.isEmpty());
+    EXPECT_EQ(placeOf(id), -1);
+    EXPECT_FALSE(dueInList(id));
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+}
+
+// Remind Later chosen while another program holds the file: nothing was postponed, yet the
+// popup closed and the reminder never came back by itself. It stays due and keeps its popup.
+TEST_F(Pass, RemindLaterThatAHeldFileRefusedKeepsTheReminderShowing) {
+    const qint32 id = addDue(DueRow().note(QStringLiteral("later")).task(3));
+    start();
+    ASSERT_EQ(placeOf(id), 0);
+    {
+        const WriteLockOfAnotherProgram locked(db.path());
+        menus->choose(10003);
+        click(0, mPopup::id::kRemindLater);
+    }
+    EXPECT_TRUE(dueInDatabase(id));
+    EXPECT_EQ(db.count(QStringLiteral("Tasks")), 0) << "nothing was postponed";
+    for (int pass = 0; pass < 3; ++pass) {
+        clock.advanceSeconds(20);
+        handler->UpdatePopups();
+    }
+    EXPECT_GE(placeOf(id), 0);
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+}
+
 // Two copies of the program on one file: only the copy that claimed a reminder's row carries
 // out its action; a claim whose holder is gone is taken over, one of a copy this copy cannot
 // see (here of an older name, by host name) once its lease ran out unrenewed.
@@ -441,6 +501,20 @@ TEST_F(MailPass, SendWhileTheSenderIsBusySaysSoAndLeavesTheReminderPending) {
     EXPECT_TRUE(mail.reminderRequests.isEmpty());
     EXPECT_TRUE(dueInDatabase(id));
     EXPECT_GE(placeOf(id), 0) << "pending again: its popup asks once more";
+}
+
+// While the "another e-mail is being sent" message waits, the timers fill the lists anew and
+// the reminder's popup shows again in the same place: closing the message leaves that popup.
+TEST_F(MailPass, TheBusySendersMessageLeavesThePopupThatARefillShowedMeanwhile) {
+    const qint32 id = arriveMail(true);
+    ASSERT_EQ(mail.handOverTest(mail::MailRequest{}), mail::MailHandOver::Acceptance::Accepted);
+    const int place = placeOf(id);
+    ASSERT_GE(place, 0);
+    questions->whileAsking = [] { gForm1->FillAll2(); };
+    click(place, mPopup::id::kRun);
+    ASSERT_EQ(questions->shown.size(), 1);
+    handler->UpdatePopups();
+    EXPECT_GE(placeOf(id), 0) << "still due: its popup shows";
 }
 
 class PassSafety : public ReminderTest {
