@@ -4,6 +4,7 @@
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/FileAccess.h"
 #include "runtime/os/FileDescriptor.h"
+#include "storage/FileWriteLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,9 @@ void refuseWithJournal(const QString& source) {
 
 void MoveDatabaseFileByCopy(const QString& source, const QString& target) {
     ErrTrap::passOn("storage.MoveDatabaseFileByCopy(source,target)", ErrTrap::args(source, target), [&] {
+        // Another program sharing the file commits nothing while it is copied and until it has
+        // gone: such a commit would be in neither the copy nor a file anyone opens again.
+        const FileWriteLock noCommitsMeanwhile(source);
         os::FileDescriptor from(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
         if (from.get() < 0) dao::raiseErrno(errno, source);
         // O_EXCL: never onto an existing name, and a link at the target is not followed.
