@@ -11,7 +11,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr qsizetype kLatin1WordCharacters = 42;
 constexpr qsizetype kUtf8WordBytes = 45;  // 60 Base64 characters: a word stays within 75
-constexpr qsizetype kLongLine = 999;
 constexpr qsizetype kBreakColumn = 998;
 
 bool fitsLatin1(const QString& text) {
@@ -62,14 +61,30 @@ QString encodedWords(const QString& value, Charset charset) {
     return words.join(kCrLf + QLatin1Char('\t'));
 }
 
-/// One line of the body as sent: broken into pieces within the length limit, each stuffed.
+/// The octets of the character at `at` in UTF-8 (the longer of the forms a body is sent in) and
+/// the UTF-16 units it takes.
+std::pair<qsizetype, qsizetype> characterAt(const QString& text, qsizetype at) {
+    const char16_t c = text.at(at).unicode();
+    if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) return {4, 2};
+    return {c < 0x80 ? 1 : c < 0x800 ? 2 : 3, 1};
+}
+
+/// One line of the body as sent: broken into pieces of at most 998 octets between whole
+/// characters, each stuffed.
 QString formatLine(QString rest) {
     QStringList pieces;
     for (;;) {
         if (rest.startsWith(QLatin1Char('.'))) rest.prepend(QLatin1Char('.'));
-        if (rest.size() < kLongLine) break;
-        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), kBreakColumn - 1);
-        const qsizetype cut = blank >= 0 ? blank + 1 : kBreakColumn;
+        qsizetype end = 0, octets = 0;
+        while (end < rest.size()) {
+            const auto [size, units] = characterAt(rest, end);
+            if (octets + size > kBreakColumn) break;
+            octets += size;
+            end += units;
+        }
+        if (end == rest.size()) break;
+        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), end - 1);
+        const qsizetype cut = blank >= 0 ? blank + 1 : end;
         pieces << rest.left(cut);
         rest = rest.mid(cut);
     }

@@ -62,6 +62,27 @@ TEST(MailBody, EndsEveryLineWithCrLfBreaksLongLinesAndStuffsEveryPiece) {
     for (const QString& piece : pieces) EXPECT_LE(piece.size(), 998);
 }
 
+// A line is at most 998 octets as sent, whatever the characters: text outside Latin-1 goes out
+// in UTF-8, two to four octets a character, and a break never parts a character's halves.
+TEST(MailBody, LinesOutsideLatin1StayWithin998OctetsAndLoseNoCharacter) {
+    const struct {
+        const char* name;
+        QString line;
+    } cases[] = {
+        {"Cyrillic words", (QString(9, QChar(0x0416)) + QLatin1Char(' ')).repeated(80)},
+        {"CJK without blanks", QString(700, QChar(0x65E5))},
+        {"emoji after one letter", QStringLiteral("a") + QStringLiteral("\U0001F600").repeated(600)},
+    };
+    for (const auto& c : cases) {
+        const QByteArray sent = EncodeText(FormatMessageBody(c.line), Charset::Utf8);
+        for (const QByteArray& line : sent.split('\n'))
+            EXPECT_LE(line.size() - (line.endsWith('\r') ? 1 : 0), 998) << c.name;
+        QString back = QString::fromUtf8(sent);
+        back.remove(QStringLiteral("\r\n"));
+        EXPECT_EQ(back, c.line) << c.name;
+    }
+}
+
 TEST(MailHeaderText, EncodesWordsInTheMessagesCharacterSet) {
     EXPECT_EQ(EncodeHeaderText(QStringLiteral("Quillaby"), true, Charset::Latin1), QStringLiteral("\"Quillaby\""));
     EXPECT_EQ(EncodeHeaderText(QStringLiteral("Quillaby"), false, Charset::Latin1), QStringLiteral("Quillaby"));

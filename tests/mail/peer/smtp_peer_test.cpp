@@ -290,3 +290,17 @@ TEST_F(SmtpPeerTest, TheServiceSendsAReminderWithThePasswordFromTheSecretStore) 
     EXPECT_EQ(firstPart(m)[QStringLiteral("content_type")].toString(), QStringLiteral("text/html"));
     EXPECT_FALSE(service.statusLog().contains(QStringLiteral("from the store")));
 }
+
+// A paragraph of Cyrillic words is 1,520 octets in UTF-8: a server that holds to the line limit
+// refused it whole.
+TEST_F(SmtpPeerTest, ALongLineOutsideLatin1ArrivesWhole) {
+    SmtpPeer peer;
+    const QString paragraph = (QString(9, QChar(0x0416)) + QLatin1Char(' ')).repeated(80);
+    client.setMessage(paragraph);
+    ASSERT_NO_FATAL_FAILURE(sendTo(peer));
+    EXPECT_EQ(events.successes, 1) << events.failures.join(QString()).toStdString();
+    ASSERT_EQ(peer.messages().size(), 1);
+    QString text = firstPart(peer.messages()[0])[QStringLiteral("text")].toString();
+    text.remove(QStringLiteral("\r\n"));
+    EXPECT_EQ(text, paragraph);
+}
