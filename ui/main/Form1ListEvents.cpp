@@ -23,6 +23,8 @@
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 namespace taskitem = mainwindow::taskitem;
@@ -109,10 +111,16 @@ void Form1::repTasksRegular_ItemCheck(int Row, int Item) {
 void Form1::taskItemCheck(bool isOnce, int row) {
     controls::ReportRecord& record = (isOnce ? repTasksOnce : repTasksRegular)->rowRecord(row);
     const bool active = record.item(taskitem::kActive).isChecked();
-    if (setTaskActive(record, active)) return;
-    // The task was deleted meanwhile: the box goes back to what it showed.
-    record.item(taskitem::kActive).setChecked(!active).setValue(!active);
-    os::MsgBox(lggCannotFindRecord, os::msgbox::vbExclamation);
+    bool stored = false;
+    {
+        // The box goes back to what it showed unless the write is stored: the task was deleted
+        // meanwhile, or the file could not take the write (the user is told why on the way out).
+        const auto putBack = qScopeGuard([&] {
+            if (!stored) record.item(taskitem::kActive).setChecked(!active).setValue(!active);
+        });
+        stored = setTaskActive(record, active);
+    }
+    if (!stored) os::MsgBox(lggCannotFindRecord, os::msgbox::vbExclamation);
 }
 
 bool Form1::setTaskActive(controls::ReportRecord& record, bool active) {

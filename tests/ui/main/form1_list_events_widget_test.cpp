@@ -12,13 +12,16 @@
 #include "ui/main/TaskRows.h"
 
 #include "runtime/dao/Recordset.h"
+#include "runtime/os/UserInput.h"
 #include "scheduler/TaskRecordReader.h"
 #include "texts/InterfaceTexts.h"
+#include "tests/support/OtherConnection.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -291,6 +294,25 @@ TEST_F(ListEvents, ShiftF10AndTheMenuKeyOpenTheCurrentRowsMenuAtTheRow) {
             EXPECT_EQ(list.selectedRows(), QList<int>{l.row}) << "the row stays chosen";
         }
     }
+}
+
+// Another program holds the file when the user ticks a task's Active box off: the write is
+// refused and the user told so, and the box shows again what the database holds.
+TEST_F(ListEvents, TheActiveBoxOfATaskWhoseWriteTheFileRefusedShowsWhatIsStored) {
+    const qint32 task = addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)), QStringLiteral("water"), at(10, 0));
+    Form1& window = load();
+    controls::ReportList& list = *window.repTasksRegular;
+    {
+        testsupport::OtherConnection other(db.path());
+        ASSERT_TRUE(other.run("BEGIN IMMEDIATE"));
+        const QMouseEvent click(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::LeftButton, {});
+        const os::EventDelivery delivery(nullptr, &click);
+        list.userToggleCheck(list.rowOf(*recordOf(list, task)), taskitem::kActive);
+    }
+    EXPECT_TRUE(db.taskValue(task, QStringLiteral("Active")).toBool()) << "the write was refused";
+    EXPECT_EQ(boxes->shown.size(), 1) << "the user is told plainly";
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+    EXPECT_TRUE(recordOf(list, task)->item(taskitem::kActive).isChecked()) << "the box shows what is stored";
 }
 
 }  // namespace
