@@ -78,6 +78,7 @@ class MailService;
 }
 namespace mainwindow {
 class ListDateTexts;
+struct ListRow;
 class OccurrenceEntries;
 class OddRows;
 class StoredPreviews;
@@ -353,6 +354,8 @@ private:
     /// Sets the task's Active and its row's next occurrence; false when the task is gone.
     bool setTaskActive(controls::ReportRecord& record, bool active);
     void addTaskRow(const editor::TaskListEntry& entry, mainwindow::ListDateTexts& dates, mainwindow::OddRows& odd);
+    /// Puts the task's row into list `which`: its record is rewritten where it has one there.
+    void writeTaskRow(scheduler::TaskList which, const mainwindow::ListRow& row);
     controls::ReportList* listNamed(const QString& sReport) const;
     /// For every entry of the list, whether its preview matches the search bar's text.
     std::vector<bool> matchingEntries(const controls::ReportList& list, const QString& text) const;

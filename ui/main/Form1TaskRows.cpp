@@ -70,7 +70,9 @@ void Form1::AddRecord(const editor::TaskListEntry& entry) {
     ErrTrap::passOn("Form1.AddRecord(ID,pType)", ErrTrap::args(entry.taskId, entry.type), [&] {
         mainwindow::ListDateTexts dates;
         mainwindow::OddRows odd;
-        addTaskRow(entry, dates, odd);
+        // Another editor of the same task may have put its row there already.
+        const scheduler::TaskList which = editor::ListOfType(entry.type);
+        writeTaskRow(which, mainwindow::TaskListRow(entry, taskFilter(which), dates, odd));
         odd.reportOnce("Form1.AddRecord(Table,FirstOddRowID,OddRows)", kTasks);
     });
 }
@@ -84,12 +86,17 @@ void Form1::EditRecord(const editor::TaskListEntry& entry) {
         mainwindow::OddRows odd;
         const mainwindow::ListRow row = mainwindow::TaskListRow(entry, taskFilter(which), dates, odd);
         removeTaskRows(otherTaskList(which), entry.taskId);
-        if (controls::ReportRecord* record = mainwindow::FindRecord(*list(which), entry.taskId))
-            mainwindow::WriteListRow(*record, row);
-        else
-            mainwindow::AddListRow(*list(which), row);
+        writeTaskRow(which, row);
         odd.reportOnce("Form1.EditRecord(Table,FirstOddRowID,OddRows)", kTasks);
     });
+}
+
+void Form1::writeTaskRow(scheduler::TaskList which, const mainwindow::ListRow& row) {
+    // A task has one row in its list: its record is rewritten where it has one.
+    if (controls::ReportRecord* record = mainwindow::FindRecord(*list(which), row.tag))
+        mainwindow::WriteListRow(*record, row);
+    else
+        mainwindow::AddListRow(*list(which), row);
 }
 
 void Form1::showTaskList(scheduler::TaskList which) {

@@ -52,6 +52,34 @@ TEST_F(EditorOpener, OpensAnEditorPerRequestAndANewTaskOnlyWhileNoneIsOpen) {
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
 }
 
+// Two editors of one repeating task each make it a one-time task and save: the second still
+// knew it as repeating, so its save added the row to the one-time list a second time.
+TEST_F(EditorOpener, TwoEditorsThatBothMoveATaskToTheOtherListLeaveItOneRow) {
+    const qint32 task = addTask(TaskRow::daily(QStringLiteral("8"), 0, at(0, 0)).set(QStringLiteral("SoundType"), qint16(1)),
+                                QStringLiteral("dentist"), at(10, 0));
+    Form1& window = load();
+    mainwindow::TaskEditorOpener opener;
+    opener.openTaskEditor(task, false, false);
+    opener.openTaskEditor(task, false, false);
+    ASSERT_EQ(Form2::openEditors().size(), 2) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+    const QList<QPointer<Form2>> editors{Form2::openEditors().at(0), Form2::openEditors().at(1)};
+    for (const QPointer<Form2>& editor : editors) {
+        ASSERT_FALSE(editor.isNull());
+        editor->cmbType->userChoose(scheduler::ttOnce);
+        editor->cmbOHours->userChoose(22);  // later today
+        editor->bnSave->click();
+    }
+    const auto rowsOf = [task](const controls::ReportList& list) {
+        int rows = 0;
+        for (const controls::ReportRecord& record : list.records()) rows += record.tag() == task ? 1 : 0;
+        return rows;
+    };
+    EXPECT_EQ(db.taskValue(task, QStringLiteral("Type")).toInteger(), scheduler::ttOnce);
+    EXPECT_EQ(rowsOf(*window.repTasksRegular), 0);
+    EXPECT_EQ(rowsOf(*window.repTasksOnce), 1) << "one task, one row";
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+}
+
 /// The notes of the Tasks rows of `database`, by ID.
 QStringList notesIn(const dao::Database& database) {
     QStringList notes;
