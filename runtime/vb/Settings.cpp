@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <memory>
+#include <unistd.h>
 
 namespace vb {
 namespace {
@@ -64,13 +65,66 @@ QString asText(const QVariant& value) {
     return value.toString();
 }
 
+/// A name beside `path` that no other write of this or another copy of the program uses.
+QByteArray sideName(const QString& path, const char* what) {
+    static int count = 0;
+    return QFile::encodeName(path) + '.' + what + '-' + QByteArray::number(::getpid()) + '-' +
+           QByteArray::number(++count);
+}
+
+/// The settings file as it was, under a second name beside it (a hard link: it needs no room
+/// on a full disk), for putting back when a write fails; gone with this object otherwise.
+class KeptFile {
+public:
+    explicit KeptFile(const QString& path)
+        : path_(QFile::encodeName(path)), kept_(sideName(path, "kept")),
+          keeping_(::link(path_.constData(), kept_.constData()) == 0) {}
+    ~KeptFile() {
+        if (keeping_) ::unlink(kept_.constData());
+    }
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+
+    void putBack() {
+        if (keeping_ && ::rename(kept_.constData(), path_.constData()) == 0) keeping_ = false;
+    }
+
+private:
+    QByteArray path_;
+    QByteArray kept_;
+    bool keeping_;
+};
+
+/// Whether the file on the disk holds every setting of the store. The file is read afresh
+/// under a second name: QSettings answers for the first from its memory.
+bool writtenWhole(const QString& path) {
+    const QByteArray fresh = sideName(path, "check");
+    if (::link(QFile::encodeName(path).constData(), fresh.constData()) != 0) return true;
+    bool whole = true;
+    {
+        const QSettings memory(path, QSettings::IniFormat);
+        const QSettings disk(QFile::decodeName(fresh), QSettings::IniFormat);
+        const QStringList keys = memory.allKeys();
+        whole = disk.allKeys().size() == keys.size();
+        for (const QString& key : keys) whole = whole && disk.value(key) == memory.value(key);
+    }
+    ::unlink(fresh.constData());
+    return whole;
+}
+
 void writeThrough(QSettings& store, const QString& appName) {
+    const QString path = settingsFilePath(appName);
+    KeptFile before(path);
     store.sync();
     // A FormatError only says that lines of a hand-edited file could not be read; the file was
-    // written all the same. Only a file that could not be written is a failure.
-    if (store.status() == QSettings::AccessError)
+    // written all the same. Only a file that could not be written is a failure. On a full disk
+    // QSettings can also put a file cut short in place and say nothing: the file is read back,
+    // and the one it replaced goes back.
+    if (store.status() == QSettings::AccessError || !writtenWhole(path)) {
+        before.putBack();
         Raise(err::kPathFileAccessError, QStringLiteral("Cannot write the settings file"));
-    QFile::setPermissions(settingsFilePath(appName), kPrivateFile);
+    }
+    QFile::setPermissions(path, kPrivateFile);
 }
 
 }  // namespace

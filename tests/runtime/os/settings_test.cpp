@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -173,6 +175,30 @@ TEST(SettingsStore, AFileThatCannotBeWrittenRaisesError75) {
               75);
     EXPECT_EQ(vb::GetSetting(kApp, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")),
               QStringLiteral("d"));
+}
+
+// A disk that fills while the file is rewritten: QSettings put the file cut short in place and
+// reported nothing, so every setting after the cut was gone at the next start. The write raises
+// 75 and the file stays as it was.
+TEST(SettingsStore, AWriteThatRunsOutOfRoomRaisesError75AndKeepsTheFile) {
+    const QString kept(3000, QLatin1Char('k'));
+    vb::SaveSetting(kApp, QStringLiteral("S"), QStringLiteral("Keep"), kept);
+    const qint64 before = QFileInfo(vb::settingsFilePath(kApp)).size();
+    // Past 1,000 bytes a write fails as on a full disk (the signal that would end the process
+    // is ignored, as a write then fails with an error instead).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const rlimit full{1000, unlimited.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const int error = errorNumberOf([] { vb::SaveSetting(kApp, QStringLiteral("S"), QStringLiteral("New"), QStringLiteral("n")); });
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    EXPECT_EQ(error, 75);
+    EXPECT_EQ(QFileInfo(vb::settingsFilePath(kApp)).size(), before) << "the file was cut short";
+    QSettings onDisk(vb::settingsFilePath(kApp), QSettings::IniFormat);
+    EXPECT_EQ(onDisk.value(QStringLiteral("S/Keep")).toString(), kept);
+    EXPECT_EQ(QDir(QFileInfo(vb::settingsFilePath(kApp)).path()).entryList(QDir::Files), QStringList{kApp + ".conf"})
+        << "nothing is left beside the file";
 }
 
 // A hand-edited file with lines the store cannot read is still written: no error is reported
