@@ -95,9 +95,12 @@ ErrTrap::ReportValue storedForReport(const vb::Variant& stored) {
     return ErrTrap::toReportValue(stored);
 }
 
-/// True while the connection `connection` is still in use and may be written.
+/// True while the connection `connection` is still in use and may be written: never in the
+/// read-only access mode, whatever the connection could do (a connection of the minute's tick
+/// is writable while its login waits).
 bool stillWritable(quint64 connection) {
-    return gDatabaseOpen && !gDatabaseReadOnly && connectedDatabase().connection == connection && gDatabase.Updatable();
+    return gDatabaseOpen && !gDatabaseReadOnly && !gAccessReadOnly && connectedDatabase().connection == connection &&
+           gDatabase.Updatable();
 }
 
 /// The rows get the new reference; the value is compared, so a row changed meanwhile keeps its

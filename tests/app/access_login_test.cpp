@@ -297,3 +297,27 @@ TEST_F(AccessLoginTest, ConnectingForAccessNeedsAConnectedDatabase) {
         EXPECT_EQ(error.number(), 3420);
     }
 }
+
+// The minute's tick connects the file again (another file renamed over it, a file that came
+// back) while the program is in read-only access; the file's start-up mode has a password, so
+// the login waits for the user's next key or click. Nothing writes the file meanwhile.
+TEST_F(AccessLoginTest, AConnectionOfTheTickInReadOnlyAccessWritesNothingWhileTheLoginWaits) {
+    const auto secrets = std::make_shared<testsupport::FakeSecretStore>();
+    const os::ScopedService<os::SecretStore, &os::Services::setSecrets> installed{secrets};
+    gDatabase.Execute(QStringLiteral("INSERT INTO Tasks (ID, Type, EmailPassword) VALUES (7, 5, 'hunter2')"));
+    setRow(accesstest::verifierOf(QStringLiteral("Secret")), accesstest::verifierOf(QStringLiteral("Secret")), false);
+    gAccessReadOnly = true;
+    dbaccess::ConnectForAccess(true);
+    storage::closeConnection();  // the file was let go
+
+    ASSERT_TRUE(mLogin::LoginCnn(true));  // as Form1::connectFromTick connects it
+    ASSERT_TRUE(mMain::LoginNeedsPassword());  // Form1::loginFromTick: the login waits
+    testsupport::settleSecrets();
+
+    dao::Recordset row = gDatabase.OpenRecordset(QStringLiteral("SELECT EmailPassword FROM Tasks WHERE ID = 7"),
+                                                 dao::dbOpenSnapshot);
+    EXPECT_EQ(row.Value("EmailPassword").toString(), QStringLiteral("hunter2"))
+        << "read-only access: the rows were rewritten before anyone logged in";
+    row.Close();
+    EXPECT_TRUE(gAccessReadOnly);
+}
