@@ -79,6 +79,8 @@ public:
     explicit KeptFile(const QString& path)
         : path_(QFile::encodeName(path)), kept_(sideName(path, "kept")),
           keeping_(::link(path_.constData(), kept_.constData()) == 0) {}
+    // Also after putBack(): a file that was never replaced is the kept one itself, which a
+    // rename onto its own other name leaves under both names.
     ~KeptFile() {
         if (keeping_) ::unlink(kept_.constData());
     }
@@ -86,7 +88,7 @@ public:
     KeptFile& operator=(const KeptFile&) = delete;
 
     void putBack() {
-        if (keeping_ && ::rename(kept_.constData(), path_.constData()) == 0) keeping_ = false;
+        if (keeping_) ::rename(kept_.constData(), path_.constData());
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "runtime/vb/Settings.h"
 #include "runtime/vb/VbError.h"
+#include "tests/support/SecondFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,6 +200,30 @@ TEST(SettingsStore, AWriteThatRunsOutOfRoomRaisesError75AndKeepsTheFile) {
     EXPECT_EQ(onDisk.value(QStringLiteral("S/Keep")).toString(), kept);
     EXPECT_EQ(QDir(QFileInfo(vb::settingsFilePath(kApp)).path()).entryList(QDir::Files), QStringList{kApp + ".conf"})
         << "nothing is left beside the file";
+}
+
+// The same on a file system that is full: the store cannot even make its new file, the old one
+// stays in place, and nothing is left beside it.
+TEST(SettingsStore, AWriteOnAFullFileSystemRaisesError75AndLeavesNothingBesideTheFile) {
+    testsupport::SecondFileSystem small(configHome(), 64 * 1024);
+    if (!small.ownMount()) GTEST_SKIP() << small.how().toStdString();
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(small.path()));
+    vb::SaveSetting(kApp, QStringLiteral("S"), QStringLiteral("Keep"), QStringLiteral("k"));
+    const QString settingsFile = vb::settingsFilePath(kApp);
+    QFile filler(small.path() + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'f')) > 0 && filler.flush()) {
+    }
+    filler.close();
+    const int error = errorNumberOf(
+        [] { vb::SaveSetting(kApp, QStringLiteral("S"), QStringLiteral("New"), QString(8000, QLatin1Char('n'))); });
+    const QStringList beside = QDir(QFileInfo(settingsFile).path()).entryList(QDir::Files);
+    qputenv("XDG_CONFIG_HOME", home);
+    EXPECT_EQ(error, 75);
+    EXPECT_EQ(beside, QStringList{kApp + ".conf"}) << "nothing is left beside the file";
+    QSettings onDisk(settingsFile, QSettings::IniFormat);
+    EXPECT_EQ(onDisk.value(QStringLiteral("S/Keep")).toString(), QStringLiteral("k"));
 }
 
 // A hand-edited file with lines the store cannot read is still written: no error is reported
