@@ -1,11 +1,23 @@
 #include "runtime/os/DnsConfiguration.h"
 
 #include <QFile>
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <arpa/inet.h>
 
 namespace os {
+
+namespace {
+
+/// A numeric IPv4 or IPv6 address, the latter with or without a scope ("fe80::1%eth0").
+bool isNumericAddress(const QString& text) {
+    const QByteArray address = text.section(QLatin1Char('%'), 0, 0).toLatin1();
+    unsigned char bytes[sizeof(in6_addr)];
+    if (text.contains(QLatin1Char(':'))) return ::inet_pton(AF_INET6, address.constData(), bytes) == 1;
+    return !text.contains(QLatin1Char('%')) && ::inet_pton(AF_INET, address.constData(), bytes) == 1;
+}
+
+}  // namespace
 
 ResolvConfDnsConfiguration::ResolvConfDnsConfiguration(QString path) : path_(std::move(path)) {}
 
@@ -21,7 +33,7 @@ ResolverConfiguration ResolvConfDnsConfiguration::parse(const QString& text) {
         const QString& keyword = words.at(0);
         if (keyword == QLatin1String("nameserver")) {
             // Only numeric addresses: the resolver itself accepts nothing else here.
-            if (!QHostAddress(words.at(1)).isNull()) config.servers.append({words.at(1), 53});
+            if (isNumericAddress(words.at(1))) config.servers.append({words.at(1), 53});
         } else if (keyword == QLatin1String("domain") || keyword == QLatin1String("search")) {
             config.domain = words.at(1);  // the last of the two kinds of line wins
         }

@@ -21,6 +21,12 @@ public:
         fd_ = -1;
         return result;
     }
+    /// Hands the descriptor over to a new owner.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;

@@ -1,15 +1,16 @@
 #pragma once
 // One running copy of the program per user: the first start holds a lock file in the user's
-// private runtime folder (os::privateRuntimeFolder) and listens beside it; a later start finds
-// the lock held and hands its arguments to the running copy, which shows its main window,
-// then ends.
+// private runtime folder (os::privateRuntimeFolder) and listens beside it on a Unix socket; a
+// later start finds the lock held and hands its arguments to the running copy, which shows its
+// main window, then ends. The socket is a plain POSIX one, served from the event loop, so that
+// the program at rest loads no network library.
 //
 // Contract:
 // - claim() takes the lock (os::InstanceLock: free exactly when no process holds it) and
 //   starts listening; false when another running copy holds it, or when there is no private
-//   folder for it (hasPrivateFolder()). The lock is held until this object goes. A listening
-//   socket that closed after a failure (too many open files) listens again within a few
-//   seconds.
+//   folder for it (hasPrivateFolder()). The lock is held until this object goes. A socket
+//   that could not take a connection (too many open files) stops taking them and listens again
+//   within a few seconds.
 // - askRunningCopyToShow() (after a failed claim) sends the request with the arguments and
 //   waits at most `timeoutMs` for the answer, also for a running copy that has only just
 //   taken the lock; true when the running copy answered.
@@ -25,8 +26,7 @@
 #include <QTimer>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace os {
 
@@ -48,21 +48,26 @@ public:
     QString folder() const { return folder_; }
     /// False when there is no private folder, or no lock file can be made in it.
     bool hasPrivateFolder() const { return private_; }
+    /// True while the running copy takes connections: not after a failed claim, nor for the
+    /// few seconds after it could not take one.
+    bool isListening() const;
 
 signals:
     void showRequested(const QStringList& arguments);
 
 private:
-    void onConnection();
-    void serve(QLocalSocket* client);
+    void acceptPending();
+    void serve(int client);
     void listen();
+    void stopListening();
     QString socketPath() const;
 
     QString folder_;
     bool private_ = false;
     QString name_;
     std::unique_ptr<InstanceLock> lock_;
-    QLocalServer* server_ = nullptr;  ///< a child of this object
+    int listening_ = -1;                          ///< the socket's descriptor, or -1
+    std::unique_ptr<QSocketNotifier> acceptable_;  ///< set while connections are taken
     QTimer listenCheck_;
     int clients_ = 0;
 };

@@ -98,9 +98,12 @@ TEST(MXQueryWire, ClimbsToParentDomainsDownToTheBaseDomain) {
 TEST(MXQueryWire, ServersAndDomainsOfTheConfiguration) {
     const os::ResolverConfiguration config = os::ResolvConfDnsConfiguration::parse(QStringLiteral(
         "# comment\nnameserver 127.0.0.1\nnameserver ::1\nnameserver dns.example.com\n"
+        "nameserver 300.1.1.1\nnameserver 10.0.0.1%eth0\nnameserver fe80::1%eth0\n"
         "search first.example.com second.example.com\ndomain mail.corp.example.com\n"));
-    ASSERT_EQ(config.servers.size(), 2);  // a name is no server address
+    // A name, an address out of range and a scope on an IPv4 address are no server addresses.
+    ASSERT_EQ(config.servers.size(), 3);
     EXPECT_EQ(config.servers[1].address, QStringLiteral("::1"));
+    EXPECT_EQ(config.servers[2].address, QStringLiteral("fe80::1%eth0"));
     EXPECT_EQ(config.servers[0].port, 53);
     EXPECT_EQ(config.domain, QStringLiteral("mail.corp.example.com"));  // the last line wins
     EXPECT_EQ(os::ResolvConfDnsConfiguration::parse(QStringLiteral("domain a.example.com\nsearch b.example.org c.net\n")).domain,
