@@ -2,7 +2,6 @@
 
 #include "mail/modMXQuery.h"
 
-#include <QNetworkDatagram>
 #include <QRandomGenerator>
 
 namespace mail {
@@ -17,23 +16,15 @@ DnsExchange::DnsExchange(QObject* parent) : QObject(parent) {
 
 void DnsExchange::ask(const os::DnsServer& server, const QString& domain, quint16 type, int waitMs) {
     cancel();
-    const QHostAddress address(server.address);
-    if (address.isNull()) {
-        emit failed(modMXQuery::kProblemSending);
-        return;
-    }
     id_ = static_cast<quint16>(QRandomGenerator::system()->bounded(65536));
-    socket_ = new QUdpSocket(this);
-    connect(socket_, &QUdpSocket::readyRead, this, &DnsExchange::readReplies);
-    // Connected: the system passes on only datagrams from the server asked.
-    socket_->connectToHost(address, server.port);
-    const QByteArray query = modMXQuery::BuildQuery(id_, domain, type);
-    if (!socket_->waitForConnected(0) && socket_->state() != QAbstractSocket::ConnectedState) {
+    socket_ = os::newDatagramSocket([this] { readReplies(); });
+    if (!socket_->connectTo(server.address, server.port)) {
         finish();
         emit failed(modMXQuery::kProblemSending);
         return;
     }
-    if (socket_->write(query) != query.size()) {
+    const QByteArray query = modMXQuery::BuildQuery(id_, domain, type);
+    if (!socket_->send(query)) {
         finish();
         emit failed(modMXQuery::kProblemSending);
         return;
@@ -44,26 +35,21 @@ void DnsExchange::ask(const os::DnsServer& server, const QString& domain, quint1
 void DnsExchange::cancel() { finish(); }
 
 void DnsExchange::readReplies() {
-    while (socket_ && socket_->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket_->receiveDatagram();
-        const QByteArray data = datagram.data();
-        const auto header = modMXQuery::ReadReplyHeader(data);
+    while (socket_) {
+        const std::optional<QByteArray> data = socket_->nextDatagram();
+        if (!data) return;
+        const auto header = modMXQuery::ReadReplyHeader(*data);
         // Anything but the reply to this question is passed over; the wait goes on.
         if (!header || !header->isResponse || header->id != id_) continue;
         finish();
-        emit replied(data);
+        emit replied(*data);
         return;
     }
 }
 
 void DnsExchange::finish() {
     timer_.stop();
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        socket_->deleteLater();
-        socket_ = nullptr;
-    }
+    socket_.reset();  // it reports nothing more, also when this runs within its own report
 }
 
 }  // namespace mail

@@ -4,11 +4,11 @@
 // bounded wait. Event-driven: nothing blocks while the reply is awaited.
 
 #include "runtime/os/DnsConfiguration.h"
+#include "runtime/os/NetworkSockets.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
-#include <QUdpSocket>
 
 namespace mail {
 
@@ -32,7 +32,7 @@ private:
     void readReplies();
     void finish();
 
-    QUdpSocket* socket_ = nullptr;
+    os::DatagramSocketPtr socket_;
     QTimer timer_;
     quint16 id_ = 0;
 };

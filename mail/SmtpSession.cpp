@@ -5,8 +5,6 @@
 #include "runtime/vb/VbError.h"
 #include "texts/InterfaceTexts.h"
 
-#include <QSslConfiguration>
-#include <QSslError>
 #include <chrono>
 
 namespace mail {
@@ -50,47 +48,47 @@ SmtpSession::SmtpSession(QObject* parent) : QObject(parent) {
     });
 }
 
-QSslSocket& SmtpSession::socket() {
-    // Made on first use: a socket with TLS loads the TLS library, which a program that never
-    // sends mail need not keep in memory.
+os::StreamSocket& SmtpSession::socket() {
+    // Made on first use: the network library, and TLS with it, is loaded with the first
+    // connection, which a program that never sends mail need not keep in memory.
     if (socket_ != nullptr) return *socket_;
-    socket_ = new QSslSocket(this);
-    socket_->setReadBufferSize(kReadBuffer);
-    connect(socket_, &QSslSocket::connected, this, &SmtpSession::onConnected);
-    connect(socket_, &QSslSocket::readyRead, this, &SmtpSession::onReadyRead);
-    connect(socket_, &QSslSocket::errorOccurred, this, &SmtpSession::onSocketError);
-    connect(socket_, &QSslSocket::disconnected, this, &SmtpSession::onDisconnected);
-    connect(socket_, &QSslSocket::encrypted, this, &SmtpSession::onEncrypted);
-    connect(socket_, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
-        for (const QSslError& error : errors) tlsErrors_ << error.errorString();
-    });
-    connect(socket_, &QSslSocket::bytesWritten, this, [this](qint64 bytes) {
-        if (phase_ != Phase::Payload && phase_ != Phase::FinalDot) return;
-        payloadWritten_ += bytes;
-        const qint64 size = job_.message ? std::max<qint64>(job_.message->estimatedSize(), 1) : 1;
-        const int percent = int(std::min<qint64>(100, (payloadWritten_ * 100 + size / 2) / size));
-        if (percent != lastPercent_) {
-            lastPercent_ = percent;
-            emit progress(percent);
-        }
-        if (phase_ == Phase::Payload) {
-            timer_.start(settings_.messageTimeoutS * 1000);  // the connection takes data: wait on
-            writePayload();
-        }
-    });
+    os::StreamEvents events;
+    events.connected = [this] { onConnected(); };
+    events.readyRead = [this] { onReadyRead(); };
+    events.failed = [this](os::SocketFailure failure) { onSocketError(failure); };
+    events.disconnected = [this] { onDisconnected(); };
+    events.encrypted = [this] { onEncrypted(); };
+    events.tlsErrors = [this](const QStringList& errors) { tlsErrors_ << errors; };
+    events.bytesWritten = [this](qint64 bytes) { onBytesWritten(bytes); };
+    socket_ = os::newStreamSocket(std::move(events), kReadBuffer);
     return *socket_;
 }
 
-QAbstractSocket::SocketState SmtpSession::socketState() const {
-    return socket_ != nullptr ? socket_->state() : QAbstractSocket::UnconnectedState;
+void SmtpSession::onBytesWritten(qint64 bytes) {
+    if (phase_ != Phase::Payload && phase_ != Phase::FinalDot) return;
+    payloadWritten_ += bytes;
+    const qint64 size = job_.message ? std::max<qint64>(job_.message->estimatedSize(), 1) : 1;
+    const int percent = int(std::min<qint64>(100, (payloadWritten_ * 100 + size / 2) / size));
+    if (percent != lastPercent_) {
+        lastPercent_ = percent;
+        emit progress(percent);
+    }
+    if (phase_ == Phase::Payload) {
+        timer_.start(settings_.messageTimeoutS * 1000);  // the connection takes data: wait on
+        writePayload();
+    }
+}
+
+os::SocketState SmtpSession::socketState() const {
+    return socket_ != nullptr ? socket_->state() : os::SocketState::Unconnected;
 }
 
 SmtpSession::~SmtpSession() {
     abort();
-    if (socket_ != nullptr) socket_->disconnect(this);
+    socket_.reset();  // it reports nothing more
 }
 
-bool SmtpSession::isConnected() const { return socketState() == QAbstractSocket::ConnectedState; }
+bool SmtpSession::isConnected() const { return socketState() == os::SocketState::Connected; }
 
 void SmtpSession::run(const SmtpSettings& settings, const SmtpJob& job) {
     settings_ = BoundedWaits(settings);
@@ -150,12 +148,7 @@ void SmtpSession::connectAttempt() {
     const QString& host = pop3 ? settings_.pop3Host : settings_.host;
     const quint16 port = pop3 ? constants_.pop3Port : settings_.port;
     // The peer name for the certificate check is the host name given here.
-    if (!pop3 && port == constants_.implicitTlsPort) {
-        socket().setSslConfiguration(QSslConfiguration::defaultConfiguration());  // the trust in force now
-        socket().connectToHostEncrypted(host, port);
-    } else {
-        socket().connectToHost(host, port);
-    }
+    socket().connectToHost(host, port, !pop3 && port == constants_.implicitTlsPort);
     timer_.start(settings_.connectTimeoutS * 1000);
 }
 
@@ -273,12 +266,11 @@ void SmtpSession::handleHello(const SmtpReply& reply) {
 
 void SmtpSession::startEncryption() {
     tlsErrors_.clear();
-    socket().setSslConfiguration(QSslConfiguration::defaultConfiguration());  // the trust in force now
-    socket().startClientEncryption();
+    socket().startEncryption();
 }
 
 bool SmtpSession::isHandshaking() const {
-    return socket_ != nullptr && socket_->mode() != QSslSocket::UnencryptedMode && !socket_->isEncrypted();
+    return socket_ != nullptr && socket_->isHandshaking();
 }
 
 void SmtpSession::onEncrypted() {
@@ -373,15 +365,15 @@ void SmtpSession::onTimeout() {
     }
 }
 
-void SmtpSession::onSocketError(QAbstractSocket::SocketError error) {
+void SmtpSession::onSocketError(os::SocketFailure failure) {
     if (phase_ == Phase::Quit) return endClosing();
     if (phase_ == Phase::Idle || phase_ == Phase::Ready) return;
-    if (phase_ == Phase::Pop3 && error == QAbstractSocket::RemoteHostClosedError && pop3Step_ == Pop3Step::Quit) return;
+    if (phase_ == Phase::Pop3 && failure == os::SocketFailure::ClosedByPeer && pop3Step_ == Pop3Step::Quit) return;
     if (isHandshaking()) {
         const QString reason = tlsErrors_.isEmpty() ? socket().errorString() : tlsErrors_.join(QStringLiteral("; "));
         return fail(gErrSecureConnection + QLatin1Char(' ') + reason);
     }
-    if (error == QAbstractSocket::RemoteHostClosedError) return fail(gErrConnectionClosed);
+    if (failure == os::SocketFailure::ClosedByPeer) return fail(gErrConnectionClosed);
     fail(socket().errorString());
 }
 
@@ -444,7 +436,7 @@ void SmtpSession::close() {
 
 void SmtpSession::closeThen(std::function<void()> then) {
     afterClose_ = std::move(then);
-    if (socketState() == QAbstractSocket::UnconnectedState) {
+    if (socketState() == os::SocketState::Unconnected) {
         phase_ = Phase::Idle;
         return endClosing();
     }

@@ -17,8 +17,8 @@
 #include "mail/SmtpConstants.h"
 #include "mail/SmtpReply.h"
 #include "mail/SmtpSettings.h"
+#include "runtime/os/NetworkSockets.h"
 
-#include <QSslSocket>
 #include <QTimer>
 #include <functional>
 
@@ -65,7 +65,7 @@ private:
     void connectAttempt();
     void onConnected();
     void onReadyRead();
-    void onSocketError(QAbstractSocket::SocketError error);
+    void onSocketError(os::SocketFailure failure);
     void onDisconnected();
     void onTimeout();
     void onEncrypted();
@@ -92,9 +92,10 @@ private:
     void advanceTo(Phase phase);
 
     /// The connection's socket, made on first use (socket()).
-    QSslSocket& socket();
-    QAbstractSocket::SocketState socketState() const;
-    QSslSocket* socket_ = nullptr;
+    os::StreamSocket& socket();
+    os::SocketState socketState() const;
+    void onBytesWritten(qint64 bytes);
+    os::StreamSocketPtr socket_;
     SmtpReplyReader reader_;
     QTimer timer_;      // the bound of the step under way
     QTimer sendClock_;  // the bound of the whole send

@@ -1,3 +1,5 @@
+#include "runtime/network/QtSockets.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -6,5 +8,6 @@
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
+    os::provideNetworkModule(quillaby_network_module());
     return RUN_ALL_TESTS();
 }

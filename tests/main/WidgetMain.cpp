@@ -1,3 +1,4 @@
+#include "runtime/network/QtSockets.h"
 #include "runtime/os/UserInput.h"
 
 #include <QApplication>
@@ -22,5 +23,6 @@ public:
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     MarkingApplication app(argc, argv);
+    os::provideNetworkModule(quillaby_network_module());
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,91 @@
+#include "runtime/os/NetworkSockets.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QObject>
+#include <QTimer>
+
+namespace os {
+
+namespace {
+
+const NetworkModule* gProvided = nullptr;
+
+struct LoadedModule {
+    const NetworkModule* module = nullptr;
+    QString failure;  ///< the loader's reason when there is no module
+};
+
+/// The module beside the program, loaded on the first call and kept for the program's life.
+const LoadedModule& loadedModule() {
+    static const LoadedModule loaded = [] {
+        LoadedModule result;
+        if (gProvided != nullptr) {
+            result.module = gProvided;
+            return result;
+        }
+        static QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kNetworkModuleFile)));
+        using Entry = const NetworkModule* (*)();
+        const auto entry = reinterpret_cast<Entry>(library.resolve(kNetworkModuleEntry));
+        if (entry != nullptr) result.module = entry();
+        if (result.module == nullptr) result.failure = library.errorString();
+        return result;
+    }();
+    return loaded;
+}
+
+/// What stands in for a connection without the module: each one fails with the loader's reason.
+class UnloadedStreamSocket : public QObject, public StreamSocket {
+public:
+    UnloadedStreamSocket(StreamEvents events, QString reason) : events_(std::move(events)), reason_(std::move(reason)) {}
+
+    void dispose() override {
+        events_ = {};
+        deleteLater();
+    }
+    void connectToHost(const QString&, quint16, bool) override {
+        QTimer::singleShot(0, this, [this] {
+            if (events_.failed) events_.failed(SocketFailure::Other);
+        });
+    }
+    void startEncryption() override {}
+    bool isEncrypted() const override { return false; }
+    bool isHandshaking() const override { return false; }
+    SocketState state() const override { return SocketState::Unconnected; }
+    QByteArray readAll() override { return {}; }
+    void write(const QByteArray&) override {}
+    qint64 bytesToWrite() const override { return 0; }
+    QString errorString() const override { return reason_; }
+    void abort() override {}
+
+private:
+    StreamEvents events_;
+    QString reason_;
+};
+
+class UnloadedDatagramSocket final : public DatagramSocket {
+public:
+    void dispose() override { delete this; }
+    bool connectTo(const QString&, quint16) override { return false; }
+    bool send(const QByteArray&) override { return false; }
+    std::optional<QByteArray> nextDatagram() override { return std::nullopt; }
+};
+
+}  // namespace
+
+void provideNetworkModule(const NetworkModule* module) { gProvided = module; }
+
+StreamSocketPtr newStreamSocket(StreamEvents events, qint64 readBufferBytes) {
+    const LoadedModule& loaded = loadedModule();
+    if (loaded.module == nullptr) return StreamSocketPtr(new UnloadedStreamSocket(std::move(events), loaded.failure));
+    return StreamSocketPtr(loaded.module->newStreamSocket(std::move(events), readBufferBytes));
+}
+
+DatagramSocketPtr newDatagramSocket(std::function<void()> readyRead) {
+    const LoadedModule& loaded = loadedModule();
+    if (loaded.module == nullptr) return DatagramSocketPtr(new UnloadedDatagramSocket);
+    return DatagramSocketPtr(loaded.module->newDatagramSocket(std::move(readyRead)));
+}
+
+}  // namespace os
