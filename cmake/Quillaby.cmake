@@ -11,10 +11,14 @@ function(qb_warnings target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-error=maybe-uninitialized>)
 endfunction()
 
-# qb_library(<name> [DEPS <targets>...])
-# Builds every .cpp of the calling folder into the static library <name>.
+# qb_library(<name> [FOR_SIZE] [DEPS <targets>...])
+# Builds every .cpp of the calling folder into the static library <name>. FOR_SIZE optimises the
+# release build for size: code that runs now and then (the editor and options windows, mail,
+# texts, settings, files and the start), whose pages the program at rest need not keep in memory.
+# The lists, the scheduler, the reminders and the database layer stay optimised for speed (the
+# list and pass benchmarks gave the same figures either way).
 function(qb_library name)
-  cmake_parse_arguments(QB "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(QB "FOR_SIZE" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     # A folder with headers only so far: the target still exists for those that link it.
@@ -28,6 +32,9 @@ function(qb_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${QB_DEPS})
   qb_warnings(${name})
+  if(QB_FOR_SIZE)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-Os>)
+  endif()
 endfunction()
 
 # qb_test(<name> LABEL <label> [WIDGETS] [SOURCES <files>...] [DEPS <targets>...] [SCALED_CASES <filter>]
