@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace controls {
 
@@ -72,25 +73,75 @@ void CommandBar::controlsChanged() {
 }
 
 void CommandBar::renderToolBar() {
-    toolBar_->clear();
-    for (QAction* separator : separators_) delete separator;
-    separators_.clear();
+    // What the bar shows, in order: each control's button, after a separator where its group
+    // begins (a separator shows as its control does).
+    struct Item {
+        const CommandBarControl* control;
+        bool separator;
+        QAction* action() const { return separator ? nullptr : control->action(); }
+    };
+    std::vector<Item> wanted;
     for (const auto& control : controls_.controls_) {
-        if (control->beginGroup() && !toolBar_->actions().isEmpty()) {
+        if (control->beginGroup() && !wanted.empty()) wanted.push_back({control.get(), true});
+        wanted.push_back({control.get(), false});
+    }
+    // Buttons are kept and separators put in or taken out where they are; only from the first
+    // other difference on is the bar made anew. Adding a control makes one button, not the
+    // whole bar anew: a bar rebuilt at every control cost a button for each control before it.
+    const QList<QAction*> shown = toolBar_->actions();
+    const auto isSeparator = [this](const QAction* action) {
+        return std::find(separators_.begin(), separators_.end(), action) != separators_.end();
+    };
+    const auto matches = [&](qsizetype at, const Item& item) {
+        return at < shown.size() && (item.separator ? isSeparator(shown[at]) : shown[at] == item.action());
+    };
+    qsizetype at = 0;  // in `shown`
+    size_t next = 0;   // in `wanted`
+    for (; next < wanted.size(); ++next) {
+        const Item& item = wanted[next];
+        if (matches(at, item)) {
+            if (item.separator) shown[at]->setVisible(item.control->isVisible());
+            ++at;
+        } else if (item.separator && next + 1 < wanted.size() && matches(at, wanted[next + 1])) {
+            separators_.push_back(toolBar_->insertSeparator(shown[at]));
+            separators_.back()->setVisible(item.control->isVisible());
+        } else if (isSeparator(shown.value(at)) && matches(at + 1, item)) {
+            dropAction(shown[at]);
+            at += 2;
+        } else {
+            break;
+        }
+    }
+    for (qsizetype i = shown.size() - 1; i >= at; --i) dropAction(shown[i]);
+    for (; next < wanted.size(); ++next) {
+        if (wanted[next].separator) {
             separators_.push_back(toolBar_->addSeparator());
-            separators_.back()->setVisible(control->isVisible());
+            separators_.back()->setVisible(wanted[next].control->isVisible());
+        } else {
+            addButton(*wanted[next].control);
         }
-        toolBar_->addAction(control->action());
-        QWidget* button = toolBar_->widgetForAction(control->action());
-        if (button == nullptr) continue;
-        // The buttons are Tab stops, so that the keyboard reaches them and they show the focus.
-        button->setFocusPolicy(Qt::TabFocus);
-        button->installEventFilter(enterPresses_);
-        // A sub-menu's button opens its menu below itself, by click or key alike.
-        if (auto* menuButton = qobject_cast<QToolButton*>(button); menuButton != nullptr && control->menu() != nullptr) {
-            menuButton->setPopupMode(QToolButton::InstantPopup);
-            openMenuWithoutWaiting(*menuButton);
-        }
+    }
+}
+
+void CommandBar::dropAction(QAction* action) {
+    toolBar_->removeAction(action);
+    const auto separator = std::find(separators_.begin(), separators_.end(), action);
+    if (separator == separators_.end()) return;
+    separators_.erase(separator);
+    delete action;
+}
+
+void CommandBar::addButton(const CommandBarControl& control) {
+    toolBar_->addAction(control.action());
+    QWidget* button = toolBar_->widgetForAction(control.action());
+    if (button == nullptr) return;
+    // The buttons are Tab stops, so that the keyboard reaches them and they show the focus.
+    button->setFocusPolicy(Qt::TabFocus);
+    button->installEventFilter(enterPresses_);
+    // A sub-menu's button opens its menu below itself, by click or key alike.
+    if (auto* menuButton = qobject_cast<QToolButton*>(button); menuButton != nullptr && control.menu() != nullptr) {
+        menuButton->setPopupMode(QToolButton::InstantPopup);
+        openMenuWithoutWaiting(*menuButton);
     }
 }
 

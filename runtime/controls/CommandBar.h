@@ -84,6 +84,9 @@ private:
     CommandBar(CommandBars& bars, Kind kind, QString title, const CommandBar* root, QToolBar* toolBar);
     void controlsChanged();
     void renderToolBar();
+    void addButton(const CommandBarControl& control);
+    /// Takes `action` off the toolbar; a separator of the bar's own goes with it.
+    void dropAction(QAction* action);
 
     CommandBars& bars_;
     Kind kind_;

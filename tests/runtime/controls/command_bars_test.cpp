@@ -253,6 +253,36 @@ TEST_F(CommandBarsTest, TheToolbarRunsItsButtonsAndOnlyTheProgramChecksThem) {
     EXPECT_EQ(log.size(), 1);
 }
 
+// The bar was made anew at every control added (and again for its group): the window's ten
+// buttons cost 132, and those made before the program's event loop ran were never freed.
+TEST_F(CommandBarsTest, AToolbarMakesEachButtonOnceAndKeepsItWhileLaterControlsCome) {
+    CommandBar& toolBar = bars.addToolBar(QStringLiteral("lggToolbarCategories"));
+    const auto buttons = [&] { return toolBar.toolBar()->findChildren<QToolButton*>().size(); };
+    const qsizetype before = buttons();
+    CommandBarControl& first = toolBar.controls().add(ControlType::Button, 1002, QStringLiteral("1002"));
+    QWidget* firstButton = toolBar.toolBar()->widgetForAction(first.action());
+    for (int id = 1003; id <= 1009; ++id)  // 1005 and 1008 begin a group
+        toolBar.controls().add(ControlType::Button, id, QString::number(id)).setBeginGroup(id % 3 == 0);
+    EXPECT_EQ(buttons() - before, 8);
+    EXPECT_EQ(toolBar.toolBar()->widgetForAction(first.action()), firstButton);
+
+    // A control hidden takes its separator with it; shown again, both come back in their place.
+    const auto shown = [&] {
+        QStringList texts;
+        for (QAction* action : toolBar.toolBar()->actions())
+            if (action->isVisible()) texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        return texts;
+    };
+    const QStringList whole{"1002", "1003", "1004", "|", "1005", "1006", "1007", "|", "1008", "1009"};
+    EXPECT_EQ(shown(), whole);
+    CommandBarControl& grouped = toolBar.controls().at(3);
+    grouped.setVisible(false);
+    EXPECT_EQ(shown(), (QStringList{"1002", "1003", "1004", "1006", "1007", "|", "1008", "1009"}));
+    grouped.setVisible(true);
+    EXPECT_EQ(shown(), whole);
+    EXPECT_EQ(toolBar.toolBar()->widgetForAction(first.action()), firstButton);
+}
+
 TEST_F(CommandBarsTest, AMenuThatLivesOnRunsItsItemsAndIsRefilledEachTime) {
     QMenu trayMenuWidget;
     bars.attachMenu(trayMenuWidget, trayMenu());
