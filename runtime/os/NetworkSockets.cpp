@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QObject>
 #include <QTimer>
@@ -17,7 +18,15 @@ struct LoadedModule {
     QString failure;  ///< the loader's reason when there is no module
 };
 
-/// The module beside the program, loaded on the first call and kept for the program's life.
+/// The module's file: beside the program in the build tree, in the modules' folder when installed.
+QString moduleFile() {
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString beside = program.filePath(QLatin1String(kNetworkModuleFile));
+    if (QFileInfo::exists(beside)) return beside;
+    return QDir::cleanPath(program.filePath(QStringLiteral(QB_MODULES_FROM_PROGRAM "/") + QLatin1String(kNetworkModuleFile)));
+}
+
+/// The module, loaded on the first call and kept for the program's life.
 const LoadedModule& loadedModule() {
     static const LoadedModule loaded = [] {
         LoadedModule result;
@@ -25,7 +34,7 @@ const LoadedModule& loadedModule() {
             result.module = gProvided;
             return result;
         }
-        static QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kNetworkModuleFile)));
+        static QLibrary library(moduleFile());
         using Entry = const NetworkModule* (*)();
         const auto entry = reinterpret_cast<Entry>(library.resolve(kNetworkModuleEntry));
         if (entry != nullptr) result.module = entry();

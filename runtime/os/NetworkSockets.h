@@ -1,8 +1,9 @@
 #pragma once
 // The network connections of the mail client: a TCP connection that can turn to TLS, and a UDP
-// socket for DNS questions. Their implementation (runtime/network, over Qt Network) is a module
-// loaded beside the program when the first connection is made, not at the start: Qt Network
-// brings TLS, Kerberos and proxy libraries that a program at rest need not keep in memory.
+// socket for DNS questions. Their implementation (runtime/network, over Qt Network) is a module,
+// beside the program in the build tree and in <libdir>/quillaby when installed, loaded when the
+// first connection is made, not at the start: Qt Network brings TLS, Kerberos and proxy
+// libraries that a program at rest need not keep in memory.
 //
 // Contract:
 // - newStreamSocket() and newDatagramSocket() load the module once. When it cannot be loaded,
