@@ -2,6 +2,8 @@
 
 namespace controls {
 
+static_assert(sizeof(ReportItem) <= 64, "a list holds one item per cell of every row");
+
 QString defaultCaption(const vb::Variant& value) {
     if (value.isEmpty() || value.isNull()) return {};
     return value.toString();
@@ -21,7 +23,7 @@ ReportItem& ReportItem::setValue(const vb::Variant& value) {
 }
 
 ReportItem& ReportItem::setIcon(int icon) {
-    icon_ = icon;
+    icon_ = static_cast<qint16>(icon);
     return *this;
 }
 
@@ -53,7 +55,7 @@ ReportItem& ReportItem::clearTextColor() {
 }
 
 ReportItem& ReportItem::setMark(int mark) {
-    mark_ = mark;
+    mark_ = static_cast<qint8>(mark);
     return *this;
 }
 

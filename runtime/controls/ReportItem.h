@@ -22,7 +22,7 @@ public:
     /// The sort key. An Empty value sorts by the caption instead.
     const vb::Variant& value() const { return value_; }
     ReportItem& setValue(const vb::Variant& value);
-    /// Index into the list's icons; -1 for none.
+    /// Index into the list's icons (at most 32,767); -1 for none.
     int icon() const { return icon_; }
     ReportItem& setIcon(int icon);
     bool hasCheckbox() const { return hasCheckbox_; }
@@ -36,21 +36,23 @@ public:
     QColor textColor() const { return hasTextColor_ ? QColor::fromRgb(textColor_) : QColor(); }
     ReportItem& setTextColor(const QColor& color);
     ReportItem& clearTextColor();
-    /// The program's own small number kept with the cell; 0 until set.
+    /// The program's own small number kept with the cell (-128 to 127); 0 until set.
     int mark() const { return mark_; }
     ReportItem& setMark(int mark);
 
 private:
+    // A list holds one item per cell of every row it keeps: the small fields are packed into the
+    // eight bytes after the two texts, so that an item takes 64 bytes, not 80.
     QString caption_;
     vb::Variant value_;
     QRgb textColor_ = 0;
-    int icon_ = -1;
-    int mark_ = 0;
-    bool hasCheckbox_ = false;
-    bool checked_ = false;
-    bool bold_ = false;
-    bool hasTextColor_ = false;
-    bool hasCaption_ = false;
+    qint16 icon_ = -1;
+    qint8 mark_ = 0;
+    bool hasCheckbox_ : 1 = false;
+    bool checked_ : 1 = false;
+    bool bold_ : 1 = false;
+    bool hasTextColor_ : 1 = false;
+    bool hasCaption_ : 1 = false;
 };
 
 /// The text a value shows when no caption is given.
