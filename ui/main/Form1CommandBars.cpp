@@ -82,7 +82,9 @@ void Form1::contextMenuEvent(QContextMenuEvent* event) {
 
 void Form1::loadImages() {
     mainwindow::FillImageLists(ImageSysSmall, ImageSysLarge);
-    setWindowIcon(mainwindow::ProgramImage(QStringLiteral("quillaby")));
+    // The application's icon where the start set one: a second copy of the same image would
+    // keep renderings of its own at every size the desktop asks for.
+    if (QApplication::windowIcon().isNull()) setWindowIcon(mainwindow::ProgramImage(QStringLiteral("quillaby")));
     PopupControl1.setImageList(&ImageSysSmall);
 }
 
