@@ -201,7 +201,9 @@ def start_with_due_message(environment=None):
     recorded and its popup is there."""
     make_database()
     add_one_time_task(DUE, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
-    process = start(datetime.datetime(2025, 1, 15, 9, 59, 56).strftime(STORED), environment=environment)
+    # Well ahead of the minute: a start on a machine loaded several times over can take longer
+    # than a few seconds, and the reminder would then be due before the program ran.
+    process = start(datetime.datetime(2025, 1, 15, 9, 59, 35).strftime(STORED), environment=environment)
     wait_until(lambda: count("TasksShow") == 1, 60, "the reminder to be recorded")
     wait_until(lambda: has_window("Desktop popup"), 20, "the reminder's popup")
     return process
@@ -211,7 +213,8 @@ def due_reminder():
     process = start_with_due_message()
     due = DUE
     assert count("TasksLog") == 1
-    assert query("SELECT Note, EventTime, Missed FROM TasksLog") == [("Water the plants", due.strftime(STORED), 0)]
+    history = query("SELECT Note, EventTime, Missed FROM TasksLog")
+    assert history == [("Water the plants", due.strftime(STORED), 0)], history
     assert stop(process) == 0
     assert count("TasksShow") == 1 and count("TasksLog") == 1, "recorded once"
     assert count("Tasks") == 0, "a one-time task that fired is done"
