@@ -13,6 +13,7 @@
 #include "tests/support/ManualClock.h"
 
 #include "ui/main/Form1.h"
+#include "ui/main/TaskEntries.h"
 
 #include "core/PreferenceState.h"
 #include "core/ProgramState.h"
@@ -101,8 +102,8 @@ void BM_FillAll(benchmark::State& state) {
     if (benchsupport::ErrorReportWritten()) state.SkipWithError("the fill wrote an error report");
     window.tmrCheck.stop();
     state.counters["due"] = window.repTasksShow->entries().count();
-    state.counters["once"] = window.repTasksOnce->records().count();
-    state.counters["regular"] = window.repTasksRegular->records().count();
+    state.counters["once"] = window.taskEntries(scheduler::TaskList::Once).taskCount();
+    state.counters["regular"] = window.taskEntries(scheduler::TaskList::Regular).taskCount();
     state.counters["history"] = window.repTasksLog->entries().count();
 }
 BENCHMARK(BM_FillAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(10));

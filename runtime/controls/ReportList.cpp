@@ -563,6 +563,10 @@ void ReportList::removeEntry(int entry) {
     entries_->remove(entry);
 }
 
+void ReportList::entryChanged(int entry) {
+    if (entryRow(entry) >= 0) repaintRows();
+}
+
 void ReportList::clearRows() {
     model_->beginReset();
     rows_.clear();

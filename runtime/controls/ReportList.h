@@ -3,10 +3,9 @@
 // shown as rows, and columns that show one item index each in an order of their own.
 //
 // What windows may rely on:
-// - Records (records()) are kept in record order, hidden ones included; the program walks
-//   them to find a task by its tag. Rows are the shown entries as displayed, numbered
-//   0..rowCount()-1 from the top. The two only meet through rowEntry(row) and entryRow(entry),
-//   and for records rowRecord(row) and rowOf(record).
+// - Records (records()) are kept in record order, hidden ones included. Rows are the shown
+//   entries as displayed, numbered 0..rowCount()-1 from the top. The two only meet through
+//   rowEntry(row) and entryRow(entry), and for records rowRecord(row) and rowOf(record).
 // - A list may show entries of the program's instead of its records (setEntries): a large list
 //   keeps compact entries and makes a cell's texts when it is drawn. Its records then stay
 //   empty and unused, and the program tells the list what changed (ReportEntries.h).
@@ -114,6 +113,8 @@ public:
     void takeEntryOut(int entry);
     /// The entry goes, and its row at once (ReportEntries::remove).
     void removeEntry(int entry);
+    /// What the entry shows changed (entries of the program's): its row is drawn again.
+    void entryChanged(int entry);
 
     /// Sorts by the column at `position` (-1: record order) from the next populate() on.
     void setSortColumn(int position, bool ascending = true);

@@ -3,6 +3,7 @@
 #include "ui/mail/Form77.h"
 #include "ui/main/OccurrenceEntries.h"
 #include "ui/main/StoredPreviews.h"
+#include "ui/main/TaskEntries.h"
 
 #include "mail/MailService.h"
 #include "runtime/controls/ReportList.h"
@@ -81,8 +82,14 @@ void Form1::buildControls() {
     repTasksRegular = newList("repTasksRegular", Picture1);
     repTasksLog = newList("repTasksLog", Picture1);
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) Picture1->addWidget(l);
-    // The due list and the history keep compact entries and read their preview texts when
-    // needed; the task lists keep records.
+    // Every list keeps compact entries; the due list and the history read their preview texts
+    // when needed.
+    auto once = std::make_unique<mainwindow::TaskEntries>(true);
+    onceEntries_ = once.get();
+    repTasksOnce->setEntries(std::move(once));
+    auto regular = std::make_unique<mainwindow::TaskEntries>(false);
+    regularEntries_ = regular.get();
+    repTasksRegular->setEntries(std::move(regular));
     auto due = std::make_unique<mainwindow::OccurrenceEntries>(std::make_unique<mainwindow::StoredPreviews>(false));
     dueEntries_ = due.get();
     repTasksShow->setEntries(std::move(due));
@@ -111,6 +118,10 @@ controls::ReportList* Form1::listOfTab(int index) const {
     case 3: return repTasksLog;
     default: return nullptr;
     }
+}
+
+mainwindow::TaskEntries& Form1::taskEntries(scheduler::TaskList which) const {
+    return which == scheduler::TaskList::Once ? *onceEntries_ : *regularEntries_;
 }
 
 controls::ReportList* Form1::list(scheduler::TaskList which) const {

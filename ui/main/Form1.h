@@ -71,7 +71,6 @@ class Form77;
 namespace controls {
 class OptionButtonArray;
 class ReportList;
-class ReportRecord;
 }
 namespace mail {
 class MailService;
@@ -82,6 +81,7 @@ struct ListRow;
 class OccurrenceEntries;
 class OddRows;
 class StoredPreviews;
+class TaskEntries;
 struct KeyBinding;
 struct OccurrenceFields;
 }
@@ -247,6 +247,8 @@ public:
     /// The rows of the due-reminder list and of the history, as their lists keep them.
     mainwindow::OccurrenceEntries& dueEntries() const { return *dueEntries_; }
     mainwindow::OccurrenceEntries& historyEntries() const { return *historyEntries_; }
+    /// The rows of the one-time or the repeating list, as the list keeps them.
+    mainwindow::TaskEntries& taskEntries(scheduler::TaskList which) const;
     /// Removes every record of the four lists and shows them empty.
     void emptyLists();
     /// The due reminder's row was found damaged when the list took it in (since the list's last
@@ -352,10 +354,10 @@ private:
     void taskItemCheck(bool isOnce, int row);
     void taskRowMenu(bool isOnce, int row);
     /// Sets the task's Active and its row's next occurrence; false when the task is gone.
-    bool setTaskActive(controls::ReportRecord& record, bool active);
+    bool setTaskActive(scheduler::TaskList which, int entry, bool active);
     void addTaskRow(const editor::TaskListEntry& entry, mainwindow::ListDateTexts& dates, mainwindow::OddRows& odd);
-    /// Puts the task's row into list `which`: its record is rewritten where it has one there.
-    void writeTaskRow(scheduler::TaskList which, const mainwindow::ListRow& row);
+    /// Puts the task's row into list `which`: its entry is rewritten where it has one there.
+    void writeTaskRow(scheduler::TaskList which, const mainwindow::ListRow& row, mainwindow::ListDateTexts& dates);
     controls::ReportList* listNamed(const QString& sReport) const;
     /// For every entry of the list, whether its preview matches the search bar's text.
     std::vector<bool> matchingEntries(const controls::ReportList& list, const QString& text) const;
@@ -483,6 +485,8 @@ private:
     /// history's preview texts are read.
     mainwindow::OccurrenceEntries* dueEntries_ = nullptr;
     mainwindow::OccurrenceEntries* historyEntries_ = nullptr;
+    mainwindow::TaskEntries* onceEntries_ = nullptr;
+    mainwindow::TaskEntries* regularEntries_ = nullptr;
     mainwindow::StoredPreviews* historyPreviews_ = nullptr;
     registry::Scoped<scheduler::TaskLists> taskListsInstalled_{static_cast<scheduler::TaskLists&>(*this)};
     registry::Scoped<editor::EditorHost> editorHostInstalled_{static_cast<editor::EditorHost&>(*this)};

@@ -7,7 +7,7 @@
 #include "ui/main/CommandTable.h"
 #include "ui/main/HistoryFilter.h"
 #include "ui/main/ListMenus.h"
-#include "ui/main/ReportListRows.h"
+#include "ui/main/TaskEntries.h"
 #include "ui/main/TaskRows.h"
 #include "ui/main/WindowOpeners.h"
 
@@ -16,7 +16,6 @@
 #include "core/ProgramState.h"
 #include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/controls/ReportRecord.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/os/MessageBoxes.h"
 #include "scheduler/TaskRecordReader.h"
@@ -109,25 +108,30 @@ void Form1::repTasksRegular_ItemCheck(int Row, int Item) {
 }
 
 void Form1::taskItemCheck(bool isOnce, int row) {
-    controls::ReportRecord& record = (isOnce ? repTasksOnce : repTasksRegular)->rowRecord(row);
-    const bool active = record.item(taskitem::kActive).isChecked();
+    const scheduler::TaskList which = isOnce ? scheduler::TaskList::Once : scheduler::TaskList::Regular;
+    mainwindow::TaskEntries& entries = taskEntries(which);
+    const int entry = list(which)->rowEntry(row);
+    const bool active = entries.isActive(entry);
     bool stored = false;
     {
         // The box goes back to what it showed unless the write is stored: the task was deleted
         // meanwhile, or the file could not take the write (the user is told why on the way out).
         const auto putBack = qScopeGuard([&] {
-            if (!stored) record.item(taskitem::kActive).setChecked(!active).setValue(!active);
+            if (stored) return;
+            entries.setActive(entry, !active);
+            list(which)->entryChanged(entry);
         });
-        stored = setTaskActive(record, active);
+        stored = setTaskActive(which, entry, active);
     }
     if (!stored) os::MsgBox(lggCannotFindRecord, os::msgbox::vbExclamation);
 }
 
-bool Form1::setTaskActive(controls::ReportRecord& record, bool active) {
+bool Form1::setTaskActive(scheduler::TaskList which, int entry, bool active) {
+    mainwindow::TaskEntries& entries = taskEntries(which);
     scheduler::TaskRecord task;
     {
         dao::Recordset rows = gDatabase.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"),
-                                                      dao::dbOpenDynaset, {record.tag()});
+                                                      dao::dbOpenDynaset, {entries.taskIdAt(entry)});
         if (rows.Eof()) return false;
         rows.Edit();
         rows.Fields(u"Active").setValue(active);
@@ -135,10 +139,11 @@ bool Form1::setTaskActive(controls::ReportRecord& record, bool active) {
         task = scheduler::TaskRecordReader(rows).read();
         rows.Close();
     }
-    record.item(taskitem::kActive).setChecked(active).setValue(active);
+    entries.setActive(entry, active);
     mainwindow::OddRows odd;
     const mainwindow::ListCell next = mainwindow::NextOccurrenceCell(task, active, odd);
-    record.item(taskitem::kNextOccurrence).setCaption(next.caption).setValue(next.value);
+    entries.setNextOccurrence(entry, next.caption, next.value.toDate());
+    list(which)->entryChanged(entry);
     odd.reportOnce("Form1.NextOccurrence(Table,FirstOddRowID,OddRows)", QStringLiteral("Tasks"));
     return true;
 }
@@ -165,9 +170,9 @@ void Form1::repTasksRegular_RowRClick(int Row, int Item) {
 void Form1::taskRowMenu(bool isOnce, int row) {
     if (row < 0) return;  // the empty area has no menu
     controls::ReportList& list = isOnce ? *repTasksOnce : *repTasksRegular;
-    const controls::ReportRecord& record = list.rowRecord(row);
+    const bool active = taskEntries(isOnce ? scheduler::TaskList::Once : scheduler::TaskList::Regular).isActive(list.rowEntry(row));
     std::unique_ptr<controls::CommandBar> menu = popupMenu(*this, mainwindow::TaskMenuEntries(isOnce));
-    CommandBars1->setChecked(mainwindow::TaskMenuActiveId(isOnce), record.item(taskitem::kActive).isChecked());
+    CommandBars1->setChecked(mainwindow::TaskMenuActiveId(isOnce), active);
     if (gReadOnly)
         for (const int id : mainwindow::TaskMenuReadOnlyIds(isOnce)) CommandBars1->setEnabled(id, false);
     showRowMenu(*CommandBars1, std::move(menu), list);

@@ -7,15 +7,14 @@
 #include "ui/main/MainWindowState.h"
 #include "ui/main/OccurrenceFill.h"
 #include "ui/main/OccurrenceRows.h"
-#include "ui/main/ReportListRows.h"
 #include "ui/main/StoredPreviews.h"
+#include "ui/main/TaskEntries.h"
 #include "ui/main/TaskRows.h"
 
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "core/ProgramState.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/controls/ReportRecord.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/Settings.h"
@@ -130,17 +129,17 @@ void Form1::TasksShowLog(qint16 pMode) {
     });
 }
 
-bool Form1::hasRegularRow(qint32 taskId) const { return mainwindow::FindRecord(*repTasksRegular, taskId) != nullptr; }
+bool Form1::hasRegularRow(qint32 taskId) const { return regularEntries_->findTask(taskId).has_value(); }
 
 void Form1::setNextOccurrence(qint32 taskId, const QString& caption, vb::VbDate date) {
-    if (controls::ReportRecord* record = mainwindow::FindRecord(*repTasksRegular, taskId))
-        record->item(mainwindow::taskitem::kNextOccurrence).setCaption(caption).setValue(date);
+    if (const std::optional<int> entry = regularEntries_->findTask(taskId)) {
+        regularEntries_->setNextOccurrence(*entry, caption, date);
+        repTasksRegular->entryChanged(*entry);
+    }
 }
 
 void Form1::removeTaskRows(scheduler::TaskList which, qint32 taskId) {
-    controls::ReportRecords& records = list(which)->records();
-    for (int i = records.count() - 1; i >= 0; --i)
-        if (records.at(i).tag() == taskId) records.removeAt(i);
+    if (const std::optional<int> entry = taskEntries(which).findTask(taskId)) list(which)->removeEntry(*entry);
 }
 
 void Form1::Populate(scheduler::TaskList which) { list(which)->populate(); }

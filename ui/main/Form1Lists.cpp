@@ -6,12 +6,12 @@
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowCaptions.h"
 #include "ui/main/TabCommands.h"
+#include "ui/main/TaskEntries.h"
 #include "ui/main/TaskRows.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/controls/ReportRecord.h"
 #include "runtime/os/MessageBoxes.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
@@ -22,7 +22,6 @@
 namespace {
 
 /// The item of a task row that holds the Active check box.
-constexpr int kActiveItem = mainwindow::taskitem::kActive;
 /// Row icons by position: Sound, Note, Run, Explorer, Mail; the header icon of column 0.
 const char* const kRowIcons[] = {"Sound", "Note", "Run", "Explorer", "Mail", "Column"};
 constexpr int kHeaderIcon = 5;
@@ -109,11 +108,12 @@ void Form1::TabControl1_SelectedChanged(int index) {
 
 void Form1::ToggleActive(bool isOnce) {
     ErrTrap::passOn("Form1.ToggleActive(IsOnce)", ErrTrap::args(isOnce), [&] {
-        controls::ReportList& list = isOnce ? *repTasksOnce : *repTasksRegular;
+        const scheduler::TaskList which = isOnce ? scheduler::TaskList::Once : scheduler::TaskList::Regular;
+        controls::ReportList& list = *this->list(which);
         const QList<int> selected = list.selectedRows();
         if (selected.isEmpty()) return;  // no selected row: nothing to toggle
-        controls::ReportRecord& record = list.rowRecord(selected.first());
-        if (!setTaskActive(record, !record.item(kActiveItem).isChecked())) {
+        const int entry = list.rowEntry(selected.first());
+        if (!setTaskActive(which, entry, !taskEntries(which).isActive(entry))) {
             os::MsgBox(lggCannotFindRecord, os::msgbox::vbExclamation);
             return;
         }

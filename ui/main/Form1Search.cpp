@@ -10,11 +10,11 @@
 #include "ui/main/ListSearch.h"
 #include "ui/main/MainWindowState.h"
 #include "ui/main/OccurrenceEntries.h"
+#include "ui/main/TaskEntries.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/controls/ReportRecord.h"
 #include "runtime/vb/VbError.h"
 #include "texts/InterfaceTexts.h"
 
@@ -120,11 +120,8 @@ std::vector<bool> Form1::matchingEntries(const controls::ReportList& list, const
     // The due list and the history read their preview texts from the database in one go.
     if (&list == repTasksShow) return dueEntries_->matching(text);
     if (&list == repTasksLog) return historyEntries_->matching(text);
-    std::vector<bool> matches;
-    matches.reserve(size_t(list.records().count()));
-    for (const controls::ReportRecord& record : list.records())
-        matches.push_back(mainwindow::MatchesSearchText(record.previewText(), text));
-    return matches;
+    if (&list == repTasksOnce) return onceEntries_->matching(text);
+    return regularEntries_->matching(text);
 }
 
 void Form1::AddFilter(const QString& sReport) {

@@ -4,12 +4,11 @@
 #include "ui/main/Form1.h"
 
 #include "ui/main/MainWindowState.h"
-#include "ui/main/ReportListRows.h"
+#include "ui/main/TaskEntries.h"
 #include "ui/main/TaskRows.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/controls/ReportRecord.h"
 #include "runtime/dao/Recordset.h"
 #include "scheduler/TaskRecordReader.h"
 #include "storage/StorageState.h"
@@ -63,7 +62,7 @@ void Form1::FillTasks() {
 void Form1::addTaskRow(const editor::TaskListEntry& entry, mainwindow::ListDateTexts& dates,
                        mainwindow::OddRows& odd) {
     const scheduler::TaskList which = editor::ListOfType(entry.type);
-    mainwindow::AddListRow(*list(which), mainwindow::TaskListRow(entry, taskFilter(which), dates, odd));
+    taskEntries(which).add(mainwindow::TaskListRow(entry, taskFilter(which), dates, odd), dates);
 }
 
 void Form1::AddRecord(const editor::TaskListEntry& entry) {
@@ -72,7 +71,7 @@ void Form1::AddRecord(const editor::TaskListEntry& entry) {
         mainwindow::OddRows odd;
         // Another editor of the same task may have put its row there already.
         const scheduler::TaskList which = editor::ListOfType(entry.type);
-        writeTaskRow(which, mainwindow::TaskListRow(entry, taskFilter(which), dates, odd));
+        writeTaskRow(which, mainwindow::TaskListRow(entry, taskFilter(which), dates, odd), dates);
         odd.reportOnce("Form1.AddRecord(Table,FirstOddRowID,OddRows)", kTasks);
     });
 }
@@ -86,17 +85,14 @@ void Form1::EditRecord(const editor::TaskListEntry& entry) {
         mainwindow::OddRows odd;
         const mainwindow::ListRow row = mainwindow::TaskListRow(entry, taskFilter(which), dates, odd);
         removeTaskRows(otherTaskList(which), entry.taskId);
-        writeTaskRow(which, row);
+        writeTaskRow(which, row, dates);
         odd.reportOnce("Form1.EditRecord(Table,FirstOddRowID,OddRows)", kTasks);
     });
 }
 
-void Form1::writeTaskRow(scheduler::TaskList which, const mainwindow::ListRow& row) {
-    // A task has one row in its list: its record is rewritten where it has one.
-    if (controls::ReportRecord* record = mainwindow::FindRecord(*list(which), row.tag))
-        mainwindow::WriteListRow(*record, row);
-    else
-        mainwindow::AddListRow(*list(which), row);
+void Form1::writeTaskRow(scheduler::TaskList which, const mainwindow::ListRow& row, mainwindow::ListDateTexts& dates) {
+    // A task has one row in its list: its entry is rewritten where it has one.
+    list(which)->entryChanged(taskEntries(which).write(row, dates));
 }
 
 void Form1::showTaskList(scheduler::TaskList which) {
@@ -105,8 +101,8 @@ void Form1::showTaskList(scheduler::TaskList which) {
 
 void Form1::selectTask(scheduler::TaskList which, qint32 taskId) {
     controls::ReportList& shown = *list(which);
-    const controls::ReportRecord* record = mainwindow::FindRecord(shown, taskId);
-    const int row = record != nullptr ? shown.rowOf(*record) : -1;
+    const std::optional<int> entry = taskEntries(which).findTask(taskId);
+    const int row = entry ? shown.entryRow(*entry) : -1;
     if (row < 0) return;  // hidden by the search filter
     shown.ensureVisible(row);
     shown.selectRow(row);

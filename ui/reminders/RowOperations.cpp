@@ -32,7 +32,7 @@ std::optional<qint32> selectedRowId(const Form1& window, const controls::ReportL
     const std::optional<int> entry = selectedEntry(list);
     if (!entry) return std::nullopt;
     if (&list == window.repTasksLog) return window.historyEntries().keyAt(*entry).rowId();
-    return list.records().at(*entry).tag();
+    return qint32(list.entries().keyOf(*entry));
 }
 
 void openEditor(const Form1& window, const controls::ReportList& list, bool reactivate, bool copy) {

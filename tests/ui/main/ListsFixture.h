@@ -6,7 +6,7 @@
 
 #include "core/PreferenceState.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/controls/ReportRecord.h"
+#include "ui/main/TaskEntries.h"
 #include "runtime/os/LocaleInfo.h"
 
 #include <QAbstractItemModel>
@@ -54,10 +54,21 @@ protected:
         gFirstDayOfWeek = german ? vb::vbMonday : vb::vbSunday;
     }
 
-    static controls::ReportRecord* recordOf(const controls::ReportList& list, qint32 tag) {
-        for (controls::ReportRecord& record : list.records())
-            if (record.tag() == tag) return &record;
-        return nullptr;
+    /// The row of task `tag` in a task list as the list draws it; nothing when it has none.
+    static std::optional<mainwindow::ListRow> taskRowOf(const controls::ReportList& list, qint32 tag) {
+        const auto& tasks = dynamic_cast<const mainwindow::TaskEntries&>(list.entries());
+        const std::optional<int> entry = tasks.findTask(tag);
+        if (!entry) return std::nullopt;
+        return tasks.rowAt(*entry);
+    }
+    /// How many tasks a task list holds, shown or hidden.
+    static int taskCount(const controls::ReportList& list) {
+        return dynamic_cast<const mainwindow::TaskEntries&>(list.entries()).taskCount();
+    }
+    /// The shown row of task `tag`; -1 when it has none.
+    static int taskRowIndex(const controls::ReportList& list, qint32 tag) {
+        const std::optional<int> entry = list.entries().find(tag);
+        return entry ? list.entryRow(*entry) : -1;
     }
     /// What the cells of an entry show, items 0 to `items` - 1 joined by " | ".
     static std::string captions(const controls::ReportList& list, int entry, int items) {
@@ -65,10 +76,10 @@ protected:
         for (int i = 0; i < items; ++i) texts.append(list.entries().cellOf(entry, i).caption);
         return texts.join(QStringLiteral(" | ")).toStdString();
     }
-    /// The captions of a record's items, joined by " | " (a standard string: readable in failures).
-    static std::string captions(const controls::ReportRecord& record) {
+    /// The captions of a task row's cells, joined by " | " (a standard string: readable in failures).
+    static std::string captions(const mainwindow::ListRow& row) {
         QStringList texts;
-        for (int i = 0; i < record.itemCount(); ++i) texts.append(record.item(i).caption());
+        for (const mainwindow::ListCell& cell : row.cells) texts.append(cell.caption);
         return texts.join(QStringLiteral(" | ")).toStdString();
     }
     /// Whether the list draws the cell of a shown row at column `position` struck through.

@@ -45,7 +45,7 @@ inline const mainwindow::OccurrenceEntries* occurrences(const controls::ReportLi
 /// the others.
 inline qint32 idOf(const controls::ReportList& list, int entry) {
     if (const mainwindow::OccurrenceEntries* rows = occurrences(list)) return qint32(rows->keyAt(entry).id);
-    return list.records().at(entry).tag();
+    return qint32(list.entries().keyOf(entry));
 }
 /// The ID of the row that row `row` of the list shows.
 inline qint32 idAt(const controls::ReportList& list, int row) { return idOf(list, list.rowEntry(row)); }

@@ -69,13 +69,16 @@ TEST_F(EditorOpener, TwoEditorsThatBothMoveATaskToTheOtherListLeaveItOneRow) {
         editor->cmbOHours->userChoose(22);  // later today
         editor->bnSave->click();
     }
+    // The entries of the task that a list shows (no filter is on, so none of those still
+    // there is hidden).
     const auto rowsOf = [task](const controls::ReportList& list) {
         int rows = 0;
-        for (const controls::ReportRecord& record : list.records()) rows += record.tag() == task ? 1 : 0;
+        for (int entry = 0; entry < list.entries().count(); ++entry)
+            rows += list.entries().keyOf(entry) == task && list.entries().isShown(entry) ? 1 : 0;
         return rows;
     };
     EXPECT_EQ(db.taskValue(task, QStringLiteral("Type")).toInteger(), scheduler::ttOnce);
-    EXPECT_EQ(rowsOf(*window.repTasksRegular), 0);
+    EXPECT_FALSE(taskRowOf(*window.repTasksRegular, task).has_value());
     EXPECT_EQ(rowsOf(*window.repTasksOnce), 1) << "one task, one row";
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
 }

@@ -81,11 +81,11 @@ TEST_F(ListEvents, EditRecordRewritesARowTheFilterHidesAndKeepsItHiddenUntilItMa
     db.update(mum, QStringLiteral("Note"), QStringLiteral("Call dad"));
     db.update(mum, QStringLiteral("Minutes"), qint16(45));
     saved(window, mum);
-    ASSERT_EQ(window.repTasksRegular->records().count(), 2) << "rewritten, not added";
-    const controls::ReportRecord* hidden = recordOf(*window.repTasksRegular, mum);
-    ASSERT_NE(hidden, nullptr);
-    EXPECT_EQ(hidden->previewText(), QStringLiteral("Call dad"));
-    EXPECT_EQ(hidden->item(taskitem::kEvent).caption(), QStringLiteral("Every day at 8:45 AM"));
+    ASSERT_EQ(taskCount(*window.repTasksRegular), 2) << "rewritten, not added";
+    const std::optional<mainwindow::ListRow> hidden = taskRowOf(*window.repTasksRegular, mum);
+    ASSERT_TRUE(hidden.has_value());
+    EXPECT_EQ(hidden->previewText, QStringLiteral("Call dad"));
+    EXPECT_EQ(hidden->cells[taskitem::kEvent].caption, QStringLiteral("Every day at 8:45 AM"));
     EXPECT_EQ(shownTags(*window.repTasksRegular), QList<qint32>{rent});
 
     db.update(mum, QStringLiteral("Note"), QStringLiteral("Pay dad back"));
@@ -103,17 +103,20 @@ TEST_F(ListEvents, EditRecordMovesATaskWhoseKindChangedToTheOtherList) {
     db.update(task, QStringLiteral("Type"), qint16(5));
     db.update(task, QStringLiteral("Time"), at(14, 0));
     saved(window, task);
-    EXPECT_EQ(window.repTasksRegular->records().count(), 0);
+    EXPECT_EQ(taskCount(*window.repTasksRegular), 0);
     EXPECT_EQ(shownTags(*window.repTasksOnce), (QList<qint32>{other, task}));
-    const controls::ReportRecord& moved = *recordOf(*window.repTasksOnce, task);
-    EXPECT_EQ(moved.itemCount(), taskitem::kOnceCount);
-    EXPECT_EQ(moved.item(taskitem::kKind).caption(), QStringLiteral("Once"));
+    const std::optional<mainwindow::ListRow> moved = taskRowOf(*window.repTasksOnce, task);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->cells.size(), size_t(taskitem::kOnceCount));
+    EXPECT_EQ(moved->cells[taskitem::kKind].caption, QStringLiteral("Once"));
 
     db.update(task, QStringLiteral("Type"), qint16(1));
     saved(window, task);
     EXPECT_EQ(shownTags(*window.repTasksOnce), QList<qint32>{other});
     EXPECT_EQ(shownTags(*window.repTasksRegular), QList<qint32>{task});
-    EXPECT_EQ(recordOf(*window.repTasksRegular, task)->itemCount(), taskitem::kRegularCount);
+    const std::optional<mainwindow::ListRow> back = taskRowOf(*window.repTasksRegular, task);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->cells.size(), size_t(taskitem::kRegularCount));
 }
 
 TEST_F(ListEvents, TheActiveBoxOfATaskDeletedMeanwhileGoesBackAndSaysSo) {
@@ -122,8 +125,8 @@ TEST_F(ListEvents, TheActiveBoxOfATaskDeletedMeanwhileGoesBackAndSaysSo) {
     Form1& window = load();
     controls::ReportList& list = *window.repTasksRegular;
 
-    list.userToggleCheck(list.rowOf(*recordOf(list, kept)), taskitem::kActive);
-    EXPECT_FALSE(recordOf(list, kept)->item(taskitem::kActive).isChecked());
+    list.userToggleCheck(taskRowIndex(list, kept), taskitem::kActive);
+    EXPECT_FALSE(taskRowOf(list, kept).value().cells[taskitem::kActive].checked);
     EXPECT_EQ(db.taskValue(kept, QStringLiteral("Active")).toBool(), false);
     EXPECT_TRUE(boxes->shown.isEmpty());
 
@@ -131,15 +134,17 @@ TEST_F(ListEvents, TheActiveBoxOfATaskDeletedMeanwhileGoesBackAndSaysSo) {
                                                       dao::dbOpenDynaset, {gone});
     rows.Delete();
     rows.Close();
-    list.userToggleCheck(list.rowOf(*recordOf(list, gone)), taskitem::kActive);
-    EXPECT_TRUE(recordOf(list, gone)->item(taskitem::kActive).isChecked()) << "the box is put back";
+    list.userToggleCheck(taskRowIndex(list, gone), taskitem::kActive);
+    const std::optional<mainwindow::ListRow> putBack = taskRowOf(list, gone);
+    ASSERT_TRUE(putBack.has_value());
+    EXPECT_TRUE(putBack->cells[taskitem::kActive].checked) << "the box is put back";
     ASSERT_EQ(boxes->shown.size(), 1);
     EXPECT_EQ(boxes->shown[0].prompt, lggCannotFindRecord);
 
     // The Active command with no selected row does nothing.
     list.selectRow(-1);
     window.ToggleActive(false);
-    EXPECT_FALSE(recordOf(list, kept)->item(taskitem::kActive).isChecked());
+    EXPECT_FALSE(taskRowOf(list, kept).value().cells[taskitem::kActive].checked);
     EXPECT_EQ(boxes->shown.size(), 1);
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
 }
@@ -151,11 +156,11 @@ TEST_F(ListEvents, TheTaskMenusOfferTheTaskCommandsOnARowOnly) {
     Form1& window = load();
     controls::ReportList& once = *window.repTasksOnce;
 
-    once.userContextMenu(once.rowOf(*recordOf(once, active)), 1, {});
+    once.userContextMenu(taskRowIndex(once, active), 1, {});
     EXPECT_EQ(menuIds(), (QList<int>{10201, 10202, 10203, 10205, 10204}));
     EXPECT_EQ(checkedIds(), QList<int>{10204});
     EXPECT_TRUE(disabledIds().isEmpty());
-    once.userContextMenu(once.rowOf(*recordOf(once, inactive)), 1, {});
+    once.userContextMenu(taskRowIndex(once, inactive), 1, {});
     EXPECT_TRUE(checkedIds().isEmpty());
 
     window.repTasksRegular->userContextMenu(0, 1, {});
@@ -233,17 +238,19 @@ TEST_F(ListEvents, ARowsMenuActsOnItsOwnRowAfterARefillAndOnNothingGone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         menus->keepOpen();
-        once.userContextMenu(once.rowOf(*recordOf(once, c.meant)), 1, {});
+        const int meantRow = taskRowIndex(once, c.meant);
+        ASSERT_GE(meantRow, 0);
+        once.userContextMenu(meantRow, 1, {});
         ASSERT_TRUE(menus->isOpen());
         if (c.goneMeanwhile) db.database().Execute(QStringLiteral("DELETE FROM Tasks WHERE ID = ?"), {c.meant});
         window.FillAll2();
-        once.selectRow(once.rowOf(*recordOf(once, other)));
+        once.selectRow(taskRowIndex(once, other));
         log.calls.clear();
         menus->answerOpen(c.choice);
         EXPECT_EQ(log.last(), c.call);
         const QList<int> selected = once.selectedRows();
         ASSERT_EQ(selected.size(), 1);
-        EXPECT_EQ(once.rowRecord(selected.first()).tag(), c.goneMeanwhile ? other : c.meant) << "the row the command acts on";
+        EXPECT_EQ(idAt(once, selected.first()), c.goneMeanwhile ? other : c.meant) << "the row the command acts on";
     }
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
 }
@@ -307,12 +314,14 @@ TEST_F(ListEvents, TheActiveBoxOfATaskWhoseWriteTheFileRefusedShowsWhatIsStored)
         ASSERT_TRUE(other.run("BEGIN IMMEDIATE"));
         const QMouseEvent click(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::LeftButton, {});
         const os::EventDelivery delivery(nullptr, &click);
-        list.userToggleCheck(list.rowOf(*recordOf(list, task)), taskitem::kActive);
+        list.userToggleCheck(taskRowIndex(list, task), taskitem::kActive);
     }
     EXPECT_TRUE(db.taskValue(task, QStringLiteral("Active")).toBool()) << "the write was refused";
     EXPECT_EQ(boxes->shown.size(), 1) << "the user is told plainly";
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
-    EXPECT_TRUE(recordOf(list, task)->item(taskitem::kActive).isChecked()) << "the box shows what is stored";
+    const std::optional<mainwindow::ListRow> stored = taskRowOf(list, task);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(stored->cells[taskitem::kActive].checked) << "the box shows what is stored";
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(Relabelling, TheMainWindowShowsTheNewLanguageAndEnglishAgain) {
     window.Timer1_Timer();
     const QString englishType = lggReminderType;
     const QString englishAddNew = lggAddNew;
-    ASSERT_EQ(recordOf(*window.repTasksRegular, task)->item(1).caption(), QStringLiteral("Daily"));
+    ASSERT_EQ(taskRowOf(*window.repTasksRegular, task).value().cells[1].caption, QStringLiteral("Daily"));
 
     chooseLanguage(kGerman);
     ASSERT_NE(lggReminderType, englishType) << "the shipped translation is laid over";
@@ -93,14 +93,14 @@ TEST_F(Relabelling, TheMainWindowShowsTheNewLanguageAndEnglishAgain) {
     expectCurrentCaptions(window, "German");
     EXPECT_EQ(window.repTasksRegular->column(1).caption(), QStringLiteral("Erinnerungsart"));
     EXPECT_EQ(toolbarCaption(window, 1010), QStringLiteral("Suchen")) << "the toolbar's Search has its German";
-    EXPECT_EQ(recordOf(*window.repTasksRegular, task)->item(1).caption(), lggDaily) << "the rows are filled anew";
+    EXPECT_EQ(taskRowOf(*window.repTasksRegular, task).value().cells[1].caption, lggDaily) << "the rows are filled anew";
     EXPECT_NE(lggDaily, QStringLiteral("Daily"));
 
     chooseLanguage(0);
     window.Relabel();
     EXPECT_EQ(lggReminderType, englishType);
     expectCurrentCaptions(window, "English");
-    EXPECT_EQ(recordOf(*window.repTasksRegular, task)->item(1).caption(), QStringLiteral("Daily"));
+    EXPECT_EQ(taskRowOf(*window.repTasksRegular, task).value().cells[1].caption, QStringLiteral("Daily"));
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
 }
 

@@ -212,23 +212,22 @@ TEST_P(ListRows, EachScheduleKindShowsItsTextsAndNextOccurrence) {
         const TaskCase& c = cases[i];
         const bool once = i >= 7;
         const controls::ReportList& list = once ? *window.repTasksOnce : *window.repTasksRegular;
-        const controls::ReportRecord* record = recordOf(list, ids[i]);
-        ASSERT_NE(record, nullptr) << c.what;
-        EXPECT_EQ(recordOf(once ? *window.repTasksRegular : *window.repTasksOnce, ids[i]), nullptr) << c.what;
-        EXPECT_EQ(captions(*record), (german ? c.german : c.english).toStdString()) << c.what;
-        EXPECT_EQ(record->item(0).icon(), c.icon) << c.what;
-        EXPECT_EQ(record->previewText(), c.preview) << c.what;
-        EXPECT_TRUE(record->item(4).hasCheckbox()) << c.what;
-        EXPECT_EQ(record->item(4).isChecked(), i != 6) << c.what;
-        EXPECT_TRUE(record->isVisible()) << c.what;
+        const std::optional<mainwindow::ListRow> row = taskRowOf(list, ids[i]);
+        ASSERT_TRUE(row.has_value()) << c.what;
+        EXPECT_FALSE(taskRowOf(once ? *window.repTasksRegular : *window.repTasksOnce, ids[i]).has_value()) << c.what;
+        EXPECT_EQ(captions(*row), (german ? c.german : c.english).toStdString()) << c.what;
+        EXPECT_EQ(row->cells[0].icon, c.icon) << c.what;
+        EXPECT_EQ(row->previewText, c.preview) << c.what;
+        EXPECT_TRUE(row->cells[4].hasCheckbox) << c.what;
+        EXPECT_EQ(row->cells[4].checked, i != 6) << c.what;
+        EXPECT_TRUE(row->visible) << c.what;
     }
     // The one-time list sorts a specified reminder time by its date, the repeating list the
     // schedule by its text.
-    EXPECT_EQ(recordOf(*window.repTasksOnce, ids[7])->item(3).value(), vb::Variant(schedtest::at(2025, 1, 20, 13, 0)));
-    EXPECT_EQ(recordOf(*window.repTasksRegular, ids[0])->item(2).value(),
-              vb::Variant(recordOf(*window.repTasksRegular, ids[0])->item(2).caption()));
-    EXPECT_EQ(recordOf(*window.repTasksRegular, ids[6])->item(5).value(),
-              vb::Variant(vb::VbDate::fromSerialSeconds(1)))
+    EXPECT_EQ(taskRowOf(*window.repTasksOnce, ids[7]).value().cells[3].value, vb::Variant(schedtest::at(2025, 1, 20, 13, 0)));
+    const mainwindow::ListRow daily = taskRowOf(*window.repTasksRegular, ids[0]).value();
+    EXPECT_EQ(daily.cells[2].value, vb::Variant(daily.cells[2].caption));
+    EXPECT_EQ(taskRowOf(*window.repTasksRegular, ids[6]).value().cells[5].value, vb::Variant(vb::VbDate::fromSerialSeconds(1)))
         << "an inactive task sorts before every real occurrence";
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
 }
@@ -269,14 +268,14 @@ TEST_F(OddListRows, ARowWithMissingValuesIsShownAmongTheGoodOnesAndReportedOnce)
     EXPECT_EQ(entryOf(*window.repTasksLog, 3), -1) << "a time that is no date leaves its row out";
     EXPECT_EQ(entryOf(*window.repTasksShow, 3), -1);
     EXPECT_EQ(window.dueEntries().previewOf(entryOf(*window.repTasksShow, 4)), QStringLiteral("last"));
-    EXPECT_EQ(window.repTasksOnce->records().count(), 1);
-    EXPECT_EQ(recordOf(*window.repTasksOnce, goodTask)->previewText(), QStringLiteral("good task"));
-    const controls::ReportRecord& oddRow = *recordOf(*window.repTasksRegular, oddTask);
-    EXPECT_EQ(oddRow.item(2).caption(), QStringLiteral("Every day at %1 and x").arg(mCheckTasks::LocaleTimeText(8, 0)))
+    EXPECT_EQ(taskCount(*window.repTasksOnce), 1);
+    EXPECT_EQ(taskRowOf(*window.repTasksOnce, goodTask).value().previewText, QStringLiteral("good task"));
+    const mainwindow::ListRow oddRow = taskRowOf(*window.repTasksRegular, oddTask).value();
+    EXPECT_EQ(oddRow.cells[2].caption, QStringLiteral("Every day at %1 and x").arg(mCheckTasks::LocaleTimeText(8, 0)))
         << "what can be said";
-    EXPECT_EQ(oddRow.item(6).caption(), QString());
-    EXPECT_EQ(oddRow.previewText(), QString());
-    EXPECT_EQ(recordOf(*window.repTasksRegular, lastTask)->previewText(), QStringLiteral("last task"));
+    EXPECT_EQ(oddRow.cells[6].caption, QString());
+    EXPECT_EQ(oddRow.previewText, QString());
+    EXPECT_EQ(taskRowOf(*window.repTasksRegular, lastTask).value().previewText, QStringLiteral("last task"));
     // One report per fill that met odd rows, naming the first of them.
     ASSERT_EQ(reports->reports.size(), 3) << qPrintable(reports->reports.join(QStringLiteral("\n")));
     EXPECT_TRUE(reports->reports[0].contains(QStringLiteral("TasksShow"))) << qPrintable(reports->reports[0]);

@@ -206,7 +206,7 @@ TEST_F(SearchBar, RowsHiddenByAFilterAreNotFound) {
     type(QStringLiteral("red"));
     window.SearchDown(QStringLiteral("repTasksRegular"));
     window.SearchDown(QStringLiteral("repTasksRegular"));
-    EXPECT_EQ(window.repTasksRegular->rowRecord(selected().first()).tag(), 1);
+    EXPECT_EQ(idAt(*window.repTasksRegular, selected().first()), 1);
     EXPECT_FALSE(notFound());
 }
 

@@ -3,6 +3,8 @@
 
 #include "MainWindowFixture.h"
 
+#include "ui/main/TaskEntries.h"
+
 #include "runtime/controls/ReportList.h"
 
 #include <sqlite3.h>
@@ -118,7 +120,7 @@ TEST_F(SchedulerTick, ReadOnlyAccessFillsNothingAndNeverTicks) {
     window.tmrCheck_Timer();
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0);
     EXPECT_EQ(reminders->passes, 0);
-    EXPECT_EQ(window.repTasksOnce->records().count(), 0);
+    EXPECT_EQ(window.taskEntries(scheduler::TaskList::Once).taskCount(), 0);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(ProgramErrorWindowTest, AQuestionLeftOpenHoldsNoTick) {
     window.tmrCheck.setInterval(20);
     controls::ReportList& list = *window.repTasksOnce;
     for (int row = 0; row < list.rowCount(); ++row)
-        if (list.rowRecord(row).tag() == asked) list.selectRow(row);
+        if (idAt(list, row) == asked) list.selectRow(row);
     ASSERT_FALSE(list.selectedRows().isEmpty());
 
     bool recordedWhileAsked = false;

@@ -8,6 +8,7 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "ui/main/MainWindowState.h"
+#include "ui/main/TaskEntries.h"
 #include "ui/main/TaskRows.h"
 #include "ui/main/mCommonWindows.h"
 #include "ui/reminders/ReminderHandler.h"
@@ -15,11 +16,11 @@
 
 #include "runtime/controls/DesktopPopups.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/controls/ReportRecord.h"
 #include "runtime/dao/Recordset.h"
 #include "texts/InterfaceTexts.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace remindertest {
@@ -147,11 +148,22 @@ protected:
         ADD_FAILURE() << "no item " << itemId << " in popup " << place;
     }
     bool dueInList(qint32 id) const { return gForm1->dueEntries().find(maintest::dueRow(id)).has_value(); }
-    /// The one-time list's record of task `taskId`; nullptr when the list has none.
-    const controls::ReportRecord* onceRecord(qint32 taskId) const {
-        for (const controls::ReportRecord& record : gForm1->repTasksOnce->records())
-            if (record.tag() == taskId) return &record;
-        return nullptr;
+    /// The one-time list's row of task `taskId` as the list draws it; nothing when it has none.
+    std::optional<mainwindow::ListRow> onceRow(qint32 taskId) const {
+        const mainwindow::TaskEntries& tasks = gForm1->taskEntries(scheduler::TaskList::Once);
+        const std::optional<int> entry = tasks.findTask(taskId);
+        if (!entry) return std::nullopt;
+        return tasks.rowAt(*entry);
+    }
+    /// How many tasks the one-time list holds, shown or hidden (a task listed twice counts twice).
+    int onceTaskCount() const { return gForm1->taskEntries(scheduler::TaskList::Once).taskCount(); }
+    /// The one-time list's rows, one per task it holds (shown or hidden), in the order added.
+    std::vector<mainwindow::ListRow> onceRows() const {
+        const mainwindow::TaskEntries& tasks = gForm1->taskEntries(scheduler::TaskList::Once);
+        std::vector<mainwindow::ListRow> rows;
+        for (int entry = 0; entry < tasks.count(); ++entry)
+            if (tasks.findTask(tasks.taskIdAt(entry)) == entry) rows.push_back(tasks.rowAt(entry));  // a task's entry, not one gone
+        return rows;
     }
     bool dueInDatabase(qint32 id) const {
         dao::Recordset rs = db.database().OpenRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM TasksShow WHERE ID = ?"),

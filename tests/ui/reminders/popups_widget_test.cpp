@@ -369,8 +369,10 @@ TEST_F(Popups, RemindLaterDismissedOrCustomizedKeepsThePopupAChoicePostponesAndC
     EXPECT_FALSE(shown(0));
     EXPECT_FALSE(gCurrentReminderID.has_value()) << "the menu names its reminder only while the command runs";
     EXPECT_FALSE(dueInDatabase(id));
-    ASSERT_EQ(gForm1->repTasksOnce->records().count(), 1);
-    EXPECT_EQ(gForm1->repTasksOnce->records().at(0).item(mainwindow::taskitem::kKind).caption(), QStringLiteral("Postponed"));
+    ASSERT_EQ(onceTaskCount(), 1);
+    const std::vector<mainwindow::ListRow> once = onceRows();
+    ASSERT_EQ(once.size(), 1u);
+    EXPECT_EQ(once[0].cells[mainwindow::taskitem::kKind].caption, QStringLiteral("Postponed"));
 }
 
 // A reminder carried out while its file could not be written is owed, and the popup, the lists
@@ -427,7 +429,7 @@ TEST_F(Popups, SearchEditAndDeleteActOnTheTaskAfterSelectingIt) {
     click(0, mPopup::id::kSearch);
     EXPECT_EQ(gForm1->TabControl1->currentIndex(), 2);
     ASSERT_EQ(gForm1->repTasksRegular->selectedRows().size(), 1);
-    EXPECT_EQ(gForm1->repTasksRegular->rowRecord(gForm1->repTasksRegular->selectedRows().first()).tag(), task);
+    EXPECT_EQ(maintest::idAt(*gForm1->repTasksRegular, gForm1->repTasksRegular->selectedRows().first()), task);
     EXPECT_TRUE(gMainFormVisible) << "the main window is shown";
     EXPECT_TRUE(shown(0)) << "the popup stays";
 
@@ -482,7 +484,7 @@ TEST_F(Popups, LocatingATaskTakesAwayTheFilterOfItsList) {
         EXPECT_TRUE(handler->TaskShowSearchAndSelect(c.type, c.task));
         EXPECT_EQ(gForm1->TabControl1->currentIndex(), c.tab);
         ASSERT_EQ(c.list->selectedRows().size(), 1);
-        EXPECT_EQ(c.list->rowRecord(c.list->selectedRows().first()).tag(), c.task);
+        EXPECT_EQ(maintest::idAt(*c.list, c.list->selectedRows().first()), c.task);
         EXPECT_EQ(c.list->rowCount(), 1);
         EXPECT_FALSE(c.flag);
         EXPECT_EQ(c.text, QString());

@@ -125,12 +125,12 @@ TEST_F(RemindLater, APostponementShowsTheTaskInTheOneTimeListAndTakesTheReminder
     EXPECT_FALSE(dueInList(id));
     EXPECT_FALSE(dueInDatabase(id));
     EXPECT_TRUE(shown(0)) << "the operation itself closes no popup";
-    ASSERT_EQ(gForm1->repTasksOnce->records().count(), 1);
-    const controls::ReportRecord* row = onceRecord(taskValue("ID").toLong());
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->item(mainwindow::taskitem::kKind).caption(), QStringLiteral("Postponed"));
-    EXPECT_EQ(row->previewText(), QStringLiteral("tea"));
-    EXPECT_EQ(row->item(mainwindow::taskitem::kIcon).icon(), 1);
+    ASSERT_EQ(onceTaskCount(), 1);
+    const std::optional<mainwindow::ListRow> row = onceRow(taskValue("ID").toLong());
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->cells[mainwindow::taskitem::kKind].caption, QStringLiteral("Postponed"));
+    EXPECT_EQ(row->previewText, QStringLiteral("tea"));
+    EXPECT_EQ(row->cells[mainwindow::taskitem::kIcon].icon, 1);
     EXPECT_EQ(taskValue("BasedID").toLong(), 12);
     EXPECT_EQ(taskValue("SpecifiedTime").toDate(), at(11, 0));
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 1);

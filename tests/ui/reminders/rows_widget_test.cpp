@@ -122,9 +122,7 @@ TEST_F(Rows, ATaskDeletedWhileItsQuestionIsOpenIsTheConfirmedOneAndOnlyIt) {
     handler->DeleteTask(true);
     EXPECT_FALSE(db.taskExists(confirmed));
     EXPECT_TRUE(db.taskExists(other));
-    bool otherListed = false;
-    for (const controls::ReportRecord& record : list.records()) otherListed |= record.tag() == other;
-    EXPECT_TRUE(otherListed);
+    EXPECT_TRUE(window.taskEntries(scheduler::TaskList::Once).findTask(other).has_value());
 
     // The confirmed task went elsewhere while the question waited: nothing else is deleted.
     select(list, {other});
