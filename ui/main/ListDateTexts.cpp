@@ -15,8 +15,6 @@ const QString kSeparator = QStringLiteral(", ");
 
 }  // namespace
 
-ListDateTexts::ListDateTexts() : times_(kMinutesPerDay) {}
-
 QString ListDateTexts::text(vb::VbDate date, qint16 style) {
     if (style <= -2) return QString();
     if (style >= 1) return dayText(date);
@@ -35,6 +33,8 @@ const QString& ListDateTexts::dayText(vb::VbDate date) {
 
 const QString& ListDateTexts::timeText(vb::VbDate date) {
     const int minute = date.secondOfDay() / 60;
+    // Made when first needed: the task lists' dates mostly show no time.
+    if (times_.empty()) times_.resize(kMinutesPerDay);
     QString& text = times_[size_t(minute)];
     if (text.isEmpty())
         text = os::services().locale().formatTimeWithoutSeconds(QTime(minute / 60, minute % 60));

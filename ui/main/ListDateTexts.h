@@ -16,7 +16,6 @@ namespace mainwindow {
 
 class ListDateTexts {
 public:
-    ListDateTexts();
     /// mCommon::ReportDateTimeFormat(date, style): style -1 or 0 weekday, date and time; 1 or
     /// more weekday and date; -2 or less the empty text.
     QString text(vb::VbDate date, qint16 style = 0);
