@@ -26,6 +26,7 @@
 #include "storage/mMainPreferencesReminder.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QPixmapCache>
 #include <QScopeGuard>
 #include <malloc.h>
 
@@ -205,8 +206,10 @@ void Form1::keepDatabaseWorking(vb::VbDate now, bool newMinute) {
 
 void Form1::releaseIdleMemory() {
     // The check reads every active task: what it used goes back to the system until the next
-    // minute, so that the program stays small while it waits (the database's page cache and the
-    // allocator's free pages).
+    // minute, so that the program stays small while it waits (the database's page cache, the
+    // drawings the style and the icons keep, which Qt would drop by itself after a few idle
+    // minutes, and the allocator's free pages).
     if (gDatabaseOpen && !gDatabase.isNothing() && gDatabase.isOpen()) gDatabase.ReleaseMemory();
+    QPixmapCache::clear();
     malloc_trim(0);
 }
