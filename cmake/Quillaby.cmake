@@ -11,14 +11,15 @@ function(qb_warnings target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-error=maybe-uninitialized>)
 endfunction()
 
-# qb_library(<name> [FOR_SIZE] [DEPS <targets>...])
+# qb_library(<name> [FOR_SIZE [SPEED_SOURCES <files>...]] [DEPS <targets>...])
 # Builds every .cpp of the calling folder into the static library <name>. FOR_SIZE optimises the
-# release build for size: code that runs now and then (the editor and options windows, mail,
-# texts, settings, files and the start), whose pages the program at rest need not keep in memory.
-# The lists, the scheduler, the reminders and the database layer stay optimised for speed (the
-# list and pass benchmarks gave the same figures either way).
+# release build for size: code that runs now and then (the windows, mail, texts, settings, files
+# and the start), whose pages the program at rest need not keep in memory. SPEED_SOURCES stay
+# optimised for speed within such a folder: what fills, sorts and filters the lists and what the
+# minute's pass runs. The scheduler and the database layer stay optimised for speed (the list and
+# pass benchmarks gave the same figures either way).
 function(qb_library name)
-  cmake_parse_arguments(QB "FOR_SIZE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(QB "FOR_SIZE" "" "DEPS;SPEED_SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     # A folder with headers only so far: the target still exists for those that link it.
@@ -34,6 +35,8 @@ function(qb_library name)
   qb_warnings(${name})
   if(QB_FOR_SIZE)
     target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-Os>)
+    # A source's options come after the target's: its -O3 wins.
+    set_source_files_properties(${QB_SPEED_SOURCES} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O3>)
   endif()
 endfunction()
 
