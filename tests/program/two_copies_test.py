@@ -160,9 +160,18 @@ def other_pid_namespace():
     assert runs() == 6, "each reminder's program runs once, not %d times for six" % runs()
     no_program_error()
     assert program.stop(second) == 0
-    # The wrapper passes no signal on; the copy in the namespace ends with it (SIGTERM).
+    # The wrapper passes no signal on; the copy in the namespace ends with it (SIGTERM). It saves
+    # its settings on the way out: the case ends once it has, not while it still writes them.
+    in_namespace = child_pids(first.pid)
     first.kill()
     first.wait()
+    program.wait_until(lambda: not any(os.path.exists("/proc/%d" % pid) for pid in in_namespace), 60,
+                       "the copy in the namespace to end")
+
+
+def child_pids(pid):
+    with open("/proc/%d/task/%d/children" % (pid, pid)) as children:
+        return [int(child) for child in children.read().split()]
 
 
 def read_only_view_command():
