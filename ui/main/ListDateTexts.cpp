@@ -3,6 +3,7 @@
 #include "core/mCommonValues.h"
 #include "runtime/os/LocaleInfo.h"
 #include "runtime/os/Services.h"
+#include "runtime/vb/VbError.h"
 
 #include <QTime>
 
@@ -11,6 +12,7 @@ namespace mainwindow {
 namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
+constexpr int kDrawnTextsKept = 4096;
 const QString kSeparator = QStringLiteral(", ");
 
 }  // namespace
@@ -39,6 +41,15 @@ const QString& ListDateTexts::timeText(vb::VbDate date) {
     if (text.isEmpty())
         text = os::services().locale().formatTimeWithoutSeconds(QTime(minute / 60, minute % 60));
     return text;
+}
+
+QString DrawnDateText(ListDateTexts& dates, vb::VbDate date, qint16 style) {
+    if (dates.count() > kDrawnTextsKept) dates = ListDateTexts();
+    try {
+        return dates.text(date, style);
+    } catch (const vb::VbError&) {
+        return {};
+    }
 }
 
 }  // namespace mainwindow

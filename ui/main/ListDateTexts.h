@@ -33,4 +33,9 @@ private:
     std::vector<QString> times_;
 };
 
+/// The text of a date as a list draws it, with `dates` kept from one drawn row to the next: they
+/// start again beyond 4,096 texts (a list scrolled from end to end keeps only what it draws). A
+/// date the locale cannot write shows nothing, as in a fill.
+QString DrawnDateText(ListDateTexts& dates, vb::VbDate date, qint16 style = 0);
+
 }  // namespace mainwindow

@@ -35,10 +35,6 @@ enum Bit : quint16 {
     kGone = 1 << 12,
 };
 
-/// Beyond this many date texts the cache starts again: a list scrolled through from end to end
-/// keeps only what it draws.
-constexpr int kDateTextsKept = 4096;
-
 OccurrenceEntry::StartupPlan planOf(quint16 bits) {
     return OccurrenceEntry::StartupPlan((bits & kPlanBits) >> kPlanShift);
 }
@@ -214,12 +210,7 @@ std::optional<int> OccurrenceEntries::find(qint64 key) const {
 }
 
 QString OccurrenceEntries::dateText(qint64 seconds) const {
-    if (dates_.count() > kDateTextsKept) dates_ = ListDateTexts();
-    try {
-        return dates_.text(vb::VbDate::fromSerialSeconds(seconds));
-    } catch (const vb::VbError&) {
-        return {};  // a date the locale cannot write shows nothing, as in the fill
-    }
+    return DrawnDateText(dates_, vb::VbDate::fromSerialSeconds(seconds));
 }
 
 controls::ReportCell OccurrenceEntries::cellOf(int entry, int itemIndex) const {

@@ -37,10 +37,6 @@ enum Bit : quint16 {
 /// The style of a next occurrence's date text: weekday, date and time.
 constexpr qint16 kNextStyle = -1;
 
-/// Beyond this many date texts the cache starts again: a list scrolled through from end to end
-/// keeps only what it draws.
-constexpr int kDateTextsKept = 4096;
-
 std::optional<qint64> secondsOf(const vb::Variant& value) {
     if (value.type() != vb::Variant::Type::Date) return std::nullopt;
     return value.toDate().serialSeconds();
@@ -81,13 +77,7 @@ TaskEntries::Kept TaskEntries::pack(const ListRow& row, ListDateTexts& dates) {
     if (cellAt(item::kActive).checked) k.bits |= kActive;
     const ListCell next = cellAt(item::kNextOccurrence);
     const qint64 nextAt = secondsOf(next.value).value_or(0);
-    QString nextDate;
-    try {
-        nextDate = dates.text(dateAt(nextAt), kNextStyle);
-    } catch (const vb::VbError&) {
-        // a date the locale cannot write keeps its own text
-    }
-    keepNext(k, next.caption, nextAt, nextDate);
+    keepNext(k, next.caption, nextAt, DrawnDateText(dates, dateAt(nextAt), kNextStyle));
     if (const std::optional<qint64> at = secondsOf(cellAt(item::kStartDate).value)) {
         k.start = *at;
         k.bits |= kStartAt;
@@ -199,12 +189,7 @@ std::optional<int> TaskEntries::find(qint64 key) const {
 }
 
 QString TaskEntries::dateText(qint64 seconds, qint16 style) const {
-    if (dates_.count() > kDateTextsKept) dates_ = ListDateTexts();
-    try {
-        return dates_.text(dateAt(seconds), style);
-    } catch (const vb::VbError&) {
-        return {};  // a date the locale cannot write shows nothing, as in the fill
-    }
+    return DrawnDateText(dates_, dateAt(seconds), style);
 }
 
 ListCell TaskEntries::cell(const Kept& k, int itemIndex) const {
