@@ -12,6 +12,7 @@
 #include "runtime/os/Services.h"
 #include "scheduler/TaskRecord.h"
 #include "texts/InterfaceTexts.h"
+#include "texts/mLanguageEng.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,13 @@ using vb::Variant;
 using vb::VbDate;
 
 using LocaleScope = os::ScopedService<os::LocaleInfo, &os::Services::setLocale>;
+
+/// The interface texts in English: the lists' own texts ("No end date", "Reminder is inactive")
+/// are not empty.
+class TaskEntries : public testing::Test {
+protected:
+    TaskEntries() { mLanguageEng::lngEng(); }
+};
 
 ListCell textCell(const QString& caption, const Variant& value = {}) {
     ListCell cell;
@@ -82,12 +90,13 @@ void expectSameCells(const ListRow& made, const ListRow& kept, const std::string
     }
 }
 
-TEST(TaskEntries, EveryCellComesBackAsTheFillMadeIt) {
+TEST_F(TaskEntries, EveryCellComesBackAsTheFillMadeIt) {
     const LocaleScope scope(std::make_shared<os::QtLocaleInfo>(QLocale(QLocale::English, QLocale::UnitedStates)));
     mainwindow::ListDateTexts dates;
     const VbDate next = DateTimeSerial(2031, 3, 4, 8, 30, 0);
     const ListCell nextAsDate = textCell(mCommon::ReportDateTimeFormat(next, -1), next);
     const ListCell nextOwnText = textCell(lggPleaseCheckReminderSettings, VbDate());
+    ASSERT_FALSE(lggPleaseCheckReminderSettings.isEmpty() || lggNoEndDate.isEmpty());
     struct Case {
         const char* what;
         qint16 type;
@@ -116,7 +125,7 @@ TEST(TaskEntries, EveryCellComesBackAsTheFillMadeIt) {
     }
 }
 
-TEST(TaskEntries, TheNextOccurrenceKeepsItsOwnTextsAndWritesDatesInTheLocaleOfTheMoment) {
+TEST_F(TaskEntries, TheNextOccurrenceKeepsItsOwnTextsAndWritesDatesInTheLocaleOfTheMoment) {
     auto english = std::make_shared<os::QtLocaleInfo>(QLocale(QLocale::English, QLocale::UnitedStates));
     LocaleScope scope(english);
     mainwindow::ListDateTexts dates;
@@ -143,7 +152,7 @@ TEST(TaskEntries, TheNextOccurrenceKeepsItsOwnTextsAndWritesDatesInTheLocaleOfTh
         << "the German date's text";
 }
 
-TEST(TaskEntries, ATaskThatGoesLeavesTheOthersWhereTheyAre) {
+TEST_F(TaskEntries, ATaskThatGoesLeavesTheOthersWhereTheyAre) {
     const LocaleScope scope(std::make_shared<os::QtLocaleInfo>(QLocale(QLocale::English, QLocale::UnitedStates)));
     mainwindow::ListDateTexts dates;
     mainwindow::TaskEntries entries(true);
