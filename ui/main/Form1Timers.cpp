@@ -207,8 +207,8 @@ void Form1::keepDatabaseWorking(vb::VbDate now, bool newMinute) {
 void Form1::releaseIdleMemory() {
     // The check reads every active task: what it used goes back to the system until the next
     // minute, so that the program stays small while it waits (the database's page cache, the
-    // drawings the style and the icons keep, which Qt would drop by itself after a few idle
-    // minutes, and the allocator's free pages).
+    // drawings the style and the icons keep for reuse, which the next paint makes again, and the
+    // allocator's free pages).
     if (gDatabaseOpen && !gDatabase.isNothing() && gDatabase.isOpen()) gDatabase.ReleaseMemory();
     QPixmapCache::clear();
     malloc_trim(0);
