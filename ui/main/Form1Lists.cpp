@@ -21,7 +21,6 @@
 
 namespace {
 
-/// The item of a task row that holds the Active check box.
 /// Row icons by position: Sound, Note, Run, Explorer, Mail; the header icon of column 0.
 const char* const kRowIcons[] = {"Sound", "Note", "Run", "Explorer", "Mail", "Column"};
 constexpr int kHeaderIcon = 5;
