@@ -2,6 +2,7 @@
 
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/DatabaseFileBytes.h"
 #include "runtime/dao/FileAccess.h"
 #include "runtime/dao/OnlineBackup.h"
 #include "runtime/dao/SqliteErrors.h"
@@ -83,6 +84,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOpti
         files::requireExistingFile(path);
     try {
         std::shared_ptr<Connection> connection(new Connection(openHandle(path, options), path, options));
+        // Before any statement runs: the first write would make a database of a file of a few
+        // bytes. Read through SQLite's descriptor, as every look at an existing database file.
+        if (!options.create && !options.emptyFile && !beginsWithDatabaseHeader(connection->handle()))
+            raise(err::kUnrecognizedFormat, QStringLiteral("the file is no database: %1").arg(path));
         connection->configure();
         if (!options.readOnly)
             connection->verifyWritable();

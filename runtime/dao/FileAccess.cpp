@@ -4,7 +4,6 @@
 #include "runtime/dao/FileSteps.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -41,25 +40,6 @@ public:
 private:
     int fd_;
 };
-
-/// False only when the file could be read and does not begin with SQLite's header.
-bool startsWithDatabaseHeader(const QString& path) {
-    static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
-    FileDescriptor fd(::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return true;
-    char head[sizeof kHeader] = {};
-    const ssize_t got = ::read(fd.get(), head, sizeof head);
-    if (got < 0)
-        return true;
-    return got == static_cast<ssize_t>(sizeof head) && std::equal(head, head + sizeof head, kHeader);
-}
-
-void syncFile(const QString& path) {
-    FileDescriptor fd(::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC));
-    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
-        raiseErrno(errno, path);
-}
 
 }  // namespace
 
@@ -113,11 +93,6 @@ void requireExistingFile(const QString& path) {
         // an empty file is a damaged file, not a database without tables.
         if (info.st_size == 0)
             raise(err::kUnrecognizedFormat, QStringLiteral("the file is empty: %1").arg(path));
-        // A file shorter than one page is an empty database to SQLite too: whatever does not
-        // begin with a database header is refused here. A file that cannot be read is left
-        // to the open, which tells the access error.
-        if (S_ISREG(info.st_mode) && !startsWithDatabaseHeader(path))
-            raise(err::kUnrecognizedFormat, QStringLiteral("the file is no database: %1").arg(path));
         return;
     }
     if (!folderExists(path))
@@ -159,7 +134,6 @@ TemporarySibling::~TemporarySibling() {
 }
 
 void TemporarySibling::moveOntoDestination(bool replace) {
-    syncFile(path_);
     reachFileStep(FileStep::BeforeRename, path_);
     if (replace) {
         if (::rename(nativePath(path_).constData(), nativePath(destination_).constData()) != 0)

@@ -2,6 +2,9 @@
 // File-system steps of the database layer: existence checks with the engine's error numbers,
 // private (0600) files, and replacing a file only by a complete, synced copy. Public: the task
 // database's maintenance (storage/StorageFiles) takes its renames and folder syncs from here.
+// Files are opened here only when they are new (made with O_EXCL, so no connection can have them
+// open) or are folders: an existing database file is opened by SQLite alone, and its bytes are
+// read through the connection's own descriptor (DatabaseFileBytes.h says why).
 
 #include <QString>
 
@@ -9,8 +12,8 @@ namespace dao::files {
 
 /// Creates an empty 0600 file; 3204 when it exists, 3044 when its folder does not.
 void createEmptyFile(const QString& path);
-/// 3024 when the file is missing, 3044 when its folder is, 3343 when it is empty or does not
-/// begin with a database header.
+/// 3024 when the file is missing, 3044 when its folder is, 3343 when it is empty. Looks at the
+/// path only: the connection that opens the file reads its header.
 void requireExistingFile(const QString& path);
 /// 3204 when the file exists.
 void requireNoFile(const QString& path);
@@ -37,7 +40,8 @@ public:
     TemporarySibling& operator=(const TemporarySibling&) = delete;
 
     const QString& path() const { return path_; }
-    /// Syncs the file, then renames it onto the destination and syncs the folder. With
+    /// Renames the file onto the destination and syncs the folder. The SQLite connection that
+    /// wrote the file has synced it (a commit at the synchronous level FULL does). With
     /// `replace` false the destination must not exist (3204).
     void moveOntoDestination(bool replace);
 

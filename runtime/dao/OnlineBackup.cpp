@@ -86,8 +86,11 @@ void compactDatabaseFile(const QString& source, const QString& destination) {
     auto connection = Connection::open(source, options);
     files::TemporarySibling temporary(destination);
     // VACUUM INTO writes into an empty file: the one just made for it (0600). It copies the
-    // whole file in one statement, which may take long: the program's own file, no bound.
+    // whole file in one statement, which may take long: the program's own file, no bound. It
+    // writes the copy at the reading connection's synchronous level: FULL syncs the copy before
+    // the statement ends, so the rename that follows moves a complete file.
     connection->setQueryTimeout(0);
+    connection->execute(QStringLiteral("PRAGMA synchronous = FULL"), {});
     connection->execute(QStringLiteral("VACUUM INTO ?"), {vb::Variant(temporary.path())});
     connection->close();
     reachFileStep(FileStep::CopyWritten, temporary.path());
