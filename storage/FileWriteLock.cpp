@@ -20,4 +20,6 @@ FileWriteLock::FileWriteLock(const QString& path)
 // lock go.
 FileWriteLock::~FileWriteLock() { workspace_.Close(); }
 
+void FileWriteLock::copyFileTo(const QString& target) const { database_.CopyFileTo(target); }
+
 }  // namespace storage

@@ -21,6 +21,10 @@ public:
     FileWriteLock(const FileWriteLock&) = delete;
     FileWriteLock& operator=(const FileWriteLock&) = delete;
 
+    /// Copies the locked file, byte for byte, into a new 0600 file at `target` (58 when anything
+    /// stands there): read through the lock's own connection, so the lock holds throughout.
+    void copyFileTo(const QString& target) const;
+
 private:
     dao::Workspace workspace_;
     dao::Database database_;

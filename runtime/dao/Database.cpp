@@ -2,6 +2,7 @@
 
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/DaoState.h"
+#include "runtime/dao/DatabaseFileBytes.h"
 #include "runtime/dao/OnlineBackup.h"
 
 #include <sqlite3.h>
@@ -76,6 +77,8 @@ dao::TableDefs Database::TableDefs() const {
 }
 
 void Database::BackupTo(const QString& path) const { detail::backupConnection(connectionOf(connection_), path); }
+
+void Database::CopyFileTo(const QString& path) const { detail::copyOpenFile(connectionOf(connection_).handle(), path); }
 
 void Database::Close() {
     if (connection_)

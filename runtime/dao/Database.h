@@ -97,6 +97,12 @@ public:
     /// replaced only then. The file is created 0600. Raises 3219 while a transaction is open
     /// (the copy holds committed rows only; DBEngine::CopyDatabase copies from the file).
     void BackupTo(const QString& path) const;
+    /// Copies the file this connection has open, byte for byte, into a new 0600 file at `path`
+    /// (58 when anything stands there), synced; removed again when the copy fails. The file is
+    /// read through this connection's own descriptor, so every lock of the process on it holds
+    /// throughout. Raises 3219 unless a transaction that has written nothing holds the file's
+    /// write lock (it keeps other writers out meanwhile).
+    void CopyFileTo(const QString& path) const;
 
     /// Closes the connection: rolls back an open transaction, finalizes every statement.
     /// Recordsets of this database raise 3420 afterwards. Closing twice is harmless.

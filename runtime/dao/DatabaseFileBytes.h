@@ -20,4 +20,11 @@ namespace dao::detail {
 /// first write would turn it into one. Looked at before anything else runs on the connection.
 bool beginsWithDatabaseHeader(sqlite3* db);
 
+/// Copies the main file of `db`, byte for byte, into a new 0600 file at `target` (58 when
+/// anything stands there), synced before it is closed; the copy is removed again when that
+/// fails. Tells FileStep::CopyWritten once the bytes are written. Raises 3219 unless a write
+/// transaction of `db` keeps other writers out meanwhile; it must have written nothing, or the
+/// copy holds what it wrote.
+void copyOpenFile(sqlite3* db, const QString& target);
+
 }  // namespace dao::detail

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace dao::files {
 namespace {
@@ -114,6 +115,43 @@ void probeFolderWritable(const QString& path) {
 }
 
 void removeFileQuietly(const QString& path) { ::unlink(nativePath(path).constData()); }
+
+NewFile::NewFile(const QString& path)
+    : path_(path), fd_(::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)) {
+    if (fd_ < 0)
+        raiseErrno(errno, path);
+}
+
+NewFile::~NewFile() {
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    removeFileQuietly(path_);
+}
+
+void NewFile::write(const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd_, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            raiseErrno(errno, path_);
+        }
+        data += written;
+        size -= written;
+    }
+}
+
+void NewFile::keep() {
+    const int fd = std::exchange(fd_, -1);
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        removeFileQuietly(path_);
+        raiseErrno(error, path_);
+    }
+}
 
 TemporarySibling::TemporarySibling(const QString& destination) : destination_(destination) {
     // Hidden, with one fixed name per destination: a copy left over by a crash is removed by

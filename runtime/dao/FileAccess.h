@@ -30,6 +30,24 @@ void syncFolderQuietly(const QString& folder);
 /// no-replace rename; 0 when done, otherwise the errno (EEXIST when `target` exists).
 int renameWithoutReplacing(const QString& source, const QString& target);
 
+/// A new 0600 file that the caller writes from its start: nothing may stand at `path` (58; a link
+/// there is not followed). Removed again when this object ends before keep().
+class NewFile {
+public:
+    explicit NewFile(const QString& path);
+    ~NewFile();
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    void write(const char* data, qsizetype size);
+    /// Syncs and closes the file, which stays.
+    void keep();
+
+private:
+    QString path_;
+    int fd_;
+};
+
 /// A new empty 0600 file in the folder of `destination`, removed again when this object ends
 /// unless it was moved onto its destination.
 class TemporarySibling {
