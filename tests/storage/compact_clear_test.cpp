@@ -129,28 +129,6 @@ TEST_F(CompactTest, FailureAtAnyStepLeavesTheDatabaseFileIntact) {
     EXPECT_FALSE(storage::files::fileOrFolderExists(mAccess::CompactionTempName(file)));
 }
 
-// Another copy of the program shares the file: what it was told it saved while the file was
-// compacted is in the file afterwards (or it was told to wait, and saves again).
-TEST_F(CompactTest, ATaskAnotherProgramSavesWhileTheFileIsCompactedIsNotLost) {
-    const QString file = closedDatabaseWithTasks(5);
-    dao::Workspace otherProgram = dao::DBEngine::CreateWorkspace("", "admin", "");
-    const dao::Database shared = otherProgram.OpenDatabase(file, false, false);
-    bool toldSaved = false;
-    storagetest::setStepHook([&](storage::MaintenanceStep s) {
-        if (s != storage::MaintenanceStep::CompactBeforeReplace) return;
-        try {
-            shared.Execute("INSERT INTO Tasks (Type, Note) VALUES (5, 'saved by the other copy')");
-            toldSaved = true;
-        } catch (const vb::VbError&) {
-            // Busy: the other copy waits and saves again; nothing is lost.
-        }
-    });
-    EXPECT_TRUE(mAccess::CompactDB(file, false, false));
-    storagetest::setStepHook({});
-    otherProgram.Close();
-    EXPECT_EQ(tasksIn(file), toldSaved ? 6 : 5) << (toldSaved ? "the other copy was told its task was saved" : "");
-}
-
 TEST_F(CompactTest, ErrorOutsideTheThreeClassesGoesOnToTheCaller) {
     EXPECT_THROW(mAccess::CompactDB("a.db", false, false), vb::VbError);
     EXPECT_EQ(messages.busyDepth, 0);

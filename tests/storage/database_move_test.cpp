@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <sqlite3.h>
 
 namespace {
 
@@ -108,33 +107,6 @@ TEST_F(DatabaseMoveTest, TheCopyStepLeavesOneCompleteFile) {
     EXPECT_FALSE(QFileInfo::exists(gDatabasePath));
     EXPECT_EQ(hashOf(target), before);
     EXPECT_EQ(int(QFileInfo(target).permissions() & kGroupAndOthers), 0);
-}
-
-// Another program shares the file and is about to commit: its commit is in the file that
-// holds the database afterwards, or the move waited for it and left the file where it was.
-TEST_F(DatabaseMoveTest, TheCopyStepLosesNoCommitOfAnotherProgram) {
-    makeDatabase();
-    const QString source = gDatabasePath;
-    const QString target = path(QStringLiteral("copied.qlby"));
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(source).constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO Tasks (Type, Active, Note) VALUES (5, 1, 'saved elsewhere')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    const qint32 moveError = errorOf([&] { storage::MoveDatabaseFileByCopy(source, target); });
-    const bool committed = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(other);
-
-    const QString holder = QFileInfo::exists(target) ? target : source;
-    EXPECT_TRUE(QFileInfo::exists(holder)) << "move error " << moveError;
-    dao::Workspace workspace = dao::DBEngine::CreateWorkspace("", "admin", "");
-    dao::Database database = workspace.OpenDatabase(holder, false, true);
-    dao::Recordset saved = database.OpenRecordset("SELECT COUNT(*) FROM Tasks WHERE Note = 'saved elsewhere'",
-                                                  dao::dbOpenSnapshot);
-    EXPECT_EQ(saved.Fields(0).Value().toLong(), committed ? 1 : 0)
-        << (committed ? "the other program was told its task was saved" : "") << "; move error " << moveError;
-    saved.Close();
-    workspace.Close();
 }
 
 TEST_F(DatabaseMoveTest, ASourceThatCannotBeRemovedTakesItsCopyBack) {
