@@ -357,10 +357,14 @@ EDITOR = "Reminder Settings"
 def dismiss_notice(process, title):
     """Without a notification service the notice of the database's state is listed in the notice
     window, titled by its newest notice; it blocks nothing, but the user closes it before going
-    on, as it may stand over what the case clicks."""
+    on, as it may stand over what the case clicks. A state that ends meanwhile takes its notice
+    back before the key reaches it."""
     program.wait_until(lambda: program.windows_named(process, title), 60, "the notice '%s'" % title)
-    (notice,) = program.windows_named(process, title)
-    program.press(notice, "Return")
+    for notice in program.windows_named(process, title):
+        try:
+            program.press(notice, "Return")
+        except subprocess.CalledProcessError:
+            pass  # gone already
     program.wait_until(lambda: not program.windows_named(process, title), 10, "the notice to close")
 
 

@@ -50,6 +50,7 @@
 #include "scheduler/TaskLists.h"
 #include "scheduler/mCheckTasksMissed.h"
 #include "storage/DatabaseAvailability.h"
+#include "storage/NoticeKey.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -433,11 +434,14 @@ private:
     /// Lets go of the file that left the database's path, asking nothing.
     void letGoOfDatabaseFile();
     void takeReplacedFileIntoUse();
-    /// A notice in the status bar, shown whole (`status`, a few words), with `text` as its
-    /// tooltip and, when given, once as a desktop message; an empty status takes it away.
-    void showNotice(const QString& status, const QString& text);
+    /// The notice of the state `key`: in the status bar, shown whole (`status`, a few words),
+    /// with `text` as its tooltip, and once as a desktop message that says reminders wait.
+    void showNotice(const storage::NoticeKey& key, const QString& status, const QString& text);
     /// The same, the desktop message titled `title`.
-    void showNotice(const QString& status, const QString& text, const QString& title);
+    void showNotice(const storage::NoticeKey& key, const QString& status, const QString& text, const QString& title);
+    /// The state `key` told of is over: its notice goes from the status bar and the notice
+    /// window.
+    void takeBackNotice(const storage::NoticeKey& key);
     /// Another database is taken into use: nothing said of, or waiting for, the one before
     /// stays (its notice, a login that waited for the user).
     void forgetDatabaseBefore();
@@ -474,6 +478,8 @@ private:
     /// The identity of the database whose file was let go: the file that comes back at the path
     /// is that database again, or another one (told as replaced).
     QString lostDatabaseIdentity_;
+    /// The state whose notice the status bar shows (none: a message of a moment, or nothing).
+    storage::NoticeKey noticeInStatusBar_;
     bool watchingDatabaseFile_ = false;
     controls::CommandBarControl* exitButton_ = nullptr;
     controls::CommandBarControl* programMenuButton_ = nullptr;

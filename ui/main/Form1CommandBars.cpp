@@ -115,6 +115,7 @@ void Form1::showStatusNotice(const QString& text) {
     constexpr int kNoticeWidth = 360;
     const controls::StatusBarPane* pane = StatusBar->findPane(0);
     if (pane == nullptr) return;
+    noticeInStatusBar_ = {};  // a message of a moment
     // What the pane's frame, margins and indent take of its width, measured on the text itself.
     QLabel& label = *pane->label();
     label.setText(text);
@@ -134,23 +135,43 @@ void Form1::fillNoticePane(const QString& shown, const QString& whole, int width
 }
 
 void Form1::showAvailability(const Notice& notice) {
+    const storage::NoticeKey key = storage::NoticeKey::availability();
+    if (notice.status.isEmpty()) {
+        takeBackNotice(key);
+        return;
+    }
     if (!notice.desktopMessage) {
-        // The refusal of the user's command says it at once: the status bar keeps the state.
-        if (StatusBar->findPane(0) != nullptr) fillNoticePane(notice.status, notice.text, 0);
+        // The refusal of the user's command says it at once: the status bar keeps the state, and
+        // the notice window lets go of what it said of the state before.
+        mMain::TakeBackNotice(key);
+        if (StatusBar->findPane(0) == nullptr) return;
+        fillNoticePane(notice.status, notice.text, 0);
+        noticeInStatusBar_ = key;
         return;
     }
     // Reminders still come while the file cannot be written: the title says what is wrong.
     const bool notWritable = notice.state == storage::Availability::NotWritable;
-    showNotice(notice.status, notice.text, notWritable ? lggDatabaseNotWritableTitle : lggDatabaseBusyTitle);
+    showNotice(key, notice.status, notice.text, notWritable ? lggDatabaseNotWritableTitle : lggDatabaseBusyTitle);
 }
 
-void Form1::showNotice(const QString& status, const QString& text) { showNotice(status, text, lggDatabaseBusyTitle); }
+void Form1::showNotice(const storage::NoticeKey& key, const QString& status, const QString& text) {
+    showNotice(key, status, text, lggDatabaseBusyTitle);
+}
 
-void Form1::showNotice(const QString& status, const QString& text, const QString& title) {
+void Form1::showNotice(const storage::NoticeKey& key, const QString& status, const QString& text, const QString& title) {
     if (StatusBar->findPane(0) == nullptr) return;
     // A few words, shown whole; the whole text is the tooltip and the desktop's message.
     fillNoticePane(status, text, 0);
-    if (!status.isEmpty() && !text.isEmpty()) mMain::DisplayBalloon(title, text, 2);
+    noticeInStatusBar_ = key;
+    if (!status.isEmpty() && !text.isEmpty()) mMain::DisplayBalloon(title, text, 2, key);
+}
+
+void Form1::takeBackNotice(const storage::NoticeKey& key) {
+    mMain::TakeBackNotice(key);
+    // The status bar may show a later notice of another state meanwhile: that one stays.
+    if (noticeInStatusBar_ != key || StatusBar->findPane(0) == nullptr) return;
+    fillNoticePane({}, {}, 0);
+    noticeInStatusBar_ = {};
 }
 
 void Form1::refuseCommand(const QString& text) {

@@ -77,7 +77,7 @@ void Form1::takeReplacedFileIntoUse() {
         lostDatabaseIdentity_ = before;
         if (gDatabaseDamaged) storage::availability().note(storage::Availability::Damaged, vb::Now());
     } else if (!connectionWaits_ && storage::connectedDatabase().identity != before) {
-        showNotice(lggStatusDatabaseReplaced, lggDatabaseReplaced.arg(gDatabasePath));
+        showNotice(storage::NoticeKey::databaseFile(), lggStatusDatabaseReplaced, lggDatabaseReplaced.arg(gDatabasePath));
     }
     UpdateTabs(TabControl1->currentIndex());
 }
@@ -90,7 +90,8 @@ void Form1::forgetDatabaseBefore() {
     databaseFileLost_ = false;
     lostDatabaseIdentity_.clear();
     mainwindow::ForgetLeftOutRows();  // its row IDs name other rows in another file
-    showNotice({}, {});
+    takeBackNotice(storage::NoticeKey::databaseFile());
+    takeBackNotice(storage::NoticeKey::login());
 }
 
 void Form1::waitForDatabase() {
@@ -146,7 +147,7 @@ void Form1::loginFromTick() {
         // The user's next key or click in the main window opens the login window.
         loginWaits_ = true;
         qApp->installEventFilter(this);
-        showNotice(lggStatusLoginWaits, lggDatabaseLoginWaits.arg(gDatabasePath));
+        showNotice(storage::NoticeKey::login(), lggStatusLoginWaits, lggDatabaseLoginWaits.arg(gDatabasePath));
         return;
     }
     loginAndShow();
@@ -185,7 +186,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 void Form1::takeWaitingLogin() {
     if (!loginWaits_) return;
     ErrTrap::topLevel("Form1.takeWaitingLogin", {}, [&] {
-        showNotice({}, {});
+        takeBackNotice(storage::NoticeKey::login());
         loginAndShow();
         UpdateTabs(TabControl1->currentIndex());
     });

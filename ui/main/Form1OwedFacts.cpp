@@ -84,4 +84,5 @@ void Form1::listDue(const QList<storage::OwedFact>& facts) {
 
 void Form1::refillLists() { FillAll2(); }
 
-void Form1::tell(const QString& status, const QString& text) { showNotice(status, text); }
+// Each is news of its moment: none takes the place of another.
+void Form1::tell(const QString& status, const QString& text) { showNotice({}, status, text); }

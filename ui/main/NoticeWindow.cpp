@@ -1,27 +1,22 @@
 #include "ui/main/NoticeWindow.h"
 
 #include "ui/main/Form1.h"
+#include "ui/main/NoticeList.h"
 #include "ui/main/mCommonWindows.h"
 
 #include "runtime/controls/DialogKeys.h"
 #include "runtime/controls/Mnemonics.h"
-#include "runtime/os/PathLineBreaks.h"
 #include "runtime/os/Screens.h"
 #include "runtime/os/Services.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <algorithm>
 
 namespace mainwindow {
 
@@ -32,20 +27,7 @@ QPointer<NoticeWindow> gNoticeWindow;
 /// Wide enough for a sentence of a notice on a line, as the close notice is.
 constexpr int kWidth = 440;
 
-QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    // Notices name files and databases: their words are shown as they are, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(os::withPathsBreakingAtSeparators(text));
-    return label;
-}
-
-/// Titled by the newest notice, as its message box was: the taskbar and the window list say what
-/// it is about, and it is never taken for the main window.
-QString titleFor(const QList<NoticeWindow::Notice>& notices) {
-    return notices.isEmpty() || notices.last().title.isEmpty() ? lggQuillaby : notices.last().title;
-}
+QRect workArea() { return os::services().screens().primary().workArea; }
 
 }  // namespace
 
@@ -54,28 +36,33 @@ void NoticeWindow::tell(const Notice& notice) {
     gNoticeWindow->add(notice);
 }
 
+void NoticeWindow::takeBack(const storage::NoticeKey& key) {
+    NoticeWindow* window = gNoticeWindow.data();
+    if (window == nullptr || !window->list_->takeBack(key)) return;
+    // Nothing left to read: a window of stale news is no news.
+    if (window->list_->rows().isEmpty()) {
+        window->close();
+        return;
+    }
+    window->setCaptions();
+    window->fitToNotices();
+}
+
 NoticeWindow* NoticeWindow::shown() { return gNoticeWindow.data(); }
 
 NoticeWindow::NoticeWindow()
     // Not kept above every window: a box the user must answer is never under it.
-    : QWidget(nullptr, Qt::Window),
-      bnClose(new QPushButton(this)),
-      scroll_(new QScrollArea(this)),
-      list_(new QWidget),
-      listLayout_(new QVBoxLayout(list_)) {
+    : QWidget(nullptr, Qt::Window), bnClose(new QPushButton(this)) {
     // A window of the program, closed with the others at the end.
     setObjectName(QStringLiteral("frmNotices"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A notice never takes the keyboard from the window the user types in.
     setAttribute(Qt::WA_ShowWithoutActivating);
     bnClose->setObjectName(QStringLiteral("bnClose"));
-    listLayout_->setContentsMargins(0, 0, 0, 0);
-    scroll_->setWidget(list_);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(scroll_);
+    const QMargins margins = layout->contentsMargins();
+    list_ = new NoticeList(kWidth - margins.left() - margins.right(), this);
+    layout->addWidget(list_);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(bnClose);
@@ -89,6 +76,12 @@ NoticeWindow::NoticeWindow()
 
 NoticeWindow::~NoticeWindow() = default;
 
+QList<NoticeWindow::Notice> NoticeWindow::notices() const {
+    QList<Notice> listed;
+    for (qsizetype row = 0; row < list_->rows().count(); ++row) listed.append(list_->rows().at(row));
+    return listed;
+}
+
 void NoticeWindow::closeEvent(QCloseEvent* event) {
     // Read: a notice told from now on opens a window of its own, even before this one is gone.
     if (gNoticeWindow == this) gNoticeWindow = nullptr;
@@ -98,23 +91,17 @@ void NoticeWindow::closeEvent(QCloseEvent* event) {
 void NoticeWindow::Relabel() { setCaptions(); }
 
 void NoticeWindow::setCaptions() {
-    setWindowTitle(titleFor(notices_));
+    // Titled by the newest notice, as its message box was: the taskbar and the window list say
+    // what it is about, and it is never taken for the main window.
+    const NoticeRows& rows = list_->rows();
+    setWindowTitle(rows.isEmpty() || rows.at(0).title.isEmpty() ? lggQuillaby : rows.at(0).title);
     bnClose->setText(lggClose);
     controls::assignMnemonics(*this);
 }
 
 void NoticeWindow::add(const Notice& notice) {
-    if (!notices_.contains(notice)) {
-        if (!notices_.isEmpty()) {
-            // A line between one notice and the next.
-            auto* line = new QFrame(list_);
-            line->setFrameShape(QFrame::HLine);
-            line->setFrameShadow(QFrame::Sunken);
-            listLayout_->addWidget(line);
-        }
-        notices_.append(notice);
-        listLayout_->addWidget(entryFor(notice));
-        setWindowTitle(titleFor(notices_));
+    if (list_->add(notice)) {
+        setCaptions();
         fitToNotices();
     }
     // Shown in a turn of its own: a notice told while the start builds its windows finds the
@@ -163,31 +150,8 @@ bool NoticeWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QWidget* NoticeWindow::entryFor(const Notice& notice) {
-    auto* entry = new QWidget(list_);
-    auto* row = new QHBoxLayout(entry);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel(entry);
-    const QStyle::StandardPixmap image = notice.iconKind >= 3 ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
-    icon->setPixmap(style()->standardIcon(image).pixmap(style()->pixelMetric(QStyle::PM_MessageBoxIconSize)));
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto* words = new QVBoxLayout;
-    QLabel* title = plainLabel(notice.title, entry);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    words->addWidget(title);
-    words->addWidget(plainLabel(notice.text, entry));
-    row->addLayout(words, 1);
-    return entry;
-}
-
 void NoticeWindow::fitToNotices() {
-    const QRect work = os::services().screens().primary().workArea;
-    const QMargins margins = layout()->contentsMargins();
-    const int listWidth = kWidth - margins.left() - margins.right();
-    const int wanted = listLayout_->totalHeightForWidth(listWidth);
-    scroll_->setFixedHeight(std::min(wanted, work.height() * 2 / 3));
+    list_->setFixedHeight(list_->fittingHeight(workArea().height() * 2 / 3));
     adjustSize();
     if (!isVisible()) return;
     // Grown by a notice: still inside the screen's work area.
@@ -196,7 +160,7 @@ void NoticeWindow::fitToNotices() {
 }
 
 void NoticeWindow::placeOnScreen() {
-    const QRect work = os::services().screens().primary().workArea;
+    const QRect work = workArea();
     const QRect centred(work.center() - QPoint(width() / 2, height() / 2), size());
     move(os::clampOntoScreens(centred, os::services().screens().screens()).topLeft());
 }

@@ -1,40 +1,42 @@
 #pragma once
 // The notices that no desktop service could show (a desktop without a notification area and
 // without a notification service): a window of their own that blocks nothing. It lists every
-// notice not yet read, oldest first; a notice that comes while it is open joins the list, and
-// the same notice again is not listed twice. It opens without taking the keyboard from the
-// window the user works in, and the popups, the editor and the lists go on working while it is
-// open. Closing it is reading them all: the next notice opens it anew.
+// notice not yet read, the newest on top, and is as tall as the newest needs (a longer list
+// scrolls); a notice that comes while it is open joins the list, and the same notice again is
+// not listed twice. A notice of a state (storage/NoticeKey.h) stands for as long as the state
+// lasts: a newer notice of the state takes its place, and it is taken back when the state ends.
+// The window opens without taking the keyboard from the window the user works in, and the
+// popups, the editor and the lists go on working while it is open. Closing it is reading them
+// all: the next notice opens it anew.
+
+#include "ui/main/NoticeRows.h"
 
 #include <QList>
-#include <QString>
 #include <QWidget>
 
 class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace mainwindow {
+
+class NoticeList;
 
 class NoticeWindow : public QWidget {
     Q_OBJECT
 public:
-    struct Notice {
-        QString title;
-        QString text;
-        int iconKind = 2;  ///< as the balloons': 2 warning, 3 error
-        bool operator==(const Notice&) const = default;
-    };
+    using Notice = mainwindow::Notice;
 
     /// Lists `notice` in the notice window, opening the window when it is not open.
     static void tell(const Notice& notice);
+    /// The state `key` told of is over: its notice is taken back, and the window closes once it
+    /// lists none.
+    static void takeBack(const storage::NoticeKey& key);
     /// The notice window while it is open; nullptr otherwise.
     static NoticeWindow* shown();
 
     ~NoticeWindow() override;
 
-    /// The notices listed, oldest first.
-    const QList<Notice>& notices() const { return notices_; }
+    /// The notices listed, the newest first.
+    QList<Notice> notices() const;
 
     /// After a change of language: the window's own captions again (the notices keep the words
     /// they were told in).
@@ -53,16 +55,12 @@ private:
     /// main window is still coming, once it is on screen.
     void showInFront();
     static bool mainWindowOnItsWay();
-    QWidget* entryFor(const Notice& notice);
-    /// As tall as the notices need, up to a part of the screen; a longer list scrolls.
+    /// As tall as the newest notice needs, and the older ones up to a part of the screen.
     void fitToNotices();
     void placeOnScreen();
     void setCaptions();
 
-    QList<Notice> notices_;
-    QScrollArea* scroll_;
-    QWidget* list_;
-    QVBoxLayout* listLayout_;
+    NoticeList* list_;
     bool waitingForMainWindow_ = false;
 };
 

@@ -44,8 +44,8 @@ void closingStep(F&& body) {
 /// A message that no desktop service took (no notification area, no notification service):
 /// a warning or an error is listed in the notice window, which blocks nothing and keeps every
 /// notice until it is read; a mere information goes to the status bar.
-void showUndelivered(const QString& title, const QString& text, qint32 iconIndex) {
-    if (iconIndex >= 2) mainwindow::NoticeWindow::tell({title, text, iconIndex >= 3 ? 3 : 2});
+void showUndelivered(const QString& title, const QString& text, qint32 iconIndex, const storage::NoticeKey& key) {
+    if (iconIndex >= 2) mainwindow::NoticeWindow::tell({title, text, iconIndex >= 3 ? 3 : 2, key});
     else if (gForm1 != nullptr) gForm1->showStatusNotice(text);
 }
 
@@ -89,13 +89,19 @@ void MainFormAtStart(bool firstRun) {
 }
 
 void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIconIndex) {
+    DisplayBalloon(sTitle, sMessage, nIconIndex, {});
+}
+
+void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIconIndex, const storage::NoticeKey& key) {
     ErrTrap::passOn("mMain.DisplayBalloon(sTitle,sMessage,nIconIndex)", ErrTrap::args(sTitle, sMessage, nIconIndex), [&] {
         // Without a notification area the balloon goes to the desktop's notification service.
         if (NotificationAreaAvailable()) os::services().trayIcon().showBalloon(sTitle, sMessage, nIconIndex);
         else if (!os::services().notifications().notify(sTitle, sMessage, nIconIndex))
-            showUndelivered(sTitle, sMessage, nIconIndex);
+            showUndelivered(sTitle, sMessage, nIconIndex, key);
     });
 }
+
+void TakeBackNotice(const storage::NoticeKey& key) { mainwindow::NoticeWindow::takeBack(key); }
 
 QList<QWidget*> loadedWindows() {
     QList<QWidget*> windows;

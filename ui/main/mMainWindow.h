@@ -2,6 +2,8 @@
 // The start-up module's procedures that act on windows: showing and hiding the main window,
 // balloon tips on its tray icon, the collection of loaded windows, and the shutdown.
 
+#include "storage/NoticeKey.h"
+
 #include <QString>
 
 class QWidget;
@@ -24,6 +26,12 @@ void MainFormAtStart(bool firstRun);
 /// it either, a warning or an error is listed in the notice window (ui/main/NoticeWindow.h)
 /// and an information shows in the status bar.
 void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIconIndex);
+/// The same for a notice of the state `key` (storage/NoticeKey.h): in the notice window it takes
+/// the place of the key's notice before it, and TakeBackNotice takes it back.
+void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIconIndex, const storage::NoticeKey& key);
+/// The state `key` told of is over: its notice leaves the notice window. (A balloon goes by
+/// itself, and a desktop message is the notification service's.)
+void TakeBackNotice(const storage::NoticeKey& key);
 /// True when a loaded window is named `sFormName` (its design name, exact and case-sensitive).
 bool isLoad(const QString& sFormName);
 /// The loaded windows of the program (top-level widgets with a design name), oldest first.

@@ -161,6 +161,13 @@ protected:
         gForm1->Load();
         return *gForm1;
     }
+    /// No notification area and no notification service: a warning is listed in the notice
+    /// window.
+    void withoutDesktopServices() {
+        tray->available = false;
+        tray->shown = false;
+        notifications->available = false;
+    }
     /// Moves the clock and runs one scheduler tick.
     void tickAt(vb::VbDate now) {
         clock.set(now);

@@ -18,6 +18,7 @@
 #include "texts/InterfaceTexts.h"
 #include "ui/editor/Form2.h"
 #include "ui/main/LaterStart.h"
+#include "ui/main/mMainWindow.h"
 #include "ui/main/NoticeWindow.h"
 #include "ui/main/TaskEditorOpener.h"
 #include "runtime/controls/VbComboBox.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 
 namespace maintest {
 namespace {
@@ -48,6 +50,14 @@ QStringList historyIn(OtherConnection& connection) {
 
 class DatabaseTrouble : public MainWindowTest {
 protected:
+    /// The main window loaded on the connected database, which it watches at its path.
+    Form1& loadWatchingTheFile() {
+        Form1& window = load();
+        storage::NoteConnected();
+        storage::NoteDatabaseFile();
+        tickAt(at(10, 0, 21));
+        return window;
+    }
     QString notice() const {
         const controls::StatusBarPane* pane = gForm1->StatusBar->findPane(0);
         return pane != nullptr && pane->isVisible() ? pane->text() : QString();
@@ -307,9 +317,7 @@ TEST_F(DatabaseTrouble, AFolderThatTurnsReadOnlyWhileRunningIsAWaitAndItsMinuteI
 // service it would be a window of its own), and the status bar keeps the state. A second press
 // is refused the same way.
 TEST_F(DatabaseTrouble, TheFirstSaveThatMeetsTheFileReadOnlySaysWhyInOneMessage) {
-    tray->available = false;
-    tray->shown = false;
-    notifications->available = false;
+    withoutDesktopServices();
     ASSERT_TRUE(mLogin::LoginCnn(true));
     load();
     tickAt(at(10, 0, 21));
@@ -438,10 +446,7 @@ TEST_F(DatabaseTrouble, ALaterStartNamingAFileThatIsNoTaskDatabaseLeavesTheDatab
 
 TEST_F(DatabaseTrouble, ADeletedFileIsToldAsGoneInAWrappingTipAndNothingStaysSaidOnceItIsPutBack) {
     addTask(TaskRow::once(at(10, 3)), QStringLiteral("at ten past three"), at(9, 0));
-    Form1& window = load();
-    storage::NoteConnected();
-    storage::NoteDatabaseFile();
-    tickAt(at(10, 0, 21));
+    Form1& window = loadWatchingTheFile();
     const QString away = documents.file(QStringLiteral("away.qlby"));
     ASSERT_EQ(std::rename(QFile::encodeName(db.path()).constData(), QFile::encodeName(away).constData()), 0);
 
@@ -467,10 +472,7 @@ TEST_F(DatabaseTrouble, ADeletedFileIsToldAsGoneInAWrappingTipAndNothingStaysSai
 // Another file renamed over the database asks for a login that waits for the user's next look
 // at the window; the user opens another database meanwhile.
 TEST_F(DatabaseTrouble, AnotherDatabaseTakenIntoUseLeavesNothingOfTheFileBeforeSaidOrWaiting) {
-    Form1& window = load();
-    storage::NoteConnected();
-    storage::NoteDatabaseFile();
-    tickAt(at(10, 0, 21));
+    Form1& window = loadWatchingTheFile();
     const QString other = documents.file(QStringLiteral("other.qlby"));
     const QString incoming = documents.file(QStringLiteral("incoming.qlby"));
     ASSERT_TRUE(QFile::copy(db.path(), other));
@@ -493,6 +495,70 @@ TEST_F(DatabaseTrouble, AnotherDatabaseTakenIntoUseLeavesNothingOfTheFileBeforeS
     QApplication::sendEvent(window.TabControl1, &press);
     EXPECT_FALSE(gNotConnected) << "no login of the file before waited to disconnect this one";
     EXPECT_EQ(gDatabasePath, other);
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// Without a notification area or service the notice of the database's state is listed in the
+// notice window; it is taken back once the state ends: a file moved away that comes back, a lock
+// held for minutes that goes. A notice of a moment told beside it stays until it is read; the
+// window with nothing left to say closes.
+TEST_F(DatabaseTrouble, TheNoticeOfAStateLeavesTheNoticeWindowWhenTheStateEnds) {
+    withoutDesktopServices();
+    // Its recording meets the lock.
+    addTask(TaskRow::once(at(10, 3)), QStringLiteral("at ten past three"), at(9, 0));
+    Form1& window = loadWatchingTheFile();
+    const QString away = documents.file(QStringLiteral("away.qlby"));
+    OtherConnection other(db.path());
+    const auto move = [](const QString& from, const QString& to) {
+        ASSERT_EQ(std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    };
+    const mainwindow::Notice backup{lggQuillaby, QStringLiteral("The backup failed."), 2, {}};
+    const struct {
+        const char* state;
+        std::function<void()> begin;
+        QString told;
+        std::function<void()> end;
+        bool momentBeside;
+    } cases[] = {
+        {"moved away",
+         [&] {
+             move(db.path(), away);
+             tickAt(at(10, 1, 1));
+         },
+         lggDatabaseNotThere.arg(db.path()),
+         [&] {
+             move(away, db.path());
+             window.watchDatabaseFile();
+         },
+         false},
+        {"held for minutes",
+         [&] {
+             ASSERT_TRUE(other.run("BEGIN IMMEDIATE"));
+             for (const vb::VbDate busy : {at(10, 3, 2), at(10, 4, 0), at(10, 4, 5), at(10, 5, 5)}) tickAt(busy);
+         },
+         lggDatabaseBusy.arg(db.path()),
+         [&] {
+             ASSERT_TRUE(other.run("ROLLBACK"));
+             tickAt(at(10, 5, 11));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        if (c.momentBeside) mMain::DisplayBalloon(backup.title, backup.text, backup.iconKind);
+        c.begin();
+        ASSERT_NE(mainwindow::NoticeWindow::shown(), nullptr);
+        ASSERT_EQ(mainwindow::NoticeWindow::shown()->notices().first().text, c.told);
+        c.end();
+        EXPECT_TRUE(notice().isEmpty());
+        if (c.momentBeside) {
+            ASSERT_NE(mainwindow::NoticeWindow::shown(), nullptr);
+            EXPECT_EQ(mainwindow::NoticeWindow::shown()->notices(), QList<mainwindow::Notice>{backup});
+            EXPECT_EQ(mainwindow::NoticeWindow::shown()->windowTitle(), backup.title);
+        } else {
+            EXPECT_EQ(mainwindow::NoticeWindow::shown(), nullptr) << "nothing left to say";
+        }
+    }
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 

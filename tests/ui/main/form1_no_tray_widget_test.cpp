@@ -8,6 +8,7 @@
 
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/NoticeList.h"
 #include "ui/main/NoticeWindow.h"
 #include "ui/main/ProgramMessages.h"
 #include "ui/main/mMainWindow.h"
@@ -26,6 +27,7 @@
 #include <QStatusBar>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -190,9 +192,7 @@ TEST_F(NoTray, AMessageNoDesktopServiceTakesGoesToTheStatusBarOrTheNoticeWindowN
         QString text;
     } cases[] = {{0, QStringLiteral("message 0")}, {1, longText}, {2, QStringLiteral("message 2")}, {3, QStringLiteral("message 3")}};
     Form1& window = load();
-    tray->available = false;
-    tray->shown = false;
-    notifications->available = false;
+    withoutDesktopServices();
     const controls::StatusBarPane& pane = *window.StatusBar->findPane(0);
     QList<mainwindow::NoticeWindow::Notice> listed;
     for (const auto& c : cases) {
@@ -208,11 +208,11 @@ TEST_F(NoTray, AMessageNoDesktopServiceTakesGoesToTheStatusBarOrTheNoticeWindowN
             EXPECT_TRUE(pane.label()->toolTip().contains(c.text.toHtmlEscaped())) << "the whole text";
             continue;
         }
-        listed.append({QStringLiteral("Quillaby"), c.text, c.icon});
+        listed.prepend({QStringLiteral("Quillaby"), c.text, c.icon, {}});
         const mainwindow::NoticeWindow* notices = mainwindow::NoticeWindow::shown();
         ASSERT_NE(notices, nullptr);
         EXPECT_TRUE(notices->isVisible());
-        EXPECT_EQ(notices->notices(), listed) << "every notice not yet read";
+        EXPECT_EQ(notices->notices(), listed) << "every notice not yet read, the newest first";
     }
     EXPECT_TRUE(boxes->shown.isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -224,9 +224,7 @@ TEST_F(NoTray, AMessageNoDesktopServiceTakesGoesToTheStatusBarOrTheNoticeWindowN
 // front of the main window, as its dialogs do; while the main window is minimized it is a window
 // of its own, not hidden with it.
 TEST_F(NoTray, ANoticeToldBeforeTheMainWindowExistsShowsInFrontOfIt) {
-    tray->available = false;
-    tray->shown = false;
-    notifications->available = false;
+    withoutDesktopServices();
     const struct {
         const char* mainWindow;
         bool minimized;
@@ -257,12 +255,10 @@ TEST_F(NoTray, WhileANoticeIsOpenAPopupsOKWorksAndNoNoticeIsLost) {
     gPopupPosition = 1;
     gPopupAnimation = 0;
     gEnablePrivateProtection = false;
-    tray->available = false;
-    tray->shown = false;
-    notifications->available = false;
+    withoutDesktopServices();
     Form1& window = load();
     window.show();
-    const mainwindow::NoticeWindow::Notice first{lggDatabaseNotWritableTitle, QStringLiteral("first"), 2};
+    const mainwindow::NoticeWindow::Notice first{lggDatabaseNotWritableTitle, QStringLiteral("first"), 2, {}};
     mMain::DisplayBalloon(first.title, first.text, first.iconKind);
     QCoreApplication::processEvents();
     const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
@@ -286,12 +282,12 @@ TEST_F(NoTray, WhileANoticeIsOpenAPopupsOKWorksAndNoNoticeIsLost) {
     EXPECT_EQ(popup.state(), controls::PopupState::Closed) << "the popup's OK is not held back";
     EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 0) << "the reminder " << due << " is acknowledged";
 
-    const mainwindow::NoticeWindow::Notice second{lggQuillaby, QStringLiteral("second"), 3};
+    const mainwindow::NoticeWindow::Notice second{lggQuillaby, QStringLiteral("second"), 3, {}};
     mMain::DisplayBalloon(second.title, second.text, second.iconKind);
     mMain::DisplayBalloon(first.title, first.text, first.iconKind);
     ASSERT_FALSE(notices.isNull()) << "the notice stays open";
     EXPECT_TRUE(notices->isVisible());
-    EXPECT_EQ(notices->notices(), (QList<mainwindow::NoticeWindow::Notice>{first, second}));
+    EXPECT_EQ(notices->notices(), (QList<mainwindow::NoticeWindow::Notice>{second, first}));
     EXPECT_EQ(notices->windowTitle(), second.title) << "titled by the newest";
     EXPECT_TRUE(boxes->shown.isEmpty());
 
@@ -302,6 +298,53 @@ TEST_F(NoTray, WhileANoticeIsOpenAPopupsOKWorksAndNoNoticeIsLost) {
     EXPECT_EQ(mainwindow::NoticeWindow::shown()->notices(), QList<mainwindow::NoticeWindow::Notice>{first})
         << "a notice after the reading opens the window anew";
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// The newest notice is what the window shows first, whole, and the window fits it: a second,
+// longer notice grows the window, and a list longer than a part of the screen scrolls with the
+// newest at its top.
+TEST_F(NoTray, TheNewestNoticeShowsFirstAndWholeInAWindowThatFitsIt) {
+    withoutDesktopServices();
+    Form1& window = load();
+    window.show();
+    mMain::DisplayBalloon(lggQuillaby, QStringLiteral("The backup failed."), 2);
+    QCoreApplication::processEvents();
+    const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
+    ASSERT_FALSE(notices.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices->isVisible(); }));
+    const auto* list = notices->findChild<mainwindow::NoticeList*>();
+    ASSERT_NE(list, nullptr);
+    const int heightOfOne = notices->height();
+    const QString path = QStringLiteral("/home/someone/Documents/Quillaby/reminders.qlby");
+    const QString longer = lggDatabaseNotWritable.arg(path, QStringLiteral("The file system is read-only"));
+    const int workHeight = os::services().screens().primary().workArea.height();
+    const struct {
+        const char* told;
+        QStringList texts;
+        QString newest;
+        bool scrolls;
+    } cases[] = {
+        {"a longer second notice", {longer}, longer, false},
+        {"forty more", [] {
+             QStringList many;
+             for (int i = 0; i < 40; ++i) many << QStringLiteral("Notice %1 of many.").arg(i);
+             return many;
+         }(), QStringLiteral("Notice 39 of many."), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        for (const QString& text : c.texts) mMain::DisplayBalloon(lggDatabaseNotWritableTitle, text, 2);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(notices.isNull());
+        EXPECT_EQ(notices->notices().first().text, c.newest) << "the newest first";
+        EXPECT_EQ(notices->windowTitle(), lggDatabaseNotWritableTitle);
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0) << "the list shows its top";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->viewport()->height() >= list->rows().height(0); }))
+            << "the newest whole: " << list->viewport()->height() << " for " << list->rows().height(0);
+        EXPECT_GT(notices->height(), heightOfOne) << "grown";
+        EXPECT_LE(notices->height(), workHeight);
+        EXPECT_EQ(list->verticalScrollBar()->maximum() > 0, c.scrolls);
+    }
 }
 
 }  // namespace

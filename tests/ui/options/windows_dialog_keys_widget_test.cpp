@@ -62,7 +62,7 @@ private:
 
 /// The notice window, open with one notice.
 QWidget* aNoticeWindow() {
-    mainwindow::NoticeWindow::tell({QStringLiteral("Quillaby"), QStringLiteral("The backup failed."), 2});
+    mainwindow::NoticeWindow::tell({QStringLiteral("Quillaby"), QStringLiteral("The backup failed."), 2, {}});
     return mainwindow::NoticeWindow::shown();
 }
 

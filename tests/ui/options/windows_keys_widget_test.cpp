@@ -77,7 +77,7 @@ QList<SmallWindow> smallWindows() {
     return {
         {"close notice", [] { return new Form5(nullptr, false); }},
         {"notice window", [] {
-             mainwindow::NoticeWindow::tell({QStringLiteral("Quillaby"), QStringLiteral("The backup failed."), 2});
+             mainwindow::NoticeWindow::tell({QStringLiteral("Quillaby"), QStringLiteral("The backup failed."), 2, {}});
              return static_cast<QWidget*>(mainwindow::NoticeWindow::shown());
          }},
         {"reminder window", [] {
