@@ -12,12 +12,17 @@ program to open web pages), each case with a home of its own (tests/isolate.sh):
                            (openbox, started by the case on its display): the notice that the file
                            cannot be written stands in front of the main window, which keeps the
                            keyboard (root only, for the read-only bind mount; else the skip code)
+  notice_stays_in_front    under openbox, another program holds the database from before the
+                           start: the notice that reminders wait is the main window's dialog
+                           (WM_TRANSIENT_FOR), stays in front of it after a click into the main
+                           window, and is taken back once the file is free
 
 The helpers and the way a case ends are those of program_test.py.
 """
 
 import os
 import signal
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -129,6 +134,21 @@ def window_ids(name):
     return [int(word.strip(" ,\n"), 16) for word in value.split(",") if word.strip(" ,\n")]
 
 
+def main_window_and_notice(process, title):
+    """The main window of `process` and its notice window titled `title`, once both show."""
+    program.wait_until(lambda: program.main_windows(process) and program.windows_named(process, title), 30,
+                       "the main window and the notice")
+    (main,) = (int(window) for window in program.main_windows(process))
+    (notice,) = (int(window) for window in program.windows_named(process, title))
+    return main, notice
+
+
+def in_front(window, other):
+    """Whether the desktop stacks `window` above `other`."""
+    stacking = window_ids("_NET_CLIENT_LIST_STACKING")
+    return stacking.index(window) > stacking.index(other)
+
+
 def notice_at_start_in_front():
     trouble.in_private_mounts()
     manager = window_manager()
@@ -136,15 +156,41 @@ def notice_at_start_in_front():
         program.make_database()
         trouble.make_read_only(program.DATA_FOLDER)
         process = program.start()
-        title = "The reminder database cannot be written"
-        program.wait_until(lambda: program.main_windows(process) and program.windows_named(process, title), 30,
-                           "the main window and the notice")
-        (main,) = (int(window) for window in program.main_windows(process))
-        (notice,) = (int(window) for window in program.windows_named(process, title))
+        main, notice = main_window_and_notice(process, "The reminder database cannot be written")
         program.wait_until(lambda: window_ids("_NET_ACTIVE_WINDOW") == [main], 30,
                            "the main window to keep the keyboard")
-        stacking = window_ids("_NET_CLIENT_LIST_STACKING")
-        assert stacking.index(notice) > stacking.index(main), "the notice in front of the main window"
+        assert in_front(notice, main), "the notice in front of the main window"
+        no_program_error(process)
+        assert program.stop(process) == 0
+    finally:
+        manager.terminate()
+        manager.wait()
+
+
+def transient_for(window):
+    """The window that `window` names as its owner (WM_TRANSIENT_FOR), or None."""
+    value = subprocess.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"], capture_output=True, text=True).stdout
+    return int(value.split("#")[1].strip(), 16) if "window id #" in value else None
+
+
+def notice_stays_in_front():
+    manager = window_manager()
+    try:
+        program.make_database()
+        holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
+        holder.execute("BEGIN EXCLUSIVE")
+        holder.execute("UPDATE Tasks SET Note = Note")
+        process = program.start()
+        title = "Reminders are waiting"
+        main, notice = main_window_and_notice(process, title)
+        assert transient_for(notice) == main, "the notice is the main window's dialog"
+        # A click into the main window beside the notice, which stands over its middle.
+        program.click_in_window(str(main), 20, program.window_size(str(main))[1] // 2)
+        program.wait_until(lambda: window_ids("_NET_ACTIVE_WINDOW") == [main], 30, "the click to activate the main window")
+        assert in_front(notice, main), "the notice still in front of the main window"
+        holder.execute("ROLLBACK")
+        holder.close()
+        program.wait_until(lambda: not program.windows_named(process, title), 30, "the notice to be taken back")
         no_program_error(process)
         assert program.stop(process) == 0
     finally:

@@ -51,8 +51,9 @@ void NoticeWindow::takeBack(const storage::NoticeKey& key) {
 NoticeWindow* NoticeWindow::shown() { return gNoticeWindow.data(); }
 
 NoticeWindow::NoticeWindow()
-    // Not kept above every window: a box the user must answer is never under it.
-    : QWidget(nullptr, Qt::Window), bnClose(new QPushButton(this)) {
+    // A dialog of the main window, not kept above every window: a box the user must answer is
+    // never under it.
+    : QWidget(nullptr, Qt::Dialog), bnClose(new QPushButton(this)) {
     // A window of the program, closed with the others at the end.
     setObjectName(QStringLiteral("frmNotices"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -118,10 +119,6 @@ bool NoticeWindow::mainWindowOnItsWay() {
 }
 
 void NoticeWindow::showInFront() {
-    if (isVisible()) {
-        raise();
-        return;
-    }
     if (mainWindowOnItsWay()) {
         // Held until the main window is on screen: a filter on the application sees it show,
         // change its state and come on screen.
@@ -129,11 +126,19 @@ void NoticeWindow::showInFront() {
         waitingForMainWindow_ = true;
         return;
     }
-    // Kept in front of the main window by the desktop, as its dialogs are; a window of its own
-    // while the main window is minimized or hidden, where it would be hidden with it.
+    if (!followingMainWindow_) {
+        // A notice of its own becomes the main window's dialog once that comes on screen.
+        gForm1->installEventFilter(this);
+        followingMainWindow_ = true;
+    }
+    // A dialog of the main window while that is on screen: the desktop keeps it in front of the
+    // main window, whatever is clicked there, and minimizes it with the main window. A notice
+    // told while the main window is minimized or hidden is a window of its own, where it is seen.
     QWidget* owner = gForm1->isVisible() && !gForm1->isMinimized() ? gForm1 : nullptr;
+    // A window of another owner is made anew, hidden meanwhile, and placed as a new one.
     if (parentWidget() != owner) setParent(owner, windowFlags());
-    placeOnScreen();
+    if (!isVisible()) placeOnScreen();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
 }
@@ -145,6 +150,9 @@ bool NoticeWindow::eventFilter(QObject* watched, QEvent* event) {
         qApp->removeEventFilter(this);
         waitingForMainWindow_ = false;
         // Shown once the main window has taken its place on screen, after this event.
+        QMetaObject::invokeMethod(this, &NoticeWindow::showInFront, Qt::QueuedConnection);
+    } else if (watched == gForm1 && (type == QEvent::Show || type == QEvent::WindowStateChange) && isVisible() &&
+               parentWidget() == nullptr && !gForm1->isMinimized()) {
         QMetaObject::invokeMethod(this, &NoticeWindow::showInFront, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);

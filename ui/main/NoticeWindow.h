@@ -52,7 +52,8 @@ private:
     NoticeWindow();
     void add(const Notice& notice);
     /// Shows the window in front of the main window, without taking the keyboard; while the
-    /// main window is still coming, once it is on screen.
+    /// main window is still coming, once it is on screen. A notice told while the main window
+    /// is minimized or hidden stands on its own until the main window is back.
     void showInFront();
     static bool mainWindowOnItsWay();
     /// As tall as the newest notice needs, and the older ones up to a part of the screen.
@@ -62,6 +63,7 @@ private:
 
     NoticeList* list_;
     bool waitingForMainWindow_ = false;
+    bool followingMainWindow_ = false;
 };
 
 }  // namespace mainwindow

@@ -221,8 +221,8 @@ TEST_F(NoTray, AMessageNoDesktopServiceTakesGoesToTheStatusBarOrTheNoticeWindowN
 
 // A notice told while the start connects the database, before the main window exists, waits for
 // it: shown first, it would be placed under the main window that maps after it. It then stands in
-// front of the main window, as its dialogs do; while the main window is minimized it is a window
-// of its own, not hidden with it.
+// front of the main window, as its dialogs do; told while the main window is minimized it is a
+// window of its own, not hidden with it, and the main window's dialog again once that is restored.
 TEST_F(NoTray, ANoticeToldBeforeTheMainWindowExistsShowsInFrontOfIt) {
     withoutDesktopServices();
     const struct {
@@ -241,6 +241,13 @@ TEST_F(NoTray, ANoticeToldBeforeTheMainWindowExistsShowsInFrontOfIt) {
         if (c.minimized) gForm1->showMinimized();
         EXPECT_TRUE(QTest::qWaitFor([&] { return notices->isVisible(); })) << "once the main window is there";
         EXPECT_EQ(notices->parentWidget(), c.minimized ? nullptr : gForm1);
+        gForm1->showNormal();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notices->parentWidget() == gForm1 && notices->isVisible(); }))
+            << "in front of the main window again";
+        // Minimized with the main window, as its dialog; a notice told meanwhile is seen.
+        gForm1->showMinimized();
+        mMain::DisplayBalloon(lggDatabaseNotWritableTitle, QStringLiteral("told while minimized"), 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notices->parentWidget() == nullptr && notices->isVisible(); }));
         delete notices;
         delete gForm1;
         gForm1 = nullptr;
