@@ -2,6 +2,8 @@
 
 #include "ui/main/Form1.h"
 #include "ui/main/NoticeList.h"
+#include "ui/main/UpgradeProgressWindow.h"
+#include "ui/main/WindowsApart.h"
 #include "ui/main/mCommonWindows.h"
 
 #include "runtime/controls/DialogKeys.h"
@@ -49,6 +51,10 @@ void NoticeWindow::takeBack(const storage::NoticeKey& key) {
 }
 
 NoticeWindow* NoticeWindow::shown() { return gNoticeWindow.data(); }
+
+void NoticeWindow::keepClearOfProgress() {
+    if (gNoticeWindow != nullptr && gNoticeWindow->isVisible()) gNoticeWindow->standClearOfProgress();
+}
 
 NoticeWindow::NoticeWindow()
     // A dialog of the main window, not kept above every window: a box the user must answer is
@@ -162,15 +168,25 @@ void NoticeWindow::fitToNotices() {
     list_->setFixedHeight(list_->fittingHeight(workArea().height() * 2 / 3));
     adjustSize();
     if (!isVisible()) return;
-    // Grown by a notice: still inside the screen's work area.
+    // Grown by a notice: still inside the screen's work area, and clear of the progress window.
     const QRect onScreen = os::clampOntoScreens(frameGeometry(), os::services().screens().screens());
     if (onScreen.topLeft() != frameGeometry().topLeft()) move(onScreen.topLeft());
+    standClearOfProgress();
 }
 
 void NoticeWindow::placeOnScreen() {
     const QRect work = workArea();
     const QRect centred(work.center() - QPoint(width() / 2, height() / 2), size());
     move(os::clampOntoScreens(centred, os::services().screens().screens()).topLeft());
+    standClearOfProgress();
+}
+
+void NoticeWindow::standClearOfProgress() {
+    const QWidget* progress = UpgradeProgressWindow::shown();
+    if (progress == nullptr) return;
+    const QRect frame = frameOf(*this);
+    const QRect apart = placedApart(frame, frameOf(*progress), workArea());
+    if (apart != frame) move(apart.topLeft());
 }
 
 }  // namespace mainwindow

@@ -32,6 +32,8 @@ public:
     static void takeBack(const storage::NoticeKey& key);
     /// The notice window while it is open; nullptr otherwise.
     static NoticeWindow* shown();
+    /// The notice window, where it is open, steps aside from the upgrade's progress window.
+    static void keepClearOfProgress();
 
     ~NoticeWindow() override;
 
@@ -59,6 +61,8 @@ private:
     /// As tall as the newest notice needs, and the older ones up to a part of the screen.
     void fitToNotices();
     void placeOnScreen();
+    /// Moved where it covers nothing of the upgrade's progress window, when that is shown.
+    void standClearOfProgress();
     void setCaptions();
 
     NoticeList* list_;

@@ -1,6 +1,7 @@
 #include "ui/main/UpgradeProgressWindow.h"
 
 #include "ui/main/Form1.h"
+#include "ui/main/NoticeWindow.h"
 
 #include "runtime/vb/AppFacts.h"
 #include "texts/InterfaceTexts.h"
@@ -14,11 +15,43 @@
 
 namespace mainwindow {
 
+namespace {
+
+/// The window of the progress: wherever it comes to stand (placed, framed by the desktop,
+/// moved), the notice window steps aside from it.
+class ProgressWidget final : public QWidget {
+public:
+    ProgressWidget() : QWidget(nullptr, Qt::Dialog) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        NoticeWindow::keepClearOfProgress();
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        NoticeWindow::keepClearOfProgress();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        NoticeWindow::keepClearOfProgress();
+    }
+};
+
+QPointer<QWidget> gProgressWindow;
+
+}  // namespace
+
 UpgradeProgressWindow::UpgradeProgressWindow() = default;
 UpgradeProgressWindow::~UpgradeProgressWindow() { delete window_.data(); }
 
+QWidget* UpgradeProgressWindow::shown() {
+    return gProgressWindow != nullptr && gProgressWindow->isVisible() ? gProgressWindow.data() : nullptr;
+}
+
 void UpgradeProgressWindow::build() {
-    window_ = new QWidget(nullptr, Qt::Dialog);
+    window_ = new ProgressWidget;
+    gProgressWindow = window_;
     window_->setWindowTitle(vb::kProgramTitle);
     window_->setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(window_.data());

@@ -1,8 +1,9 @@
 #pragma once
 // The small window that shows how far the upgrade of a large task database has got while it
 // runs on a thread of its own (storage/BackgroundUpgrade.h). It blocks nothing: the main window
-// and the reminders go on beside it (it stands over the main window once that shows), and it
-// goes when the upgrade is over. The start procedure installs it.
+// and the reminders go on beside it (it stands over the main window once that shows; the notice
+// window steps aside from it), and it goes when the upgrade is over. The start procedure installs
+// it.
 
 #include "storage/BackgroundUpgrade.h"
 
@@ -26,6 +27,8 @@ public:
 
     /// The window, once it was shown (tests look at it).
     QWidget* window() const { return window_.data(); }
+    /// The progress window while it is shown; nullptr otherwise.
+    static QWidget* shown();
 
 private:
     void build();

@@ -11,6 +11,7 @@
 #include "ui/main/NoticeList.h"
 #include "ui/main/NoticeWindow.h"
 #include "ui/main/ProgramMessages.h"
+#include "ui/main/UpgradeProgressWindow.h"
 #include "ui/main/mMainWindow.h"
 #include "ui/reminders/ReminderHandler.h"
 #include "ui/reminders/mPopup.h"
@@ -351,6 +352,39 @@ TEST_F(NoTray, TheNewestNoticeShowsFirstAndWholeInAWindowThatFitsIt) {
         EXPECT_GT(notices->height(), heightOfOne) << "grown";
         EXPECT_LE(notices->height(), workHeight);
         EXPECT_EQ(list->verticalScrollBar()->maximum() > 0, c.scrolls);
+    }
+}
+
+// The notice window never covers the upgrade's progress window, whichever of them shows first.
+// The main window stands where the progress window comes in the middle of the screen, where the
+// notice window would open.
+TEST_F(NoTray, TheNoticeWindowStandsClearOfTheUpgradesProgressWindow) {
+    withoutDesktopServices();
+    Form1& window = load();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect work = os::services().screens().primary().workArea;
+    const QRect main = window.frameGeometry();
+    window.move(work.center() - QPoint(main.width() / 2, main.height() / 2 + main.height() / 4));
+    for (const bool progressFirst : {true, false}) {
+        SCOPED_TRACE(progressFirst ? "the progress first" : "the notice first");
+        mainwindow::UpgradeProgressWindow progress;
+        const auto showProgress = [&] {
+            progress.showUpgradeProgress(db.path(), 1, 10);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return progress.window()->isVisible(); }));
+        };
+        if (progressFirst) showProgress();
+        mMain::DisplayBalloon(lggDatabaseBusyTitle, lggDatabaseUpgrading.arg(db.path()), 2);
+        const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
+        ASSERT_FALSE(notices.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices->isVisible(); }));
+        if (!progressFirst) showProgress();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(notices->frameGeometry().intersects(progress.window()->frameGeometry()))
+            << "the notice at " << notices->frameGeometry().y() << " + " << notices->frameGeometry().height()
+            << ", the progress at " << progress.window()->frameGeometry().y();
+        EXPECT_TRUE(work.contains(notices->frameGeometry()));
+        delete notices;
     }
 }
 
