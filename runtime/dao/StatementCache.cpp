@@ -4,6 +4,7 @@
 #include "runtime/dao/SqliteErrors.h"
 
 #include <sqlite3.h>
+#include <utility>
 
 namespace dao::detail {
 namespace {
@@ -22,6 +23,8 @@ bool onlyBlanksOrComments(const char* tail) {
 }  // namespace
 
 Statement StatementCache::take(const QString& sql) {
+    if (last_ && lastSql_.isSharedWith(sql))
+        return Statement(db_, std::exchange(last_, nullptr), this, sql);
     if (sqlite3_stmt* idle = idle_.take(sql))
         return Statement(db_, idle, this, sql);
     const QByteArray text = sql.toUtf8();
@@ -62,6 +65,15 @@ void StatementCache::finalize(sqlite3_stmt* statement) {
 void StatementCache::giveBack(const QString& sql, sqlite3_stmt* statement) {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (!last_) {
+        last_ = statement;
+        lastSql_ = sql;
+        return;
+    }
+    keepIdle(sql, statement);
+}
+
+void StatementCache::keepIdle(const QString& sql, sqlite3_stmt* statement) {
     // The program's statements are a fixed set (values are bound, never part of the text);
     // the limit only keeps an unexpected stream of texts from holding memory for ever.
     if (idle_.size() >= kMaxIdleStatements && !idle_.contains(sql))
@@ -75,6 +87,9 @@ void StatementCache::giveBack(const QString& sql, sqlite3_stmt* statement) {
 }
 
 void StatementCache::clear() {
+    if (last_)
+        finalize(std::exchange(last_, nullptr));
+    lastSql_.clear();
     for (sqlite3_stmt* statement : std::as_const(idle_))
         finalize(statement);
     idle_.clear();

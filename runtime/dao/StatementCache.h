@@ -35,12 +35,17 @@ public:
 
 private:
     void finalize(sqlite3_stmt* statement);
+    void keepIdle(const QString& sql, sqlite3_stmt* statement);
 
     sqlite3* db_;
     StatementTimer* timer_;
     TableWrites* writes_;
     QHash<sqlite3_stmt*, TableWrites::Tables> writtenTables_;  // statements that write only
     QHash<QString, sqlite3_stmt*> idle_;
+    /// The statement given back last, known by its text's own data: a loop that runs one
+    /// statement row after row takes it again without hashing its (often long) text.
+    QString lastSql_;
+    sqlite3_stmt* last_ = nullptr;
 };
 
 }  // namespace dao::detail

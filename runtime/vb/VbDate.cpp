@@ -66,10 +66,27 @@ double VbDate::toOADate() const {
 }
 
 QString VbDate::toStorageText() const {
+    // Written digit by digit: every row a pass or a store writes has its dates in this form,
+    // and a formatted print costs several times as much.
     const civil::YearMonthDay ymd = civilOf(*this);
     const qint32 s = secondOfDay();
-    return QString::asprintf("%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(ymd.year),
-                             ymd.month, ymd.day, s / 3600, s / 60 % 60, s % 60);
+    if (ymd.year < 0 || ymd.year > 9999)
+        return QString::asprintf("%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(ymd.year), ymd.month,
+                                 ymd.day, s / 3600, s / 60 % 60, s % 60);
+    QString text(19, QLatin1Char('0'));
+    QChar* out = text.data();
+    const auto put = [&out](qint64 value, int digits, char after) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10) out[i] = QLatin1Char(char('0' + value % 10));
+        out += digits;
+        if (after != 0) *out++ = QLatin1Char(after);
+    };
+    put(ymd.year, 4, '-');
+    put(ymd.month, 2, '-');
+    put(ymd.day, 2, ' ');
+    put(s / 3600, 2, ':');
+    put(s / 60 % 60, 2, ':');
+    put(s % 60, 2, 0);
+    return text;
 }
 
 std::optional<VbDate> VbDate::fromStorageText(QStringView text) {
