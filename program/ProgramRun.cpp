@@ -21,7 +21,6 @@
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/AppFacts.h"
 #include "storage/DatabaseAvailability.h"
-#include "storage/OwedFacts.h"
 #include "storage/UserMessages.h"
 
 #include <QApplication>
@@ -30,9 +29,6 @@ namespace program {
 
 void InstallProgramHosts() {
     registry::install<ErrTrap::ErrorReportHost>(std::make_shared<errorwindow::ProgramErrorWindow>());
-    // What an earlier run carried out while the database could not be written; what became of
-    // its store (set aside, not usable) the main window tells once it runs.
-    registry::install<storage::OwedFacts>(storage::ProgramOwedFacts());
     // A task database that is busy, cannot be written or is damaged is a wait, no program error.
     registry::install<ErrTrap::PassingTrouble>(std::make_shared<storage::DatabaseTrouble>());
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());

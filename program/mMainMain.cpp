@@ -13,9 +13,11 @@
 #include "platform/mOSVersion.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/os/SingleInstance.h"
+#include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DeferredSecretWork.h"
+#include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
 #include "storage/mMainPreferencesReminder.h"
 #include "texts/InterfaceTexts.h"
@@ -50,6 +52,10 @@ bool startBeforeWindows(const QStringList& arguments, os::SingleInstance& instan
             os::MsgBox(lggAlreadyLaunched, os::msgbox::vbInformation);
         return false;
     }
+    // What an earlier run carried out while the database could not be written, opened by the
+    // copy that stays only; what became of its store (set aside, not usable) the main window
+    // tells once it runs.
+    registry::install<storage::OwedFacts>(storage::ProgramOwedFacts());
     mLanguageEng::LoadLanguage();
     mRegSettings::IniPreferences();
     PrepareDataFolder();
