@@ -20,7 +20,7 @@ namespace scheduler {
 namespace {
 
 const QString kTaskSql = QStringLiteral("SELECT ") + storage::schema::kScheduleColumns +
-                         QStringLiteral(", Done FROM Tasks WHERE ID = ?");
+                         QStringLiteral(", Done, Created FROM Tasks WHERE ID = ?");
 const QString kTaskRowSql = QStringLiteral("SELECT * FROM Tasks WHERE ID = ?");
 const QString kDueRowSql = QStringLiteral("SELECT ID FROM TasksShow WHERE TaskID = ? AND EventTime = ?");
 
@@ -54,6 +54,13 @@ qint32 dueRowOf(const dao::Database& database, const storage::OwedFact& fact) {
     return id;
 }
 
+/// Whether `task` can have had an occurrence at `eventTime`: not before the day before it was
+/// made (the header says why).
+bool taskCouldHave(const TaskRecord& task, vb::VbDate eventTime) {
+    if (task.Created.type() != vb::Variant::Type::Date) return true;
+    return eventTime >= vb::DateAdd(vb::Interval::Day, -1, task.Created.toDate().datePart());
+}
+
 /// The inode of a file as facts note it ("device:inode"): the device may change at the next
 /// mount, the inode stays while the file lives.
 QString inodeOf(const QString& file) { return file.section(QLatin1Char(':'), 1); }
@@ -75,7 +82,8 @@ QList<storage::OwedFact> ownedFacts(const storage::OwedFacts& facts, const OwedF
 bool OwedFactsOwner::owns(const storage::OwedFact& fact) const {
     if (fact.identity.isEmpty()) return false;
     if (!identity.isEmpty() && fact.identity == identity) return true;
-    if (formerIdentityHere && !formerIdentity.isEmpty() && fact.identity == formerIdentity) return true;
+    if (!formerIdentity.isEmpty() && fact.identity == formerIdentity)
+        return formerIdentityHere || (!fact.path.isEmpty() && fact.path == path);
     if (fact.identity != storage::OwedFactsKey(QString(), path)) return false;
     if (fact.file.isEmpty() || file.isEmpty()) return carriedNone;
     return inodeOf(fact.file) == inodeOf(file);
@@ -84,7 +92,7 @@ bool OwedFactsOwner::owns(const storage::OwedFact& fact) const {
 QStringList OwedFactsOwner::keys() const {
     QStringList keys;
     if (!identity.isEmpty()) keys << identity;
-    if (formerIdentityHere && !formerIdentity.isEmpty() && formerIdentity != identity) keys << formerIdentity;
+    if (!formerIdentity.isEmpty() && formerIdentity != identity) keys << formerIdentity;
     keys << storage::OwedFactsKey(QString(), path);
     return keys;
 }
@@ -121,6 +129,7 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
         result.otherDatabase = facts.size() - owned.size();
         if (owned.isEmpty()) return result;
         QList<storage::OwedFact> done;
+        QList<storage::OwedFact> refused;
         dao::TransactionGuard recording(workspace);
         mCheckTasks::RecordingTarget target{database, nullptr, checkSingleReminders, nullptr, {}};
         Tasks tasks(database, kTaskSql);
@@ -129,6 +138,11 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
             if (!task) {
                 ++result.taskGone;
                 done.append(fact);
+                continue;
+            }
+            if (!taskCouldHave(*task, fact.eventTime)) {
+                ++result.setAside;
+                refused.append(fact);
                 continue;
             }
             if (occurrenceInDatabase(database, fact.taskId, fact.eventTime)) {
@@ -144,6 +158,7 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
         recording.commit();
         const storage::OwedFacts::WritesTogether oneWrite(&facts);
         for (const storage::OwedFact& fact : done) facts.remove(fact.identity, fact.taskId, fact.eventTime);
+        for (const storage::OwedFact& fact : refused) facts.setAside(fact.identity, fact.taskId, fact.eventTime);
         return result;
     });
 }
@@ -163,7 +178,7 @@ QList<OccurrenceRow> OwedRowsOf(const dao::Database& database, const storage::Ow
     Tasks tasks(database, kTaskRowSql);
     for (const storage::OwedFact& fact : owed) {
         const std::optional<TaskRecord>& task = tasks[fact.taskId];
-        if (!task) continue;
+        if (!task || !taskCouldHave(*task, fact.eventTime)) continue;
         OccurrenceRow row;
         row.key = OccurrenceKey::owed(OwedFactId(facts, fact));
         row.task = *task;

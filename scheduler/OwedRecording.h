@@ -10,11 +10,20 @@
 // - the identity the file carried when it was connected, where that was made for the file at
 //   this path (a copy of the same database renamed over it); a copy elsewhere (a backup) that
 //   became a database of its own takes none of them;
+// - the identity the file carried when it was connected, for the facts made at this path while
+//   it carried that identity (a copy restored or moved here from another path, which gets an
+//   identity of its own as it becomes writable);
 // - for facts made while the file had no identity (its path is their key), the same file at
 //   that path: the inode noted with the facts (facts that noted none, and files whose system
 //   makes inode numbers up: a file that carried no identity before this connection). Another
 //   file without an identity at that path is another database.
 // Facts of another database are left as they are, so that the user can be told.
+//
+// What is read back from the store is checked against its task before it is shown or recorded:
+// an occurrence from before the day the task was made (its Created stamp, one day earlier for
+// a clock that was a little wrong then) is no fact of it. Such a fact is set aside in the store
+// (storage::OwedFacts::setAside). Tasks without a stamp (files of early versions) are taken at
+// their word; occurrences from before the facts' time bound are set aside when the store is read.
 //
 // What the user did with an owed reminder is applied by the caller (the reminder handling owns
 // acknowledging and postponing): the facts that carry an action stay until the caller has
@@ -58,6 +67,7 @@ struct OwedRecording {
     qsizetype alreadyRecorded = 0; ///< held by the history or the due list already
     qsizetype taskGone = 0;        ///< their task is no longer in the database: nothing to record
     qsizetype otherDatabase = 0;   ///< facts of another database, left as they are
+    qsizetype setAside = 0;        ///< from before their task existed: set aside
     /// Facts whose reminder the user acted on, with the ID of their due row now (0: the due
     /// list no longer holds it); the caller applies the action, then forgets the fact.
     QList<std::pair<qint32, storage::OwedFact>> actions;
@@ -80,7 +90,7 @@ const storage::OwedFact* OwedFactById(const storage::OwedFacts& facts, qint64 id
 /// The rows the lists show for the facts owed under `key` while they are owed: the history's
 /// rows of all, the due list's (`dueList`) of those whose reminder is due: not acted on yet, or
 /// put off to a time that has come. Their keys name the facts (OwedFactId); a fact whose task is
-/// gone shows none.
+/// gone, or that its task cannot have had, shows none.
 QList<OccurrenceRow> OwedRows(const dao::Database& database, const storage::OwedFacts& facts, const QString& key,
                               bool dueList);
 

@@ -8,16 +8,18 @@ namespace {
 
 using Type = vb::Variant::Type;
 
-bool isText(const vb::Variant& value) { return value.type() == Type::String; }
+bool isText(const vb::Variant& value) { return value.type() == Type::String && value.toString().size() <= kLongestText; }
 
 /// A date as stored: its text in the one form the store writes, in the program's range and not
 /// the zero date (which means "none" and is stored as none).
 std::optional<vb::VbDate> storedDate(const vb::Variant& value) {
     if (!isText(value)) return std::nullopt;
     const QString text = value.toString();
+    // Another spelling of the same moment would never match the row it names again: the one
+    // form written is the full one with a blank between date and time.
+    if (text.size() != 19 || text[10] != QLatin1Char(' ')) return std::nullopt;
     const std::optional<vb::VbDate> date = vb::VbDate::fromStorageText(text);
-    // Another spelling of the same moment would never match the row it names again.
-    if (!date || date->isZero() || date->toStorageText() != text) return std::nullopt;
+    if (!date || date->isZero()) return std::nullopt;
     return date;
 }
 

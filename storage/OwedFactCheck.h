@@ -28,12 +28,16 @@ struct StoredFact {
     vb::Variant file;
 };
 
+/// The longest text a fact holds (in characters): a database's key or path is at most a path
+/// of the system (4,096 bytes) and a word; anything longer is no fact, and is never kept.
+inline constexpr qsizetype kLongestText = 8192;
+
 /// The fact `stored` holds, or nothing when any of its fields is not what a fact holds: the
 /// database's key a text; the task a number from 1 on; the event and execution times dates in
 /// the program's range (years 100 to 9999, never the zero date) in the stored form
 /// "YYYY-MM-DD HH:MM:SS"; the planned time such a date or none; missed and "each start" 0 or 1;
 /// the action "none", "ok" or "later", a Later one with its time such a date or none (at the
-/// next start); the path and the file texts or none.
+/// next start); the path and the file texts or none; no text longer than kLongestText.
 std::optional<OwedFact> checkedFact(const StoredFact& stored);
 
 /// The stored form of the fact's fields.

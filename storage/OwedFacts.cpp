@@ -2,7 +2,9 @@
 
 #include "core/StateFolder.h"
 #include "runtime/dao/Database.h"
+#include "runtime/dao/FileId.h"
 #include "runtime/registry/Registry.h"
+#include "runtime/vb/Clock.h"
 #include "runtime/vb/VbError.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/ErrorClass.h"
@@ -29,6 +31,25 @@ OwedFacts::Occurrence occurrenceOf(const OwedFact& fact) {
 
 bool byEventTime(const OwedFact& a, const OwedFact& b) {
     return a.eventTime != b.eventTime ? a.eventTime < b.eventTime : a.taskId < b.taskId;
+}
+
+const QString kPathKeyPrefix = QStringLiteral("path:");
+
+/// The path a key names where the facts of a file without an identity go under its path.
+QString pathOfKey(const QString& key) { return key.startsWith(kPathKeyPrefix) ? key.mid(kPathKeyPrefix.size()) : QString(); }
+
+/// The file at `path` as a fact notes it ("device:inode"); empty where none is there or its file
+/// system makes inode numbers up.
+QString fileNotedAt(const QString& path) {
+    const std::optional<dao::files::FileId> file = dao::files::fileIdAt(path);
+    if (!file || !dao::files::keepsInodeNumbers(path)) return {};
+    return QStringLiteral("%1:%2").arg(file->device).arg(file->inode);
+}
+
+/// The oldest occurrence a fact read now may have.
+vb::VbDate oldestKept() {
+    constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
+    return vb::VbDate::fromSerialSeconds(vb::Now().serialSeconds() - OwedFacts::kKeptDays * kSecondsPerDay);
 }
 
 }  // namespace
@@ -77,7 +98,7 @@ QList<std::pair<QString, QString>> OwedFacts::databases() const {
             const OwedFact* fact = factById(id);
             if (fact != nullptr && (newest == nullptr || fact->id > newest->id)) newest = fact;
         }
-        if (newest != nullptr) databases.append({it.key(), newest->path});
+        if (newest != nullptr) databases.append({it.key(), newest->path.isEmpty() ? pathOfKey(it.key()) : newest->path});
     }
     return databases;
 }
@@ -105,16 +126,17 @@ qint64 OwedFacts::insert(OwedFact fact) {
     byDatabase_[fact.identity].insert(fact.id);
     if (fact.action == OwedAction::Later && !fact.back && !fact.laterTo.isZero())
         laterTimes_.insert(fact.laterTo.serialSeconds(), fact.id);
-    byId_.insert(fact.id, fact);
+    const qint64 id = fact.id;
+    byId_.insert(id, std::move(fact));
     ++generation_;
-    return fact.id;
+    return id;
 }
 
 qint64 OwedFacts::add(const OwedFact& fact) {
     if (const OwedFact* owed = find(fact.identity, fact.taskId, fact.eventTime)) return owed->id;
     OwedFact kept = fact;
     kept.back = false;
-    const qint64 id = insert(kept);
+    const qint64 id = insert(std::move(kept));
     note(byId_[id], fact.action == OwedAction::None ? Pending::Keep : Pending::KeepAction);
     return id;
 }
@@ -143,21 +165,43 @@ void OwedFacts::setAction(const QString& identity, qint32 taskId, vb::VbDate eve
     note(*fact, Pending::KeepAction);
 }
 
-void OwedFacts::remove(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
-    const Occurrence occurrence = occurrenceOf(identity, taskId, eventTime);
-    const qint64 id = byOccurrence_.take(occurrence);
-    const auto it = byId_.find(id);
-    if (it == byId_.end()) return;
-    const OwedFact fact = it.value();
-    byId_.erase(it);
+void OwedFacts::erase(const OwedFact& fact) {
+    byOccurrence_.remove(occurrenceOf(fact));
+    byId_.remove(fact.id);
     unscheduleLater(fact);
     const auto ids = byDatabase_.find(fact.identity);
     if (ids != byDatabase_.end()) {
-        ids->remove(id);
+        ids->remove(fact.id);
         if (ids->isEmpty()) byDatabase_.erase(ids);
     }
     ++generation_;
-    note(fact, Pending::Forget);
+}
+
+void OwedFacts::remove(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
+    const OwedFact* fact = find(identity, taskId, eventTime);
+    if (fact == nullptr) return;
+    const OwedFact gone = *fact;
+    erase(gone);
+    note(gone, Pending::Forget);
+}
+
+void OwedFacts::setAside(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
+    const OwedFact* fact = find(identity, taskId, eventTime);
+    if (fact == nullptr) return;
+    const OwedFact refused = *fact;
+    erase(refused);
+    ++news_.factsSetAside;
+    news_.setAsideIn = store_ != nullptr ? store_->path() : folder_;
+    note(refused, Pending::SetAside);
+}
+
+qsizetype OwedFacts::letGo(const QString& key) {
+    // What another copy left under the key goes as well.
+    refresh();
+    const QList<OwedFact> owed = factsOf(key);
+    const WritesTogether oneWrite(this);
+    for (const OwedFact& fact : owed) remove(fact.identity, fact.taskId, fact.eventTime);
+    return owed.size();
 }
 
 QList<OwedFact> OwedFacts::takeComingBack(vb::VbDate now) {
@@ -184,30 +228,48 @@ OwedFacts::WritesTogether::~WritesTogether() {
 
 void OwedFacts::note(const OwedFact& fact, Pending change) {
     if (folder_.isEmpty()) return;
-    const Occurrence occurrence = occurrenceOf(fact);
-    // An action noted before the row was written is written with it.
-    if (change == Pending::Keep && pending_.value(occurrence, change) == Pending::KeepAction)
-        change = Pending::KeepAction;
-    pending_.insert(occurrence, change);
+    notePending(occurrenceOf(fact), change);
     flush();
 }
 
-QList<OwedFactChange> OwedFacts::pendingChanges() const {
+void OwedFacts::notePending(const Occurrence& occurrence, Pending change) {
+    const auto noted = pending_.find(occurrence);
+    if (noted == pending_.end()) {
+        pending_.insert(occurrence, change);
+        pendingOrder_.append(occurrence);
+        return;
+    }
+    // An action noted before the row was written is written with it.
+    if (change != Pending::Keep || noted.value() != Pending::KeepAction) noted.value() = change;
+}
+
+QList<OwedFactChange> OwedFacts::pendingChanges(QList<OwedFact>& gone) const {
     QList<OwedFactChange> changes;
     changes.reserve(pending_.size());
-    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it) {
-        OwedFactChange change;
-        if (it.value() == Pending::Forget) {
-            change.kind = OwedFactChange::Kind::Forget;
-            change.fact.identity = it.key().database;
-            change.fact.taskId = it.key().task;
-            change.fact.eventTime = vb::VbDate::fromSerialSeconds(it.key().event);
-        } else {
-            change.kind =
-                it.value() == Pending::KeepAction ? OwedFactChange::Kind::KeepAction : OwedFactChange::Kind::Keep;
-            change.fact = byId_.value(byOccurrence_.value(it.key()));
+    // The occurrences that went are named by facts of their own, which stay where they are.
+    gone.reserve(pending_.size());
+    // In the order they were noted: a pass's facts go into the store's index in its order.
+    for (const Occurrence& occurrence : pendingOrder_) {
+        const Pending change = pending_.value(occurrence);
+        switch (change) {
+        case Pending::Forget:
+        case Pending::SetAside: {
+            OwedFact& key = gone.emplace_back();
+            key.identity = occurrence.database;
+            key.taskId = occurrence.task;
+            key.eventTime = vb::VbDate::fromSerialSeconds(occurrence.event);
+            const bool forget = change == Pending::Forget;
+            changes.append({forget ? OwedFactChange::Kind::Forget : OwedFactChange::Kind::SetAside, &key});
+            break;
         }
-        changes.append(change);
+        case Pending::Keep:
+        case Pending::KeepAction: {
+            const bool withAction = change == Pending::KeepAction;
+            changes.append({withAction ? OwedFactChange::Kind::KeepAction : OwedFactChange::Kind::Keep,
+                            &byId_.find(byOccurrence_.value(occurrence)).value()});
+            break;
+        }
+        }
     }
     return changes;
 }
@@ -219,8 +281,10 @@ void OwedFacts::flush() {
         return;
     }
     try {
-        store_->write(pendingChanges());
+        QList<OwedFact> gone;
+        store_->write(pendingChanges(gone));
         pending_.clear();
+        pendingOrder_.clear();
     } catch (const vb::VbError& error) {
         // Another copy writing a moment longer than the wait is tried again with the next change.
         if (classifyError(error.number()) != ErrorClass::Busy) noteNotKept();
@@ -247,32 +311,45 @@ void OwedFacts::openStore() {
     // A store no better than the one in use changes nothing.
     if (store_ != nullptr && !store->writable()) return;
     store_ = std::move(store);
-    qsizetype setAside = 0;
     try {
-        merge(store_->read(setAside));
+        readStore();
     } catch (const vb::VbError&) {
         // Not readable after all (damaged in its middle): read again at the next refresh.
         store_.reset();
-        return;
-    }
-    if (setAside > 0) {
-        news_.factsSetAside += setAside;
-        news_.setAsideIn = store_->path();
     }
 }
 
-void OwedFacts::merge(const QList<OwedFact>& kept) {
-    for (const OwedFact& row : kept) {
+void OwedFacts::readStore() {
+    OwedFactsStore::Read read = store_->read(oldestKept());
+    merge(std::move(read.facts));
+    if (read.refused > 0) {
+        news_.factsSetAside += read.refused;
+        news_.setAsideIn = store_->path();
+    }
+    if (read.tooOld > 0) {
+        news_.factsTooOld += read.tooOld;
+        news_.tooOldIn = store_->path();
+    }
+}
+
+void OwedFacts::merge(QList<OwedFact>&& kept) {
+    byId_.reserve(byId_.size() + kept.size());
+    byOccurrence_.reserve(byOccurrence_.size() + kept.size());
+    for (OwedFact& row : kept) {
         const Occurrence occurrence = occurrenceOf(row);
-        // Forgotten here, not yet in the store: it stays forgotten.
-        if (pending_.value(occurrence, Pending::Keep) == Pending::Forget) continue;
-        if (OwedFact* mine = mutableFact(row.identity, row.taskId, row.eventTime)) {
+        // Forgotten or set aside here, not yet in the store: it stays out.
+        if (!pending_.isEmpty()) {
+            const Pending change = pending_.value(occurrence, Pending::Keep);
+            if (change == Pending::Forget || change == Pending::SetAside) continue;
+        }
+        if (const auto owned = byOccurrence_.constFind(occurrence); owned != byOccurrence_.cend()) {
             // What the user did in another copy counts where nothing was done here.
-            if (mine->action == OwedAction::None && row.action != OwedAction::None)
-                applyAction(*mine, row.action, row.laterTo, row.laterEachStartup);
+            OwedFact& mine = byId_[owned.value()];
+            if (mine.action == OwedAction::None && row.action != OwedAction::None)
+                applyAction(mine, row.action, row.laterTo, row.laterEachStartup);
             continue;
         }
-        insert(row);
+        insert(std::move(row));
     }
 }
 
@@ -282,14 +359,7 @@ void OwedFacts::refresh() {
     if (store_ == nullptr || !store_->writable()) openStore();
     if (store_ == nullptr) return;
     try {
-        if (store_->changedElsewhere()) {
-            qsizetype setAside = 0;
-            merge(store_->read(setAside));
-            if (setAside > 0) {
-                news_.factsSetAside += setAside;
-                news_.setAsideIn = store_->path();
-            }
-        }
+        if (store_->changedElsewhere()) readStore();
     } catch (const vb::VbError&) {
         // Busy or damaged a moment: looked at again at the next refresh.
     }
@@ -300,20 +370,29 @@ void OwedFacts::takeOverLegacyFile() {
     const QString path = folder_ + QLatin1Char('/') + kLegacyFactsFileName;
     LegacyFacts legacy = readLegacyFacts(path);
     if (!legacy.setAsideTo.isEmpty()) news_.setAside.append(legacy.setAsideTo);
+    if (legacy.unreadable) news_.unreadable.append(path);
     if (!legacy.found) return;
     QList<StoredFact> refused;
-    QList<OwedFactChange> moved;
+    QList<qint64> movedIds;
     for (const StoredFact& stored : legacy.facts) {
-        const std::optional<OwedFact> fact = checkedFact(stored);
+        std::optional<OwedFact> fact = checkedFact(stored);
         if (!fact) {
             refused.append(stored);
             continue;
         }
+        // The file kept no path: a fact of a file without an identity names it in its key, and
+        // belongs to the file found there now (the one the earlier version last ran with).
+        if (const QString keyPath = pathOfKey(fact->identity); !keyPath.isEmpty()) {
+            fact->path = keyPath;
+            fact->file = fileNotedAt(keyPath);
+        }
         if (find(fact->identity, fact->taskId, fact->eventTime) != nullptr) continue;
-        const qint64 id = insert(*fact);
-        pending_.insert(occurrenceOf(*fact), Pending::KeepAction);
-        moved.append({OwedFactChange::Kind::KeepAction, byId_.value(id)});
+        notePending(occurrenceOf(*fact), Pending::KeepAction);
+        movedIds.append(insert(std::move(*fact)));
     }
+    QList<OwedFactChange> moved;
+    moved.reserve(movedIds.size());
+    for (const qint64 id : movedIds) moved.append({OwedFactChange::Kind::KeepAction, &byId_.find(id).value()});
     news_.factsSetAside += refused.size();
     if (store_ == nullptr || !store_->writable()) {
         // Moved at a later start; meanwhile its facts count here.
@@ -328,7 +407,8 @@ void OwedFacts::takeOverLegacyFile() {
         if (!refused.isEmpty()) news_.setAsideIn = path;
         return;
     }
-    for (const OwedFactChange& change : moved) pending_.remove(occurrenceOf(change.fact));
+    for (const OwedFactChange& change : moved) pending_.remove(occurrenceOf(*change.fact));
+    pendingOrder_.removeIf([this](const Occurrence& occurrence) { return !pending_.contains(occurrence); });
     if (!refused.isEmpty()) news_.setAsideIn = store_->path();
     QFile::remove(path);
 }
@@ -337,10 +417,13 @@ OwedFacts::News OwedFacts::takeNews() { return std::exchange(news_, News()); }
 
 QString OwedFacts::interned(const QString& text) {
     if (text.isEmpty()) return text;
+    // A pass hands the same texts over and over: the one kept already needs no look-up.
+    for (const QString& recent : recentlyInterned_)
+        if (recent.isSharedWith(text)) return recent;
     const auto it = interned_.constFind(text);
-    if (it != interned_.cend()) return it.value();
-    interned_.insert(text, text);
-    return text;
+    const QString kept = it != interned_.cend() ? it.value() : *interned_.insert(text, text);
+    recentlyInterned_[nextRecent_++ % recentlyInterned_.size()] = kept;
+    return kept;
 }
 
 OwedFacts& owedFacts() {
@@ -350,7 +433,7 @@ OwedFacts& owedFacts() {
 std::shared_ptr<OwedFacts> ProgramOwedFacts() { return std::make_shared<OwedFacts>(core::stateFolder()); }
 
 QString OwedFactsKey(const QString& identity, const QString& path) {
-    return identity.isEmpty() ? QStringLiteral("path:") + path : identity;
+    return identity.isEmpty() ? kPathKeyPrefix + path : identity;
 }
 
 QString ConnectedOwedFactsKey() { return OwedFactsKey(connectedDatabase().identity, gDatabasePath); }

@@ -18,6 +18,10 @@
 // the user is told, once, that reminders carried out now are recorded only while the program
 // runs. What the store holds is checked when read; another copy of the program sharing the
 // store adds and removes its own facts, and refresh() takes in what it left.
+//
+// Facts are kept for kKeptDays: a fact whose occurrence lies further back when it is read is
+// set aside in the store (a database that never came back, a clock that was wrong) and told
+// once. The facts of a database the user will not bring back can be let go (letGo).
 
 #include "runtime/vb/VbDate.h"
 
@@ -27,6 +31,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 namespace dao {
@@ -80,13 +85,24 @@ public:
         /// Facts that the check refused (storage/OwedFactCheck.h), set aside in `setAsideIn`.
         qsizetype factsSetAside = 0;
         QString setAsideIn;
-        /// The store that cannot be written now: what changes is kept in memory only.
+        /// The store that cannot be written now, or that refused a change: what changes is kept
+        /// in memory only.
         QString notKept;
+        /// Facts older than kKeptDays, set aside in `tooOldIn`.
+        qsizetype factsTooOld = 0;
+        QString tooOldIn;
+        /// Files of an earlier version that could not be read: left as they are, their facts
+        /// not used.
+        QStringList unreadable;
 
         bool any() const {
-            return !refused.isEmpty() || !setAside.isEmpty() || factsSetAside > 0 || !notKept.isEmpty();
+            return !refused.isEmpty() || !setAside.isEmpty() || factsSetAside > 0 || !notKept.isEmpty() ||
+                   factsTooOld > 0 || !unreadable.isEmpty();
         }
     };
+
+    /// How long a fact is kept, in days from its occurrence.
+    static constexpr qint64 kKeptDays = 90;
 
     /// Facts kept in memory only.
     OwedFacts();
@@ -119,6 +135,12 @@ public:
                    vb::VbDate laterTo = {}, bool laterEachStartup = false);
     /// The occurrence is recorded, or nothing more is owed of it.
     void remove(const QString& identity, qint32 taskId, vb::VbDate eventTime);
+    /// The occurrence is no fact after all (a time its task cannot have): it goes from memory
+    /// and stays in the store, set aside, and is counted in the news.
+    void setAside(const QString& identity, qint32 taskId, vb::VbDate eventTime);
+    /// Lets every fact owed under the database key `key` go, also those another copy left in the
+    /// store: the user gave that database up. The number of facts let go.
+    qsizetype letGo(const QString& key);
     /// The reminders put off to a time that has come by `now` and that are not due again yet:
     /// from now on they are (OwedFact::back). A reminder put off to the next start is due again
     /// from the start after the one that put it off.
@@ -157,18 +179,23 @@ public:
     };
 
 private:
-    enum class Pending { Keep, KeepAction, Forget };
+    enum class Pending { Keep, KeepAction, Forget, SetAside };
 
     qint64 insert(OwedFact fact);
     OwedFact* mutableFact(const QString& identity, qint32 taskId, vb::VbDate eventTime);
     void applyAction(OwedFact& fact, OwedAction action, vb::VbDate laterTo, bool laterEachStartup);
     void unscheduleLater(const OwedFact& fact);
     void note(const OwedFact& fact, Pending change);
+    void notePending(const Occurrence& occurrence, Pending change);
     void flush();
-    QList<OwedFactChange> pendingChanges() const;
+    /// What the store has not taken yet; the occurrences that went are named by facts kept in
+    /// `gone`.
+    QList<OwedFactChange> pendingChanges(QList<OwedFact>& gone) const;
     void noteNotKept();
     void openStore();
-    void merge(const QList<OwedFact>& kept);
+    void readStore();
+    void merge(QList<OwedFact>&& kept);
+    void erase(const OwedFact& fact);
     void takeOverLegacyFile();
     QString interned(const QString& text);
 
@@ -180,9 +207,13 @@ private:
     QHash<QString, QSet<qint64>> byDatabase_;
     /// Reminders put off to a time, by that time (serial seconds), until they come back.
     QMultiMap<qint64, qint64> laterTimes_;
-    /// What the store has not taken yet, by occurrence.
+    /// What the store has not taken yet, by occurrence, and the order it was noted in.
     QHash<Occurrence, Pending> pending_;
+    QList<Occurrence> pendingOrder_;
     QHash<QString, QString> interned_;
+    /// The texts interned last (a database's key, path and file).
+    std::array<QString, 4> recentlyInterned_;
+    quint32 nextRecent_ = 0;
     qint64 lastId_ = 0;
     quint64 generation_ = 0;
     int writesHeld_ = 0;

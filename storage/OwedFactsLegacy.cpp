@@ -94,7 +94,10 @@ LegacyFacts readLegacyFacts(const QString& path) {
     LegacyFacts legacy;
     if (!isOwnRegularFile(path)) return legacy;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return legacy;
+    if (!file.open(QIODevice::ReadOnly)) {
+        legacy.unreadable = true;
+        return legacy;
+    }
     legacy.found = true;
     const QByteArray text = file.readAll();
     file.close();

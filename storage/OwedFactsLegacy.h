@@ -17,6 +17,8 @@ struct LegacyFacts {
     QList<StoredFact> facts;
     /// It could not be read as facts and was renamed to this path (kept for whoever looks).
     QString setAsideTo;
+    /// It is there and could not be read (its permissions, a disk error): left as it is.
+    bool unreadable = false;
 };
 
 /// The file's name in the state folder.

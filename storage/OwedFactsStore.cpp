@@ -7,11 +7,11 @@
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/VbError.h"
 #include "storage/ErrorClass.h"
+#include "storage/OwedFactsStoreFile.h"
+#include "storage/OwedFactsStoreReserve.h"
 
-#include <QFile>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace storage {
 
@@ -20,6 +20,7 @@ const QString OwedFactsStore::kFileName = QStringLiteral("owed-facts.db");
 namespace {
 
 using OwnFile = dao::Workspace::OwnFile;
+using owedstore::FileAt;
 
 // No constraint but the one below: whatever a row holds is checked when it is read, and a row
 // set aside keeps what it held.
@@ -32,73 +33,107 @@ const QString kCreateTable = QStringLiteral(
 const QString kCreateIndex = QStringLiteral(
     "CREATE UNIQUE INDEX IF NOT EXISTS OwedFacts_Occurrence ON OwedFacts (DatabaseKey, TaskID, EventTime) "
     "WHERE SetAside = 0");
+// The highest number given to a row: rows removed never give theirs to a later row.
+const QString kCreateNumbers = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS OwedFactsNumbers (Slot INTEGER PRIMARY KEY CHECK (Slot = 1), LastNumber INTEGER "
+    "NOT NULL)");
+const QString kFirstNumber = QStringLiteral("INSERT OR IGNORE INTO OwedFactsNumbers (Slot, LastNumber) VALUES (1, 0)");
+const QString kLastNumberSql = QStringLiteral(
+    "SELECT max(LastNumber, IFNULL((SELECT max(rowid) FROM OwedFacts), 0)) AS LastNumber, "
+    "IFNULL((SELECT max(rowid) FROM OwedFacts), 0) AS HighestRow FROM OwedFactsNumbers WHERE Slot = 1");
+const QString kNoteNumberSql = QStringLiteral("UPDATE OwedFactsNumbers SET LastNumber = ? WHERE Slot = 1");
+
 const QString kColumns = QStringLiteral(
     "DatabaseKey, TaskID, EventTime, ExecutedTime, PlannedTime, Missed, UserAction, LaterTo, LaterEachStartup, "
     "DatabasePath, DatabaseFile");
+// Rows come in the order of their numbers.
 const QString kReadSql = QStringLiteral("SELECT rowid AS RowNumber, ") + kColumns +
-                         QStringLiteral(" FROM OwedFacts WHERE SetAside = 0");
-const QString kInsertSql = QStringLiteral("INSERT OR IGNORE INTO OwedFacts (") + kColumns +
-                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-const QString kInsertSetAsideSql = QStringLiteral("INSERT INTO OwedFacts (") + kColumns +
-                                   QStringLiteral(", SetAside) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
-const QString kUpdateActionSql = QStringLiteral(
-    "UPDATE OwedFacts SET UserAction = ?, LaterTo = ?, LaterEachStartup = ? "
-    "WHERE DatabaseKey = ? AND TaskID = ? AND EventTime = ? AND SetAside = 0");
+                         QStringLiteral(" FROM OwedFacts WHERE rowid > ? AND SetAside = 0");
+// A row the file refuses (a column another program added that takes no Null) fails the write:
+// only a row of the same occurrence counts as kept already.
+const QString kOccurrenceConflict =
+    QStringLiteral(" ON CONFLICT (DatabaseKey, TaskID, EventTime) WHERE SetAside = 0 DO ");
+const QString kInsertSql = QStringLiteral("INSERT INTO OwedFacts (rowid, ") + kColumns +
+                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") + kOccurrenceConflict +
+                           QStringLiteral("NOTHING");
+const QString kInsertWithActionSql =
+    QStringLiteral("INSERT INTO OwedFacts (rowid, ") + kColumns +
+    QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") + kOccurrenceConflict +
+    QStringLiteral("UPDATE SET UserAction = excluded.UserAction, LaterTo = excluded.LaterTo, "
+                   "LaterEachStartup = excluded.LaterEachStartup, rowid = excluded.rowid");
+const QString kInsertSetAsideSql = QStringLiteral("INSERT INTO OwedFacts (rowid, ") + kColumns +
+                                   QStringLiteral(", SetAside) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
 const QString kDeleteSql =
     QStringLiteral("DELETE FROM OwedFacts WHERE DatabaseKey = ? AND TaskID = ? AND EventTime = ? AND SetAside = 0");
-const QString kSetAsideSql = QStringLiteral("UPDATE OwedFacts SET SetAside = 1 WHERE rowid = ?");
+const QString kSetAsideOccurrenceSql = QStringLiteral(
+    "UPDATE OwedFacts SET SetAside = 1 WHERE DatabaseKey = ? AND TaskID = ? AND EventTime = ? AND SetAside = 0");
+const QString kSetAsideSql = QStringLiteral("UPDATE OwedFacts SET SetAside = ? WHERE rowid = ?");
 
-enum class FileAt { Missing, Own, Foreign };
+/// How a row is marked set aside: refused by the check, or kept too long.
+constexpr int kRefusedMark = 1;
+constexpr int kTooOldMark = 2;
 
-/// What stands at `path`, the link itself where one stands there.
-FileAt fileAt(const QString& path) {
-    struct stat info {};
-    const QByteArray native = QFile::encodeName(path);
-    if (::lstat(native.constData(), &info) != 0) return errno == ENOENT ? FileAt::Missing : FileAt::Foreign;
-    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return FileAt::Foreign;
-    // The user's own file, open to others by some other program: private again.
-    constexpr mode_t kOthersMayUse = S_IRWXG | S_IRWXO;
-    if ((info.st_mode & kOthersMayUse) != 0) ::chmod(native.constData(), S_IRUSR | S_IWUSR);
-    return FileAt::Own;
-}
+/// Columns of a row read (kReadSql).
+enum Column { RowNumber, Key, Task, Event, Executed, Planned, Missed, Action, LaterTo, EachStartup, Path, File };
 
-StoredFact storedFactOf(const dao::Recordset& rs) {
+/// The fields of a row read, taken from it.
+StoredFact storedFactOf(std::vector<vb::Variant>& row) {
     StoredFact stored;
-    stored.database = rs.Value(u"DatabaseKey");
-    stored.task = rs.Value(u"TaskID");
-    stored.event = rs.Value(u"EventTime");
-    stored.executed = rs.Value(u"ExecutedTime");
-    stored.planned = rs.Value(u"PlannedTime");
-    stored.missed = rs.Value(u"Missed");
-    stored.action = rs.Value(u"UserAction");
-    stored.laterTo = rs.Value(u"LaterTo");
-    stored.laterEachStartup = rs.Value(u"LaterEachStartup");
-    stored.path = rs.Value(u"DatabasePath");
-    stored.file = rs.Value(u"DatabaseFile");
+    stored.database = std::move(row[Key]);
+    stored.task = std::move(row[Task]);
+    stored.event = std::move(row[Event]);
+    stored.executed = std::move(row[Executed]);
+    stored.planned = std::move(row[Planned]);
+    stored.missed = std::move(row[Missed]);
+    stored.action = std::move(row[Action]);
+    stored.laterTo = std::move(row[LaterTo]);
+    stored.laterEachStartup = std::move(row[EachStartup]);
+    stored.path = std::move(row[Path]);
+    stored.file = std::move(row[File]);
     return stored;
 }
 
-dao::Params rowParams(const StoredFact& s) {
-    return {s.database, s.task,   s.event, s.executed,         s.planned, s.missed,
-            s.action,   s.laterTo, s.laterEachStartup, s.path, s.file};
+/// The values of a row numbered `number`, taken from the fields `s`.
+dao::Params rowParams(qint64 number, StoredFact&& s) {
+    dao::Params params;
+    params.reserve(12);
+    params.emplace_back(double(number));
+    for (vb::Variant* field : {&s.database, &s.task, &s.event, &s.executed, &s.planned, &s.missed, &s.action,
+                               &s.laterTo, &s.laterEachStartup, &s.path, &s.file})
+        params.push_back(std::move(*field));
+    return params;
 }
 
-dao::Params keyParams(const StoredFact& s) { return {s.database, s.task, s.event}; }
+/// The values naming the occurrence of `fact`.
+dao::Params keyParams(const OwedFact& fact) {
+    return {vb::Variant(fact.identity), vb::Variant(fact.taskId), vb::Variant(fact.eventTime.toStorageText())};
+}
 
-/// The file at `path` opened as `how` asks, with the table of facts where it can be written; a
-/// file that does not hold that table raises 3343 (not a store of facts).
+/// The tables of a store, where `database` lacks them (a file just made, or being made where
+/// it stands, or of an earlier version).
+void prepareTables(const dao::Database& database) {
+    database.Execute(kCreateTable);
+    database.Execute(kCreateIndex);
+    database.Execute(kCreateNumbers);
+    database.Execute(kFirstNumber);
+    database.Execute(owedstore::kCreateReserveTable);
+}
+
+/// The file at `path` opened as `how` asks, with the tables of a store where it can be written;
+/// a file that does not hold the table of facts raises 3343 (not a store of facts).
 dao::Database openedFile(dao::Workspace& workspace, const QString& path, OwnFile how) {
     dao::Database database = workspace.OpenOwnFile(path, how);
     try {
         if (how != OwnFile::OpenReadOnly) {
-            database.Execute(kCreateTable);
-            database.Execute(kCreateIndex);
+            owedstore::keepJournalAllocated(database);
+            prepareTables(database);
         }
-        dao::Recordset probe = database.OpenRecordset(kReadSql + QStringLiteral(" LIMIT 0"), dao::dbOpenForwardOnly);
+        dao::Recordset probe = database.OpenRecordset(kReadSql + QStringLiteral(" LIMIT 0"), dao::dbOpenForwardOnly,
+                                                      {vb::Variant(0.0)});
         probe.Close();
         // A file damaged inside (cut off, pages overwritten) reads as a database until the pages
         // it lost are reached: the whole file is looked at once, where it could be set aside.
-        if (how == OwnFile::Open) {
+        if (how != OwnFile::OpenReadOnly) {
             dao::Recordset check =
                 database.OpenRecordset(QStringLiteral("PRAGMA quick_check(1)"), dao::dbOpenForwardOnly);
             const QString verdict = check.Eof() ? QString() : check.Fields(0).Value().toString();
@@ -113,6 +148,22 @@ dao::Database openedFile(dao::Workspace& workspace, const QString& path, OwnFile
         throw;
     }
     return database;
+}
+
+/// Makes the file `path`, a new store with its tables and nothing else.
+void makeStore(dao::Workspace& workspace, const QString& path) {
+    dao::Database database = workspace.OpenOwnFile(path, OwnFile::Create);
+    try {
+        prepareTables(database);
+    } catch (...) {
+        database.Close();
+        throw;
+    }
+    database.Close();
+}
+
+bool readableNotWritable(ErrorClass kind) {
+    return kind == ErrorClass::NotWritable || kind == ErrorClass::DiskSpace || kind == ErrorClass::Busy;
 }
 
 }  // namespace
@@ -135,110 +186,151 @@ std::unique_ptr<OwedFactsStore> OwedFactsStore::open(const QString& folder, Open
     const QString path = folder + QLatin1Char('/') + kFileName;
     dao::Workspace workspace =
         dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString(), dao::dbUseJet);
-    const auto made = [&](dao::Database database) {
-        return std::unique_ptr<OwedFactsStore>(new OwedFactsStore(path, workspace, std::move(database)));
+    const auto opened = [&](OwnFile how) {
+        std::unique_ptr<OwedFactsStore> store(new OwedFactsStore(path, workspace, openedFile(workspace, path, how)));
+        if (how != OwnFile::OpenReadOnly) owedstore::keepReserve(workspace, store->database_, path);
+        return store;
     };
-    // A new store; false when another copy of the program made one at that moment.
-    std::unique_ptr<OwedFactsStore> store;
-    const auto created = [&] {
-        try {
-            store = made(openedFile(workspace, path, OwnFile::Create));
-        } catch (const vb::VbError& error) {
-            if (error.number() == dao::err::kDatabaseExists) return false;
-            // A folder that cannot be written or a full disk: nothing is kept on disk for now,
-            // and nothing half made stays (the file was made here, empty of facts).
-            QFile::remove(path);
-            opening.notKept = true;
-        }
-        return true;
-    };
-    FileAt at = fileAt(path);
-    if (at == FileAt::Missing) {
-        if (created()) return store;
-        at = fileAt(path);
-    }
-    if (at != FileAt::Own) {
-        opening.refused = path;
-        return nullptr;
-    }
-    try {
-        return made(openedFile(workspace, path, OwnFile::Open));
-    } catch (const vb::VbError& error) {
-        const ErrorClass kind = classifyError(error.number());
-        if (kind == ErrorClass::UnrecognisedFormat) {
-            // Kept for whoever wants to look; a new store starts empty.
-            const QString aside = setAsideName(path);
-            if (!QFile::rename(path, aside)) {
-                opening.refused = path;
-                return nullptr;
-            }
-            // Its journal goes with it: played into the new file it would damage that too.
-            const QString journal = path + QStringLiteral("-journal");
-            if (QFile::exists(journal)) QFile::rename(journal, aside + QStringLiteral("-journal"));
-            opening.setAsideTo = aside;
-            created();
-            return store;
-        }
-        if (kind != ErrorClass::NotWritable && kind != ErrorClass::DiskSpace && kind != ErrorClass::Busy) {
+    // Another copy may make the file, complete it or set it aside at any moment: what stands at
+    // the path is looked at again after each such step.
+    constexpr int kLooks = 4;
+    for (int look = 0; look < kLooks; ++look) {
+        const FileAt at = owedstore::fileAt(path);
+        if (at == FileAt::Foreign) {
             opening.refused = path;
             return nullptr;
         }
+        if (at == FileAt::Missing) {
+            try {
+                owedstore::makeInPlace(path, [&](const QString& made) { makeStore(workspace, made); });
+            } catch (const vb::VbError&) {
+                // A folder that cannot be written or a full disk: nothing is kept on disk for now.
+                opening.notKept = true;
+                return nullptr;
+            }
+            continue;  // this copy's store, or the one another copy put there first
+        }
+        const std::optional<dao::files::FileId> found = dao::files::fileIdAt(path);
+        ErrorClass kind = ErrorClass::Other;
+        try {
+            return opened(at == FileAt::Empty ? OwnFile::OpenBeingMade : OwnFile::Open);
+        } catch (const vb::VbError& error) {
+            kind = classifyError(error.number());
+        }
+        if (kind == ErrorClass::UnrecognisedFormat) {
+            QString aside;
+            switch (owedstore::setAsideDamaged(path, found, aside)) {
+            case owedstore::SetAside::Done: opening.setAsideTo = aside; continue;
+            case owedstore::SetAside::Changed: continue;
+            case owedstore::SetAside::Failed: opening.refused = path; return nullptr;
+            }
+        }
+        if (!readableNotWritable(kind)) {
+            opening.refused = path;
+            return nullptr;
+        }
+        // Readable, not writable now (a store being made holds nothing to read yet).
+        opening.notKept = true;
+        if (at == FileAt::Empty) return nullptr;
+        try {
+            return opened(OwnFile::OpenReadOnly);
+        } catch (const vb::VbError& error) {
+            if (classifyError(error.number()) != ErrorClass::Busy) opening.refused = path;
+            return nullptr;
+        }
     }
-    // Readable, not writable now.
+    // Changed under this copy at every look: looked at again at the next refresh.
     opening.notKept = true;
-    try {
-        return made(openedFile(workspace, path, OwnFile::OpenReadOnly));
-    } catch (const vb::VbError& error) {
-        if (classifyError(error.number()) != ErrorClass::Busy) opening.refused = path;
-        return nullptr;
-    }
+    return nullptr;
 }
 
-QList<OwedFact> OwedFactsStore::read(qsizetype& setAside) {
-    setAside = 0;
-    QList<OwedFact> facts;
-    QList<qint64> refused;
-    dataVersion_ = database_.DataVersion();
-    dao::Recordset rs = database_.OpenRecordset(kReadSql, dao::dbOpenForwardOnly);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (std::optional<OwedFact> fact = checkedFact(storedFactOf(rs))) facts.append(std::move(*fact));
-        else refused.append(qint64(rs.Value(u"RowNumber").toDouble()));
+OwedFactsStore::Numbers OwedFactsStore::numbers() const {
+    dao::Recordset rs = database_.OpenRecordset(kLastNumberSql, dao::dbOpenForwardOnly);
+    Numbers numbers;
+    if (!rs.Eof()) {
+        numbers.last = qint64(rs.Value(u"LastNumber").toDouble());
+        numbers.unread = qint64(rs.Value(u"HighestRow").toDouble()) > readUpTo_;
     }
     rs.Close();
-    setAside = refused.size();
-    if (refused.isEmpty() || !database_.Updatable()) return facts;
+    return numbers;
+}
+
+void OwedFactsStore::noteNumbersUsed(const Numbers& before, qint64 last) {
+    if (last != before.last) database_.Execute(kNoteNumberSql, {vb::Variant(double(last))});
+}
+
+OwedFactsStore::Read OwedFactsStore::read(vb::VbDate oldestKept) {
+    Read result;
+    QList<qint64> refused;
+    QList<qint64> tooOld;
+    dataVersion_ = database_.DataVersion();
+    qint64 last = readUpTo_;
+    dao::Recordset rs = database_.OpenRecordset(kReadSql, dao::dbOpenForwardOnly, {vb::Variant(double(readUpTo_))});
+    std::vector<vb::Variant> row;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        rs.ReadRow(row);
+        const qint64 number = qint64(row[RowNumber].toDouble());
+        last = std::max(last, number);
+        std::optional<OwedFact> fact = checkedFact(storedFactOf(row));
+        if (!fact) refused.append(number);
+        else if (fact->eventTime < oldestKept) tooOld.append(number);
+        else result.facts.append(std::move(*fact));
+    }
+    rs.Close();
+    readUpTo_ = last;
+    result.refused = refused.size();
+    result.tooOld = tooOld.size();
+    if (refused.isEmpty() && tooOld.isEmpty()) return result;
     try {
         dao::TransactionGuard marking(workspace_);
-        for (const qint64 row : refused) database_.Execute(kSetAsideSql, {vb::Variant(double(row))});
+        markSetAside(refused, kRefusedMark);
+        markSetAside(tooOld, kTooOldMark);
         marking.commit();
     } catch (const vb::VbError&) {
-        // Marked at a later read; they are not used meanwhile either.
+        // Marked at a later start; they are not used meanwhile either.
     }
     dataVersion_ = database_.DataVersion();
-    return facts;
+    return result;
+}
+
+void OwedFactsStore::markSetAside(const QList<qint64>& rows, int mark) {
+    for (const qint64 row : rows) database_.Execute(kSetAsideSql, {vb::Variant(qint32(mark)), vb::Variant(double(row))});
 }
 
 bool OwedFactsStore::changedElsewhere() const { return database_.DataVersion() != dataVersion_; }
 
 void OwedFactsStore::write(const QList<OwedFactChange>& changes) {
-    dao::TransactionGuard transaction(workspace_);
-    for (const OwedFactChange& change : changes) {
-        const StoredFact stored = storedFormOf(change.fact);
-        if (change.kind == OwedFactChange::Kind::Forget) {
-            database_.Execute(kDeleteSql, keyParams(stored));
-            continue;
+    {
+        dao::TransactionGuard transaction(workspace_);
+        const Numbers before = numbers();
+        qint64 number = before.last;
+        for (const OwedFactChange& change : changes) {
+            const OwedFact& fact = *change.fact;
+            switch (change.kind) {
+            case OwedFactChange::Kind::Forget: database_.Execute(kDeleteSql, keyParams(fact)); break;
+            case OwedFactChange::Kind::SetAside: database_.Execute(kSetAsideOccurrenceSql, keyParams(fact)); break;
+            case OwedFactChange::Kind::Keep:
+                database_.Execute(kInsertSql, rowParams(++number, storedFormOf(fact)));
+                break;
+            case OwedFactChange::Kind::KeepAction:
+                database_.Execute(kInsertWithActionSql, rowParams(++number, storedFormOf(fact)));
+                break;
+            }
         }
-        database_.Execute(kInsertSql, rowParams(stored));
-        if (change.kind == OwedFactChange::Kind::KeepAction)
-            database_.Execute(kUpdateActionSql, {stored.action, stored.laterTo, stored.laterEachStartup,
-                                                 stored.database, stored.task, stored.event});
+        noteNumbersUsed(before, number);
+        transaction.commit();
+        // Nothing of another copy's between the last read and these rows: they need no read.
+        if (!before.unread) readUpTo_ = number;
     }
-    transaction.commit();
+    owedstore::keepReserve(workspace_, database_, path_);
 }
 
 void OwedFactsStore::keepSetAside(const QList<StoredFact>& facts) {
     dao::TransactionGuard transaction(workspace_);
-    for (const StoredFact& stored : facts) database_.Execute(kInsertSetAsideSql, rowParams(stored));
+    const Numbers before = numbers();
+    qint64 number = before.last;
+    for (StoredFact stored : facts) database_.Execute(kInsertSetAsideSql, rowParams(++number, std::move(stored)));
+    noteNumbersUsed(before, number);
     transaction.commit();
 }
 

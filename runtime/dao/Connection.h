@@ -23,7 +23,7 @@ namespace dao::detail {
 
 struct OpenOptions {
     bool create = false;     // a new file: fails when it exists
-    bool emptyFile = false;  // an existing empty file made to receive a copy
+    bool emptyFile = false;  // an existing file that may be empty: made to receive a copy, or being made
     bool readOnly = false;   // never writes the file
     bool exclusive = false;  // holds the file's lock for the whole connection
     bool noFollow = false;   // a symbolic link at the path fails the open

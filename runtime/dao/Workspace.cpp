@@ -69,6 +69,7 @@ Database Workspace::OpenOwnFile(const QString& path, OwnFile how) {
     detail::OpenOptions options;
     options.create = how == OwnFile::Create;
     options.readOnly = how == OwnFile::OpenReadOnly;
+    options.emptyFile = how == OwnFile::OpenBeingMade;
     options.noFollow = true;
     return registered(workspace, detail::Connection::open(path, options));
 }

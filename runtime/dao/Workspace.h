@@ -47,8 +47,9 @@ public:
     Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
                           const QString& connect = {});
 
-    /// How OpenOwnFile takes its file.
-    enum class OwnFile { Create, Open, OpenReadOnly };
+    /// How OpenOwnFile takes its file. OpenBeingMade opens it read-write as Open does, but takes
+    /// an empty file for the empty database another program is making there (not 3343).
+    enum class OwnFile { Create, Open, OpenBeingMade, OpenReadOnly };
     /// A file the program keeps for itself in a private folder: made as CreateDatabase makes a
     /// file, or opened as OpenDatabase opens one, but never through a symbolic link: a link at
     /// `path` fails (3204 when making, 3051 when opening) and is left as it is.

@@ -31,6 +31,24 @@ session bus of the case's own):
   hostile_facts       the state folder's store and a file of an earlier version hold facts with
                       times no date holds: they are set aside and told, nothing is carried out
                       or recorded, no program error
+  copy_read_only_at_start  the database is a copy of one made at another path (restored, moved
+                      from another disk) and read-only from before the start: the reminder of
+                      09:30 is dismissed, 09:31 comes due, the file becomes writable at 09:31:30
+                      and gets an identity of its own: both are recorded once, and nothing is
+                      told of another database
+  earlier_version_by_path  an earlier version kept the dismissed reminder of 09:30 of a database
+                      without an identity in owed-facts.json, under the database's path: a
+                      writable start records it once, at its minute, and it is not due again
+  store_refuses_rows  another program made the store with a column that takes no Null: the
+                      reminder of 09:30 dismissed while the database is read-only cannot be kept
+                      there, the user is told so, and once the file is writable it is recorded
+                      once, not due again
+  hand_over_opens_no_store  a second start that only hands over to the running copy opens no
+                      store of owed facts (its own state folder stays without one)
+  one_full_volume     the database and the state folder on one volume that fills up before
+                      09:30: the user dismisses the reminder, logs off and logs in while the
+                      volume is still full: the reminder is not shown again, nobody is told the
+                      reminders are not kept, and once there is room it is recorded once
 
 They need root for the bind and tmpfs mounts (as CI runs): without it they say so and end with
 the skip code 77. The helpers and the way a case ends are those of program_test.py and
@@ -38,6 +56,7 @@ database_trouble_test.py.
 """
 
 import datetime
+import glob
 import json
 import os
 import shutil
@@ -366,6 +385,147 @@ def hostile_facts():
     assert not os.path.exists(os.path.join(state, "owed-facts.json")), "moved over"
     assert program.count("TasksLog") == 0 and program.count("TasksShow") == 0, "nothing carried out or recorded"
     assert program.query("SELECT LastTime, Done FROM Tasks") == before, "the database untouched"
+    trouble.no_program_error()
+    assert program.stop(process) == 0
+
+
+NOT_RECORDED = "not recorded"
+
+
+def restored_copy():
+    """The database with the reminders of 09:30 and 09:31, a copy of one made at another path
+    (restored from a backup, moved from another disk): its identity names the file there."""
+    two_reminders()
+    connection = sqlite3.connect(program.DATABASE, timeout=5)
+    with connection:
+        connection.execute("UPDATE DatabaseIdentity SET Path = ?, File = '2049:4242'",
+                           (os.path.join(program.SCRATCH, "old-disk", "reminders.qlby"),))
+    connection.close()
+
+
+def copy_read_only_at_start():
+    messages, process, clock = owing_program(restored_copy)
+    program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
+    acknowledge_popup_of(messages, process)
+    program.wait_until(lambda: owed(HALF_PAST, "ok") and owed(NEXT_MINUTE), 90, "the dismissal and 09:31 owed")
+    clock.wait_for(NEXT_MINUTE + datetime.timedelta(seconds=30))
+    trouble.make_writable(program.DATA_FOLDER)
+    program.wait_until(lambda: len(history()) == 2, 60, "the owed reminders to be recorded")
+    # A minute's work on the writable file: anything recorded twice, or told, shows by then.
+    clock.wait_for(NEXT_MINUTE + datetime.timedelta(minutes=1, seconds=15))
+    assert history() == recorded_at_their_minutes("Call the plumber", "Water the plants"), history()
+    assert open_reminders() == [("Water the plants", at(NEXT_MINUTE))], open_reminders()
+    assert program.owed_facts() == [], program.owed_facts()
+    assert not [text for text in messages.texts() if NOT_RECORDED in text], messages.texts()
+    trouble.no_program_error()
+    assert program.stop(process) == 0
+
+
+def serial_seconds(moment):
+    """A time as the earlier version's file kept it: seconds since 1899-12-30."""
+    return (moment - datetime.datetime(1899, 12, 30)).total_seconds()
+
+
+def earlier_version_by_path():
+    without_identity()
+    state = program.state_folder()
+    os.makedirs(state, mode=0o700, exist_ok=True)
+    dismissed = dict(database="path:" + program.DATABASE, task=1, event=serial_seconds(HALF_PAST),
+                     executed=serial_seconds(HALF_PAST), planned=0, missed=False, action="ok", laterTo=0,
+                     laterEachStartup=False)
+    with open(os.path.join(state, "owed-facts.json"), "w") as legacy:
+        json.dump(dict(format=1, facts=[dismissed]), legacy)
+    messages = program.DesktopMessages()
+    process = program.start(at(RESTART), environment=messages.environment)
+    program.wait_until(lambda: len(history()) == 2, 40, "the owed reminder to be recorded")
+    trouble.FakeClock(RESTART).wait_for(RESTART.replace(second=0) + datetime.timedelta(minutes=1, seconds=10))
+    caught_up = ("Water the plants", at(NEXT_MINUTE), None, 1)
+    assert history() == recorded_at_their_minutes("Call the plumber") + [caught_up], history()
+    assert open_reminders() == [("Water the plants", at(NEXT_MINUTE))], "the dismissed one is not due again"
+    assert program.owed_facts() == [], program.owed_facts()
+    assert not [text for text in messages.texts() if NOT_RECORDED in text], messages.texts()
+    trouble.no_program_error()
+    assert program.stop(process) == 0
+
+
+def one_reminder_and_a_refusing_store():
+    one_reminder()
+    store = os.path.join(program.state_folder(), "owed-facts.db")
+    for path in glob.glob(store + "*"):
+        os.remove(path)
+    connection = sqlite3.connect(store, timeout=5)
+    with connection:
+        connection.execute("CREATE TABLE OwedFacts (DatabaseKey TEXT, TaskID INTEGER, EventTime TEXT, "
+                           "ExecutedTime TEXT, PlannedTime TEXT, Missed INTEGER, UserAction TEXT, LaterTo TEXT, "
+                           "LaterEachStartup INTEGER, DatabasePath TEXT, DatabaseFile TEXT, "
+                           "SetAside INTEGER NOT NULL DEFAULT 0, Extra TEXT NOT NULL)")
+    connection.close()
+
+
+def store_refuses_rows():
+    messages, process, _ = owing_program(one_reminder_and_a_refusing_store)
+    program.wait_until(lambda: program.visible_popups(), 60, "the reminder's popup")
+    acknowledge_popup_of(messages, process)
+    program.wait_until(lambda: [text for text in messages.texts() if NOT_KEPT in text], 30,
+                       "the user to be told that the reminders are not kept")
+    assert program.owed_facts() == [], "the store took nothing"
+    trouble.make_writable(program.DATA_FOLDER)
+    program.wait_until(lambda: program.count("TasksLog") == 1, 40, "the reminder to be recorded")
+    assert history() == recorded_at_their_minutes("Call the plumber"), history()
+    assert open_reminders() == [], "dismissed: not due again"
+    trouble.no_program_error()
+    assert program.stop(process) == 0
+
+
+def hand_over_opens_no_store():
+    first = program.start()
+    program.wait_until(lambda: os.path.exists(program.LOCK) and program.main_windows(first), 30, "the first copy")
+    state_home = os.path.join(program.SCRATCH, "second-state")
+    second = program.start(environment={"XDG_STATE_HOME": state_home})
+    assert program.ends(second) == 0, "the second start hands over and ends"
+    assert not os.path.exists(os.path.join(program.state_folder(state_home), "owed-facts.db"))
+    assert program.stop(first) == 0
+
+
+def one_full_volume():
+    trouble.in_private_mounts()
+    one_reminder()
+    volume = os.path.join(program.SCRATCH, "volume")
+    os.makedirs(volume)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=8m,mode=0700", "tmpfs", volume], check=True)
+    # The data folder and the state folder as they are, moved onto the one volume.
+    for name, folder in (("data", program.DATA_FOLDER), ("state", STATE_HOME)):
+        shutil.copytree(folder, os.path.join(volume, name), symlinks=True)
+        subprocess.run(["mount", "--bind", os.path.join(volume, name), folder], check=True)
+    messages = program.DesktopMessages(accessible=True)
+    process, clock = started_read_only(messages)
+    # Another program's download fills the volume.
+    filler = os.path.join(volume, "filler")
+    descriptor = os.open(filler, os.O_WRONLY | os.O_CREAT, 0o600)
+    try:
+        while True:
+            os.write(descriptor, b"x" * 4096)
+    except OSError:
+        pass
+    finally:
+        os.close(descriptor)
+    assert clock.now() < HALF_PAST, "full before the reminder"
+    program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
+    acknowledge_popup_of(messages, process)
+    program.wait_until(lambda: owed(HALF_PAST, "ok"), 20, "the dismissal to be kept")
+    assert program.stop(process) == 0
+
+    # Logged in again, the volume still full: a minute's work, and nothing to show.
+    process, clock = started_read_only(messages, RESTART)
+    clock.wait_for(RESTART.replace(second=0) + datetime.timedelta(minutes=1, seconds=10))
+    assert not program.windows_named(process, "Desktop popup"), "not shown again"
+    assert owed(HALF_PAST, "ok"), program.owed_facts()
+    assert not [text for text in messages.texts() if NOT_KEPT in text], messages.texts()
+    os.remove(filler)
+    program.wait_until(lambda: program.count("TasksLog") == 1, 120, "the reminder to be recorded")
+    assert history() == recorded_at_their_minutes("Call the plumber"), history()
+    assert open_reminders() == [], "dismissed: not due again"
+    assert program.owed_facts() == [], program.owed_facts()
     trouble.no_program_error()
     assert program.stop(process) == 0
 

@@ -108,6 +108,10 @@ TEST_F(OwedTest, FactsAreRecordedOnceAndOnlyIntoTheDatabaseTheyBelongTo) {
     scheduler::OwedFactsOwner backupOfA = copyOfA;
     backupOfA.path = QStringLiteral("/backups/tasks.qlby");
     backupOfA.formerIdentityHere = false;
+    // A copy of A made at another path, restored here: read-only until now, when it became a
+    // database of its own; the facts made here while it carried A's identity are its own.
+    scheduler::OwedFactsOwner restoredCopyOfA = backupOfA;
+    restoredCopyOfA.path = kPath;
     scheduler::OwedFactsOwner anotherAtThePath = ownerA();
     anotherAtThePath.identity = QStringLiteral("B");
     scheduler::OwedFactsOwner firstClaim = ownerA();
@@ -125,6 +129,8 @@ TEST_F(OwedTest, FactsAreRecordedOnceAndOnlyIntoTheDatabaseTheyBelongTo) {
         {"a copy of it renamed over the path", QStringLiteral("A"), kFile, copyOfA, true},
         {"a copy of it elsewhere that became a database of its own (a backup)", QStringLiteral("A"), kFile, backupOfA,
          false},
+        {"a copy of it made elsewhere, read-only here until it became a database of its own", QStringLiteral("A"),
+         kFile, restoredCopyOfA, true},
         {"another database renamed over the path", QStringLiteral("A"), kFile, anotherAtThePath, false},
         {"a file that had no identity, claimed now", byPath, kFile, firstClaim, true},
         {"that file claimed before this connection (at the start, or by another copy)", byPath, kFile, ownerA(), true},
@@ -151,7 +157,7 @@ TEST_F(OwedTest, FactsAreRecordedOnceAndOnlyIntoTheDatabaseTheyBelongTo) {
         record(c.owner);
         EXPECT_EQ(db.history().size(), c.recorded ? 1 : 0);
         EXPECT_EQ(db.dueReminders().size(), c.recorded ? 1 : 0);
-        if (c.recorded) {
+        if (c.recorded && db.history().size() == 1) {
             EXPECT_EQ(db.history().first().eventTime, kEvent);
             EXPECT_EQ(db.history().first().executedTime, kEvent);
         }
@@ -186,6 +192,47 @@ TEST_F(OwedTest, AnOccurrenceAnotherCopyRecordedIsNotRecordedAgainAndTheUsersAct
     EXPECT_TRUE(dueRowNamed);
     EXPECT_EQ(facts.facts().size(), 1) << "kept until the caller has applied the action";
     EXPECT_EQ(record(ownerA()).recorded, 0);
+}
+
+// What is read back from the store is checked against its task: an occurrence from before the
+// task existed (an old year a damaged or edited store holds) is neither shown nor recorded,
+// and is set aside; a day's grace allows for a clock that was a little wrong when the task was
+// made.
+TEST_F(OwedTest, AnOccurrenceFromBeforeItsTaskExistedIsSetAsideNotShownOrRecorded) {
+    const VbDate created = at(2024, 5, 1, 14, 30);
+    struct Case {
+        const char* what;
+        VbDate event;
+        bool fact;
+    };
+    const Case cases[] = {
+        {"the year 100", at(100, 1, 1, 9, 0), false},
+        {"the year 1899", at(1899, 12, 31, 9, 0), false},
+        {"two days before the task was made", at(2024, 4, 29, 9, 0), false},
+        {"the day before", at(2024, 4, 30, 0, 0), true},
+        {"after it was made", at(2024, 5, 2, 9, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.database().Execute(QStringLiteral("DELETE FROM TasksShow"));
+        db.database().Execute(QStringLiteral("DELETE FROM TasksLog"));
+        facts = storage::OwedFacts();
+        const qint32 id = db.add(TaskRow::once(c.event).set(QStringLiteral("Created"), created));
+        OwedFact fact;
+        fact.identity = QStringLiteral("A");
+        fact.taskId = id;
+        fact.eventTime = c.event;
+        fact.executedTime = c.event;
+        fact.path = kPath;
+        facts.add(fact);
+        EXPECT_EQ(scheduler::OwedRows(db.database(), facts, QStringLiteral("A"), true).size(), c.fact ? 1 : 0);
+        const scheduler::OwedRecording done = record(ownerA());
+        EXPECT_EQ(done.recorded, c.fact ? 1 : 0);
+        EXPECT_EQ(done.setAside, c.fact ? 0 : 1);
+        EXPECT_EQ(db.history().size(), c.fact ? 1 : 0);
+        EXPECT_TRUE(facts.isEmpty()) << "recorded, or set aside";
+        EXPECT_EQ(facts.takeNews().factsSetAside, c.fact ? 0 : 1);
+    }
 }
 
 }  // namespace

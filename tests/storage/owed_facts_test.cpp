@@ -7,6 +7,7 @@
 #include "storage/OwedFacts.h"
 #include "storage/OwedFactsStore.h"
 
+#include "tests/support/ManualClock.h"
 #include "tests/support/OtherConnection.h"
 #include "tests/support/SecondFileSystem.h"
 #include "tests/support/TempDir.h"
@@ -18,7 +19,9 @@
 #include <iostream>
 #include <optional>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +31,19 @@ using storage::OwedFact;
 using storage::OwedFacts;
 
 vb::VbDate at(int h, int m) { return vb::DateTimeSerial(2025, 3, 10, h, m, 0); }
+
+vb::VbDate minutesAfter(vb::VbDate date, qint64 minutes) {
+    return vb::VbDate::fromSerialSeconds(date.serialSeconds() + minutes * 60);
+}
+
+/// The facts' times lie in the morning of the clock's day: kept, not too old.
+class OwedFactsTest : public ::testing::Test {
+protected:
+    std::shared_ptr<testsupport::ManualClock> clock = std::make_shared<testsupport::ManualClock>(at(12, 0));
+
+private:
+    registry::Scoped<vb::Clock> installed_{clock};
+};
 
 OwedFact factOf(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
     OwedFact fact;
@@ -66,7 +82,7 @@ QStringList keptIn(const QString& folder) {
 
 QString storeOf(const QString& folder) { return folder + QLatin1Char('/') + storage::OwedFactsStore::kFileName; }
 
-TEST(OwedFacts, AnOccurrenceIsOwedOncePerDatabaseAndItsActionOutlivesTheProgram) {
+TEST_F(OwedFactsTest, AnOccurrenceIsOwedOncePerDatabaseAndItsActionOutlivesTheProgram) {
     testsupport::TempDir dir;
     const QString folder = dir.file(QStringLiteral("state"));
     {
@@ -107,7 +123,7 @@ TEST(OwedFacts, AnOccurrenceIsOwedOncePerDatabaseAndItsActionOutlivesTheProgram)
     EXPECT_EQ(read.find(QStringLiteral("B"), 7, at(9, 0)), nullptr);
 }
 
-TEST(OwedFacts, EachFactHasANumberOfItsOwnForTheRun) {
+TEST_F(OwedFactsTest, EachFactHasANumberOfItsOwnForTheRun) {
     OwedFacts facts;
     const qint64 a = facts.add(factOf(QStringLiteral("A"), 1, at(9, 0)));
     const qint64 b = facts.add(factOf(QStringLiteral("A"), 2, at(9, 0)));
@@ -124,7 +140,7 @@ TEST(OwedFacts, EachFactHasANumberOfItsOwnForTheRun) {
     EXPECT_EQ(facts.factById(0), nullptr) << "0 is no fact's number";
 }
 
-TEST(OwedFacts, ARemindLaterComesBackOnceAtItsTimeAndOneForTheNextStartAtTheNextStart) {
+TEST_F(OwedFactsTest, ARemindLaterComesBackOnceAtItsTimeAndOneForTheNextStartAtTheNextStart) {
     testsupport::TempDir dir;
     const QString folder = dir.file(QStringLiteral("state"));
     {
@@ -156,9 +172,28 @@ TEST(OwedFacts, ARemindLaterComesBackOnceAtItsTimeAndOneForTheNextStartAtTheNext
     EXPECT_EQ(next.takeComingBack(at(9, 41)).size(), 2) << "both whose time has come: still due";
 }
 
-// The store never loses what it took: a change it cannot take leaves the file as it was, stays
-// in memory, is told once, and is written with the next change once the store takes it again.
-TEST(OwedFacts, AChangeTheStoreCannotTakeLeavesItWholeAndIsWrittenOnceItCan) {
+/// Writes into `path` until its volume is full.
+void fillUp(const QString& path) {
+    QFile fill(path);
+    ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (fill.write(block) == block.size() && fill.flush()) {
+    }
+}
+
+QString keptLine(qint32 task, const char* action = "none") {
+    return QStringLiteral("A %1 09:00 %2").arg(task).arg(QLatin1String(action));
+}
+
+QStringList sorted(QStringList lines) {
+    lines.sort();
+    return lines;
+}
+
+// The store never loses what it took: a change it cannot take (a read-only folder; a full disk
+// once the room the store keeps is spent) leaves the file as it was, stays in memory, is told
+// once, and is written with the next change once the store takes it again.
+TEST_F(OwedFactsTest, AChangeTheStoreCannotTakeLeavesItWholeAndIsWrittenOnceItCan) {
     enum class Trouble { ReadOnlyFolder, FullDisk };
     for (const Trouble trouble : {Trouble::ReadOnlyFolder, Trouble::FullDisk}) {
         SCOPED_TRACE(trouble == Trouble::FullDisk ? "a full disk" : "a read-only folder");
@@ -168,29 +203,37 @@ TEST(OwedFacts, AChangeTheStoreCannotTakeLeavesItWholeAndIsWrittenOnceItCan) {
         const QString folder = (trouble == Trouble::FullDisk ? small.path() : dir.path()) + QStringLiteral("/state");
         OwedFacts facts(folder);
         facts.add(factOf(QStringLiteral("A"), 1, at(9, 0)));
-        const QByteArray before = contentOf(storeOf(folder));
+        QByteArray before = contentOf(storeOf(folder));
         ASSERT_FALSE(before.isEmpty());
+        QStringList kept{keptLine(1)};
         const QString filler = small.path() + QStringLiteral("/filler");
+        qint32 refused = 0;
         {
             std::optional<testsupport::ReadOnlyFolder> readOnly;
             if (trouble == Trouble::ReadOnlyFolder) {
                 readOnly.emplace(folder);
                 if (!readOnly->active()) GTEST_SKIP() << readOnly->why().toStdString();
             } else {
-                QFile fill(filler);
-                ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
-                const QByteArray block(4096, 'x');
-                while (fill.write(block) == block.size() && fill.flush()) {
-                }
+                fillUp(filler);
             }
-            facts.add(factOf(QStringLiteral("A"), 2, at(9, 0)));
+            // Occurrences come due, one write each, until the store cannot take one.
+            for (qint32 task = 2; refused == 0 && task < 100000; ++task) {
+                facts.add(factOf(QStringLiteral("A"), task, at(9, 0)));
+                if (!facts.isSaved()) {
+                    refused = task;
+                    break;
+                }
+                kept << keptLine(task);
+                before = contentOf(storeOf(folder));
+            }
+            ASSERT_NE(refused, 0);
             facts.setAction(QStringLiteral("A"), 1, at(9, 0), OwedAction::Ok);
             EXPECT_FALSE(facts.isSaved());
             EXPECT_EQ(contentOf(storeOf(folder)), before) << "the file is never left half written";
-            EXPECT_EQ(keptIn(folder), QStringList{QStringLiteral("A 1 09:00 none")}) << "what it held, whole";
-            EXPECT_NE(facts.find(QStringLiteral("A"), 2, at(9, 0)), nullptr) << "memory keeps it meanwhile";
+            EXPECT_EQ(keptIn(folder), sorted(kept)) << "what it held, whole";
+            EXPECT_NE(facts.find(QStringLiteral("A"), refused, at(9, 0)), nullptr) << "memory keeps it meanwhile";
             EXPECT_EQ(facts.takeNews().notKept, storeOf(folder)) << "the user is told";
-            facts.add(factOf(QStringLiteral("A"), 3, at(9, 0)));
+            facts.add(factOf(QStringLiteral("A"), refused + 1, at(9, 0)));
             EXPECT_FALSE(facts.takeNews().any()) << "once";
             if (trouble == Trouble::FullDisk) {
                 ASSERT_TRUE(QFile::remove(filler));
@@ -198,14 +241,42 @@ TEST(OwedFacts, AChangeTheStoreCannotTakeLeavesItWholeAndIsWrittenOnceItCan) {
         }
         facts.refresh();
         EXPECT_TRUE(facts.isSaved());
-        EXPECT_EQ(keptIn(folder), (QStringList{QStringLiteral("A 1 09:00 ok"), QStringLiteral("A 2 09:00 none"),
-                                               QStringLiteral("A 3 09:00 none")}));
+        kept[0] = keptLine(1, "ok");
+        kept << keptLine(refused) << keptLine(refused + 1);
+        EXPECT_EQ(keptIn(folder), sorted(kept));
     }
+}
+
+// The database and the state folder on one volume that fills up: what comes due while it is
+// full (hours of a minutely task) and what the user does meanwhile reach the store from the
+// room it keeps, nobody is told of trouble, and after a log-off the reminder the user
+// dismissed is not due again.
+TEST_F(OwedFactsTest, AFullVolumeLeavesRoomForTheFactsOfItsHours) {
+    testsupport::TempDir dir;
+    testsupport::SecondFileSystem volume(dir.path(), 4 * 1024 * 1024);
+    if (!volume.ownMount()) GTEST_SKIP() << volume.how().toStdString();
+    const QString folder = volume.path() + QStringLiteral("/state");
+    constexpr qint64 kMinutes = 3 * 60;
+    {
+        OwedFacts facts(folder);
+        facts.add(factOf(QStringLiteral("A"), 1, at(9, 0)));
+        fillUp(volume.path() + QStringLiteral("/filler"));
+        facts.setAction(QStringLiteral("A"), 1, at(9, 0), OwedAction::Ok);
+        for (qint64 minute = 1; minute <= kMinutes; ++minute)
+            facts.add(factOf(QStringLiteral("A"), 2, minutesAfter(at(9, 0), minute)));
+        EXPECT_TRUE(facts.isSaved());
+        EXPECT_FALSE(facts.takeNews().any());
+    }
+    OwedFacts afterLogOff(folder);
+    EXPECT_EQ(afterLogOff.size(), kMinutes + 1);
+    ASSERT_NE(afterLogOff.find(QStringLiteral("A"), 1, at(9, 0)), nullptr);
+    EXPECT_EQ(afterLogOff.find(QStringLiteral("A"), 1, at(9, 0))->action, OwedAction::Ok);
+    EXPECT_FALSE(afterLogOff.takeNews().any());
 }
 
 // Two copies of the program on one state folder (two sessions of one user, a shared home):
 // each adds, changes and removes the rows of its own occurrences; none writes the other's over.
-TEST(OwedFacts, TwoCopiesSharingTheStoreKeepEachOthersFacts) {
+TEST_F(OwedFactsTest, TwoCopiesSharingTheStoreKeepEachOthersFacts) {
     testsupport::TempDir dir;
     const QString folder = dir.file(QStringLiteral("state"));
     OwedFacts first(folder);
@@ -238,14 +309,111 @@ TEST(OwedFacts, TwoCopiesSharingTheStoreKeepEachOthersFacts) {
     EXPECT_EQ(keptIn(folder).size(), 2);
 }
 
-TEST(OwedFacts, AStoreThatIsNotAStoreOfFactsIsSetAsideWithItsBytesAndANewOneTakesItsPlace) {
+// A copy looks only at what the others wrote since it last looked: that has to be all of it,
+// also a row written after another copy removed its newest one.
+TEST_F(OwedFactsTest, ARefreshTakesInEveryChangeAnotherCopyMadeSinceItLastLooked) {
+    testsupport::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("state"));
+    OwedFacts first(folder);
+    OwedFacts second(folder);
+    first.add(factOf(QStringLiteral("A"), 1, at(9, 0)));
+    second.refresh();
+    ASSERT_NE(second.find(QStringLiteral("A"), 1, at(9, 0)), nullptr);
+    // The newest row recorded and removed, and another written after it.
+    first.remove(QStringLiteral("A"), 1, at(9, 0));
+    first.add(factOf(QStringLiteral("A"), 2, at(9, 1)));
+    second.refresh();
+    EXPECT_NE(second.find(QStringLiteral("A"), 2, at(9, 1)), nullptr);
+    // What the user did there, on a fact read before.
+    first.setAction(QStringLiteral("A"), 2, at(9, 1), OwedAction::Ok);
+    second.refresh();
+    EXPECT_EQ(second.find(QStringLiteral("A"), 2, at(9, 1))->action, OwedAction::Ok);
+    // And the other way, after each wrote rows of its own in between.
+    second.add(factOf(QStringLiteral("A"), 3, at(9, 2)));
+    first.add(factOf(QStringLiteral("A"), 4, at(9, 3)));
+    second.add(factOf(QStringLiteral("A"), 5, at(9, 4)));
+    first.refresh();
+    EXPECT_NE(first.find(QStringLiteral("A"), 3, at(9, 2)), nullptr);
+    EXPECT_NE(first.find(QStringLiteral("A"), 5, at(9, 4)), nullptr);
+    second.refresh();
+    EXPECT_NE(second.find(QStringLiteral("A"), 4, at(9, 3)), nullptr);
+    EXPECT_FALSE(first.takeNews().any());
+    EXPECT_FALSE(second.takeNews().any());
+}
+
+// The user gives a database up that will not come back: its facts go, also those another copy
+// left in the store; another database's stay.
+TEST_F(OwedFactsTest, TheFactsOfADatabaseTheUserGaveUpAreLetGo) {
+    testsupport::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("state"));
+    OwedFacts facts(folder);
+    OwedFacts otherCopy(folder);
+    facts.add(factOf(QStringLiteral("gone"), 1, at(9, 0)));
+    facts.add(factOf(QStringLiteral("kept"), 1, at(9, 0)));
+    otherCopy.add(factOf(QStringLiteral("gone"), 2, at(9, 5)));
+    EXPECT_EQ(facts.letGo(QStringLiteral("gone")), 2);
+    EXPECT_EQ(facts.countOf(QStringLiteral("gone")), 0);
+    EXPECT_TRUE(facts.isSaved());
+    EXPECT_EQ(keptIn(folder), QStringList{QStringLiteral("kept 1 09:00 none")});
+}
+
+// A fact is kept for a bound of days: one older when it is read (its database never came
+// back) is set aside in the store, neither shown nor recorded, and told once.
+TEST_F(OwedFactsTest, FactsOlderThanTheBoundAreSetAsideAndToldOnce) {
+    testsupport::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("state"));
+    const vb::VbDate now = at(12, 0);
+    const auto daysBefore = [&](qint64 days) { return minutesAfter(now, -days * 24 * 60); };
+    {
+        OwedFacts facts(folder);
+        facts.add(factOf(QStringLiteral("A"), 1, daysBefore(OwedFacts::kKeptDays + 1)));
+        facts.add(factOf(QStringLiteral("A"), 2, daysBefore(OwedFacts::kKeptDays - 1)));
+        facts.add(factOf(QStringLiteral("A"), 3, vb::DateTimeSerial(1850, 3, 10, 9, 0, 0)));
+    }
+    OwedFacts facts(folder);
+    EXPECT_EQ(facts.size(), 1);
+    EXPECT_NE(facts.find(QStringLiteral("A"), 2, daysBefore(OwedFacts::kKeptDays - 1)), nullptr);
+    const OwedFacts::News news = facts.takeNews();
+    EXPECT_EQ(news.factsTooOld, 2);
+    EXPECT_EQ(news.tooOldIn, storeOf(folder));
+    EXPECT_EQ(news.factsSetAside, 0) << "no fault of the store";
+    EXPECT_EQ(testsupport::OtherConnection(storeOf(folder)).texts("SELECT count(*) FROM OwedFacts WHERE SetAside <> 0"),
+              QStringList{QStringLiteral("2")})
+        << "kept, for whoever looks";
+    EXPECT_FALSE(OwedFacts(folder).takeNews().any()) << "told once";
+}
+
+// Another program changed the store's table so that it refuses every row (a column that takes
+// no Null): what it refuses is kept in memory and told, as for a full disk.
+TEST_F(OwedFactsTest, AStoreThatRefusesTheRowsIsToldAndTheFactsStayInMemory) {
+    testsupport::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("state"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        testsupport::OtherConnection other(storeOf(folder));
+        ASSERT_TRUE(other.run("CREATE TABLE OwedFacts (DatabaseKey TEXT, TaskID INTEGER, EventTime TEXT, "
+                              "ExecutedTime TEXT, PlannedTime TEXT, Missed INTEGER, UserAction TEXT, LaterTo TEXT, "
+                              "LaterEachStartup INTEGER, DatabasePath TEXT, DatabaseFile TEXT, "
+                              "SetAside INTEGER NOT NULL DEFAULT 0, Extra TEXT NOT NULL)"))
+            << other.error().toStdString();
+    }
+    OwedFacts facts(folder);
+    facts.add(factOf(QStringLiteral("A"), 1, at(9, 0)));
+    facts.setAction(QStringLiteral("A"), 1, at(9, 0), OwedAction::Ok);
+    EXPECT_FALSE(facts.isSaved());
+    ASSERT_NE(facts.find(QStringLiteral("A"), 1, at(9, 0)), nullptr) << "memory keeps it";
+    EXPECT_EQ(facts.find(QStringLiteral("A"), 1, at(9, 0))->action, OwedAction::Ok);
+    EXPECT_EQ(facts.takeNews().notKept, storeOf(folder)) << "the user is told";
+    EXPECT_TRUE(keptIn(folder).isEmpty());
+}
+
+TEST_F(OwedFactsTest, AStoreThatIsNotAStoreOfFactsIsSetAsideWithItsBytesAndANewOneTakesItsPlace) {
     struct Case {
         const char* what;
         QByteArray bytes;
     };
     const Case cases[] = {
         {"bytes of no database", QByteArray("\x00\x01\xff\xfe not a database at all", 28)},
-        {"an empty file", QByteArray()},
         {"text", QByteArray("task 7 at nine\n")},
     };
     for (const Case& c : cases) {
@@ -276,9 +444,40 @@ TEST(OwedFacts, AStoreThatIsNotAStoreOfFactsIsSetAsideWithItsBytesAndANewOneTake
     EXPECT_TRUE(facts.isEmpty());
 }
 
+// Earlier versions made the store where it stands: another copy starting at that moment finds
+// an empty file, or a database without tables yet. It is completed, not taken for damaged.
+TEST_F(OwedFactsTest, AStoreBeingMadeWhereItStandsIsCompletedNotSetAside) {
+    struct Case {
+        const char* what;
+        const char* sql;  ///< what makes the file, nothing: left empty
+    };
+    const Case cases[] = {
+        {"an empty file", nullptr},
+        {"a database without tables", "PRAGMA application_id = 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const QString folder = dir.file(QStringLiteral("state"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeFile(storeOf(folder), QByteArray());
+        if (c.sql != nullptr) {
+            ASSERT_TRUE(testsupport::OtherConnection(storeOf(folder)).run(c.sql));
+        }
+        {
+            OwedFacts facts(folder);
+            EXPECT_FALSE(facts.takeNews().any());
+            facts.add(factOf(QStringLiteral("A"), 1, at(9, 0)));
+            EXPECT_TRUE(facts.isSaved());
+        }
+        EXPECT_EQ(keptIn(folder), QStringList{keptLine(1)});
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
+    }
+}
+
 // Nothing the user does not own, or that is not what it should be, is used: it stays as it
 // is, the user is told once, and the facts are kept in memory meanwhile.
-TEST(OwedFacts, AStoreOrFolderThatIsNotTheUsersOwnIsLeftAsItIs) {
+TEST_F(OwedFactsTest, AStoreOrFolderThatIsNotTheUsersOwnIsLeftAsItIs) {
     struct Case {
         const char* what;
         /// Puts the thing in place of the folder's store (or the folder); false: cannot here.
@@ -336,7 +535,7 @@ TEST(OwedFacts, AStoreOrFolderThatIsNotTheUsersOwnIsLeftAsItIs) {
 // A fact the store holds that names a time no date holds, a task that is no positive number or
 // an action this program does not know is set aside: never carried out or recorded, kept in the
 // store, and told once.
-TEST(OwedFacts, AStoredFactThatIsNotWhatAFactHoldsIsSetAsideAndToldOnce) {
+TEST_F(OwedFactsTest, AStoredFactThatIsNotWhatAFactHoldsIsSetAsideAndToldOnce) {
     struct Case {
         const char* what;
         const char* column;
@@ -358,6 +557,9 @@ TEST(OwedFacts, AStoredFactThatIsNotWhatAFactHoldsIsSetAsideAndToldOnce) {
         {"missed as another number", "Missed", "2"},
         {"no database", "DatabaseKey", "NULL"},
         {"a later time out of range", "LaterTo", "'10000-01-01 00:00:00'"},
+        {"a key longer than any path", "DatabaseKey", "hex(zeroblob(4097))"},
+        {"a path of a megabyte", "DatabasePath", "hex(zeroblob(500000))"},
+        {"a file of a megabyte", "DatabaseFile", "hex(zeroblob(500000))"},
     };
     testsupport::TempDir dir;
     const QString folder = dir.file(QStringLiteral("state"));
@@ -392,7 +594,7 @@ TEST(OwedFacts, AStoredFactThatIsNotWhatAFactHoldsIsSetAsideAndToldOnce) {
 
 // The file an earlier version kept the facts in is read once: its facts move into the store
 // (those the check refuses set aside there), and it goes.
-TEST(OwedFacts, TheFileOfAnEarlierVersionIsMovedIntoTheStoreOnce) {
+TEST_F(OwedFactsTest, TheFileOfAnEarlierVersionIsMovedIntoTheStoreOnce) {
     testsupport::TempDir dir;
     const QString folder = dir.file(QStringLiteral("state"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -422,7 +624,68 @@ TEST(OwedFacts, TheFileOfAnEarlierVersionIsMovedIntoTheStoreOnce) {
     EXPECT_FALSE(again.takeNews().any());
 }
 
-TEST(OwedFacts, AFileOfAnEarlierVersionThatIsNotOfFactsIsSetAsideWithItsText) {
+// A file without an identity kept its facts under its path and noted no file: moved in, they
+// name that path and the file found there now, so that they go into that file once it can be
+// written, and the user is told the database they belong to where they cannot.
+TEST_F(OwedFactsTest, FactsOfAnEarlierVersionKeptByPathNameTheFileAtThatPath) {
+    testsupport::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("state"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString database = dir.file(QStringLiteral("tasks.qlby"));
+    writeFile(database, "a task database");
+    const QString key = storage::OwedFactsKey(QString(), database);
+    writeFile(folder + QStringLiteral("/owed-facts.json"),
+              QStringLiteral(R"({"format":1,"facts":[{"database":"%1","task":3,"event":%2,"executed":%2,)"
+                             R"("planned":0,"missed":false,"action":"ok","laterTo":0,"laterEachStartup":false}]})")
+                  .arg(key)
+                  .arg(at(9, 0).serialSeconds())
+                  .toUtf8());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(database).constData(), &info), 0);
+    // Once moved in, and as the store keeps them.
+    for (int start = 0; start < 2; ++start) {
+        const OwedFacts facts(folder);
+        const OwedFact* fact = facts.find(key, 3, at(9, 0));
+        ASSERT_NE(fact, nullptr);
+        EXPECT_EQ(fact->path, database);
+        EXPECT_EQ(fact->file, QStringLiteral("%1:%2").arg(info.st_dev).arg(info.st_ino));
+        EXPECT_EQ(facts.databases(), (QList<std::pair<QString, QString>>{{key, database}}));
+    }
+}
+
+/// The rights by which root reads any file, given up by the calling thread while this lives.
+class WithoutReadingAnyFile {
+public:
+    WithoutReadingAnyFile() {
+        ::syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &header_, reduced);
+    }
+    ~WithoutReadingAnyFile() { ::syscall(SYS_capset, &header_, saved_); }
+    WithoutReadingAnyFile(const WithoutReadingAnyFile&) = delete;
+    WithoutReadingAnyFile& operator=(const WithoutReadingAnyFile&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+};
+
+TEST_F(OwedFactsTest, AFileOfAnEarlierVersionThatCannotBeReadIsToldAndLeftAsItIs) {
+    testsupport::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("state"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString legacy = folder + QStringLiteral("/owed-facts.json");
+    writeFile(legacy, R"({"format":1,"facts":[]})");
+    ASSERT_TRUE(QFile::setPermissions(legacy, QFileDevice::Permissions()));
+    const WithoutReadingAnyFile limited;
+    if (QFile(legacy).open(QIODevice::ReadOnly)) GTEST_SKIP() << "this user reads any file";
+    OwedFacts facts(folder);
+    EXPECT_EQ(facts.takeNews().unreadable, QStringList{legacy});
+    EXPECT_TRUE(QFile::exists(legacy)) << "left as it is";
+}
+
+TEST_F(OwedFactsTest, AFileOfAnEarlierVersionThatIsNotOfFactsIsSetAsideWithItsText) {
     struct Case {
         const char* what;
         QByteArray text;
