@@ -6,10 +6,14 @@
 //   that many: one row written, whatever the store holds.
 //   BM_LookUpFacts/<facts>: each fact found by its occurrence (the check's "recorded already")
 //   and by its number (the lists and the reminder handling).
-//   BM_ReadStore/<facts>: the start's read of the store, each row checked.
+//   BM_ReadStore/<facts>: the start's read of the store, each row checked (44,000: a month).
+//   BM_RefreshAfterOneFact/<facts>: another copy of the program added one fact to a store that
+//   holds that many: what a copy's look at the store costs then.
 //   BM_RecordFacts/<facts>: the recording into the task database once it can be written (one
 //   minutely task, every fact one of its occurrences): the history rows and due reminders
 //   written in one transaction, and the facts removed from the store in another.
+// bench/reference_owed_store.cpp measures SQLite's own cost of the same statements as
+// BM_Reference_<name>.
 
 #include "bench/BenchTasks.h"
 #include "bench/BriefRun.h"
@@ -115,8 +119,25 @@ void BM_ReadStore(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ReadStore)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(benchsupport::iterations(5))
+BENCHMARK(BM_ReadStore)->Arg(1000)->Arg(10000)->Arg(44000)->Arg(50000)->Iterations(benchsupport::iterations(5))
     ->Unit(benchmark::kMillisecond);
+
+void BM_RefreshAfterOneFact(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const StateFolder folder(count);
+    storage::OwedFacts facts(folder.path());
+    storage::OwedFacts otherCopy(folder.path());
+    int n = count;
+    for (auto _ : state) {
+        state.PauseTiming();
+        otherCopy.add(factOf(n++));
+        state.ResumeTiming();
+        facts.refresh();
+    }
+    if (facts.size() != n) state.SkipWithError("a fact of the other copy was not taken in");
+}
+BENCHMARK(BM_RefreshAfterOneFact)->Arg(1000)->Arg(10000)->Arg(44000)->Arg(50000)
+    ->Iterations(benchsupport::iterations(20))->Unit(benchmark::kMillisecond);
 
 /// A task database with one minutely task (task 1).
 class TaskFile {
@@ -172,4 +193,9 @@ BENCHMARK(BM_RecordFacts)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(benchsu
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchsupport::RunWithEventLoop(argc, argv); }
+int main(int argc, char** argv) {
+    // The facts are a day old: within what the store keeps.
+    registry::install<vb::Clock>(std::make_shared<testsupport::ManualClock>(
+        vb::VbDate::fromSerialSeconds(kFirst.serialSeconds() + 24 * 60 * 60)));
+    return benchsupport::RunWithEventLoop(argc, argv);
+}

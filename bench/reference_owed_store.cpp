@@ -1,0 +1,552 @@
+// SQLite's own cost of what bench/bench_owed_facts.cpp measures: the same statements, with the
+// same PRAGMAs and connection settings, on files of the same schema, against libsqlite3 alone
+// (nothing of the program's own code). Each BM_Reference_<name>/<facts> stands beside the
+// program's BM_<name>/<facts>; their ratio is what the program adds to the engine's work.
+//   BM_Reference_AddFacts: one transaction that numbers and inserts that many facts' rows, then
+//     the look at the room the store keeps (and its renewal, where the rows took it).
+//   BM_Reference_AddOneMore: the same for one row, into a store that holds that many.
+//   BM_Reference_ReadStore: a connection opened as the store opens its file (its tables made
+//     where missing, the quick check, the look at its room), and every row read, every column.
+//   BM_Reference_RefreshAfterOneFact: the rows numbered after the last read (another copy's one).
+//   BM_Reference_RecordFacts: each fact recorded into the task database as the recording pass
+//     records an occurrence (seek in the history and the due list, the task marked fired, the
+//     due row, its claim and the history row copied from the task), in one transaction; then
+//     the facts' rows removed from the store in another.
+// The values bound are made before the timing: what the program spends making them counts as
+// its own.
+
+#include "bench/BriefRun.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 2000;
+constexpr long long kReservePages = 128;
+constexpr int kTaskFileCacheKilobytes = 15360;
+const char* const kKey = "6a0f3a52-2b8e-4d8a-9a51-0d6f3c2b9f10";
+const char* const kPath = "/home/user/Documents/Quillaby/reminders.qlby";
+const char* const kFile = "2049:1234567";
+
+[[noreturn]] void fail(sqlite3* db, const char* what) {
+    throw std::runtime_error(std::string(what) + ": " + (db != nullptr ? sqlite3_errmsg(db) : "no connection"));
+}
+
+/// A prepared statement, reset for each use as a statement cache hands it out.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK)
+            fail(db, sql);
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& text(int index, const std::string& value) {
+        sqlite3_bind_text(statement_, index, value.data(), int(value.size()), SQLITE_STATIC);
+        return *this;
+    }
+    Statement& integer(int index, long long value) {
+        sqlite3_bind_int64(statement_, index, value);
+        return *this;
+    }
+    Statement& null(int index) {
+        sqlite3_bind_null(statement_, index);
+        return *this;
+    }
+    /// Steps through every row, reading each column as the program's cursor does.
+    long long run() {
+        long long read = 0;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(statement_); ++column) {
+                if (sqlite3_column_type(statement_, column) == SQLITE_TEXT) {
+                    // The text first, then the length of that form of it.
+                    const unsigned char* text = sqlite3_column_text(statement_, column);
+                    read += sqlite3_column_bytes(statement_, column) + (text != nullptr);
+                } else {
+                    read += sqlite3_column_int64(statement_, column);
+                }
+            }
+        }
+        if (rc != SQLITE_DONE) fail(db_, sqlite3_sql(statement_));
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+        return read;
+    }
+    /// The first column of the first row.
+    long long number() {
+        if (sqlite3_step(statement_) != SQLITE_ROW) fail(db_, sqlite3_sql(statement_));
+        const long long value = sqlite3_column_int64(statement_, 0);
+        sqlite3_reset(statement_);
+        return value;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+/// A connection as the program's database layer makes one: read-write, no links followed, its
+/// busy wait, a defensive configuration, a rollback journal synced in full.
+class Connection {
+public:
+    explicit Connection(const std::string& path, bool create = false) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW |
+                          (create ? SQLITE_OPEN_CREATE : 0);
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) fail(db_, path.c_str());
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        exec("PRAGMA journal_mode = DELETE");
+        exec("PRAGMA synchronous = FULL");
+        Statement(db_, "SELECT count(*) FROM sqlite_master").run();
+    }
+    ~Connection() { sqlite3_close_v2(db_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_, sql);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The store's statements.
+const char* const kStoreTables[] = {
+    "CREATE TABLE IF NOT EXISTS OwedFacts (DatabaseKey TEXT, TaskID INTEGER, EventTime TEXT, ExecutedTime TEXT, "
+    "PlannedTime TEXT, Missed INTEGER, UserAction TEXT, LaterTo TEXT, LaterEachStartup INTEGER, DatabasePath TEXT, "
+    "DatabaseFile TEXT, SetAside INTEGER NOT NULL DEFAULT 0)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS OwedFacts_Occurrence ON OwedFacts (DatabaseKey, TaskID, EventTime) "
+    "WHERE SetAside = 0",
+    "CREATE TABLE IF NOT EXISTS OwedFactsNumbers (Slot INTEGER PRIMARY KEY CHECK (Slot = 1), LastNumber INTEGER "
+    "NOT NULL)",
+    "INSERT OR IGNORE INTO OwedFactsNumbers (Slot, LastNumber) VALUES (1, 0)",
+    "CREATE TABLE IF NOT EXISTS OwedFactsReserve (Filler BLOB)",
+};
+const char* const kReadSql =
+    "SELECT rowid AS RowNumber, DatabaseKey, TaskID, EventTime, ExecutedTime, PlannedTime, Missed, UserAction, "
+    "LaterTo, LaterEachStartup, DatabasePath, DatabaseFile FROM OwedFacts WHERE rowid > ? AND SetAside = 0";
+const char* const kProbeSql =
+    "SELECT rowid AS RowNumber, DatabaseKey, TaskID, EventTime, ExecutedTime, PlannedTime, Missed, UserAction, "
+    "LaterTo, LaterEachStartup, DatabasePath, DatabaseFile FROM OwedFacts WHERE rowid > ? AND SetAside = 0 LIMIT 0";
+const char* const kLastNumberSql =
+    "SELECT max(LastNumber, IFNULL((SELECT max(rowid) FROM OwedFacts), 0)) AS LastNumber, "
+    "IFNULL((SELECT max(rowid) FROM OwedFacts), 0) AS HighestRow FROM OwedFactsNumbers WHERE Slot = 1";
+const char* const kNoteNumberSql = "UPDATE OwedFactsNumbers SET LastNumber = ? WHERE Slot = 1";
+const char* const kInsertSql =
+    "INSERT INTO OwedFacts (rowid, DatabaseKey, TaskID, EventTime, ExecutedTime, PlannedTime, Missed, UserAction, "
+    "LaterTo, LaterEachStartup, DatabasePath, DatabaseFile) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+    "ON CONFLICT (DatabaseKey, TaskID, EventTime) WHERE SetAside = 0 DO NOTHING";
+const char* const kDeleteSql =
+    "DELETE FROM OwedFacts WHERE DatabaseKey = ? AND TaskID = ? AND EventTime = ? AND SetAside = 0";
+
+/// "YYYY-MM-DD HH:MM:SS" of the n-th minute from 2024-05-06 09:00 (the program's facts).
+std::string minuteText(int n) {
+    std::tm time{};
+    time.tm_year = 2024 - 1900;
+    time.tm_mon = 4;
+    time.tm_mday = 6;
+    time.tm_hour = 9;
+    time.tm_min = n;
+    time.tm_isdst = 0;
+    const std::time_t t = timegm(&time);
+    std::tm normal{};
+    gmtime_r(&t, &normal);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &normal);
+    return text;
+}
+
+std::vector<std::string> minuteTexts(int from, int count) {
+    std::vector<std::string> texts;
+    texts.reserve(size_t(count));
+    for (int n = from; n < from + count; ++n) texts.push_back(minuteText(n));
+    return texts;
+}
+
+long long fileBytes(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? (long long)info.st_size : 0;
+}
+
+bool roomToSpare(const std::string& folder, long long bytes) {
+    struct statvfs info {};
+    return ::statvfs(folder.c_str(), &info) == 0 && (long long)info.f_bavail * (long long)info.f_frsize >= bytes;
+}
+
+/// The store's file, open as the store opens it.
+class Store {
+public:
+    explicit Store(const std::string& path) : path_(path), connection_(path, !fs::exists(path)) {
+        dataVersion_.run();
+        keepReserve();
+    }
+
+    sqlite3* db() const { return connection_.handle(); }
+
+    /// The rows numbered after `after`, every column read.
+    long long readAfter(long long after) {
+        dataVersion_.run();
+        return read_.integer(1, after).run();
+    }
+
+    /// Facts of the minutes `times` added in one transaction, numbered.
+    void add(const std::vector<std::string>& times) {
+        connection_.exec("BEGIN IMMEDIATE");
+        long long number = numbers_.number();
+        for (const std::string& time : times) {
+            insert_.integer(1, ++number).text(2, key_).integer(3, 1).text(4, time).text(5, time).null(6).integer(7, 0);
+            insert_.text(8, none_).null(9).integer(10, 0).text(11, path_of_fact_).text(12, file_).run();
+        }
+        note_.integer(1, number).run();
+        connection_.exec("COMMIT");
+        keepReserve();
+    }
+
+    void remove(const std::vector<std::string>& times) {
+        connection_.exec("BEGIN IMMEDIATE");
+        numbers_.number();
+        for (const std::string& time : times) delete_.text(1, key_).integer(2, 1).text(3, time).run();
+        connection_.exec("COMMIT");
+        keepReserve();
+    }
+
+private:
+    /// The store's tables where missing, and the look at the whole file.
+    bool prepareFile() {
+        connection_.exec("PRAGMA journal_mode = PERSIST");
+        for (const char* sql : kStoreTables) Statement(db(), sql).run();
+        Statement(db(), kProbeSql).integer(1, 0).run();
+        Statement(db(), "PRAGMA quick_check(1)").run();
+        return true;
+    }
+
+    void keepReserve() {
+        const long long pageSize = pageSize_.number();
+        const long long bytes = kReservePages * pageSize;
+        const bool pagesKept = freePages_.number() >= kReservePages / 2;
+        const bool journalKept = fileBytes(path_ + "-journal") >= bytes / 2;
+        if (pagesKept && journalKept) return;
+        const bool filled = roomToSpare(fs::path(path_).parent_path().string(), 2 * bytes);
+        if (filled) {
+            connection_.exec("BEGIN IMMEDIATE");
+            Statement(db(), "INSERT INTO OwedFactsReserve (Filler) VALUES (zeroblob(?))").integer(1, bytes).run();
+            connection_.exec("COMMIT");
+            connection_.exec("PRAGMA secure_delete = ON");
+        }
+        connection_.exec("BEGIN IMMEDIATE");
+        Statement(db(), "DELETE FROM OwedFactsReserve").run();
+        connection_.exec("COMMIT");
+        if (filled) connection_.exec("PRAGMA secure_delete = OFF");
+    }
+
+    std::string path_;
+    Connection connection_;
+    bool prepared_ = prepareFile();  // before the statements on its tables are prepared
+    Statement numbers_{db(), kLastNumberSql};
+    Statement note_{db(), kNoteNumberSql};
+    Statement insert_{db(), kInsertSql};
+    Statement delete_{db(), kDeleteSql};
+    Statement read_{db(), kReadSql};
+    Statement dataVersion_{db(), "PRAGMA data_version"};
+    Statement pageSize_{db(), "PRAGMA page_size"};
+    Statement freePages_{db(), "PRAGMA freelist_count"};
+    const std::string key_ = kKey;
+    const std::string none_ = "none";
+    const std::string path_of_fact_ = kPath;
+    const std::string file_ = kFile;
+};
+
+/// A fresh folder for the files of one measurement, removed with them.
+class Folder {
+public:
+    Folder() {
+        std::string name = (fs::temp_directory_path() / "qb-reference-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
+        path_ = name;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    std::string file(const char* name) const { return (fs::path(path_) / name).string(); }
+
+private:
+    std::string path_;
+};
+
+/// A store file holding the facts of the first `count` minutes.
+void makeStore(const std::string& path, int count) {
+    Store store(path);
+    if (count > 0) store.add(minuteTexts(0, count));
+}
+
+void BM_Reference_AddFacts(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const std::vector<std::string> times = minuteTexts(0, count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<Folder> folder(std::in_place);
+        makeStore(folder->file("owed-facts.db"), 0);
+        std::optional<Store> store(std::in_place, folder->file("owed-facts.db"));
+        state.ResumeTiming();
+        store->add(times);
+        state.PauseTiming();
+        store.reset();
+        folder.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_Reference_AddFacts)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(benchsupport::iterations(3))
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Reference_AddOneMore(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const Folder folder;
+    makeStore(folder.file("owed-facts.db"), count);
+    Store store(folder.file("owed-facts.db"));
+    const std::vector<std::string> times = minuteTexts(count, int(benchsupport::iterations(100)) + 1);
+    size_t n = 0;
+    for (auto _ : state) store.add({times[n++ % times.size()]});
+}
+BENCHMARK(BM_Reference_AddOneMore)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(benchsupport::iterations(100))
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Reference_ReadStore(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const Folder folder;
+    makeStore(folder.file("owed-facts.db"), count);
+    for (auto _ : state) {
+        Store store(folder.file("owed-facts.db"));
+        benchmark::DoNotOptimize(store.readAfter(0));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_Reference_ReadStore)->Arg(1000)->Arg(10000)->Arg(44000)->Arg(50000)
+    ->Iterations(benchsupport::iterations(5))->Unit(benchmark::kMillisecond);
+
+void BM_Reference_RefreshAfterOneFact(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const Folder folder;
+    makeStore(folder.file("owed-facts.db"), count);
+    Store store(folder.file("owed-facts.db"));
+    Store otherCopy(folder.file("owed-facts.db"));
+    long long readUpTo = count;
+    int n = count;
+    for (auto _ : state) {
+        state.PauseTiming();
+        otherCopy.add({minuteText(n++)});
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store.readAfter(readUpTo++));
+    }
+}
+BENCHMARK(BM_Reference_RefreshAfterOneFact)->Arg(1000)->Arg(10000)->Arg(44000)->Arg(50000)
+    ->Iterations(benchsupport::iterations(20))->Unit(benchmark::kMillisecond);
+
+/// The columns a task and each of its occurrences hold: what the task is, then its schedule.
+const std::string kTaskColumns =
+    "\"BasedID\" LONG CONSTRAINT qb_range CHECK (\"BasedID\" BETWEEN -2147483648 AND 2147483647), "
+    "\"PreviousID\" LONG CONSTRAINT qb_range CHECK (\"PreviousID\" BETWEEN -2147483648 AND 2147483647), "
+    "\"Type\" INTEGER16 CONSTRAINT qb_range CHECK (\"Type\" BETWEEN -32768 AND 32767), "
+    "\"Line\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"Line\") <= 255), "
+    "\"Minutes\" INTEGER16 CONSTRAINT qb_range CHECK (\"Minutes\" BETWEEN -32768 AND 32767), "
+    "\"Time\" DATETIME, \"Day\" INTEGER16 CONSTRAINT qb_range CHECK (\"Day\" BETWEEN -32768 AND 32767), "
+    "\"Note\" LONGTEXT COLLATE NOCASE, ";
+const std::string kScheduleColumns =
+    "\"BeforeType\" INTEGER16 CONSTRAINT qb_range CHECK (\"BeforeType\" BETWEEN -32768 AND 32767), "
+    "\"BeforeValue\" INTEGER16 CONSTRAINT qb_range CHECK (\"BeforeValue\" BETWEEN -32768 AND 32767), "
+    "\"SpecifiedTime\" DATETIME, "
+    "\"PlannedOptions\" INTEGER16 CONSTRAINT qb_range CHECK (\"PlannedOptions\" BETWEEN -32768 AND 32767), "
+    "\"AcionType\" INTEGER16 CONSTRAINT qb_range CHECK (\"AcionType\" BETWEEN -32768 AND 32767), "
+    "\"TaskObjectIsFile\" BOOLEAN NOT NULL DEFAULT 0, \"TaskActionIsRun\" BOOLEAN NOT NULL DEFAULT 0, "
+    "\"TaskAskBeforeAction\" BOOLEAN NOT NULL DEFAULT 0, "
+    "\"TaskObjectPath\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"TaskObjectPath\") <= "
+    "255), \"EmailAskBeforeAction\" BOOLEAN NOT NULL DEFAULT 0, "
+    "\"EmailDefaultSettings\" BOOLEAN NOT NULL DEFAULT 0, "
+    "\"EmailSMTPServer\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailSMTPServer\") <= "
+    "255), \"EmailPort\" LONG CONSTRAINT qb_range CHECK (\"EmailPort\" BETWEEN -2147483648 AND 2147483647), "
+    "\"EmailSender\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailSender\") <= 255), "
+    "\"EmailRecipient\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailRecipient\") <= "
+    "255), "
+    "\"EmailSubject\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailSubject\") <= 255), "
+    "\"EmailMessage\" LONGTEXT COLLATE NOCASE, "
+    "\"EmailPriority\" INTEGER16 CONSTRAINT qb_range CHECK (\"EmailPriority\" BETWEEN -32768 AND 32767), "
+    "\"EmailFormat\" INTEGER16 CONSTRAINT qb_range CHECK (\"EmailFormat\" BETWEEN -32768 AND 32767), "
+    "\"EmailAuthentication\" BOOLEAN NOT NULL DEFAULT 0, "
+    "\"EmailUserName\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailUserName\") <= 255), "
+    "\"EmailPassword\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailPassword\") <= 255), "
+    "\"SoundType\" INTEGER16 CONSTRAINT qb_range CHECK (\"SoundType\" BETWEEN -32768 AND 32767), "
+    "\"SoundPath\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"SoundPath\") <= 255), "
+    "\"ErrorMessage\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"ErrorMessage\") <= 255), "
+    "\"LastTime\" DATETIME, "
+    "\"Interval\" INTEGER16 CONSTRAINT qb_range CHECK (\"Interval\" BETWEEN -32768 AND 32767), "
+    "\"StartTime\" DATETIME, \"EndTime\" DATETIME)";
+/// The history (TasksLog) and the due list (TasksShow): an occurrence of a task each row.
+std::string occurrenceTable(const char* name) {
+    return std::string("CREATE TABLE IF NOT EXISTS \"") + name + "\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+           "\"TaskID\" LONG CONSTRAINT qb_range CHECK (\"TaskID\" BETWEEN -2147483648 AND 2147483647), " +
+           kTaskColumns + "\"Missed\" BOOLEAN NOT NULL DEFAULT 0, \"EventTime\" DATETIME, \"ExecutedTime\" DATETIME, "
+           "\"PlannedTime\" DATETIME, " + kScheduleColumns;
+}
+const std::string kTasksTable =
+    std::string("CREATE TABLE IF NOT EXISTS \"Tasks\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, ") + kTaskColumns +
+    "\"Done\" BOOLEAN NOT NULL DEFAULT 0, \"Active\" BOOLEAN NOT NULL DEFAULT TRUE, "
+    "\"Created\" DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')), " +
+    kScheduleColumns;
+const std::string kTaskSchema[] = {
+    "CREATE TABLE IF NOT EXISTS \"Options\" (\"FirstDayOfWeek\" LONG CONSTRAINT qb_range CHECK "
+    "(\"FirstDayOfWeek\" BETWEEN -2147483648 AND 2147483647))",
+    "CREATE TABLE IF NOT EXISTS \"WorkTime\" (\"LastTime\" DATETIME)",
+    occurrenceTable("TasksLog"),
+    occurrenceTable("TasksShow"),
+    kTasksTable,
+    "CREATE TABLE IF NOT EXISTS \"AccessMode\" (\"FullPW\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK "
+    "(length(\"FullPW\") <= 255), "
+    "\"ReadOnlyPW\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"ReadOnlyPW\") <= 255), "
+    "\"DefaultIsFull\" BOOLEAN NOT NULL DEFAULT TRUE)",
+    "CREATE TABLE DueClaims (ID INTEGER PRIMARY KEY, Holder TEXT NOT NULL, Claimed DATETIME NOT NULL)",
+    "CREATE TABLE DueClaimWatchers (Watcher TEXT PRIMARY KEY, Renewed DATETIME NOT NULL)",
+    "CREATE TABLE DatabaseIdentity (Slot LONG PRIMARY KEY CHECK (Slot = 1), Identity TEXT(255) NOT NULL, "
+    "Path TEXT(255), File TEXT(64))",
+    "CREATE INDEX TasksLog_EmptyInterval ON TasksLog (Interval) WHERE Interval IS NULL",
+    "CREATE INDEX TasksShow_EmptyInterval ON TasksShow (Interval) WHERE Interval IS NULL",
+    "CREATE INDEX Tasks_EmptyInterval ON Tasks (Interval) WHERE Interval IS NULL",
+    "CREATE INDEX TasksLog_ExecutedTime ON TasksLog (ExecutedTime, ID)",
+    "CREATE INDEX TasksLog_EventTask ON TasksLog (EventTime, TaskID)",
+    "CREATE INDEX TasksShow_EventTask ON TasksShow (EventTime, TaskID)",
+    "CREATE INDEX Tasks_ActiveSchedules ON Tasks (ID, Type, Line, Minutes, Time, Day, PlannedOptions, "
+    "BeforeType, BeforeValue, SpecifiedTime, Interval, StartTime, EndTime, LastTime, "
+    "Active) WHERE Active <> 0",
+    "CREATE INDEX Tasks_Done ON Tasks (ID, Done) WHERE Done <> 0",
+};
+const char* const kTaskRowSql =
+    "INSERT INTO Tasks (Type, Line, Interval, StartTime, Note, Done, Active, Created, PlannedOptions, AcionType, "
+    "SoundType, LastTime) VALUES (0, ?, 1, '2024-01-01 00:00:00', 'Every minute', 0, 1, '2024-01-01 00:00:00', 0, 1, "
+    "0, '2024-05-06 08:59:00')";
+const char* const kTaskSql =
+    "SELECT ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, BeforeValue, SpecifiedTime, Interval, "
+    "StartTime, EndTime, LastTime, Done, Created FROM Tasks WHERE ID = ?";
+const char* const kRecordedSql =
+    "SELECT 1 FROM TasksLog WHERE TaskID = ?1 AND EventTime = ?2 UNION ALL SELECT 1 FROM TasksShow WHERE TaskID = ?1 "
+    "AND EventTime = ?2 LIMIT 1";
+const char* const kMarkFiredSql = "UPDATE Tasks SET LastTime = ?, Done = CASE WHEN ? THEN 1 ELSE Done END WHERE ID = ?";
+/// The history and due rows copied from the task (the due row with its password field).
+std::string copySql(const char* table, const char* password) {
+    return std::string("INSERT INTO ") + table +
+           " (TaskID, BasedID, PreviousID, Type, Line, Minutes, Time, Day, Note, EventTime, ExecutedTime, PlannedTime, "
+           "Missed, PlannedOptions, BeforeType, BeforeValue, SpecifiedTime, AcionType, TaskObjectIsFile, "
+           "TaskActionIsRun, TaskAskBeforeAction, TaskObjectPath, EmailAskBeforeAction, EmailDefaultSettings, "
+           "EmailSMTPServer, EmailPort, EmailSender, EmailRecipient, EmailSubject, EmailMessage, EmailPriority, "
+           "EmailFormat, EmailAuthentication, EmailUserName, EmailPassword, SoundType, SoundPath, Interval, StartTime, "
+           "EndTime) SELECT ID, BasedID, PreviousID, Type, Line, Minutes, Time, Day, Note, ?, ?, ?, ?, PlannedOptions, "
+           "BeforeType, BeforeValue, SpecifiedTime, AcionType, coalesce(TaskObjectIsFile, 0), "
+           "coalesce(TaskActionIsRun, 0), coalesce(TaskAskBeforeAction, 0), TaskObjectPath, "
+           "coalesce(EmailAskBeforeAction, 0), coalesce(EmailDefaultSettings, 0), EmailSMTPServer, EmailPort, "
+           "EmailSender, EmailRecipient, EmailSubject, EmailMessage, EmailPriority, EmailFormat, "
+           "coalesce(EmailAuthentication, 0), EmailUserName, " +
+           password + ", SoundType, SoundPath, Interval, StartTime, EndTime FROM Tasks WHERE ID = ?";
+}
+const char* const kClaimSql = "INSERT OR REPLACE INTO DueClaims (ID, Holder, Claimed) VALUES (?, ?, ?)";
+/// Who holds the rows recorded: a process named as the program names one (machine, boot, process).
+const char* const kHolder = "5f1c7e2a9b3d4c6e8f0a1b2c3d4e5f60:0d9e8f7a-6b5c-4d3e-2f1a-0b9c8d7e6f5a:123456:9876543";
+
+/// A task database with one minutely task (task 1), connected as the program connects it.
+class TaskFile {
+public:
+    explicit TaskFile(const std::string& path) : connection_(path, true) {}
+
+    sqlite3* db() const { return connection_.handle(); }
+
+    /// Each minute of `times` recorded as the recording pass records an owed occurrence.
+    void record(const std::vector<std::string>& times) {
+        connection_.exec("BEGIN IMMEDIATE");
+        task_.integer(1, 1).run();
+        for (const std::string& time : times) {
+            recorded_.integer(1, 1).text(2, time).run();
+            markFired_.text(1, time).integer(2, 0).integer(3, 1).run();
+            copyShow_.text(1, time).text(2, time).null(3).integer(4, 0).integer(5, 1).run();
+            claim_.integer(1, sqlite3_last_insert_rowid(db())).text(2, holder_).text(3, time).run();
+            copyLog_.text(1, time).text(2, time).null(3).integer(4, 0).integer(5, 1).run();
+        }
+        connection_.exec("COMMIT");
+    }
+
+private:
+    bool makeTables() {
+        connection_.exec("PRAGMA cache_size = -15360");
+        connection_.exec("BEGIN IMMEDIATE");
+        for (const std::string& sql : kTaskSchema) connection_.exec(sql.c_str());
+        std::string line;
+        for (int minute = 0; minute < 60; ++minute) {
+            if (minute > 0) line += '|';
+            line += std::to_string(minute);
+        }
+        Statement(db(), kTaskRowSql).text(1, line).run();
+        connection_.exec("COMMIT");
+        return true;
+    }
+
+    Connection connection_;
+    bool made_ = makeTables();
+    Statement task_{db(), kTaskSql};
+    Statement recorded_{db(), kRecordedSql};
+    Statement markFired_{db(), kMarkFiredSql};
+    Statement copyShow_{db(), copySql("TasksShow", "EmailPassword").c_str()};
+    Statement claim_{db(), kClaimSql};
+    Statement copyLog_{db(), copySql("TasksLog", "NULL").c_str()};
+    const std::string holder_ = kHolder;
+};
+
+void BM_Reference_RecordFacts(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const std::vector<std::string> times = minuteTexts(0, count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<Folder> folder(std::in_place);
+        std::optional<TaskFile> file(std::in_place, folder->file("bench.qlby"));
+        makeStore(folder->file("owed-facts.db"), count);
+        std::optional<Store> store(std::in_place, folder->file("owed-facts.db"));
+        Statement(store->db(), "PRAGMA cache_size = -15360").run();
+        state.ResumeTiming();
+        file->record(times);
+        store->remove(times);
+        state.PauseTiming();
+        store.reset();
+        file.reset();
+        folder.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_Reference_RecordFacts)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(benchsupport::iterations(3))
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
