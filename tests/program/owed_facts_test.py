@@ -5,7 +5,8 @@ cannot be written (its data folder a read-only bind mount), kept in the state fo
 session bus of the case's own):
 
   state_folder_full   the state folder is a small file system that fills up after the reminder
-                      of 09:30 was dismissed: the reminder of 09:31 cannot be kept on disk, and
+                      of 09:30 was dismissed, and the room the store keeps is spent (its journal
+                      removed): the reminder of 09:31 cannot be kept on disk, and
                       the user is told so; after a log-off and a start with the database
                       writable, the dismissed reminder is recorded once, not shown again, and the
                       one of 09:31 is recorded once
@@ -183,7 +184,9 @@ def state_folder_full():
     program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
     acknowledge_popup_of(messages, process)
     program.wait_until(lambda: owed(HALF_PAST, "ok"), 20, "the dismissal to be kept")
-    # The home's disk fills up (another program's download).
+    # The room the store keeps is spent: its journal, which stays between writes, is gone
+    # (removed by a clean-up tool), and the home's disk fills up (another program's download).
+    os.remove(os.path.join(program.state_folder(), "owed-facts.db-journal"))
     filler = os.open(os.path.join(STATE_HOME, "filler"), os.O_WRONLY | os.O_CREAT, 0o600)
     try:
         while True:
