@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace os {
@@ -71,7 +73,20 @@ const ProcessVantage& thisProcessVantage() {
 }
 
 QString processIdentity() {
-    return joined(thisProcessVantage(), ::getpid(), startIn(QStringLiteral("/proc/self/stat")));
+    // Asked for every due row a pass records: /proc is read once per process. A child forked
+    // from this one is another process and names itself anew.
+    static std::atomic<int> forks{0};
+    static const bool watched = [] { return ::pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1); }) == 0; }();
+    (void)watched;
+    struct Known {
+        int forks = -1;
+        QString name;
+    };
+    thread_local Known known;
+    const int now = forks.load(std::memory_order_relaxed);
+    if (known.forks != now)
+        known = {now, joined(thisProcessVantage(), ::getpid(), startIn(QStringLiteral("/proc/self/stat")))};
+    return known.name;
 }
 
 QString processIdentity(qint64 pid) {

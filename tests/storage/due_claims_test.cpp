@@ -12,6 +12,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using os::ProcessSight;
@@ -73,6 +76,21 @@ TEST(DueClaims, ThisProcessRunsAndAnEndedChildIsGone) {
     child.kill();
     child.waitForFinished();
     EXPECT_EQ(os::stateOfProcess(name), os::ProcessState::Gone);
+}
+
+TEST(DueClaims, AForkedChildNamesItselfNotAsItsParent) {
+    const QString parent = os::processIdentity();
+    ASSERT_EQ(os::processIdentity(), parent) << "the name stays while the process runs";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The verdict is the exit status; _exit leaves the parent's test state alone.
+        const QString own = os::processIdentity();
+        ::_exit(own != parent && own == os::processIdentity(::getpid()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child claimed rows in its parent's name";
 }
 
 /// A task database with a due-reminder table and the claims' table, and two copies' keepers:
