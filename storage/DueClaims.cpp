@@ -183,6 +183,12 @@ ClaimsKept DueClaimKeeper::keepUp(const dao::Workspace& workspace, const dao::Da
         kept.takenOver.append(id);
         holdsAny = true;
     };
+    // Every row of one holder finds the same: its process is looked at once.
+    QHash<QString, os::ProcessState> states;
+    const auto stateOf = [&states](const QString& holder) {
+        const auto known = states.constFind(holder);
+        return known != states.constEnd() ? *known : *states.insert(holder, os::stateOfProcess(holder));
+    };
     for (const Held& held : dueRowsNotHeldBy(database, holder_)) {
         if (held.holder == kCarriedOutHolder) {
             removeCameBack(database, held.id);
@@ -196,7 +202,7 @@ ClaimsKept DueClaimKeeper::keepUp(const dao::Workspace& workspace, const dao::Da
             if (unchangedForMs(seen_, held.id, {}, {}, nowMs) >= kUnclaimedTakenAfterMs) takeOver(held.id);
             else stillSeen.insert(held.id, seen_.value(held.id));
         } else {
-            const os::ProcessState state = os::stateOfProcess(held.holder);
+            const os::ProcessState state = stateOf(held.holder);
             const bool unknown = state == os::ProcessState::Unknown;
             if (leftBehindIn(state, unknown ? unchangedForMs(seen_, held.id, held.holder, held.claimed, nowMs) : 0)) {
                 takeOver(held.id);
