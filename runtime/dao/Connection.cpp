@@ -6,6 +6,7 @@
 #include "runtime/dao/FileAccess.h"
 #include "runtime/dao/OnlineBackup.h"
 #include "runtime/dao/SqliteErrors.h"
+#include "runtime/dao/StatementJournals.h"
 #include "runtime/vb/AsciiText.h"
 
 #include <algorithm>
@@ -24,29 +25,9 @@ constexpr qsizetype kMaxRecordsetLayouts = 256;
 // Marks files made here, so tools can tell them from other SQLite files.
 constexpr int kApplicationId = 0x514C4259;  // "QLBY"
 
-// A savepoint's and a statement's undo pages stay in memory, never in a temporary file. The
-// engine's own threshold (64 KiB, 16 pages) is passed by any savepoint that spans more than a
-// few rows (the passes record their tasks in stretches under one), and from then on every page
-// each statement changes is written to that file once more, a system call each: more than half
-// of what recording a catch-up's thousands of occurrences costs. No larger threshold is safe:
-// the engine moves what it holds to the file in one write, which its file layer cuts at 128 KiB,
-// and a longer one then fails as a full disk (a large file's upgrade failed so at every try).
-// The pages held are those a statement changes that its transaction had changed before it: a
-// stretch's few MiB.
-constexpr int kUndoPagesInMemoryBytes = -1;
-
-/// Sets what the engine takes once per process, before its first connection; a no-op when the
-/// engine is running already (the setting only saves time).
-void configureEngine() {
-    static const bool configured = [] {
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kUndoPagesInMemoryBytes);
-        return true;
-    }();
-    (void)configured;
-}
-
 sqlite3* openHandle(const QString& path, const OpenOptions& options) {
-    configureEngine();
+    // Before the engine's first connection: what a statement may have to undo stays in memory.
+    keepStatementJournalsInMemory();
     const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_EXRESCODE |
                       SQLITE_OPEN_NOMUTEX |  // each connection is used by one thread only

@@ -4,6 +4,8 @@
 
 #include "runtime/dao/TransactionGuard.h"
 
+#include <sqlite3.h>
+
 using daotest::DaoTest;
 using daotest::errorNumberOf;
 
@@ -86,6 +88,38 @@ TEST_F(DaoTest, AStatementThatRewritesWhatItsTransactionChangedBeforeSucceedsHow
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM Tasks WHERE Type = 2"),
                                          dao::dbOpenSnapshot);
     EXPECT_EQ(rs.Value(u"n").toLong(), 30000);
+}
+
+// What a statement or a level has to undo is kept in memory, never in a temporary file: with no
+// folder for temporary files, a statement that fails half-way through a level undoes itself
+// alone, and the level then undoes its own work, over megabytes of pages changed before them.
+TEST_F(DaoTest, StatementsAndLevelsUndoTheirOwnWorkExactlyWithoutATemporaryFolder) {
+    db.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                              "INSERT INTO Tasks (Type, Line, Note) SELECT 0, 'x', printf('%.400c', 'x') FROM n"));
+    char* const ownTemporaryFolder = sqlite3_temp_directory;
+    sqlite3_temp_directory = sqlite3_mprintf("%s", temp.file(QStringLiteral("no such folder")).toUtf8().constData());
+    workspace.BeginTrans();
+    db.Execute(QStringLiteral("UPDATE Tasks SET Type = 1"));
+    {
+        dao::TransactionGuard level(workspace);
+        db.Execute(QStringLiteral("UPDATE Tasks SET Line = 'level'"));
+        // Rows 1 to 29,998 get a new note before row 29,999 takes an ID that is taken.
+        EXPECT_EQ(errorNumberOf([&] {
+                      db.Execute(QStringLiteral("UPDATE Tasks SET Note = 'gone', ID = CASE ID WHEN 29999 THEN 1 ELSE ID END"));
+                  }),
+                  dao::err::kDuplicateValue);
+        dao::Recordset notes = db.OpenRecordset(
+            QStringLiteral("SELECT count(*) AS n FROM Tasks WHERE Note = printf('%.400c', 'x') AND Line = 'level'"),
+            dao::dbOpenSnapshot);
+        EXPECT_EQ(notes.Value(u"n").toLong(), 30000) << "the failed statement undid itself alone";
+    }  // not committed
+    workspace.CommitTrans();
+    sqlite3_free(sqlite3_temp_directory);
+    sqlite3_temp_directory = ownTemporaryFolder;
+    dao::Recordset rows = db.OpenRecordset(
+        QStringLiteral("SELECT count(*) AS n FROM Tasks WHERE Type = 1 AND Line = 'x' AND Note = printf('%.400c', 'x')"),
+        dao::dbOpenSnapshot);
+    EXPECT_EQ(rows.Value(u"n").toLong(), 30000) << "the level undid its own work, the transaction kept its own";
 }
 
 TEST_F(DaoTest, EndingATransactionThatWasNeverBegunRaises3034) {
