@@ -3,6 +3,7 @@
 #include "runtime/dao/ValueCodec.h"
 
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace dao::detail {
 
@@ -24,6 +25,13 @@ void ForwardCursor::readRow(std::vector<vb::Variant>& values) const {
     values.resize(types_.size());
     for (size_t index = 0; index < types_.size(); ++index)
         values[index] = converted_[index] ? row_[index] : readColumn(statement_->get(), int(index), types_[index]);
+}
+
+std::optional<QByteArrayView> ForwardCursor::utf8(int column) const {
+    sqlite3_stmt* statement = statement_->get();
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return QByteArrayView(text, sqlite3_column_bytes(statement, column));
 }
 
 void ForwardCursor::next() { step(); }

@@ -6,6 +6,8 @@
 #include "runtime/dao/Statement.h"
 #include "runtime/vb/Variant.h"
 
+#include <QByteArrayView>
+
 #include <optional>
 #include <vector>
 
@@ -28,6 +30,9 @@ public:
     /// Every value of the current row (there must be one), in column order, converted as
     /// value() converts them.
     void readRow(std::vector<vb::Variant>& values) const;
+    /// A value of the current row as text, as the engine holds it (UTF-8), valid until the
+    /// next step; nothing for Null. A column read so is not read as a value as well.
+    std::optional<QByteArrayView> utf8(int column) const;
     /// Steps to the next row; at the end the statement goes back to its connection at once.
     void next();
 private:

@@ -66,6 +66,7 @@ void Recordset::Update() { stateOf(state_).update(); }
 void Recordset::CancelUpdate() { stateOf(state_).cancelUpdate(); }
 void Recordset::Delete() { stateOf(state_).deleteCurrent(); }
 void Recordset::ReadRow(std::vector<vb::Variant>& values) const { stateOf(state_).readRow(values); }
+std::optional<QByteArrayView> Recordset::Utf8(int index) const { return stateOf(state_).utf8(index); }
 int Recordset::EditMode() const { return usableState(state_).editMode; }
 
 dao::Fields Recordset::Fields() const {

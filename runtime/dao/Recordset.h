@@ -18,9 +18,11 @@
 #include "runtime/dao/Field.h"
 #include "runtime/dao/Fields.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dao {
@@ -81,6 +83,11 @@ public:
     /// Every value of the current row in column order (Fields(i).Value() for each i), read in
     /// one call: a long list reads its rows this way rather than field by field.
     void ReadRow(std::vector<vb::Variant>& values) const;
+    /// The value of field `index` of the current row of a forward-only recordset as text, as
+    /// the engine holds it (UTF-8), valid until the next move; nothing for Null. A long list
+    /// looks at its rows' texts this way without making a value of each; a field read so is
+    /// not read with Value as well. 3251 for the other types of recordset.
+    std::optional<QByteArrayView> Utf8(int index) const;
 
     /// Gives up a pending AddNew or Edit and releases the rows. Further use raises 3420.
     void Close();

@@ -41,6 +41,17 @@ void RecordsetState::readRow(std::vector<vb::Variant>& values) const {
         values[column] = value(int(column));
 }
 
+std::optional<QByteArrayView> RecordsetState::utf8(int column) const {
+    ensureUsable();
+    if (!forwardOnly())
+        raise(err::kNotSupported, QStringLiteral("only a forward-only recordset gives its texts as stored"));
+    if (column < 0 || column >= fieldCount())
+        raise(err::kItemNotFound, QString::number(column));
+    if (cursor->atEnd())
+        raiseNoCurrentRecord();
+    return cursor->utf8(column);
+}
+
 void RecordsetState::moveFirst() {
     ensureUsable();
     if (forwardOnly())

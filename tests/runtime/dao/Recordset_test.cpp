@@ -269,6 +269,36 @@ TEST_F(DaoTest, ReadRowGivesWhatEachFieldsValueGives) {
     }
 }
 
+// Utf8 gives a forward-only recordset's text as stored, the same text Value gives as a string,
+// and tells Null from the empty text; it raises where Value raises, and on other recordsets.
+TEST_F(DaoTest, Utf8GivesTheStoredTextOfTheCurrentRowOfAForwardOnlyRecordset) {
+    const QString notes[] = {QStringLiteral("Grüße, Kelvin \u212A"), QString(), QStringLiteral("")};
+    for (const QString& note : notes) {
+        const qint32 id = addTask(1, QStringLiteral("x"));
+        db.Execute(QStringLiteral("UPDATE Tasks SET Note = ? WHERE ID = ?"),
+                   {note.isNull() ? vb::Variant::Null() : vb::Variant(note), vb::Variant(id)});
+    }
+    const QString sql = QStringLiteral("SELECT ID, Note, EmailPort + 1 AS Port FROM Tasks ORDER BY ID");
+    dao::Recordset texts = db.OpenRecordset(sql, dao::dbOpenForwardOnly);
+    dao::Recordset values = db.OpenRecordset(sql, dao::dbOpenForwardOnly);
+    for (const QString& note : notes) {
+        ASSERT_FALSE(texts.Eof());
+        const std::optional<QByteArrayView> text = texts.Utf8(1);
+        EXPECT_EQ(text.has_value(), !note.isNull()) << note.toStdString();
+        if (text) {
+            EXPECT_EQ(QString::fromUtf8(*text), values.Value(u"Note").toString());
+        }
+        EXPECT_FALSE(texts.Utf8(2).has_value()) << "a Null expression";
+        texts.MoveNext();
+        values.MoveNext();
+    }
+    EXPECT_EQ(errorNumberOf([&] { texts.Utf8(1); }), dao::err::kNoCurrentRecord);
+    dao::Recordset more = db.OpenRecordset(sql, dao::dbOpenForwardOnly);
+    EXPECT_EQ(errorNumberOf([&] { more.Utf8(3); }), dao::err::kItemNotFound);
+    dao::Recordset snapshot = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    EXPECT_EQ(errorNumberOf([&] { snapshot.Utf8(1); }), dao::err::kNotSupported);
+}
+
 TEST_F(DaoTest, CopyBufferRulesRaiseTheEngineErrors) {
     addTask(1, QStringLiteral("a"));
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Tasks"));
