@@ -124,6 +124,7 @@ std::optional<files::FileId> Connection::openFileId() const {
 void Connection::configure() {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    busyWaitMs_ = kBusyTimeoutMs;
     // Files come from anywhere (the open command): no schema-defined functions or triggers
     // get to run with our privileges, and the schema cannot be rewritten by SQL.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -365,7 +366,8 @@ qint64 Connection::lastInsertedId() const {
 
 void Connection::setBusyWait(qint32 milliseconds) {
     ensureOpen();
-    sqlite3_busy_timeout(db_, std::max(0, milliseconds));
+    busyWaitMs_ = std::max(0, milliseconds);
+    sqlite3_busy_timeout(db_, busyWaitMs_);
 }
 
 qint32 Connection::queryTimeout() const { return qint32(timer_->limitMs() / 1000); }

@@ -93,6 +93,7 @@ public:
 
     /// How long a statement waits for another connection's lock before it fails (3218).
     void setBusyWait(qint32 milliseconds);
+    qint32 busyWait() const { return busyWaitMs_; }
 
     /// The time bound of each statement in seconds (0: none); 60 when opened.
     qint32 queryTimeout() const;
@@ -120,6 +121,7 @@ private:
     QHash<QString, qint64> counters_;
     QHash<QString, std::shared_ptr<const RecordsetLayout>> layouts_[2];  // [wantsRowid] by SQL text
     int openLevels_ = 0;  // transaction levels begun on this connection
+    qint32 busyWaitMs_ = 0;
     qint64 recordsAffected_ = 0;
 };
 

@@ -49,6 +49,7 @@ public:
     /// How long a statement waits for another connection's lock before it fails with 3218;
     /// two seconds when opened.
     void SetBusyWait(qint32 milliseconds) const;
+    qint32 BusyWait() const;
 
     /// Opens a recordset (dynaset by default, as the engine does for a query text).
     Recordset OpenRecordset(const QString& sql, RecordsetTypeEnum type = dbOpenDynaset) const;

@@ -291,7 +291,9 @@ void OccurrenceEntries::sortByItem(std::vector<int>& entries, int itemIndex, boo
 QString OccurrenceEntries::toolTipOf(int entry) const {
     if (entry < 0 || entry >= count()) return {};
     try {
-        return previewOf(entry);
+        const Packed& p = packed_[size_t(entry)];
+        if ((p.bits & (kNeverShown | kOwed)) != 0 || !previews_) return previewOf(entry);
+        return previews_->toolTipOf(p.id);
     } catch (const vb::VbError&) {
         return {};  // a row that cannot be read now shows no tooltip
     }

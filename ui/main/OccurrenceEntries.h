@@ -45,6 +45,9 @@ public:
     virtual ~OccurrencePreviews() = default;
     /// The preview of the row; empty when it cannot be read.
     virtual QString previewOf(qint32 rowId) const = 0;
+    /// The preview for the row's tooltip, which may be left empty rather than keep the window
+    /// waiting.
+    virtual QString toolTipOf(qint32 rowId) const { return previewOf(rowId); }
     /// The IDs of the list's rows whose preview matches the search bar's text, ascending.
     virtual std::vector<qint32> rowsMatching(const QString& text) const = 0;
 };

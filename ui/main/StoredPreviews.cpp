@@ -17,6 +17,21 @@ namespace {
 const QString kPreviewColumns = QStringLiteral(
     "ID, AcionType, Note, TaskObjectPath, EmailSubject, EmailMessage, SoundType, SoundPath");
 
+/// The connection fails at once instead of waiting for another program's lock, while it lives.
+class BusyWaitSetAside {
+public:
+    explicit BusyWaitSetAside(const dao::Database& database) : database_(database), wait_(database.BusyWait()) {
+        database_.SetBusyWait(0);
+    }
+    ~BusyWaitSetAside() { database_.SetBusyWait(wait_); }
+    BusyWaitSetAside(const BusyWaitSetAside&) = delete;
+    BusyWaitSetAside& operator=(const BusyWaitSetAside&) = delete;
+
+private:
+    const dao::Database& database_;
+    const qint32 wait_;
+};
+
 }  // namespace
 
 QString StoredPreviews::previewOf(qint32 rowId) const {
@@ -33,6 +48,11 @@ QString StoredPreviews::previewOf(qint32 rowId) const {
     }
     rows.Close();
     return preview;
+}
+
+QString StoredPreviews::toolTipOf(qint32 rowId) const {
+    const BusyWaitSetAside noWait(gDatabase);
+    return previewOf(rowId);
 }
 
 std::vector<qint32> StoredPreviews::rowsMatching(const QString& text) const {

@@ -20,6 +20,9 @@ public:
     void setFrom(std::optional<vb::VbDate> from) { from_ = from; }
 
     QString previewOf(qint32 rowId) const override;
+    /// Read without waiting for another program that holds the file: a tooltip never keeps the
+    /// window waiting.
+    QString toolTipOf(qint32 rowId) const override;
     std::vector<qint32> rowsMatching(const QString& text) const override;
 
 private:

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <QApplication>
+#include <sqlite3.h>
 
 namespace maintest {
 namespace {
@@ -446,6 +447,26 @@ TEST_F(HistoryFilters, NothingIsReadWhileNotConnectedOrReadOnlyButTheChoiceHolds
                   QStringLiteral("2"));
     }
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+}
+
+// A row's tooltip is read without waiting for the file: while another program holds it, the
+// row shows none at once (with a wait of an hour set, a wait would hold the test up) and the
+// connection keeps its wait; once the file is free the tooltip shows again.
+TEST_F(ListsTest, ARowsTooltipNeverWaitsForAFileAnotherProgramHolds) {
+    addRow("TasksLog", occurrence(5, 1, at(9, 0), at(9, 0), at(9, 0)).note(QStringLiteral("Call Anna")));
+    Form1& window = load();
+    const QAbstractItemModel* model = window.repTasksLog->view()->model();
+    ASSERT_EQ(model->index(0, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("Call Anna"));
+    constexpr qint32 kAnHour = 60 * 60 * 1000;
+    gDatabase.SetBusyWait(kAnHour);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(model->index(0, 2).data(Qt::ToolTipRole).isNull());
+    EXPECT_EQ(gDatabase.BusyWait(), kAnHour);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(model->index(0, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("Call Anna"));
 }
 
 }  // namespace
