@@ -55,6 +55,43 @@ QString EntryTextOf(const scheduler::TaskRecord& task, const char** nullField) {
     }
 }
 
+namespace {
+
+/// "<column> is Null or a whole number of its range": a value EntryTextOf reads as SQL does.
+QString storedAsIntegerSql(const char* column) {
+    return QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767))")
+        .arg(QLatin1String(column));
+}
+
+/// CASE over a column's stored whole numbers: each choice's text, `otherwise` for the other
+/// numbers and Null, Null for any other value. The choices come first: the common rows need
+/// no more than one comparison.
+QString choiceSql(const char* column, const QList<std::pair<qint16, QString>>& choices, const QString& otherwise) {
+    QString sql = QStringLiteral("CASE");
+    for (const auto& [value, text] : choices)
+        sql += QStringLiteral(" WHEN %1 = %2 THEN %3").arg(QLatin1String(column)).arg(value).arg(text);
+    return sql + QStringLiteral(" WHEN %1 THEN %2 END").arg(storedAsIntegerSql(column), otherwise);
+}
+
+}  // namespace
+
+QString EntryTextSql() {
+    // A Null text is the empty text; the subject counts as missing when it is empty, as a
+    // string made from it would be.
+    const QString sound = choiceSql("SoundType", {{kDefaultSound, QStringLiteral("?1")},
+                                                  {kOwnSound, QStringLiteral("coalesce(SoundPath, '')")}},
+                                    QStringLiteral("''"));
+    const QString email = QStringLiteral(
+        "CASE WHEN coalesce(length(EmailSubject), 0) = 0 THEN coalesce(EmailMessage, '') "
+        "ELSE EmailSubject || char(13, 10) || coalesce(EmailMessage, '') END");
+    return choiceSql("AcionType", {{kMessageAction, QStringLiteral("coalesce(Note, '')")},
+                                   {kOpenOrRunAction, QStringLiteral("coalesce(TaskObjectPath, '')")},
+                                   {kEmailAction, email}},
+                     sound);
+}
+
+QString IsMessageActionSql() { return choiceSql("AcionType", {{kMessageAction, QStringLiteral("1")}}, QStringLiteral("0")); }
+
 QString KindNameOf(const vb::Variant& type) { return type.isNull() ? QString() : editor::KindName(type.toInteger()); }
 
 QString ReminderTextOf(const scheduler::TaskRecord& task, ListDateTexts& dates) {

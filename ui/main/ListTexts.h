@@ -21,6 +21,14 @@ inline constexpr qint16 kMessageAction = 1;
 /// (SoundType 1) or its own sound file (2), else the empty text. A Null where the text is
 /// taken from gives the empty text and names the field in `nullField`.
 QString EntryTextOf(const scheduler::TaskRecord& task, const char** nullField);
+/// EntryTextOf's rule as an SQL expression over a row's columns, the default sound bound to ?1:
+/// a list's texts are matched as the database reads them. It gives the text of every row whose
+/// AcionType and SoundType are Null or whole numbers of their range (as the program stores
+/// them), and Null for any other row, whose text EntryTextOf makes from the values read.
+QString EntryTextSql();
+/// The same expression of whether AcionType is a reminder message (IsMessageAction), Null for
+/// a row whose AcionType is neither Null nor a whole number of its range.
+QString IsMessageActionSql();
 
 /// The kind's name by Type ("Hourly" .. "Postponed"); empty for a Null or another value.
 QString KindNameOf(const vb::Variant& type);

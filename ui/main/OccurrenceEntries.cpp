@@ -61,6 +61,7 @@ void OccurrenceEntries::removeAll() {
     owedPreviews_.clear();
     byKey_.clear();
     indexed_ = false;
+    matched_.reset();
     // The texts are made anew: the language or the locale may have changed.
     dates_ = ListDateTexts();
 }
@@ -101,6 +102,7 @@ int OccurrenceEntries::add(const OccurrenceEntry& entry, const QString& owedPrev
         owedPreviews_.push_back(owedPreview);
     }
     packed_.push_back(pack(entry, id));
+    matched_.reset();
     const int number = count() - 1;
     if (indexed_) byKey_.insert(entry.key, number);
     return number;
@@ -116,6 +118,7 @@ void OccurrenceEntries::sortByExecutedTime() {
     if (!std::is_sorted(packed_.begin(), packed_.end(), before)) std::sort(packed_.begin(), packed_.end(), before);
     byKey_.clear();
     indexed_ = false;
+    matched_.reset();
 }
 
 const OccurrenceEntries::Packed& OccurrenceEntries::packed(int entry) const {
@@ -155,6 +158,7 @@ void OccurrenceEntries::remove(int entry) {
     if (p.bits & kGone) return;
     if (indexed_) byKey_.remove(keyAt(entry));
     p.bits = quint16((p.bits | kGone) & ~kShown);
+    if (matched_) matched_->entries[size_t(entry)] = false;
 }
 
 QList<scheduler::OccurrenceKey> OccurrenceEntries::keys() const {
@@ -187,7 +191,8 @@ QString OccurrenceEntries::previewOf(int entry) const {
     return previews_ ? previews_->previewOf(p.id) : QString();
 }
 
-std::vector<bool> OccurrenceEntries::matching(const QString& text) const {
+const std::vector<bool>& OccurrenceEntries::matching(const QString& text) const {
+    if (matched_ && matched_->text == text) return matched_->entries;
     std::vector<bool> matches(size_t(count()), false);
     const std::vector<qint32> rows = previews_ ? previews_->rowsMatching(text) : std::vector<qint32>();
     for (int entry = 0; entry < count(); ++entry) {
@@ -196,7 +201,8 @@ std::vector<bool> OccurrenceEntries::matching(const QString& text) const {
         matches[size_t(entry)] = (p.bits & kOwed) ? MatchesSearchText(owedPreviews_[size_t(p.id)], text)
                                                   : std::binary_search(rows.begin(), rows.end(), p.id);
     }
-    return matches;
+    matched_ = Matches{text, std::move(matches)};
+    return matched_->entries;
 }
 
 bool OccurrenceEntries::isShown(int entry) const { return packed(entry).bits & kShown; }

@@ -79,8 +79,10 @@ public:
 
     /// The preview text: kept, or read; empty for a due reminder that is never shown.
     QString previewOf(int entry) const;
-    /// For every entry, whether its preview matches the search bar's text (ListRow.h).
-    std::vector<bool> matching(const QString& text) const;
+    /// For every entry, whether its preview matches the search bar's text (ListRow.h). Kept
+    /// until the text or the entries change: the finds that follow a filter or a first find
+    /// look at it again without reading the rows.
+    const std::vector<bool>& matching(const QString& text) const;
 
     // controls::ReportEntries
     int count() const override { return int(packed_.size()); }
@@ -121,6 +123,12 @@ private:
     mutable bool indexed_ = false;
     /// The date texts drawn lately; made anew once the list has drawn many.
     mutable ListDateTexts dates_;
+    /// What matching() found last, and for which text; forgotten when the entries change.
+    struct Matches {
+        QString text;
+        std::vector<bool> entries;
+    };
+    mutable std::optional<Matches> matched_;
 };
 
 }  // namespace mainwindow

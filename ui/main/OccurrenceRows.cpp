@@ -160,4 +160,9 @@ QString OccurrencePreviewOf(const OccurrenceFields& fields, bool log, OddRows* o
     return preview;
 }
 
+QString OccurrencePreviewSql(bool log) {
+    if (log) return EntryTextSql();
+    return QStringLiteral("CASE %1 WHEN 1 THEN %2 WHEN 0 THEN '' END").arg(IsMessageActionSql(), EntryTextSql());
+}
+
 }  // namespace mainwindow

@@ -68,5 +68,9 @@ void ForgetLeftOutRows();
 /// text of a history row or a due message, empty for a due reminder carried out without the
 /// user. A Null where the text is taken from is noted in `odd`, when given.
 QString OccurrencePreviewOf(const OccurrenceFields& fields, bool log, OddRows* odd = nullptr);
+/// OccurrencePreviewOf's rule as an SQL expression over a row of TasksLog (`log`) or TasksShow,
+/// the default sound bound to ?1; Null for a row whose preview only OccurrencePreviewOf makes
+/// (EntryTextSql, ListTexts.h).
+QString OccurrencePreviewSql(bool log);
 
 }  // namespace mainwindow

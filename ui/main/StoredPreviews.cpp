@@ -1,8 +1,9 @@
 #include "ui/main/StoredPreviews.h"
 
-#include "ui/main/ListRow.h"
 #include "ui/main/OccurrenceRows.h"
+#include "ui/main/SearchText.h"
 
+#include "core/PreferenceState.h"
 #include "runtime/dao/Recordset.h"
 #include "scheduler/TaskRecordReader.h"
 #include "storage/StorageState.h"
@@ -56,20 +57,26 @@ QString StoredPreviews::toolTipOf(qint32 rowId) const {
 }
 
 std::vector<qint32> StoredPreviews::rowsMatching(const QString& text) const {
-    QString sql = QStringLiteral("SELECT ") + kPreviewColumns + QStringLiteral(" FROM ") +
+    QString sql = QStringLiteral("SELECT ID, ") + OccurrencePreviewSql(log_) + QStringLiteral(" FROM ") +
                   OccurrenceTable(log_);
-    if (from_) sql += QStringLiteral(" WHERE ExecutedTime >= ?");
-    dao::Recordset rows = from_ ? gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly, {*from_})
-                                : gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly);
+    dao::Params parameters{vb::Variant(gDefaultSound)};
+    if (from_) {
+        sql += QStringLiteral(" WHERE ExecutedTime >= ?2");
+        parameters.push_back(vb::Variant(*from_));
+    }
+    const SearchText search(text);
     std::vector<qint32> matching;
-    const scheduler::TaskRecordReader reader(rows);
-    OccurrenceFields fields;
+    // Rows stored otherwise than the program stores them get their preview from their values.
+    std::vector<qint32> readWhole;
+    dao::Recordset rows = gDatabase.OpenRecordset(sql, dao::dbOpenForwardOnly, parameters);
     for (; !rows.Eof(); rows.MoveNext()) {
-        reader.readInto(fields.task);
-        fields.key = scheduler::OccurrenceKey::row(fields.task.ID);
-        if (MatchesSearchText(OccurrencePreviewOf(fields, log_), text)) matching.push_back(fields.task.ID);
+        const std::optional<QByteArrayView> preview = rows.Utf8(1);
+        if (!preview) readWhole.push_back(rows.Fields(0).Value().toLong());
+        else if (search.matchesUtf8(*preview)) matching.push_back(rows.Fields(0).Value().toLong());
     }
     rows.Close();
+    for (const qint32 id : readWhole)
+        if (search.matches(previewOf(id))) matching.push_back(id);
     std::sort(matching.begin(), matching.end());
     return matching;
 }

@@ -23,6 +23,8 @@ public:
     /// Read without waiting for another program that holds the file: a tooltip never keeps the
     /// window waiting.
     QString toolTipOf(qint32 rowId) const override;
+    /// The database makes each row's preview and the search bar's rule matches it as read: no
+    /// row becomes a record, and the previews of the rows that do not match are never strings.
     std::vector<qint32> rowsMatching(const QString& text) const override;
 
 private:

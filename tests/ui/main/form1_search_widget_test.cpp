@@ -3,6 +3,8 @@
 
 #include "ListsFixture.h"
 
+#include "ui/main/ListRow.h"
+
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowState.h"
 
@@ -14,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+
+#include <algorithm>
 
 namespace maintest {
 namespace {
@@ -153,6 +157,80 @@ TEST_F(SearchBar, TheDueListShowsOnlyMessagesWhateverTheFilter) {
     EXPECT_EQ(shownTags(*window.repTasksShow), (QList<qint32>{3}));
     window.bnShowAll->click();
     EXPECT_EQ(shownTags(*window.repTasksShow), (QList<qint32>{1, 3}));
+}
+
+// The due list and the history match a row by the text its tooltip shows, which the database
+// makes as the filter reads the rows (from every action's fields, the default sound, Null and
+// empty fields, text beyond ASCII), and which the program makes itself for a row stored as the
+// program never stores one (an action or a sound kind that is no whole number).
+TEST_F(SearchBar, TheDueListAndTheHistoryMatchEachRowByTheTextOfItsTooltip) {
+    const vb::VbDate nine = at(9, 0);
+    const auto email = [&](const vb::Variant& subject, const vb::Variant& message) {
+        return occurrence(5, 3, nine, nine, nine).set(QStringLiteral("EmailSubject"), subject).set(QStringLiteral("EmailMessage"), message);
+    };
+    const auto sound = [&](const vb::Variant& action, int kind, const vb::Variant& path) {
+        return occurrence(5, 0, nine, nine, nine)
+            .set(QStringLiteral("AcionType"), action)
+            .set(QStringLiteral("SoundType"), qint16(kind))
+            .set(QStringLiteral("SoundPath"), path);
+    };
+    const TaskRow rows[] = {
+        occurrence(5, 1, nine, nine, nine).note(QStringLiteral("Call Anna")),
+        occurrence(5, 1, nine, nine, nine),
+        occurrence(5, 2, nine, nine, nine).set(QStringLiteral("TaskObjectPath"), QStringLiteral("/usr/bin/backup")),
+        email(QStringLiteral("Rent"), QStringLiteral("Due on Friday")),
+        email(vb::Variant::Null(), QStringLiteral("Only the message")),
+        email(QString(), vb::Variant::Null()),
+        email(QStringLiteral("Subject only"), vb::Variant::Null()),
+        sound(qint16(5), 1, vb::Variant::Null()),
+        sound(qint16(0), 2, QStringLiteral("/home/u/bell.wav")),
+        sound(qint16(0), 2, vb::Variant::Null()),
+        sound(vb::Variant::Null(), 1, vb::Variant::Null()),
+        occurrence(5, 1, nine, nine, nine).note(QStringLiteral("Grüße aus Köln, \u212Aelvin")),
+        email(QStringLiteral("Rounded to an e-mail"), QStringLiteral("from 2.6")),
+        sound(qint16(0), 0, QStringLiteral("/odd/sound.wav")),
+    };
+    QList<qint32> dueIds;
+    for (const TaskRow& row : rows) {
+        dueIds.append(addRow("TasksShow", row));
+        addRow("TasksLog", row);
+    }
+    // Stored as no version of the program stores them: an action of 2.6 (an e-mail, rounded),
+    // a sound kind of 1.6 (the own sound), a note stored as bytes.
+    const qint32 last = dueIds.last();
+    for (const char* table : {"TasksShow", "TasksLog"}) {
+        const QString name = QLatin1String(table);
+        gDatabase.Execute(QStringLiteral("UPDATE %1 SET AcionType = ? WHERE ID = ?").arg(name), {vb::Variant(2.6), vb::Variant(last - 1)});
+        gDatabase.Execute(QStringLiteral("UPDATE %1 SET SoundType = ? WHERE ID = ?").arg(name), {vb::Variant(1.6), vb::Variant(last)});
+        gDatabase.Execute(QStringLiteral("UPDATE %1 SET Note = CAST(Note AS BLOB) WHERE ID = 1").arg(name));
+    }
+    Form1& window = load();
+    window.TasksShowLog(0);
+    window.executeCommand(mainwindow::cmd::kSearch);
+    const QString texts[] = {QString(), QStringLiteral("a"), QStringLiteral("ANNA"), QStringLiteral("rent"),
+                             QStringLiteral("\r\n"), QStringLiteral("/"), QStringLiteral("SOUND"), QStringLiteral("köln"),
+                             QStringLiteral("KÖLN"), QStringLiteral("kelvin"), QStringLiteral("rounded"),
+                             QStringLiteral("odd"), QStringLiteral("only")};
+    for (controls::ReportList* list : {window.repTasksShow, window.repTasksLog}) {
+        const mainwindow::OccurrenceEntries& entries = *occurrences(*list);
+        window.TabControl1->setCurrentIndex(list == window.repTasksShow ? 0 : 3);
+        for (const QString& text : texts) {
+            QList<qint32> expected;
+            for (int entry = 0; entry < entries.count(); ++entry)
+                if (!entries.isNeverShown(entry) && mainwindow::MatchesSearchText(entries.toolTipOf(entry), text))
+                    expected.append(idOf(*list, entry));
+            std::sort(expected.begin(), expected.end());
+            type(text);
+            window.bnFilter->click();
+            QList<qint32> shown = shownTags(*list);
+            std::sort(shown.begin(), shown.end());
+            EXPECT_EQ(shown, expected) << list->objectName().toStdString() << " / " << text.toStdString();
+        }
+    }
+    const mainwindow::OccurrenceEntries& history = window.historyEntries();
+    EXPECT_EQ(history.toolTipOf(entryOf(*window.repTasksLog, last - 1)), QStringLiteral("Rounded to an e-mail\r\nfrom 2.6"));
+    EXPECT_EQ(history.toolTipOf(entryOf(*window.repTasksLog, last)), QStringLiteral("/odd/sound.wav"));
+    EXPECT_EQ(history.toolTipOf(entryOf(*window.repTasksLog, 8)), gDefaultSound);
 }
 
 TEST_F(SearchBar, HidingTheBarOrChoosingSearchRemovesEveryFilter) {
