@@ -1,15 +1,20 @@
 // What the due-reminder list and the history cost at the sizes a long-lived user reaches, on a
 // task database of 1,000 tasks with the program's texts loaded.
 // Goals: "Show All" over 1,000,000 history rows at most 1 s and the program at most 150 MB at
-// its peak; the search filter over 1,000,000 history rows about 1 s; the minute's pass over
-// 50,000 open reminders at most 20 ms CPU; the due list's fill with its first pass (the window's
-// first answer) with 50,000 open reminders at most 1 s; each figure growing no faster than the
-// rows it shows.
-//   BM_ShowAllHistory/<rows>: the history's "Show All" from the default filter (no row today),
-//   drawn once. Counters: the rows shown, the process's peak and resident memory (MB).
-//   BM_HistoryFilter/<rows>: the search bar's filter over the whole history shown ("entry 99":
-//   one row in about ninety). Counters: the rows it leaves, the resident memory with the whole
+// its peak; the search filter and a find over 1,000,000 history rows at most 200 ms; the
+// minute's pass over 50,000 open reminders at most 20 ms CPU; the due list's fill with its first
+// pass (the window's first answer) with 50,000 open reminders at most 1 s; each figure growing
+// no faster than the rows it shows.
+//   BM_ShowAllHistory/<rows>: the click on "Show All" in the history's menu, from the default
+//   filter (no row today): the command (the rows read, sorted and shown) and what the window
+//   then does until it has painted itself (the list's layout of its rows, the first paint).
+//   Counters: the rows shown, the process's peak and resident memory (MB).
+//   BM_HistoryFilter/<rows>: the search bar's filter over the whole history shown, for a text
+//   not looked for before ("entry 99": one row in about ninety). Counters: the rows it leaves, the resident memory with the whole
 //   history shown and after the filters (MB).
+//   BM_HistoryFindNext/<rows>/<press>: the search bar's ">>" over the whole history shown: with
+//   <press> 0 the first press after a text was typed (goal, as for the filter: at most 200 ms
+//   over 1,000,000 rows), with 1 a press that follows it.
 //   BM_ReminderPass/<rows>/<owed>: a pass over that many open message reminders whose popups
 //   are shown or wait for a place, after the first pass; with <owed> 1 they are occurrences
 //   owed to the database (carried out while its file could not be written) instead of its rows.
@@ -22,6 +27,7 @@
 #include "bench/BriefRun.h"
 #include "bench/WindowBenchMain.h"
 
+#include "ui/main/CommandTable.h"
 #include "ui/main/Form1.h"
 #include "ui/main/HistoryFilter.h"
 #include "ui/reminders/ReminderHandler.h"
@@ -37,6 +43,7 @@
 #include "storage/StorageState.h"
 #include "texts/mLanguageEng.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTreeView>
@@ -123,18 +130,30 @@ private:
 /// Draws what the list shows, as the window does once the fill returns.
 void draw(const controls::ReportList& list) { benchmark::DoNotOptimize(list.view()->viewport()->grab()); }
 
+/// What the window does once a command has run, until it has drawn itself: the events the
+/// command left (the list's layout of its rows among them), then the whole window painted.
+void settleAndPaint(Form1& window) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    window.repaint();
+}
+
 void BM_ShowAllHistory(benchmark::State& state) {
     ListsFixture& fixture = ListsFixture::instance();
     Form1& window = fixture.window();
     fixture.holdRows(QStringLiteral("TasksLog"), int(state.range(0)));
+    window.TabControl1->setCurrentIndex(3);
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        window.TasksShowLog(mainwindow::hfToday);
+        window.executeCommand(mainwindow::cmd::kLogFilterFirst);  // today
+        settleAndPaint(window);
         resetPeakMemory();
         state.ResumeTiming();
-        window.TasksShowLog(mainwindow::hfAll);
-        draw(*window.repTasksLog);
+        // The click on "Show All" in the history's menu: the command, then the window as it
+        // answers again, laid out and painted.
+        window.executeCommand(mainwindow::cmd::kLogFilterLast);
+        settleAndPaint(window);
         state.PauseTiming();
         peak = std::max(peak, memoryMb("VmHWM:"));
         state.ResumeTiming();
@@ -156,10 +175,13 @@ void BM_HistoryFilter(benchmark::State& state) {
     window.TasksShowLog(mainwindow::hfAll);
     const double shownMb = memoryMb("VmRSS:");
     const QString name = window.repTasksLog->objectName();
+    int typed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         window.ShowAllRecords(name);
-        window.fdSearch->setText(QStringLiteral("entry 99"));
+        // A text not filtered for before ("entry 99", "entry 98", ...): the list keeps what
+        // the last one matched.
+        window.fdSearch->setText(QStringLiteral("entry %1").arg(99 - typed++ % 90));
         state.ResumeTiming();
         window.AddFilter(name);
         draw(*window.repTasksLog);
@@ -173,6 +195,34 @@ void BM_HistoryFilter(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_HistoryFilter)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(3));
+
+void BM_HistoryFindNext(benchmark::State& state) {
+    ListsFixture& fixture = ListsFixture::instance();
+    Form1& window = fixture.window();
+    fixture.holdRows(QStringLiteral("TasksLog"), int(state.range(0)));
+    window.TasksShowLog(mainwindow::hfAll);
+    const QString name = window.repTasksLog->objectName();
+    const bool first = state.range(1) == 0;
+    window.fdSearch->setText(QStringLiteral("entry 99"));
+    if (!first) window.SearchDown(name);
+    int typed = 0;
+    for (auto _ : state) {
+        if (first) {
+            // A text not looked for before: "entry 99", "entry 98", ...
+            state.PauseTiming();
+            window.fdSearch->setText(QStringLiteral("entry %1").arg(99 - typed++ % 90));
+            state.ResumeTiming();
+        }
+        window.SearchDown(name);
+        draw(*window.repTasksLog);
+    }
+    if (benchsupport::ErrorReportWritten()) state.SkipWithError("the find wrote an error report");
+    const QList<int> selected = window.repTasksLog->selectedRows();
+    state.counters["found_row"] = selected.isEmpty() ? -1 : selected.first();
+    window.TasksShowLog(mainwindow::hfToday);
+}
+BENCHMARK(BM_HistoryFindNext)->ArgsProduct({{1000000}, {0, 1}})->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsupport::iterations(3));
 
 /// The due list of `rows` open reminders, filled, with its first pass run.
 void fillDueList(ListsFixture& fixture, int rows) {

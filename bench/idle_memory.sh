@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Idle resident memory of the real program under Xvfb, 10 seconds after its start, with the
+# Idle resident memory of the real program under Xvfb, 20 seconds after its start, with the
 # default history filter: 1,000 tasks and 10,000 history rows (goal at most 40 MB), and 10,000
 # tasks and 100,000 history rows (goal at most 80 MB). The tasks are stored as the task editor
 # stores them (half one-time, half daily). Each run has a home of its own; a run in which the
@@ -51,7 +51,7 @@ with db:
 db.close()
 PY
     "$program" >/dev/null 2>&1 & pid=$!
-    sleep 10
+    sleep 20
     rss=$(awk "/^VmRSS/ {print \$2}" /proc/$pid/status)
     kill -TERM $pid; wait $pid
     echo "$rss"
