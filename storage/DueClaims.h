@@ -13,7 +13,9 @@
 // One it cannot see (another machine, another boot of this machine id, which may be a clone,
 // another PID namespace, a /proc that hides it) holds its rows for a lease: a claim that stays
 // as it is for a whole lease, counted on this copy's steady clock from its own first look, is
-// left behind. Wall clocks of two machines, or one clock stepped, never shorten a lease.
+// left behind. Wall clocks of two machines, or one clock stepped, never shorten a lease. The
+// steady clock counts the time this machine slept (vb::Clock::monotonicMs): a holder that slept
+// past its lease finds its row taken over, as the other copy's clock ran on meanwhile.
 //
 // A database at rest is not written: a holder renews its claims only while another copy
 // watches them. A copy that finds claims of a holder it cannot see leaves its mark (table

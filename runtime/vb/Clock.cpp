@@ -4,7 +4,7 @@
 #include "runtime/vb/CivilCalendar.h"
 
 #include <QDateTime>
-#include <chrono>
+#include <time.h>
 
 namespace vb {
 
@@ -26,8 +26,10 @@ public:
     VbDate utcNow() const override { return wallClockOf(QDateTime::currentDateTimeUtc()); }
 
     qint64 monotonicMs() const override {
-        const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-        return std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
+        // The boot clock, not the steady one: that stops while the machine is suspended.
+        timespec sinceBoot{};
+        clock_gettime(CLOCK_BOOTTIME, &sinceBoot);
+        return qint64(sinceBoot.tv_sec) * 1000 + sinceBoot.tv_nsec / 1000000;
     }
 };
 

@@ -14,7 +14,9 @@ public:
     /// The date and time in UTC, in whole seconds, for what copies of the program on other
     /// machines or in other time zones compare. A clock without a zone takes its own time.
     virtual VbDate utcNow() const { return now(); }
-    /// A steady count of milliseconds for waits and time-outs (never goes back).
+    /// A steady count of milliseconds for waits, time-outs and leases (never goes back). It goes
+    /// on while the machine sleeps: a lease counted here ends on time for a copy of the program
+    /// on another machine, whose own clock ran meanwhile.
     virtual qint64 monotonicMs() const = 0;
 };
 

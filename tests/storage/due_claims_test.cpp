@@ -165,6 +165,38 @@ TEST_F(Claims, ALeaseHoldsWhileRenewedWhateverTheHoldersClockSays) {
         << "the old holder, back after the lease, finds the row taken";
 }
 
+// A holder's machine sleeps right after it claimed its row, while a copy on another machine
+// looks every minute; the holder's count of milliseconds goes on through the sleep, as the
+// system clock's does (vb::Clock::monotonicMs). Woken before the lease could end, it acts on the
+// row without a look at the file; woken after it, it finds the row taken over and leaves it.
+TEST_F(Claims, AHolderThatSleptPastTheLeaseLeavesItsRowToTheCopyThatTookItOver) {
+    struct Case {
+        const char* what;
+        qint64 sleptMs;
+        Claim woken;
+    };
+    const Case cases[] = {
+        {"a nap", kLease - 2 * storage::kClaimRenewalMs, Claim::Ours},
+        {"a sleep past the lease", kLease + storage::kClaimRenewalMs, Claim::Elsewhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"TasksShow", "DueClaims", "DueClaimWatchers"})
+            db.Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        storage::DueClaimKeeper sleeper{QStringLiteral("m-sleeper|boot|pid:[1]|7|1")};
+        storage::DueClaimKeeper awake{QStringLiteral("m-awake|boot|pid:[1]|8|1")};
+        const qint32 id = addDue();
+        ASSERT_EQ(sleeper.claim(workspace, db, id, utc(9, 0), 0), Claim::Ours);
+        const QList<qint32> taken = looksEveryMinute(awake, {}, utc(9, 0), 0, c.sleptMs);
+        EXPECT_EQ(taken.isEmpty(), c.woken == Claim::Ours);
+        const QByteArray before = fileBytes();
+        EXPECT_EQ(sleeper.claim(workspace, db, id, utc(9, 0), c.sleptMs), c.woken);
+        if (c.woken == Claim::Ours) {
+            EXPECT_EQ(fileBytes(), before) << "held lately: no write";
+        }
+    }
+}
+
 // Rows this copy lists are held by it from its first look; rows of a holder that ended are
 // taken over at the next look, also when this copy never listed them, and so is a row that
 // nobody held for a minute.

@@ -6,8 +6,12 @@
 
 #include "DateTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <time.h>
 
 namespace {
 
@@ -24,6 +28,36 @@ TEST(ClockTest, SystemClockGivesLocalWallClockTimeInWholeSeconds) {
     EXPECT_EQ(vb::Today(), now.datePart());
     const qint64 first = vb::clock().monotonicMs();
     EXPECT_LE(first, vb::clock().monotonicMs());
+}
+
+// The system clock's steady count goes on while the machine sleeps, so that a lease counted on
+// it ends when it does for the other machines. A sleep is what makes the boot clock run ahead of
+// the monotonic one: the case runs itself again in a time namespace whose boot clock stands ten
+// minutes ahead (where the kernel or the container allows none, it skips, saying so).
+TEST(ClockTest, TheSteadyCountGoesOnWhileTheMachineSleeps) {
+    constexpr qint64 kSleptS = 600;
+    const QByteArray inNamespace = qgetenv("QB_CLOCK_SLEPT");
+    if (!inNamespace.isEmpty()) {
+        timespec awake{};
+        clock_gettime(CLOCK_MONOTONIC, &awake);
+        const qint64 awakeMs = qint64(awake.tv_sec) * 1000 + awake.tv_nsec / 1000000;
+        EXPECT_GE(vb::clock().monotonicMs() - awakeMs, kSleptS * 1000) << "the time asleep is not counted";
+        return;
+    }
+    QProcess self;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QB_CLOCK_SLEPT"), QStringLiteral("1"));
+    self.setProcessEnvironment(environment);
+    self.start(QStringLiteral("unshare"),
+               {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--time"),
+                QStringLiteral("--boottime"), QString::number(kSleptS), QCoreApplication::applicationFilePath(),
+                QStringLiteral("--gtest_filter=ClockTest.TheSteadyCountGoesOnWhileTheMachineSleeps")});
+    if (!self.waitForStarted()) GTEST_SKIP() << "unshare cannot be started: " << self.errorString().toStdString();
+    ASSERT_TRUE(self.waitForFinished(-1));
+    const QString errors = QString::fromLocal8Bit(self.readAllStandardError());
+    if (self.exitCode() != 0 && errors.startsWith(QLatin1String("unshare:")))
+        GTEST_SKIP() << "no time namespace here: " << errors.trimmed().toStdString();
+    EXPECT_EQ(self.exitCode(), 0) << self.readAllStandardOutput().toStdString() << errors.toStdString();
 }
 
 TEST(ClockTest, InstalledClockIsUsedUntilTheSystemClockIsRestored) {
