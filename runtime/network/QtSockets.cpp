@@ -115,3 +115,5 @@ extern "C" const os::NetworkModule* quillaby_network_module() {
     static const os::NetworkModule module{&newStreamSocket, &newDatagramSocket};
     return &module;
 }
+
+extern "C" const char* quillaby_network_build() { return QB_BUILD_ID; }

@@ -7,3 +7,4 @@
 #include <QtGlobal>
 
 extern "C" Q_DECL_EXPORT const os::NetworkModule* quillaby_network_module();
+extern "C" Q_DECL_EXPORT const char* quillaby_network_build();

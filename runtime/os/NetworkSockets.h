@@ -6,10 +6,13 @@
 // libraries that a program at rest need not keep in memory.
 //
 // Contract:
-// - newStreamSocket() and newDatagramSocket() load the module once. When it cannot be loaded,
-//   they give a socket that fails every connection with the loader's reason (a stream socket
-//   reports `failed` from the event loop; a datagram socket's connectTo() is false), so a send
-//   ends as with any unreachable server.
+// - newStreamSocket() and newDatagramSocket() load the module, which then stays loaded for the
+//   program's life. A module of another build of the program (a package update may put a newer
+//   one beside a program that runs for days) is refused: its entry points need not match this
+//   program's. When it cannot be loaded or is refused, they give a socket that fails every
+//   connection with the reason (a stream socket reports `failed` from the event loop; a datagram
+//   socket's connectTo() is false), so a send ends as with any unreachable server; the next
+//   connection, the next mail's, tries again.
 // - Every event comes from the event loop. A socket is given back with its deleter: it stops
 //   reporting and closes its connection at once, and goes once the event loop is back (an
 //   owner may give it back from within one of its events).
@@ -89,16 +92,22 @@ StreamSocketPtr newStreamSocket(StreamEvents events, qint64 readBufferBytes);
 /// `readyRead` is called when datagrams are waiting.
 DatagramSocketPtr newDatagramSocket(std::function<void()> readyRead);
 
-/// What the module gives: its entry point, `kNetworkModuleEntry`, returns this table.
+/// What the module gives: its entry point, `kNetworkModuleEntry`, returns this table, and
+/// `kNetworkModuleBuild` the id of the build it belongs to (a text made when the build was
+/// configured).
 struct NetworkModule {
     StreamSocket* (*newStreamSocket)(StreamEvents events, qint64 readBufferBytes);
     DatagramSocket* (*newDatagramSocket)(std::function<void()> readyRead);
 };
 inline constexpr char kNetworkModuleEntry[] = "quillaby_network_module";
+inline constexpr char kNetworkModuleBuild[] = "quillaby_network_build";
 inline constexpr char kNetworkModuleFile[] = "quillaby-network.so";
 
 /// A module linked into the process (the tests, which run apart from the program's folder),
-/// used instead of the file.
+/// used instead of the file while it is set.
 void provideNetworkModule(const NetworkModule* module);
+
+/// The module's file where it is not the program's own (the tests); empty for the program's.
+void useNetworkModuleFile(const QString& file);
 
 }  // namespace os
