@@ -330,8 +330,7 @@ def second_start():
     assert first.poll() is None, "the first copy runs on"
     assert window_names().count("Quillaby") >= 1
     # The key goes where the window put the keyboard (no window manager moves it). The window
-    # takes the request in its own time: Enter is pressed until it acts (on the row of tabs,
-    # where the focus was before, it does nothing).
+    # takes the request in its own time: Enter is pressed until it acts.
     def enter_acknowledges():
         subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
         return count("TasksShow") == 0

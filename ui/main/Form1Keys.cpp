@@ -16,10 +16,15 @@
 #include <QTabBar>
 
 void Form1::installKeys() {
-    for (const mainwindow::KeyBinding& binding : mainwindow::MainWindowKeys()) {
-        auto* shortcut = new QShortcut(binding.keys, binding.inLists ? static_cast<QWidget*>(Picture1) : this);
-        shortcut->setContext(binding.inLists ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
+    const auto install = [this](const mainwindow::KeyBinding& binding, QWidget* where, Qt::ShortcutContext context) {
+        auto* shortcut = new QShortcut(binding.keys, where);
+        shortcut->setContext(context);
         connect(shortcut, &QShortcut::activated, this, [this, binding] { key_Press(binding); });
+    };
+    for (const mainwindow::KeyBinding& binding : mainwindow::MainWindowKeys()) {
+        if (binding.inLists) install(binding, Picture1, Qt::WidgetWithChildrenShortcut);
+        else install(binding, this, Qt::WindowShortcut);
+        if (binding.onTabs) install(binding, TabControl1, Qt::WidgetShortcut);
     }
 }
 

@@ -9,8 +9,8 @@ QList<KeyBinding> MainWindowKeys() {
     // scheme, and some schemes have no key to quit.
     return {
         {QKeySequence(Qt::CTRL | Qt::Key_N), KeyAction::Command, cmd::kAddNew},
-        {QKeySequence(Qt::Key_Return), KeyAction::RowCommand, 0, true},
-        {QKeySequence(Qt::Key_Enter), KeyAction::RowCommand, 0, true},
+        {QKeySequence(Qt::Key_Return), KeyAction::RowCommand, 0, true, true},
+        {QKeySequence(Qt::Key_Enter), KeyAction::RowCommand, 0, true, true},
         {QKeySequence(Qt::Key_Delete), KeyAction::Command, cmd::kDelete, true},
         {QKeySequence(Qt::CTRL | Qt::Key_F), KeyAction::Find},
         {QKeySequence(Qt::Key_Escape), KeyAction::CloseSearch},

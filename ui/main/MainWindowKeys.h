@@ -23,6 +23,9 @@ struct KeyBinding {
     int command = 0;
     /// Only while a list has the focus: in the search field Enter searches and Delete deletes text.
     bool inLists = false;
+    /// Also while the row of tabs has the focus (where Ctrl+Tab may leave it): Enter acts on the
+    /// shown list's current row there as in the list.
+    bool onTabs = false;
 };
 
 QList<KeyBinding> MainWindowKeys();

@@ -1,8 +1,9 @@
 // The main window's keys reach their commands: Ctrl+N, Enter (OK on the due reminders, Edit on
-// the tasks) and Delete on a list, a list's current row for them to act on, Ctrl+F and
-// Esc for the search bar, F1, Ctrl+Tab and Ctrl+Shift+Tab, and Ctrl+Q; a key does nothing
-// while its command is disabled (and says why while the file cannot be written), and Enter in
-// the search field searches instead of editing; F10 reaches the toolbar.
+// the tasks; in a list or on the row of tabs) and Delete on a list, a list's current row for
+// them to act on, Ctrl+F and Esc for the search bar, F1, Ctrl+Tab and Ctrl+Shift+Tab, and
+// Ctrl+Q; a key does nothing while its command is disabled (and says why while the file cannot
+// be written), and Enter in the search field searches instead of editing; F10 reaches the
+// toolbar.
 
 #include "ListsFixture.h"
 
@@ -158,6 +159,38 @@ TEST_F(Keys, TabIntoAListGivesItACurrentRowThatEnterActsOn) {
     due.selectRow(-1);
     due.populate();
     EXPECT_EQ(due.selectedRows(), QList<int>{0}) << "rows rebuilt while it has the focus";
+}
+
+// Ctrl+Tab can leave the focus on the row of tabs (the list that had it went out of sight):
+// Enter there acts on the shown list's current row, as it does in the list.
+TEST_F(Keys, EnterOnTheRowOfTabsActsOnTheShownListsCurrentRow) {
+    Form1& window = shown();
+    const struct {
+        int tab;
+        Qt::Key key;
+        QString call;
+    } cases[] = {
+        {0, Qt::Key_Return, QStringLiteral("TasksShowOKFromTab")},
+        {1, Qt::Key_Enter, QStringLiteral("EditTask(1)")},
+        {2, Qt::Key_Return, QStringLiteral("EditTask(0)")},
+    };
+    for (const auto& c : cases) {
+        window.TabControl1->setCurrentIndex(c.tab);
+        window.listOfTab(c.tab)->selectRow(0);
+        window.TabControl1->setFocus();
+        log.calls.clear();
+        press(window, QKeySequence(c.key));
+        EXPECT_EQ(log.last(), c.call) << c.tab << " " << c.key;
+    }
+    // As the user comes there: from the due reminders' list on to the one-time tasks.
+    focusList(window, 0);
+    window.listOfTab(1)->selectRow(0);
+    press(window, QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    ASSERT_EQ(window.TabControl1->currentIndex(), 1);
+    log.calls.clear();
+    press(window, QKeySequence(Qt::Key_Return));
+    EXPECT_EQ(log.last(), QStringLiteral("EditTask(1)")) << "the focus on "
+                                                          << qPrintable(QApplication::focusWidget()->objectName());
 }
 
 TEST_F(Keys, CtrlFOpensTheSearchBarWhereEnterSearchesAndEscClosesIt) {
