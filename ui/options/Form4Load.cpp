@@ -282,7 +282,8 @@ void Form4::LoadLanguageList() {
             for (const options::LanguageChoice& row : rows) {
                 auto* item = new QListWidgetItem(row.name, lstLanguage);
                 item->setData(Qt::UserRole, row.id);
-                if (stored && row.id == *stored) item->setSelected(true);
+                // The current item too: the keyboard's focus starts from the choice.
+                if (stored && row.id == *stored) lstLanguage->setCurrentItem(item);
             }
         };
         try {

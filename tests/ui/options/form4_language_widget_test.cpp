@@ -14,6 +14,7 @@
 #include "ui/mail/Form77.h"
 #include "ui/options/AccessWindows.h"
 #include "ui/options/Form10.h"
+#include "ui/options/LanguageList.h"
 
 #include "runtime/controls/ReportColumn.h"
 #include "runtime/controls/ReportList.h"
@@ -32,8 +33,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace optionstest {
 namespace {
@@ -300,6 +304,35 @@ TEST_F(OptionsLanguageTest, OkStoresTheLanguageAndTheListShowsTheStoredChoice) {
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first()->text(), QStringLiteral("German"));
     EXPECT_EQ(again.windowTitle(), QStringLiteral("Optionen"));
+}
+
+// The keyboard starts from the stored choice: the list's focus is on the chosen language when
+// Tab reaches the list, Up chooses the one above it, and Enter (the window's OK) stores that one.
+TEST_F(OptionsLanguageTest, TheListsFocusFollowsItsChoice) {
+    QList<options::LanguageChoice> choices;
+    options::ReadLanguageChoices(choices);
+    const auto german = std::find_if(choices.cbegin(), choices.cend(),
+                                     [](const options::LanguageChoice& c) { return c.name == QStringLiteral("German"); });
+    ASSERT_NE(german, choices.cend());
+    ASSERT_NE(german, choices.cbegin()) << "a language above German";
+    const options::LanguageChoice above = *(german - 1);
+    options::StoreLanguageId(german->id);
+    Form4& window = open();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.TabControl1->setCurrentWidget(window.TabControlPage4);
+    window.lstLanguage->setFocus(Qt::TabFocusReason);
+    ASSERT_NE(window.lstLanguage->currentItem(), nullptr);
+    EXPECT_EQ(window.lstLanguage->currentItem()->text(), QStringLiteral("German")) << "the focus on the choice";
+
+    QTest::keyClick(window.lstLanguage, Qt::Key_Up);
+    const QList<QListWidgetItem*> chosen = window.lstLanguage->selectedItems();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first()->text(), above.name);
+    QTest::keyClick(window.lstLanguage, Qt::Key_Return);
+    EXPECT_FALSE(gForm4) << "Enter is OK";
+    EXPECT_EQ(storedPreference(QStringLiteral("Language")), QString::number(above.id));
 }
 
 }  // namespace
