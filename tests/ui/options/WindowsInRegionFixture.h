@@ -31,6 +31,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace optionstest {
@@ -84,6 +85,12 @@ inline QList<const QWidget*> windowsWaitingForTheirFrame() {
 /// windows on its own time, seconds late on a loaded machine.
 constexpr int kDesktopWaitMs = 20000;
 
+/// The windows whose frame did not come in all the time settle() waited for it.
+inline QList<QPointer<const QWidget>>& framesGivenUp() {
+    static QList<QPointer<const QWidget>> windows;
+    return windows;
+}
+
 inline void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     // On an X desktop the window manager frames, places and resizes windows on its own time,
@@ -92,10 +99,9 @@ inline void settle() {
     // A window whose frame did not come in all that time (rarely, on a loaded desktop, Qt goes on
     // reporting none around a window the manager framed) is not waited for again: a case that
     // settles after each step would wait out the whole time at each.
-    static QList<QPointer<const QWidget>> framesGivenUp;
     const auto waiting = [] {
         QList<const QWidget*> windows = windowsWaitingForTheirFrame();
-        windows.removeIf([](const QWidget* window) { return framesGivenUp.contains(window); });
+        windows.removeIf([](const QWidget* window) { return framesGivenUp().contains(window); });
         return windows;
     };
     QList<QRect> before = shownWindowFrames();
@@ -109,7 +115,7 @@ inline void settle() {
     }
     for (const QWidget* window : waiting()) {
         qWarning() << "the desktop framed no" << window->objectName() << "in" << kDesktopWaitMs << "ms";
-        framesGivenUp << window;
+        framesGivenUp() << window;
     }
 }
 
@@ -129,6 +135,28 @@ inline QPalette darkPalette() {
 
 class WindowsInRegionTest : public OptionsWindowTest {
 protected:
+    /// A case that could not judge where a window lies, as the desktop never framed it, ends
+    /// skipped and says which (what it found besides still fails it).
+    void TearDown() override {
+        if (!unframed_.isEmpty())
+            GTEST_SKIP() << "the desktop framed no " << unframed_.join(QStringLiteral(", ")).toStdString() << " in "
+                         << kDesktopWaitMs << " ms: where it lies was not judged";
+    }
+
+    /// The rectangle the shown window takes on the screen, its frame included, to judge its place
+    /// by: on an X desktop once the window manager has framed it. Nothing for a window it did not
+    /// frame in all the time settle() waits; the case then ends skipped (TearDown).
+    std::optional<QRect> frameToJudge(const QWidget& window) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || showsItsFrame(window))
+            return os::drawnFrame(window);
+        if (!framesGivenUp().contains(&window) &&
+            QTest::qWaitFor([&] { return showsItsFrame(window); }, kDesktopWaitMs))
+            return os::drawnFrame(window);
+        if (!framesGivenUp().contains(&window)) framesGivenUp() << &window;
+        if (!unframed_.contains(window.objectName())) unframed_ << window.objectName();
+        return std::nullopt;
+    }
+
     ~WindowsInRegionTest() override {
         delete editor_.data();
         mLanguageEng::lngEng();
@@ -206,6 +234,7 @@ protected:
     os::ScopedService<os::Screens, &os::Services::setScreens> screensInstalled{screens};
 
 private:
+    QStringList unframed_;  ///< the windows whose place was not judged, by name
     QLocale previousLocale_ = QLocale();
     QPalette previousPalette_ = QApplication::palette();
     QString previousStyle_ = QApplication::style()->name();

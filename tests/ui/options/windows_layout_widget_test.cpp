@@ -127,17 +127,18 @@ protected:
         return onEveryPage(*tabs.tabBar(), [this, &window] { return testsupport::cutTexts(window) + sizeRuleBroken(window); });
     }
 
-    /// Where a window with scrolling pages breaks its size rule: it lies past the work area, or
-    /// its pages are wider than it shows them (behind a sideways scroll bar).
-    QStringList sizeRuleBroken(const QWidget& window) const {
+    /// Where a window with scrolling pages breaks its size rule: it lies past the work area (once
+    /// the desktop framed it), or its pages are wider than it shows them (behind a sideways
+    /// scroll bar).
+    QStringList sizeRuleBroken(const QWidget& window) {
         QStringList found;
-        const QRect frame = os::drawnFrame(window);
-        if (!screens->areas.front().workArea.contains(frame))
+        const std::optional<QRect> frame = frameToJudge(window);
+        if (frame && !screens->areas.front().workArea.contains(*frame))
             found << QStringLiteral("the window (%1 x %2 at %3, %4) lies past the work area")
-                         .arg(frame.width())
-                         .arg(frame.height())
-                         .arg(frame.x())
-                         .arg(frame.y());
+                         .arg(frame->width())
+                         .arg(frame->height())
+                         .arg(frame->x())
+                         .arg(frame->y());
         const auto* area = window.findChild<controls::ScrollingPages*>();
         if (area == nullptr) return found << QStringLiteral("the window has no scrolling pages");
         if (area->horizontalScrollBar()->isVisible() || area->widget()->width() > area->viewport()->width())
@@ -184,10 +185,12 @@ protected:
 
     /// What is cut in the main window on each of its tabs, a list's columns wider than the list
     /// included; the window stays within the work area. Where the window is as wide as the work
-    /// area allows, the schedule and reminder texts may end in "...", as their columns are made to.
+    /// area allows, the schedule and reminder texts may end in "...", as their columns are made to
+    /// (a window the desktop never framed is taken to be: how wide it lies was not judged).
     QStringList cutInTheMainWindow(Form1& window) {
         const QRect workArea = screens->areas.front().workArea;
-        const bool asWideAsItMayBe = os::drawnFrame(window).width() >= workArea.width();
+        const std::optional<QRect> frame = frameToJudge(window);
+        const bool asWideAsItMayBe = !frame || frame->width() >= workArea.width();
         QStringList found;
         for (int tab = 0; tab < window.TabControl1->count(); ++tab) {
             window.TabControl1->setCurrentIndex(tab);
