@@ -87,6 +87,12 @@ class FakeClock:
         program.wait_until(lambda: self.now() >= moment, 120, "the program's clock at %s" % moment)
 
 
+def after_the_lock(clock):
+    """Moves the standing clock on in its minute once another program's lock is gone: the program
+    tries a busy file again a few seconds on its clock after its last try."""
+    clock.stand(clock.moment + datetime.timedelta(seconds=15))
+
+
 def lock_across_minute():
     program.make_database()
     half_past = datetime.datetime(2025, 1, 15, 9, 30)
@@ -96,24 +102,30 @@ def lock_across_minute():
 
     # The clock stands at 09:29:40 until the lock is held.
     start = datetime.datetime(2025, 1, 15, 9, 29, 40)
-    process, clock_file = start_standing(start)
+    clock = program.Clock(start)
+    process = program.start(clock_file=clock.file)
     program.wait_until(lambda: program.has_window("Quillaby"), 30, "the main window")
     holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
     holder.execute("BEGIN IMMEDIATE")
     # A change of its own, as another program's would be, keeps the lock a writer's.
     holder.execute("UPDATE Tasks SET Note = Note")
-    program.set_clock(clock_file, start)
-    clock = FakeClock(start)
-    clock.wait_for(datetime.datetime(2025, 1, 15, 9, 30, 25))
+    clock.run()
+    lock_gone = datetime.datetime(2025, 1, 15, 9, 30, 25)
+    clock.wait_for(lock_gone)
+    # The clock stands in the minute until the program has recorded it, however long it takes to
+    # see the lock gone on a loaded machine.
+    clock.hold()
     assert program.count("TasksLog") == 0, "nothing can be recorded while the lock is held"
     holder.execute("COMMIT")
     holder.close()
 
+    after_the_lock(clock)
     program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the reminder of 09:30 to be recorded")
     assert program.query("SELECT Note, EventTime, Missed FROM TasksLog") == [
-        ("Call the plumber", half_past.strftime(program.STORED), 0)], \
-        "recorded within its own minute, before the reminder of 09:31"
+        ("Call the plumber", half_past.strftime(program.STORED), 0)], "recorded within its own minute"
     program.wait_until(lambda: program.has_window("Desktop popup"), 20, "the reminder's popup")
+    clock.run()
+    program.wait_until(lambda: program.count("TasksLog") >= 2, 90, "the reminder of 09:31")
     assert not program.has_window("Program Error"), "a busy database is no program error"
     assert not os.path.exists(REPORT_FILE), "nothing was reported"
     assert program.stop(process) == 0
@@ -141,17 +153,22 @@ def locked_at_start(begin="BEGIN EXCLUSIVE"):
     holder.execute(begin)
     holder.execute("UPDATE Tasks SET Note = Note")
 
-    start = datetime.datetime(2025, 1, 15, 9, 29, 40)
-    process = program.start(start.strftime(program.STORED))
-    clock = FakeClock(start)
+    # The clock stands before 09:30 until the window shows, then in 09:30 while the file is held,
+    # and in 09:31 until its reminder is recorded, however long each takes on a loaded machine.
+    clock = program.Clock(datetime.datetime(2025, 1, 15, 9, 29, 40))
+    process = program.start(clock_file=clock.file)
     program.wait_until(lambda: program.has_window("Quillaby"), 30, "the main window")
+    clock.run()
     clock.wait_for(datetime.datetime(2025, 1, 15, 9, 30, 30))
+    clock.hold()
     assert not program.has_window("Options"), "a busy file is waited for, no other one is asked for"
     no_program_error()
     holder.execute("ROLLBACK")
     holder.close()
 
+    after_the_lock(clock)
     program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the reminder of 09:30 to be recorded")
+    clock.stand(datetime.datetime(2025, 1, 15, 9, 31, 5))
     program.wait_until(lambda: program.count("TasksLog") >= 2, 90, "the reminder of 09:31 to be recorded")
     history = program.query("SELECT Note, EventTime, ExecutedTime FROM TasksLog ORDER BY ID")
     assert [row[:2] for row in history] == [("Call the plumber", half_past.strftime(program.STORED)),
@@ -194,21 +211,18 @@ NEXT_MINUTE = HALF_PAST + datetime.timedelta(minutes=1)
 
 def start_standing(moment, environment=None):
     """The program (`environment` changing its environment) with its clock standing at `moment`
-    until the case moves it (program.set_clock); returns the process and its clock file."""
-    clock_file = os.path.join(program.SCRATCH, "clock")
-    program.set_clock(clock_file, moment, running=False)
-    return program.start(clock_file=clock_file, environment=environment), clock_file
+    until the case moves it; returns the process and its clock (program.Clock)."""
+    clock = program.Clock(moment)
+    return program.start(clock_file=clock.file, environment=environment), clock
 
 
-def popup_in_its_minute(clock_file, minute):
+def popup_in_its_minute(clock, minute):
     """Moves the clock into `minute` and holds it there until one popup is on the screen: the
     reminder of that minute pops up in its minute, however long the program takes. Then the
-    clock runs on; returns it."""
-    in_its_minute = minute + datetime.timedelta(seconds=5)
-    program.set_clock(clock_file, in_its_minute, running=False)
+    clock runs on."""
+    clock.stand(minute + datetime.timedelta(seconds=5))
     program.wait_until(lambda: len(program.visible_popups()) == 1, 60, "the reminder's popup at %s" % minute)
-    program.set_clock(clock_file, in_its_minute)
-    return FakeClock(in_its_minute)
+    clock.run()
 
 
 def popup_while_read_only(start_read_only, next_minute_task=False, environment=None):
@@ -223,12 +237,12 @@ def popup_while_read_only(start_read_only, next_minute_task=False, environment=N
         program.add_one_time_task(NEXT_MINUTE, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
     if start_read_only:
         make_read_only(program.DATA_FOLDER)
-    process, clock_file = start_standing(datetime.datetime(2025, 1, 15, 9, 29, 30), environment)
+    process, clock = start_standing(datetime.datetime(2025, 1, 15, 9, 29, 30), environment)
     program.wait_until(lambda: program.has_window("Quillaby"), 30, "the main window")
     if not start_read_only:
         program.wait_until(lambda: program.holds_for_writing(process), 30, "the program's writable connection")
         make_read_only(program.DATA_FOLDER)
-    clock = popup_in_its_minute(clock_file, HALF_PAST)
+    popup_in_its_minute(clock, HALF_PAST)
     assert program.count("TasksLog") == 0, "nothing reaches the file while it cannot be written"
     return process, clock
 
@@ -237,9 +251,12 @@ def read_only_popup_then_recorded(start_read_only):
     process, clock = popup_while_read_only(start_read_only, next_minute_task=True)
     history = lambda: program.query("SELECT Note, EventTime, Missed FROM TasksLog ORDER BY ID")  # noqa: E731
     clock.wait_for(datetime.datetime(2025, 1, 15, 9, 30, 40))
+    # Writable again within 09:30: the clock stands there until the reminder is recorded.
+    clock.hold()
     make_writable(program.DATA_FOLDER)
     program.wait_until(lambda: program.count("TasksLog") == 1, 30, "the reminder to be recorded")
     assert history() == [("Call the plumber", HALF_PAST.strftime(program.STORED), 0)], history()
+    clock.run()
     # The reminder of 09:31 pops up in a later pass than the one that recorded 09:30: a second
     # popup of 09:30 would be there by then.
     program.wait_until(lambda: program.count("TasksLog") >= 2 and len(program.visible_popups()) >= 2, 60,
@@ -385,9 +402,9 @@ def acts_while_read_only():
     program.add_one_time_task(HALF_PAST, "Call the plumber", datetime.datetime(2025, 1, 15, 9, 0))
     program.add_one_time_task(datetime.datetime(2025, 1, 15, 11, 0), "Water the plants",
                               datetime.datetime(2025, 1, 15, 9, 0))
-    start = datetime.datetime(2025, 1, 15, 9, 29, 15)
+    # The clock stands before 09:30 until the editor is open and the folder read-only.
     desktop = program.AccessibleDesktop()
-    process = program.start(start.strftime(program.STORED), environment=desktop.environment)
+    process, clock = start_standing(datetime.datetime(2025, 1, 15, 9, 29, 15), desktop.environment)
     program.wait_until(lambda: program.main_windows(process), 30, "the main window")
     main = program.main_windows(process)[0]
     # The task of 11:00 opened from the one-time list while the file can be written, its
@@ -399,7 +416,7 @@ def acts_while_read_only():
     subprocess.run(["xdotool", "type", "--delay", "50", "Edited while read-only"], check=True)
 
     make_read_only(program.DATA_FOLDER)
-    program.wait_until(lambda: len(program.visible_popups()) == 1, 60, "the reminder's popup at 09:30")
+    popup_in_its_minute(clock, HALF_PAST)
     dismiss_notice(process, "The reminder database cannot be written")
     (popup,) = program.visible_popups()
     acknowledge_popup(desktop, process, popup)
@@ -443,7 +460,8 @@ def start_check_owed(restart, missed):
     holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
     holder.execute("BEGIN IMMEDIATE")
     holder.execute("UPDATE Tasks SET Note = Note")
-    process = program.start(datetime.datetime(2025, 1, 15, 9, 30, 5).strftime(program.STORED))
+    # Each start's clock stands in the minute it starts in, however long the start takes.
+    process, _ = start_standing(datetime.datetime(2025, 1, 15, 9, 30, 5))
     program.wait_until(lambda: program.main_windows(process), 30, "the main window")
     dismiss_notice(process, "Reminders are waiting")
     program.press(program.main_windows(process)[0], "ctrl+q")
@@ -453,9 +471,10 @@ def start_check_owed(restart, missed):
     assert program.count("TasksLog") == 0, "nothing could be recorded while the lock was held"
     no_program_error()
 
-    process = program.start(restart.strftime(program.STORED))
+    process, clock = start_standing(restart)
     program.wait_until(lambda: program.count("TasksLog") >= 1, 30, "the owed minute to be checked")
-    FakeClock(restart).wait_for(restart.replace(second=0) + datetime.timedelta(minutes=1, seconds=10))
+    clock.run()
+    clock.wait_for(restart.replace(second=0) + datetime.timedelta(minutes=1, seconds=10))
     assert program.query("SELECT Note, EventTime, Missed FROM TasksLog") == [
         ("Call the plumber", HALF_PAST.strftime(program.STORED), missed)], "the owed minute recorded once"
     no_program_error()

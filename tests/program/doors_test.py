@@ -57,9 +57,9 @@ def documents_read_only_at_start():
     database_with_task_at_half_past()
     shutil.rmtree(os.path.join(program.DATA_FOLDER, "Backup"))
     trouble.make_read_only(DOCUMENTS)
-    process, clock_file = trouble.start_standing(datetime.datetime(2025, 1, 15, 9, 29, 30))
+    process, clock = trouble.start_standing(datetime.datetime(2025, 1, 15, 9, 29, 30))
     program.wait_until(lambda: program.main_windows(process), 30, "the main window")
-    trouble.popup_in_its_minute(clock_file, HALF_PAST)
+    trouble.popup_in_its_minute(clock, HALF_PAST)
     assert program.count("TasksLog") == 0, "nothing reaches the file while it cannot be written"
     no_program_error()
     trouble.make_writable(DOCUMENTS)
@@ -87,10 +87,10 @@ def missing_at_start():
     database_with_task_at_half_past()
     away = os.path.join(program.SCRATCH, "away.qlby")
     os.rename(program.DATABASE, away)
-    start = datetime.datetime(2025, 1, 15, 9, 29, 30)
-    process = program.start(start.strftime(program.STORED))
-    clock = trouble.FakeClock(start)
+    # The clock stands before 09:30 until the window shows, however long the start takes.
+    process, clock = trouble.start_standing(datetime.datetime(2025, 1, 15, 9, 29, 30))
     program.wait_until(lambda: program.main_windows(process), 30, "the main window")
+    clock.run()
     clock.wait_for(HALF_PAST + datetime.timedelta(seconds=10))
     assert not program.has_window("Options"), "the file of the last run is waited for, no other one asked for"
     assert not os.path.exists(program.DATABASE), "no new database is made in its place"

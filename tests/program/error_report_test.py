@@ -59,7 +59,11 @@ def error_window_left_open():
     store_raw("UPDATE Tasks SET Minutes = 'abc' WHERE Note = 'Malformed at half past'")
     assert program.query("SELECT typeof(Minutes) FROM Tasks WHERE Note = 'Malformed at half past'") == [("text",)]
 
-    process = program.start(datetime.datetime(2025, 1, 15, 9, 29, 30).strftime(program.STORED))
+    # The clock stands before 09:30 until the program runs, however long its start takes.
+    clock = program.Clock(datetime.datetime(2025, 1, 15, 9, 29, 30))
+    process = program.start(clock_file=clock.file)
+    program.wait_until(lambda: program.main_windows(process), 30, "the main window")
+    clock.run()
     program.wait_until(lambda: visible_windows_named(ERROR_WINDOW), 60, "the program-error window")
     program.wait_until(lambda: "Good at half past" in due_notes(), 20, "the good reminder of 09:30")
     program.wait_until(lambda: len(visible_windows_named("Desktop popup")) == 1, 20, "the popup of 09:30")

@@ -135,7 +135,7 @@ def limit_descriptors():
 
 def connect_idle():
     """A connection that sends nothing; made once the program's queue of new connections has room."""
-    deadline = time.monotonic() + 60
+    deadline = time.monotonic() + 60 * program.LOADED
     while True:
         connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         connection.setblocking(False)

@@ -53,9 +53,12 @@ def mail_reminder():
                                   EmailRecipient="gardener@example.org", EmailSubject="Water the plants",
                                   EmailMessage="The ferns first.", EmailAuthentication=0, EmailFormat=0,
                                   EmailPriority=0)
-        process = program.start(datetime.datetime(2025, 1, 15, 9, 59, 50).strftime(program.STORED))
+        # The clock stands before the minute until the program runs, however long its start takes.
+        clock = program.Clock(datetime.datetime(2025, 1, 15, 9, 59, 50))
+        process = program.start(clock_file=clock.file)
         program.wait_until(lambda: program.main_windows(process), 30, "the main window")
         assert not loads_network(process), "the program at rest loads no network library"
+        clock.run()
         sent = os.path.join(messages, "1.json")
         program.wait_until(lambda: os.path.exists(sent), 60, "the reminder's mail at the server")
         with open(sent) as f:

@@ -92,18 +92,20 @@ def two_reminders():
     program.add_one_time_task(NEXT_MINUTE, "Water the plants", CREATED)
 
 
-def started_read_only(messages, moment=START, environment=None, arguments=()):
-    """The program started at `moment` (the data folder read-only); its process and clock."""
-    process = program.start(at(moment), arguments=arguments,
+def started_read_only(messages, moment=START, environment=None, arguments=(), clock_name="clock"):
+    """The program started at `moment` (the data folder read-only); its process and its clock
+    (program.Clock), which stands at `moment` until the case moves it on."""
+    clock = program.Clock(moment, clock_name)
+    process = program.start(clock_file=clock.file, arguments=arguments,
                             environment=dict(messages.environment, **(environment or {})))
-    clock = trouble.FakeClock(moment)
     program.wait_until(lambda: program.main_windows(process), 30, "the main window")
     return process, clock
 
 
 def owing_program(prepare):
     """The program started at START with the data folder read-only, once `prepare` has made its
-    database: the desktop's messages, its process and its clock."""
+    database: the desktop's messages, its process and its clock (standing at START until the case
+    moves it on)."""
     trouble.in_private_mounts()
     prepare()
     trouble.make_read_only(program.DATA_FOLDER)
@@ -181,6 +183,8 @@ def two_reminders_and_a_small_state_folder():
 
 def state_folder_full():
     messages, process, clock = owing_program(two_reminders_and_a_small_state_folder)
+    # The clock stands in 09:30 until the disk is full, however long each step takes.
+    clock.stand(HALF_PAST + datetime.timedelta(seconds=5))
     program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
     acknowledge_popup_of(messages, process)
     program.wait_until(lambda: owed(HALF_PAST, "ok"), 20, "the dismissal to be kept")
@@ -195,7 +199,7 @@ def state_folder_full():
         pass
     finally:
         os.close(filler)
-    assert clock.now() < NEXT_MINUTE, "full before the next reminder"
+    clock.run()  # full before the next reminder
     program.wait_until(lambda: [text for text in messages.texts() if NOT_KEPT in text], 120,
                        "the user to be told that the reminder of 09:31 is not kept")
     assert program.owed_facts() == owed(HALF_PAST, "ok"), "what was kept stays whole"
@@ -213,8 +217,11 @@ def state_folder_full():
 def two_copies_share_state():
     messages, first, clock = owing_program(two_reminders)
     # Another session of the same user: its own settings and lock, the same state folder.
-    second, _ = started_read_only(messages, environment=dict(program.other_session(), XDG_STATE_HOME=STATE_HOME),
-                                  arguments=[program.DATABASE])
+    second, second_clock = started_read_only(messages, arguments=[program.DATABASE], clock_name="second-clock",
+                                             environment=dict(program.other_session(), XDG_STATE_HOME=STATE_HOME))
+    # Both clocks stand in 09:30 until the copy that dismisses its reminder has ended.
+    for copy_clock in (clock, second_clock):
+        copy_clock.stand(HALF_PAST + datetime.timedelta(seconds=5))
     # One copy carries the reminder of 09:30 out, or both do; one that dismisses it ends.
     program.wait_until(lambda: owed(HALF_PAST) and program.visible_popups(), 60, "the reminder of 09:30")
     # Both copies' popups may stand at the same place, the later over the other: the OK clicked
@@ -231,10 +238,10 @@ def two_copies_share_state():
         return [copy for copy in (first, second) if shown[copy] - set(program.windows_named(copy, "Desktop popup"))]
     program.wait_until(closed, 10, "a popup to close")
     (dismissing,) = closed()
-    other = second if dismissing is first else first
+    other, other_clock = (second, second_clock) if dismissing is first else (first, clock)
     program.wait_until(lambda: owed(HALF_PAST, "ok"), 20, "the dismissal to be kept")
     assert program.stop(dismissing) == 0
-    assert clock.now() < NEXT_MINUTE, "the copy that dismissed it ended before the next reminder"
+    other_clock.run()  # the copy that dismissed it ended before the next reminder
     program.wait_until(lambda: owed(NEXT_MINUTE), 90, "the other copy to owe the reminder of 09:31")
     assert program.stop(other) == 0
     assert owed(HALF_PAST, "ok"), "the dismissal stands"
@@ -249,6 +256,7 @@ def one_reminder():
 
 def later_while_read_only():
     _, process, clock = owing_program(one_reminder)
+    clock.run()
     program.wait_until(lambda: owed(HALF_PAST) and len(program.visible_popups()) == 1, 60, "the reminder's popup")
     remind_first_due_in_a_minute(process)
     program.wait_until(lambda: owed(HALF_PAST, "later") and not program.visible_popups(), 20, "the reminder put off")
@@ -275,7 +283,8 @@ def without_identity():
 
 
 def no_identity_across_restart():
-    messages, process, _ = owing_program(without_identity)
+    messages, process, clock = owing_program(without_identity)
+    clock.run()
     program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
     acknowledge_popup_of(messages, process)
     program.wait_until(lambda: owed(HALF_PAST, "ok") and owed(NEXT_MINUTE), 90, "the dismissal and 09:31 owed")
@@ -298,7 +307,8 @@ def one_reminder_and_a_backup():
 
 
 def backup_elsewhere():
-    messages, process, _ = owing_program(one_reminder_and_a_backup)
+    messages, process, clock = owing_program(one_reminder_and_a_backup)
+    clock.run()
     program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
     assert program.stop(process) == 0
 
@@ -325,7 +335,8 @@ def busy_at_start():
         program.make_database()
         program.add_one_time_task(HALF_PAST, "Run the tool", CREATED, **program.tool_action(tool))
 
-    messages, process, _ = owing_program(reminder_that_runs_the_tool)
+    messages, process, clock = owing_program(reminder_that_runs_the_tool)
+    clock.run()
     program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
     assert runs() == 0, "its program waits for a due row in the database"
     assert program.stop(process) == 0

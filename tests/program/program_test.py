@@ -11,7 +11,7 @@
                    due reminder
   missed_at_start  a task whose time fell while the program was not running is recorded as
                    missed at start
-  clock_set_back   an hourly task fires at 09:30, then the clock is set back to 09:29:51 and a
+  clock_set_back   an hourly task fires at 09:30, then the clock is set back to 09:29:05 and a
                    one-time task for 09:30 is saved: it fires at 09:30, its own minute, and the
                    hourly task's 09:30 is not recorded again (a one-time task for 09:31,
                    saved with it, shows that the program went on past that minute)
@@ -196,14 +196,16 @@ DUE = datetime.datetime(2025, 1, 15, 10, 0)
 
 
 def start_with_due_message(environment=None):
-    """The program (`environment` changing its environment) with its clock just before the
-    minute of a one-time message task ("Water the plants", DUE); returns once the reminder is
-    recorded and its popup is there."""
+    """The program (`environment` changing its environment) started before the minute of a
+    one-time message task ("Water the plants", DUE); its clock then comes to that minute and
+    stands there. Returns once the reminder is recorded and its popup is there."""
     make_database()
     add_one_time_task(DUE, "Water the plants", datetime.datetime(2025, 1, 15, 9, 0))
-    # Well ahead of the minute: a start on a machine loaded several times over can take longer
-    # than a few seconds, and the reminder would then be due before the program ran.
-    process = start(datetime.datetime(2025, 1, 15, 9, 59, 35).strftime(STORED), environment=environment)
+    # The clock stands before the minute until the program runs, however long its start takes.
+    clock = Clock(datetime.datetime(2025, 1, 15, 9, 59, 35))
+    process = start(clock_file=clock.file, environment=environment)
+    wait_until(lambda: main_windows(process), 30, "the main window")
+    clock.stand(DUE + datetime.timedelta(seconds=5))
     wait_until(lambda: count("TasksShow") == 1, 60, "the reminder to be recorded")
     wait_until(lambda: has_window("Desktop popup"), 20, "the reminder's popup")
     return process
@@ -293,25 +295,71 @@ def set_clock(clock_file, moment, running=True):
     os.replace(written, clock_file)  # the program never reads a half-written file
 
 
+class Clock:
+    """The faked clock of a program started with its file (start(clock_file=clock.file)). It
+    stands still where the case puts it until the case lets it run on at the real pace, so that
+    a case waits for what the program does, never for the program to be quick enough: what has
+    to happen before a minute happens while the clock stands in front of it."""
+
+    def __init__(self, moment, name="clock"):
+        self.file = os.path.join(SCRATCH, name)
+        self.set(moment, running=False)
+
+    def set(self, moment, running=True):
+        set_clock(self.file, moment, running)
+        self.moment, self.running, self.since = moment, running, time.monotonic()
+
+    def now(self):
+        ran = time.monotonic() - self.since if self.running else 0
+        return self.moment + datetime.timedelta(seconds=ran)
+
+    def stand(self, moment):
+        """Moves the clock on to `moment` and holds it there."""
+        assert moment >= self.now().replace(microsecond=0), "the clock would go back from %s to %s" % (self.now(), moment)
+        self.set(moment, running=False)
+
+    def hold(self):
+        """Holds the running clock where it is (a second on: never back)."""
+        self.stand(self.now().replace(microsecond=0) + datetime.timedelta(seconds=1))
+
+    def run(self):
+        """Lets the standing clock run on from where it stands."""
+        if not self.running:
+            self.set(self.moment)
+
+    def wait_for(self, moment):
+        """Waits until the running clock shows `moment`."""
+        assert self.running or self.moment >= moment, "the clock stands at %s" % self.moment
+        wait_until(lambda: self.now() >= moment, 120, "the program's clock at %s" % moment)
+
+
 def clock_set_back():
     make_database()
     half_past = datetime.datetime(2025, 1, 15, 9, 30)
     add_message_task("Every half past", half_past - datetime.timedelta(minutes=20), Type=0, Line="30",
                      StartTime="2025-01-01 00:00:00")
-    clock_file = os.path.join(SCRATCH, "clock")
-    set_clock(clock_file, half_past - datetime.timedelta(seconds=8))
-    process = start(clock_file=clock_file)
+    # The clock stands in each minute the case waits in until the program has done its work
+    # there, however long that takes on a loaded machine.
+    clock = Clock(half_past - datetime.timedelta(seconds=8))
+    process = start(clock_file=clock.file)
+    wait_until(lambda: main_windows(process), 30, "the main window")
+    clock.stand(half_past + datetime.timedelta(seconds=5))
     history = lambda: query("SELECT Note, EventTime, ExecutedTime, Missed FROM TasksLog ORDER BY ID")  # noqa: E731
     wait_until(lambda: len(history()) == 1, 60, "the hourly reminder of 09:30")
 
-    # Back to 09:29:51; a one-time task for 09:30 is saved then (LastTime the minute of the
-    # save, as the editor stores it).
-    set_clock(clock_file, half_past - datetime.timedelta(seconds=9))
+    # Back to 09:29:05; a one-time task for 09:30 is saved then (LastTime the minute of the
+    # save, as the editor stores it). The clock runs on from there once it is saved: the
+    # program's next tick sees the minute it went back to, then 09:30 comes again.
+    clock.set(half_past - datetime.timedelta(seconds=55), running=False)
     add_one_time_task(half_past, "Added after the clock went back", half_past - datetime.timedelta(minutes=1))
     # The reminder of the next minute shows that the program has gone on past 09:30.
     next_minute = half_past + datetime.timedelta(minutes=1)
     add_one_time_task(next_minute, "A minute later", half_past - datetime.timedelta(minutes=1))
-    wait_until(lambda: len(history()) >= 3, 100, "the new tasks' reminders")
+    clock.run()
+    wait_until(lambda: len(history()) >= 2, 100, "the reminder of the task added")
+    clock.hold()
+    clock.stand(max(clock.moment, next_minute + datetime.timedelta(seconds=5)))
+    wait_until(lambda: len(history()) >= 3, 60, "the reminder of the next minute")
     at_half_past = half_past.strftime(STORED)
     at_next_minute = next_minute.strftime(STORED)
     assert history() == [("Every half past", at_half_past, at_half_past, 0),

@@ -23,7 +23,7 @@ home of its own each, through tests/isolate.sh and the case):
                       runs a program) is stopped right after its recording's transaction, before
                       it does anything else, and killed there; the other copy, whose clock
                       stands behind, shows the message and runs the program once, before its
-                      own 09:31
+                      own 09:31 (its clock stands until then)
 
 The namespace and read-only cases need root: without it they say so and end with the skip code
 77. The helpers and the way a case ends are those of program_test.py.
@@ -53,14 +53,14 @@ def start_pair(first_command=()):
     return first, second
 
 
-def start_wrapped(command, start=START, environment=None):
+def start_wrapped(command, start=START, environment=None, clock=None):
     """The first copy's program started by `command` (the program's path goes last), its clock
-    at `start`, its environment changed by `environment`."""
+    at `start` (or `clock`, a program.Clock), its environment changed by `environment`."""
     saved = program.PROGRAM
     program.PROGRAM = command[0]
     try:
-        return program.start(start.strftime(program.STORED), arguments=list(command[1:]) + [saved],
-                             environment=environment)
+        return program.start(None if clock else start.strftime(program.STORED), clock_file=clock and clock.file,
+                             arguments=list(command[1:]) + [saved], environment=environment)
     finally:
         program.PROGRAM = saved
 
@@ -253,29 +253,31 @@ def killed_after_recording():
     next_minute = HALF_PAST + datetime.timedelta(minutes=1)
     program.add_one_time_task(next_minute, "A minute on", created)
     # The recording copy gets a library that stops it right after a commit once the case arms
-    # it; its clock stands 50 s ahead of the other's, so it comes to 09:30 first. It starts well
-    # before 09:30: on a loaded machine both windows may take long to show.
+    # it. Both clocks stand until both windows show (a start on a loaded machine may take long),
+    # the recorder's before 09:30 and the other's 50 s behind it; then the recorder's runs to
+    # 09:30, and the other's stands there until it has carried out what the recorder left.
     armed = os.path.join(program.SCRATCH, "armed")
     stopper = {"QB_STOP_DATABASE": program.DATABASE, "QB_STOP_ARMED": armed}
     preload = ["sh", "-c", 'LD_PRELOAD="$LD_PRELOAD:%s" exec "$@"' % os.environ["QB_STOP_AFTER_COMMIT"], "sh"]
-    recorder_start = HALF_PAST - datetime.timedelta(seconds=100)
-    recorder = start_wrapped(preload, recorder_start, stopper)
-    other = program.start((recorder_start - datetime.timedelta(seconds=50)).strftime(program.STORED),
-                          arguments=[program.DATABASE], environment=program.other_session())
-    clock = trouble.FakeClock(recorder_start)
+    recorder_clock = program.Clock(HALF_PAST - datetime.timedelta(seconds=100), "recorder-clock")
+    other_clock = program.Clock(HALF_PAST - datetime.timedelta(seconds=50), "other-clock")
+    recorder = start_wrapped(preload, environment=stopper, clock=recorder_clock)
+    other = program.start(clock_file=other_clock.file, arguments=[program.DATABASE],
+                          environment=program.other_session())
     program.wait_until(lambda: program.visible_windows(recorder) and program.visible_windows(other), 90,
                        "both copies' windows")
     # Armed once the start's own writes are over, with nothing due before 09:30.
-    assert clock.now() < HALF_PAST - datetime.timedelta(seconds=5), "armed before 09:30"
     open(armed, "w").close()
+    recorder_clock.run()
     program.wait_until(lambda: stopped(recorder), 150, "the recording copy to stop after its commit")
     assert program.count("TasksShow") == 2, "the reminders of 09:30 are recorded"
     recorder.send_signal(signal.SIGKILL)
     recorder.wait()
     program.wait_until(lambda: runs() >= 1 and program.visible_popups(), 240,
                        "the other copy to run the tool and show the message")
-    # Within about a minute: the other copy's clock, 50 s behind, has not come to its 09:31.
+    # Carried out by the other copy before its own 09:30 and 09:31 came.
     assert program.count("TasksLog") == 2, "carried out before the reminder of 09:31 is recorded"
+    other_clock.run()
     program.wait_until(lambda: program.count("TasksLog") == 3, 120, "the reminder of 09:31")
     assert runs() == 1, "the program runs once, not %d times" % runs()
     assert program.query("SELECT Note FROM TasksLog WHERE EventTime = ? ORDER BY Note", HALF_PAST.strftime(program.STORED)) \
