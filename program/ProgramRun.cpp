@@ -1,6 +1,7 @@
 #include "program/ProgramRun.h"
 
 #include "program/EndRequests.h"
+#include "program/PlatformChoice.h"
 #include "program/mMainMain.h"
 
 #include "ui/errors/ProgramErrorWindow.h"
@@ -38,9 +39,11 @@ void InstallProgramHosts() {
     options::InstallOptionsHosts();
 }
 
-void ChoosePlatform() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+void ChoosePlatform(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const QByteArray platform = PlatformToChoose(qgetenv("QT_QPA_PLATFORM"), qEnvironmentVariableIsSet("DISPLAY"), arguments);
+    if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
 }
 
 int Run(QApplication& app) {

@@ -16,8 +16,9 @@ void InstallProgramHosts();
 /// Runs the program in `app`; returns the exit code, always 0.
 int Run(QApplication& app);
 
-/// Chooses the X11 platform when none is set and a display is there (popups and placements
-/// need it); call before the application object exists.
-void ChoosePlatform();
+/// Chooses the X11 platform where a display is there and neither the command line (`argc`,
+/// `argv` as main() has them) nor the session names another than Wayland (program/PlatformChoice.h);
+/// call before the application object exists.
+void ChoosePlatform(int argc, char** argv);
 
 }  // namespace program

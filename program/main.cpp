@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     // heap instead of each keeping an allocator arena of its own while the program waits.
     mallopt(M_ARENA_MAX, 1);
     if (const std::optional<int> answered = program::AnswerInformationRequest(argc, argv)) return *answered;
-    program::ChoosePlatform();
+    program::ChoosePlatform(argc, argv);
     program::ProgramApplication app(argc, argv);
     return program::Run(app);
 }

@@ -16,6 +16,9 @@ program to open web pages), each case with a home of its own (tests/isolate.sh):
                            start: the notice that reminders wait is the main window's dialog
                            (WM_TRANSIENT_FOR), stays in front of it after a click into the main
                            window, and is taken back once the file is free
+  wayland_session          a session that exports QT_QPA_PLATFORM=wayland (as some Wayland
+                           desktops do) with an X display (XWayland): the program runs on the X
+                           display, its main window there
 
 The helpers and the way a case ends are those of program_test.py.
 """
@@ -196,6 +199,13 @@ def notice_stays_in_front():
     finally:
         manager.terminate()
         manager.wait()
+
+
+def wayland_session():
+    program.make_database()
+    process = program.start(environment={"QT_QPA_PLATFORM": "wayland", "XDG_SESSION_TYPE": "wayland"})
+    program.wait_until(lambda: program.main_windows(process), 30, "the main window on the X display")
+    assert program.stop(process) == 0
 
 
 if __name__ == "__main__":

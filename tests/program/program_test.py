@@ -92,12 +92,12 @@ def start(fake_start=None, clock_file=None, arguments=(), environment=None, pree
     `arguments` go on its command line, `environment` changes its environment (None unsets),
     `preexec_fn` runs in the child before the program."""
     env = dict(os.environ)
+    env.pop("QT_QPA_PLATFORM", None)  # the program takes the X display (xcb)
     for name, value in (environment or {}).items():
         if value is None:
             env.pop(name, None)
         else:
             env[name] = value
-    env.pop("QT_QPA_PLATFORM", None)  # the program takes the X display (xcb)
     command = [PROGRAM] + list(arguments)
     if fake_start or clock_file:
         # The faketime library preloaded into the program itself (not its wrapper program), so
