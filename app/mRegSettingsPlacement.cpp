@@ -175,6 +175,9 @@ void SaveWindowConfig(os::WindowFrame& frm) {
         const os::WindowFrame::State state = frm.state();
         if (state == os::WindowFrame::State::Minimized) return;
         const Twips twips;
+        // Where the desktop places the windows itself (a native Wayland run) the window's place
+        // is not its own: kept, it would put the window off at the next start under X11.
+        if (!twips.screens().placesWindows()) return;
         const QString section = placementSection(frm.name());
         const QRect rect = frm.frameGeometry();
         if (state == os::WindowFrame::State::Normal) {

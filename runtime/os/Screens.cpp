@@ -48,6 +48,10 @@ double QtScreens::twipsPerPixelY() const {
     return twipsPerPixel(primary ? primary->logicalDotsPerInchY() : 96.0);
 }
 
+bool QtScreens::placesWindows() const {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QRect clampOntoScreens(const QRect& rect, const QList<ScreenArea>& screens) {
     if (screens.isEmpty()) return rect;
     const ScreenArea* best = &screens.constFirst();

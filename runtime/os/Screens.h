@@ -21,6 +21,9 @@ public:
     /// Twips per pixel of the primary screen: 1440 / logical dots per inch (15 at 96 dpi).
     virtual double twipsPerPixelX() const = 0;
     virtual double twipsPerPixelY() const = 0;
+    /// Whether a window stands where the program puts it, and its place can be read back: not
+    /// on a native Wayland desktop, where the compositor places every window itself.
+    virtual bool placesWindows() const { return true; }
 
     ScreenArea primary() const { return screens().constFirst(); }
 };
@@ -31,6 +34,7 @@ public:
     QList<ScreenArea> screens() const override;
     double twipsPerPixelX() const override;
     double twipsPerPixelY() const override;
+    bool placesWindows() const override;
 };
 
 /// `rect` moved (and shrunk when larger) so that it lies inside the work area of the screen

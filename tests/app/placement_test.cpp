@@ -89,6 +89,23 @@ TEST_F(PlacementTest, MaximisedSavesOnlyItsStateAndMinimisedNothing) {
     EXPECT_EQ(stored(QStringLiteral("About"), "WindowState"), QStringLiteral("-"));
 }
 
+// Where the desktop places the windows itself (a native Wayland run), nothing a window shows
+// there is saved: the next start under X11 keeps the placement saved before.
+TEST_F(PlacementTest, NoPlacementIsSavedWhereTheDesktopPlacesTheWindows) {
+    FakeWindowFrame underX11(QStringLiteral("Form1"), QRect(100, 50, 900, 600));
+    mRegSettings::SaveWindowConfig(underX11);
+    screens_->placing = false;
+    for (const State state : {State::Normal, State::Maximized}) {
+        FakeWindowFrame placedByTheDesktop(QStringLiteral("Form1"), QRect(0, 0, 1400, 900));
+        placedByTheDesktop.windowState = state;
+        mRegSettings::SaveWindowConfig(placedByTheDesktop);
+    }
+    const QString main = QStringLiteral("Main");
+    const QStringList kept{stored(main, "MainLeft"), stored(main, "MainTop"), stored(main, "MainWidth"),
+                           stored(main, "MainHeight"), stored(main, "WindowState")};
+    EXPECT_EQ(kept.join(QLatin1Char(' ')).toStdString(), "1500 750 13500 9000 0") << "left, top, width, height, state";
+}
+
 TEST_F(PlacementTest, PreferencesGovernWritingButNotRestoring) {
     const QString section = QStringLiteral("ReminderOptions");
     FakeWindowFrame editor(QStringLiteral("Form2"), QRect(200, 100, 500, 400));

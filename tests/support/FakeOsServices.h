@@ -117,9 +117,11 @@ public:
     QList<os::ScreenArea> areas{{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}};
     double twipsX = 15.0;
     double twipsY = 15.0;
+    bool placing = true;  ///< false: the desktop places the windows itself (native Wayland)
     QList<os::ScreenArea> screens() const override { return areas; }
     double twipsPerPixelX() const override { return twipsX; }
     double twipsPerPixelY() const override { return twipsY; }
+    bool placesWindows() const override { return placing; }
 };
 
 /// Answers message boxes from a queue (the default answer of the box when the queue is empty)
