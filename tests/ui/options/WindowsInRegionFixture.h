@@ -66,8 +66,13 @@ inline QList<QRect> shownWindowFrames() {
     return frames;
 }
 
-/// Whether the desktop's whole frame around the window is known.
-inline bool showsItsFrame(const QWidget& window) { return os::drawnFrame(window) != window.geometry(); }
+/// Whether the desktop's whole frame around the window is known: Qt reports one that encloses
+/// the window (a frame read while the window manager builds it does not, and os::drawnFrame()
+/// then stands in another window's for it).
+inline bool showsItsFrame(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    return frame != window.geometry() && frame.contains(window.geometry());
+}
 
 /// The shown windows that the desktop decorates and that have no whole frame yet (popups have none).
 inline QList<const QWidget*> windowsWaitingForTheirFrame() {
@@ -82,8 +87,9 @@ inline QList<const QWidget*> windowsWaitingForTheirFrame() {
 }
 
 /// How long a case waits for the window manager of an X desktop: it frames, places and activates
-/// windows on its own time, seconds late on a loaded machine.
-constexpr int kDesktopWaitMs = 20000;
+/// windows on its own time, seconds late on a loaded machine (more than 20 s beside a second
+/// suite and eight busy loops).
+constexpr int kDesktopWaitMs = 60000;
 
 /// The windows whose frame did not come in all the time settle() waited for it.
 inline QList<QPointer<const QWidget>>& framesGivenUp() {
@@ -135,12 +141,13 @@ inline QPalette darkPalette() {
 
 class WindowsInRegionTest : public OptionsWindowTest {
 protected:
-    /// A case that could not judge where a window lies, as the desktop never framed it, ends
-    /// skipped and says which (what it found besides still fails it).
+    /// A case that could not judge what needs the desktop's part (a window's frame, its
+    /// activation), as the desktop never did it, ends skipped and says what it missed (what the
+    /// case found besides still fails it).
     void TearDown() override {
-        if (!unframed_.isEmpty())
-            GTEST_SKIP() << "the desktop framed no " << unframed_.join(QStringLiteral(", ")).toStdString() << " in "
-                         << kDesktopWaitMs << " ms: where it lies was not judged";
+        if (!desktopMissed_.isEmpty())
+            GTEST_SKIP() << "the desktop " << desktopMissed_.join(QStringLiteral("; ")).toStdString() << " in "
+                         << kDesktopWaitMs << " ms: what needs it was not judged";
     }
 
     /// The rectangle the shown window takes on the screen, its frame included, to judge its place
@@ -153,8 +160,16 @@ protected:
             QTest::qWaitFor([&] { return showsItsFrame(window); }, kDesktopWaitMs))
             return os::drawnFrame(window);
         if (!framesGivenUp().contains(&window)) framesGivenUp() << &window;
-        if (!unframed_.contains(window.objectName())) unframed_ << window.objectName();
+        missedByTheDesktop(QStringLiteral("framed no ") + window.objectName());
         return std::nullopt;
+    }
+
+    /// Whether the desktop made the window active; where it did not in all that time, the case
+    /// ends skipped (TearDown).
+    bool activatedByTheDesktop(QWidget* window) {
+        if (waitForWindowActive(window)) return true;
+        missedByTheDesktop(QStringLiteral("activated no ") + window->objectName());
+        return false;
     }
 
     ~WindowsInRegionTest() override {
@@ -234,7 +249,11 @@ protected:
     os::ScopedService<os::Screens, &os::Services::setScreens> screensInstalled{screens};
 
 private:
-    QStringList unframed_;  ///< the windows whose place was not judged, by name
+    void missedByTheDesktop(const QString& what) {
+        if (!desktopMissed_.contains(what)) desktopMissed_ << what;
+    }
+
+    QStringList desktopMissed_;  ///< what the desktop did not do for the case ("framed no Form2")
     QLocale previousLocale_ = QLocale();
     QPalette previousPalette_ = QApplication::palette();
     QString previousStyle_ = QApplication::style()->name();
