@@ -152,12 +152,12 @@ protected:
 
     /// The rectangle the shown window takes on the screen, its frame included, to judge its place
     /// by: on an X desktop once the window manager has framed it. Nothing for a window it did not
-    /// frame in all the time settle() waits; the case then ends skipped (TearDown).
+    /// frame in all the time settle() waits, nor once its frame comes in after that (the manager
+    /// may still be placing the window it has just framed); the case then ends skipped (TearDown).
     std::optional<QRect> frameToJudge(const QWidget& window) {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || showsItsFrame(window))
-            return os::drawnFrame(window);
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return os::drawnFrame(window);
         if (!framesGivenUp().contains(&window) &&
-            QTest::qWaitFor([&] { return showsItsFrame(window); }, kDesktopWaitMs))
+            (showsItsFrame(window) || QTest::qWaitFor([&] { return showsItsFrame(window); }, kDesktopWaitMs)))
             return os::drawnFrame(window);
         if (!framesGivenUp().contains(&window)) framesGivenUp() << &window;
         missedByTheDesktop(QStringLiteral("framed no ") + window.objectName());
