@@ -11,7 +11,10 @@
 //   holds that many: what a copy's look at the store costs then.
 //   BM_RecordFacts/<facts>: the recording into the task database once it can be written (one
 //   minutely task, every fact one of its occurrences): the history rows and due reminders
-//   written in one transaction, and the facts removed from the store in another.
+//   written in one transaction, and the facts removed from the store in another (all of them
+//   in one slice).
+//   BM_RecordFactsInSlices/<facts>: the same a slice at a time, as the program records them;
+//   longest_slice_ms is the longest the program's thread is held at once (goal: 100 ms).
 // bench/reference_owed_store.cpp measures SQLite's own cost of the same statements as
 // BM_Reference_<name>.
 
@@ -27,6 +30,8 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -178,7 +183,7 @@ void BM_RecordFacts(benchmark::State& state) {
         owner.path = gDatabasePath;
         state.ResumeTiming();
         const scheduler::OwedRecording recorded =
-            scheduler::RecordOwedFacts(gWorkspace, gDatabase, *facts, owner, true);
+            scheduler::RecordOwedFacts(gWorkspace, gDatabase, *facts, owner, true, count);
         if (recorded.recorded != count || !facts->isEmpty()) state.SkipWithError("not every fact was recorded");
         state.PauseTiming();
         facts.reset();
@@ -190,6 +195,40 @@ void BM_RecordFacts(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordFacts)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(benchsupport::iterations(3))
     ->Unit(benchmark::kMillisecond);
+
+void BM_RecordFactsInSlices(benchmark::State& state) {
+    const int count = int(state.range(0));
+    registry::install<vb::Clock>(
+        std::make_shared<testsupport::ManualClock>(vb::VbDate::fromSerialSeconds(kFirst.serialSeconds() + count * 60)));
+    scheduler::OwedFactsOwner owner;
+    owner.identity = kKey;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<TaskFile> file(std::in_place);
+        std::optional<StateFolder> folder(std::in_place, count);
+        std::optional<storage::OwedFacts> facts(std::in_place, folder->path());
+        owner.path = gDatabasePath;
+        state.ResumeTiming();
+        while (!facts->isEmpty()) {
+            const auto start = std::chrono::steady_clock::now();
+            const scheduler::OwedRecording slice = scheduler::RecordOwedFacts(gWorkspace, gDatabase, *facts, owner, true);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (slice.recorded == 0) {
+                state.SkipWithError("a slice recorded nothing");
+                break;
+            }
+        }
+        state.PauseTiming();
+        facts.reset();
+        folder.reset();
+        file.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_slice_ms"] = benchmark::Counter(longest);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RecordFactsInSlices)->Arg(44000)->Iterations(benchsupport::iterations(3))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "ui/reminders/ReminderHandler.h"
 #include "ui/options/OptionsHosts.h"
 
+#include "app/DatabaseSession.h"
 #include "core/ErrorReportHost.h"
 #include "runtime/controls/FocusShowingStyle.h"
 #include "runtime/controls/StatePalette.h"
@@ -33,7 +34,6 @@ void InstallProgramHosts() {
     // A task database that is busy, cannot be written or is damaged is a wait, no program error.
     registry::install<ErrTrap::PassingTrouble>(std::make_shared<storage::DatabaseTrouble>());
     registry::install<storage::UserMessages>(std::make_shared<mainwindow::ProgramMessages>());
-    registry::install<storage::UpgradeProgressView>(std::make_shared<mainwindow::UpgradeProgressWindow>());
     registry::install<mainwindow::ReminderHandling>(std::make_shared<reminders::ReminderHandler>());
     registry::install<mainwindow::TaskEditorWindows>(std::make_shared<mainwindow::TaskEditorOpener>());
     options::InstallOptionsHosts();
@@ -60,6 +60,13 @@ int Run(QApplication& app) {
     mainwindow::UseBundledIcons();
     InstallProgramHosts();
     {
+        // How far a long upgrade got shows from the start's first connection on.
+        mainwindow::UpgradeProgressWindow upgradeProgress;
+        session::DatabaseSession& session = session::databaseSession();
+        QObject::connect(&session, &session::DatabaseSession::upgradeProgressed, &upgradeProgress,
+                         &mainwindow::UpgradeProgressWindow::showUpgradeProgress);
+        QObject::connect(&session, &session::DatabaseSession::upgradeEnded, &upgradeProgress,
+                         [&upgradeProgress] { upgradeProgress.upgradeEnded(); });
         EndRequests endRequests;
         os::SingleInstance instance(QStringLiteral("quillaby"));
         const mMain::StartOutcome outcome = mMain::Main(app.arguments().mid(1), instance);

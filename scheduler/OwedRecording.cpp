@@ -8,6 +8,7 @@
 #include "runtime/dao/FileId.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/dao/TransactionGuard.h"
+#include "runtime/vb/Clock.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/StorageState.h"
 #include "storage/TaskQueries.h"
@@ -20,7 +21,8 @@ namespace scheduler {
 namespace {
 
 const QString kTaskSql = QStringLiteral("SELECT ") + storage::schema::kScheduleColumns +
-                         QStringLiteral(", Done, Created FROM Tasks WHERE ID = ?");
+                         QStringLiteral(", Done, Created, AcionType, TaskAskBeforeAction, EmailAskBeforeAction "
+                                        "FROM Tasks WHERE ID = ?");
 const QString kTaskRowSql = QStringLiteral("SELECT * FROM Tasks WHERE ID = ?");
 const QString kDueRowSql = QStringLiteral("SELECT ID FROM TasksShow WHERE TaskID = ? AND EventTime = ?");
 
@@ -77,6 +79,16 @@ QList<storage::OwedFact> ownedFacts(const storage::OwedFacts& facts, const OwedF
     return owned;
 }
 
+/// The newest event time owed of each task, among `owned`.
+QHash<qint32, vb::VbDate> newestOf(const QList<storage::OwedFact>& owned) {
+    QHash<qint32, vb::VbDate> newest;
+    for (const storage::OwedFact& fact : owned) {
+        vb::VbDate& time = newest[fact.taskId];
+        if (time.isZero() || time < fact.eventTime) time = fact.eventTime;
+    }
+    return newest;
+}
+
 }  // namespace
 
 bool OwedFactsOwner::owns(const storage::OwedFact& fact) const {
@@ -122,18 +134,23 @@ bool OwesAny(const storage::OwedFacts& facts, const OwedFactsOwner& owner) {
 }
 
 OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Database& database,
-                              storage::OwedFacts& facts, const OwedFactsOwner& owner, bool checkSingleReminders) {
+                              storage::OwedFacts& facts, const OwedFactsOwner& owner, bool checkSingleReminders,
+                              qsizetype slice) {
     return ErrTrap::passOn("OwedRecording.RecordOwedFacts", {}, [&] {
         OwedRecording result;
         const QList<storage::OwedFact> owned = ownedFacts(facts, owner);
         result.otherDatabase = facts.size() - owned.size();
         if (owned.isEmpty()) return result;
+        const QHash<qint32, vb::VbDate> newest = newestOf(owned);
+        const qsizetype taken = std::min(owned.size(), std::max<qsizetype>(slice, 1));
+        result.left = owned.size() - taken;
+        const vb::VbDate now = vb::Now();
         QList<storage::OwedFact> done;
         QList<storage::OwedFact> refused;
         dao::TransactionGuard recording(workspace);
         mCheckTasks::RecordingTarget target{database, nullptr, checkSingleReminders, nullptr, {}};
         Tasks tasks(database, kTaskSql);
-        for (const storage::OwedFact& fact : owned) {
+        for (const storage::OwedFact& fact : owned.first(taken)) {
             std::optional<TaskRecord>& task = tasks[fact.taskId];
             if (!task) {
                 ++result.taskGone;
@@ -147,6 +164,13 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
             }
             if (occurrenceInDatabase(database, fact.taskId, fact.eventTime)) {
                 ++result.alreadyRecorded;
+            } else if (fact.action == storage::OwedAction::None && ActsWithoutAsking(*task)) {
+                // Its action never ran: the newest runs now, as a missed one; the others are missed.
+                if (fact.eventTime == newest.value(fact.taskId))
+                    mCheckTasks::AddShow(target, *task, fact.eventTime, now, fact.plannedTime, true, false);
+                else
+                    mCheckTasks::AddMissedToHistory(target, *task, fact.eventTime, now, fact.plannedTime);
+                ++result.recorded;
             } else {
                 mCheckTasks::AddShow(target, *task, fact.eventTime, fact.executedTime, fact.plannedTime, fact.missed,
                                      false);

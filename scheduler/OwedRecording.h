@@ -25,10 +25,22 @@
 // (storage::OwedFacts::setAside). Tasks without a stamp (files of early versions) are taken at
 // their word; occurrences from before the facts' time bound are set aside when the store is read.
 //
-// What the user did with an owed reminder is applied by the caller (the reminder handling owns
-// acknowledging and postponing): the facts that carry an action stay until the caller has
-// applied it and forgets them, so that a failure in between neither loses the action nor
-// records the occurrence twice.
+// What the user did with an owed reminder is applied by the caller (scheduler/DueReminderEnd.h):
+// the facts that carry an action stay until the caller has applied it and forgets them, so that
+// a failure in between neither loses the action nor records the occurrence twice.
+//
+// What the history says is what happened. A reminder that carries out its action without the
+// user (a program, a file, an e-mail: scheduler::ActsWithoutAsking) did nothing while it was owed:
+// its action waits for its due row. Once the file can be written, each such task's newest owed
+// occurrence is recorded as the start's catch-up records a missed one (missed, executed now: its
+// action runs once, now), and its older ones go into the history as missed, executed now, with no
+// due row: no burst of late runs, and no executed time that never happened. What the user saw at
+// its time (a message, a sound) is recorded at that time.
+//
+// Many facts are recorded in slices: each call records at most the facts a slice allows, in one
+// transaction of its own, oldest first, and says how many are left; nothing is recorded twice
+// (the history decides) and nothing is lost when the program ends between slices (a fact goes
+// from the store only once its slice is committed).
 
 #include "runtime/dao/Database.h"
 #include "runtime/dao/Workspace.h"
@@ -64,6 +76,7 @@ OwedFactsOwner ConnectedOwner();
 
 struct OwedRecording {
     qsizetype recorded = 0;        ///< occurrences written now
+    qsizetype left = 0;            ///< facts the owner owns that this slice did not reach
     qsizetype alreadyRecorded = 0; ///< held by the history or the due list already
     qsizetype taskGone = 0;        ///< their task is no longer in the database: nothing to record
     qsizetype otherDatabase = 0;   ///< facts of another database, left as they are
@@ -76,11 +89,16 @@ struct OwedRecording {
 /// Whether `facts` holds anything `owner` owns.
 bool OwesAny(const storage::OwedFacts& facts, const OwedFactsOwner& owner);
 
-/// Records the facts of `facts` that `owner` owns into `database`, in one transaction of
-/// `workspace`; a failure rolls it back, keeps every fact and goes to the caller. Facts without
-/// an action are forgotten once committed.
+/// How many owed facts one recording takes at most (a slice of 44,000 facts stays well within a
+/// tenth of a second).
+inline constexpr qsizetype kOwedFactsPerSlice = 1000;
+
+/// Records the facts of `facts` that `owner` owns into `database`, at most `slice` of them (the
+/// oldest), in one transaction of `workspace`; a failure rolls it back, keeps every fact and goes
+/// to the caller. Facts without an action are forgotten once committed.
 OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Database& database,
-                              storage::OwedFacts& facts, const OwedFactsOwner& owner, bool checkSingleReminders);
+                              storage::OwedFacts& facts, const OwedFactsOwner& owner, bool checkSingleReminders,
+                              qsizetype slice = kOwedFactsPerSlice);
 
 /// The ID the lists and the reminder handling know an owed fact by (OccurrenceKey::owed), the
 /// same for the same occurrence while it is owed; and the fact such an ID names (nullptr: none).

@@ -1,8 +1,8 @@
 #pragma once
-// The main window's four lists as the scheduler reaches them: the due reminders, the one-time
-// tasks, the repeating tasks and the history. The main window implements TaskLists and
-// installs itself in the registry (registry::Scoped<scheduler::TaskLists>); the scheduler never
-// touches a widget.
+// The main window's four lists as the scheduler tells them what changed: the due reminders, the
+// one-time tasks, the repeating tasks and the history. The scheduler never touches a widget: a
+// pass records its changes (scheduler/ListChanges.h), which the database session hands to the
+// window once the pass has been committed.
 
 #include "scheduler/TaskRecord.h"
 
@@ -61,8 +61,6 @@ public:
     /// Adds the record of a new due-reminder row (`pLog` false) or history row (`pLog` true),
     /// hidden while the list's filter does not match it. Does not repopulate.
     virtual void RunShowAndLog(const OccurrenceRow& row, bool pLog) = 0;
-    /// Whether the repeating list holds a row of the task.
-    virtual bool hasRegularRow(qint32 taskId) const = 0;
     /// Sets the next-occurrence column (text and date) of the first repeating-list row of the
     /// task; nothing when the list holds none.
     virtual void setNextOccurrence(qint32 taskId, const QString& text, vb::VbDate date) = 0;

@@ -23,6 +23,9 @@ enum PlannedOption : qint16 {
 /// `BeforeType`: the unit of the lead time `BeforeValue`.
 enum BeforeUnit : qint16 { buMinutes = 0, buHours = 1, buDays = 2, buWeeks = 3, buMonths = 4 };
 
+/// `AcionType`: what a reminder does besides its sound.
+enum ActionType : qint16 { atSoundOnly = 0, atMessage = 1, atOpenOrRun = 2, atEmail = 3 };
+
 struct TaskRecord {
     qint32 ID = 0;
     vb::Variant BasedID, PreviousID, Type, Line, Minutes, Time, Day, Note, Done, Active, Created;
@@ -34,5 +37,18 @@ struct TaskRecord {
         EmailAuthentication, EmailUserName, EmailPassword, SoundType, SoundPath, ErrorMessage,
         LastTime, Interval, StartTime, EndTime;
 };
+
+/// Whether the task's reminder carries out its action without asking the user (a program run or
+/// a file opened, an e-mail sent): the copy of the program that claimed its due row does it once
+/// that row can be written (storage/DueClaims.h), never while the file cannot be written.
+inline bool ActsWithoutAsking(const TaskRecord& task) {
+    const auto is = [](const vb::Variant& value) { return !value.isNull() && !value.isEmpty() && value.toBool(); };
+    if (task.AcionType.isNull() || task.AcionType.isEmpty()) return false;
+    switch (task.AcionType.toInteger()) {
+    case atOpenOrRun: return !is(task.TaskAskBeforeAction);
+    case atEmail: return !is(task.EmailAskBeforeAction);
+    default: return false;
+    }
+}
 
 }  // namespace scheduler

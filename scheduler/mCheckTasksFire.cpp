@@ -3,7 +3,7 @@
 #include "scheduler/mCheckTasksFire.h"
 
 #include "scheduler/DeferredReports.h"
-#include "scheduler/DeferredTaskLists.h"
+#include "scheduler/ListChanges.h"
 #include "scheduler/KeptSchedules.h"
 #include "scheduler/LeftOutTaskReporter.h"
 #include "scheduler/RecordedOccurrences.h"
@@ -15,7 +15,6 @@
 #include "core/ErrTrap.h"
 #include "core/ProgramState.h"
 #include "runtime/dao/TransactionGuard.h"
-#include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/VbError.h"
 #include "storage/StorageState.h"
@@ -83,13 +82,14 @@ std::optional<DueResult> dueTestOf(const TaskRecord& task) {
     }
 }
 
-void markScheduleEnded(const RecordingTarget& target, TaskRecord& task, scheduler::TaskLists& lists) {
+void markScheduleEnded(const RecordingTarget& target, TaskRecord& task) {
     // While the file cannot be written the task ends in memory: the next pass tests it again
     // and finds it ended again.
     if (target.owed == nullptr) target.database.Execute(kMarkDoneSql, {Variant(task.ID)});
     task.Done = Variant(true);
-    lists.removeTaskRows(TaskList::Regular, task.ID);
-    lists.Populate(TaskList::Regular);
+    if (target.lists == nullptr) return;
+    target.lists->removeTaskRows(TaskList::Regular, task.ID);
+    target.lists->Populate(TaskList::Regular);
 }
 
 bool isDone(const TaskRecord& task) { return !task.Done.isNull() && task.Done.toBool(); }
@@ -104,7 +104,6 @@ struct ReadUnderLock {
 /// Records what the due test found for the task.
 void recordDueResult(RecordingTarget& target, TaskRecord& task, const DueResult& due,
                      const scheduler::RecordedOccurrences& recorded) {
-    scheduler::TaskLists& lists = *target.lists;
     // A minute may be checked again: the clock set back (daylight saving's autumn hour replays
     // one every year), the pass after an editor save, another program's pass of the same
     // minute, the retry of a minute that found the database busy. What was recorded then is
@@ -113,12 +112,12 @@ void recordDueResult(RecordingTarget& target, TaskRecord& task, const DueResult&
     std::vector<const Occurrence*> toRecord;
     for (const Occurrence& occurrence : due.occurrences)
         if (!recorded.contains(task, occurrence.eventTime)) toRecord.push_back(&occurrence);
-    if (due.scheduleEnded) markScheduleEnded(target, task, lists);
+    if (due.scheduleEnded) markScheduleEnded(target, task);
     for (const Occurrence* occurrence : toRecord)
         AddShow(target, task, occurrence->eventTime, gCheckTime, occurrence->plannedTime, false, true);
-    if (due.isDue() && isOneTime(task.Type)) {
-        lists.removeTaskRows(TaskList::Once, task.ID);
-        lists.Populate(TaskList::Once);
+    if (due.isDue() && isOneTime(task.Type) && target.lists != nullptr) {
+        target.lists->removeTaskRows(TaskList::Once, task.ID);
+        target.lists->Populate(TaskList::Once);
     }
 }
 
@@ -165,7 +164,7 @@ bool recordTask(RecordingTarget& target, const Found& found, const ReadUnderLock
 /// again). When a task's values cannot be recorded the whole stretch is undone and nothing
 /// is returned; a failure of the database goes on.
 std::optional<std::vector<bool>> recordTogether(const dao::Workspace& workspace, RecordingTarget& target,
-                                                scheduler::DeferredTaskLists& deferred,
+                                                scheduler::ListChanges& deferred,
                                                 const std::vector<Found>& found, const ReadUnderLock& read) {
     const qsizetype listMark = deferred.mark();
     std::vector<bool> finished;
@@ -186,7 +185,7 @@ std::optional<std::vector<bool>> recordTogether(const dao::Workspace& workspace,
 /// The same, each task under a savepoint of its own, so that a task whose values cannot be
 /// recorded is left out alone (scheduler/TaskIsolation.h); a left-out task stays unfinished.
 std::vector<bool> recordOneByOne(const dao::Workspace& workspace, RecordingTarget& target,
-                                 scheduler::DeferredTaskLists& deferred, const std::vector<Found>& found,
+                                 scheduler::ListChanges& deferred, const std::vector<Found>& found,
                                  const ReadUnderLock& read) {
     std::vector<bool> finished;
     for (const Found& task : found) {
@@ -234,8 +233,9 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
     // the pass holds the write lock.
     const qint64 versionRead = schedules.dataVersionSeen();
 
-    scheduler::DeferredTaskLists deferred(lists);
-    RecordingTarget target = RecordingTargetFor(database, &deferred, true);
+    // The lists are told only once the pass has been committed.
+    scheduler::ListChanges deferred;
+    RecordingTarget target = RecordingTargetFor(database, lists != nullptr ? &deferred : nullptr, true);
     const storage::OwedFacts::WritesTogether oneWrite(target.owed);
     try {
         dao::TransactionGuard pass(workspace);
@@ -272,7 +272,7 @@ void runPass(const dao::Workspace& workspace, const dao::Database& database, sch
         throw;
     }
     schedules.ownWritesCommitted(database);
-    deferred.apply();
+    if (lists != nullptr) deferred.replayOn(*lists);
 }
 
 }  // namespace
@@ -294,9 +294,6 @@ void CheckAllTasks(const dao::Workspace& workspace, const dao::Database& databas
     reports.deliver();
 }
 
-void CheckAllTasks(bool pFromSave) {
-    CheckAllTasks(gWorkspace, gDatabase, registry::find<scheduler::TaskLists>(), pFromSave);
-}
 
 void ForgetReportedMalformedTasks() { reportedMalformedTasks().clear(); }
 

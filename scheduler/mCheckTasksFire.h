@@ -54,6 +54,13 @@ RecordingTarget RecordingTargetFor(const dao::Database& database, scheduler::Tas
 void AddShow(RecordingTarget& target, scheduler::TaskRecord& task, vb::VbDate pEventTime, vb::VbDate pExecutedTime,
              vb::VbDate pPlannedTime, bool missed, bool pRunShow);
 
+/// Records a missed occurrence of `task` in the history alone, with no due reminder: its action
+/// is not to run any more (an older one of several that waited, see scheduler/OwedRecording.h).
+/// Marks the task fired as AddShow does; nothing but that while the preference does not record
+/// missed occurrences. Runs inside the caller's transaction; writes rows only.
+void AddMissedToHistory(RecordingTarget& target, scheduler::TaskRecord& task, vb::VbDate pEventTime,
+                        vb::VbDate pExecutedTime, vb::VbDate pPlannedTime);
+
 /// True when TasksShow holds a row of the task: a due reminder of it is still waiting.
 bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID);
 
@@ -61,8 +68,8 @@ bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID);
 /// kind each task that can come due in this minute (the others are known, from the schedules
 /// kept between passes, not to), records what comes due, ends the tasks whose schedule has
 /// passed and deletes every task marked Done, all in one transaction of `workspace`, begun only
-/// when there is something to write. The lists are told only after the commit. `pFromSave`
-/// (the task editor's save) changes nothing in the pass.
+/// when there is something to write. The lists (nullptr: none) are told only after the commit.
+/// `pFromSave` (the task editor's save) changes nothing in the pass.
 ///
 /// A minute may be checked more than once (the clock set back, the pass after an editor save,
 /// another program on the same database, a clock that stood ahead put right, the retry of a
@@ -80,11 +87,6 @@ bool EachStartupAlreadyShow(const dao::Database& database, qint32 pID);
 /// those with Active other than 0, as in the catch-up (storage/TaskQueries.h).
 void CheckAllTasks(const dao::Workspace& workspace, const dao::Database& database,
                    scheduler::TaskLists* lists, bool pFromSave);
-
-/// The same pass on the program's task database (gWorkspace, gDatabase) and the main window's
-/// lists, which the main window installs in the registry (registry::Scoped<scheduler::TaskLists>);
-/// without them no list is told.
-void CheckAllTasks(bool pFromSave);
 
 /// A task that the pass leaves out is told to scheduler::leftOutTaskReporter() (by default the
 /// program's error report) once per task, until the task has been tested without error again;

@@ -153,12 +153,12 @@ scheduler::OccurrenceRow keepOwed(const RecordingTarget& target, const TaskRecor
     return row;
 }
 
+/// The repeating list's next occurrence of the task, worked out for every repeating task that
+/// fires (the list holds a row of each task; one it does not show takes nothing).
 void refreshNextOccurrence(scheduler::TaskLists& lists, const TaskRecord& task) {
-    if (lists.hasRegularRow(task.ID)) {
-        VbDate nextDate;
-        const QString text = scheduler::nextOccurrenceSource().nextOccurrence(task, nextDate);
-        lists.setNextOccurrence(task.ID, text, nextDate);
-    }
+    VbDate nextDate;
+    const QString text = scheduler::nextOccurrenceSource().nextOccurrence(task, nextDate);
+    lists.setNextOccurrence(task.ID, text, nextDate);
     lists.Populate(TaskList::Regular);
 }
 
@@ -227,6 +227,18 @@ void AddShow(RecordingTarget& target, TaskRecord& task, VbDate pEventTime, VbDat
             target.lists->RunShowAndLog(row, true);
             target.lists->Populate(TaskList::Log);
         }
+    });
+}
+
+void AddMissedToHistory(RecordingTarget& target, TaskRecord& task, VbDate pEventTime, VbDate pExecutedTime,
+                        VbDate pPlannedTime) {
+    ErrTrap::passOn("mCheckTasks.AddMissedToHistory(pEventTime,pExecutedTime,pPlannedTime)",
+                    ErrTrap::args(pEventTime, pExecutedTime, pPlannedTime), [&] {
+        if (target.owed != nullptr) vb::Raise(vb::err::kInvalidProcedureCall, QStringLiteral("rows only"));
+        markFired(target, task, pExecutedTime);
+        if (!target.checkSingleReminders) return;
+        appendOccurrence(target.database, logCopySql(), task, pEventTime, pExecutedTime, pPlannedTime, true,
+                         Variant::Null());
     });
 }
 

@@ -1,8 +1,8 @@
 #include "storage/BackgroundUpgrade.h"
 
 #include "runtime/dao/DBEngine.h"
-#include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
+#include "storage/MaintenanceSteps.h"
 #include "storage/mAccessUpgrade.h"
 
 #include <QMetaObject>
@@ -11,42 +11,32 @@
 
 namespace storage {
 
-namespace {
-
-class SilentProgress final : public UpgradeProgressView {
-public:
-    void showUpgradeProgress(const QString&, int, int) override {}
-    void upgradeEnded() override {}
-};
-
-}  // namespace
-
-UpgradeProgressView& upgradeProgressView() {
-    if (UpgradeProgressView* installed = registry::find<UpgradeProgressView>()) return *installed;
-    static SilentProgress silent;
-    return silent;
-}
-
 BackgroundUpgrade::~BackgroundUpgrade() {
     if (running_) database_.Interrupt();
-    join();
+    if (thread_.joinable()) thread_.join();
 }
 
-void BackgroundUpgrade::start(const QString& path) {
-    join();
+bool BackgroundUpgrade::start(const QString& path) {
+    if (running_) {
+        if (path != path_) waiting_ = path;
+        return false;
+    }
     // Opened here: the engine's options and the workspace are the program thread's to touch.
     workspace_ = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString());
     database_ = workspace_.OpenDatabase(path, false, false);
     path_ = path;
+    if (waiting_ == path) waiting_.clear();
     running_ = true;
     done_ = 0;
-    outcome_.reset();
-    upgradeProgressView().showUpgradeProgress(path_, 0, mAccess::UpgradeStepCount());
-    // From here on only the thread uses the connection; what it tells comes back as queued calls.
+    outcomes_.remove(path);
+    emit progressed(path_, 0, mAccess::UpgradeStepCount());
+    // From here on only the thread uses the connection; what it tells comes back as queued calls,
+    // the last of them its end, after which the thread only returns.
     thread_ = std::thread([this, workspace = workspace_, database = database_, now = vb::Now()] {
         Outcome outcome;
         try {
             outcome.creationTimeMissing = mAccess::RunUpgradeStepsOn(workspace, database, now, [this] {
+                reach(MaintenanceStep::UpgradeStepDone);
                 QMetaObject::invokeMethod(this, [this] { stepDone(); }, Qt::QueuedConnection);
             });
         } catch (const vb::VbError& error) {
@@ -54,32 +44,37 @@ void BackgroundUpgrade::start(const QString& path) {
         }
         QMetaObject::invokeMethod(this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
     });
+    return true;
 }
 
 bool BackgroundUpgrade::runsFor(const QString& path) const { return running_ && path == path_; }
 
+bool BackgroundUpgrade::waitsFor(const QString& path) const { return running_ && path == waiting_; }
+
 std::optional<BackgroundUpgrade::Outcome> BackgroundUpgrade::takeOutcome(const QString& path) {
-    if (running_ || path != path_ || !outcome_) return std::nullopt;
-    return std::exchange(outcome_, std::nullopt);
+    if (runsFor(path)) return std::nullopt;
+    const auto ended = outcomes_.constFind(path);
+    if (ended == outcomes_.constEnd()) return std::nullopt;
+    Outcome outcome = *ended;
+    outcomes_.erase(ended);
+    return outcome;
 }
 
 void BackgroundUpgrade::stepDone() {
-    if (running_) upgradeProgressView().showUpgradeProgress(path_, ++done_, mAccess::UpgradeStepCount());
+    if (running_) emit progressed(path_, ++done_, mAccess::UpgradeStepCount());
 }
 
 void BackgroundUpgrade::finish(Outcome outcome) {
-    join();
+    // The thread asked for this as its last step: joining it waits for nothing but its return.
+    if (thread_.joinable()) thread_.join();
     database_.Close();
     workspace_.Close();
     database_ = {};
     workspace_ = {};
     running_ = false;
-    outcome_ = std::move(outcome);
-    upgradeProgressView().upgradeEnded();
-}
-
-void BackgroundUpgrade::join() {
-    if (thread_.joinable()) thread_.join();
+    waiting_.clear();
+    outcomes_.insert(path_, std::move(outcome));
+    emit ended(path_);
 }
 
 BackgroundUpgrade& backgroundUpgrade() {

@@ -3,7 +3,6 @@
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/os/UserInput.h"
-#include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
 #include "storage/BackgroundUpgrade.h"
 #include "storage/StorageFiles.h"
@@ -18,20 +17,12 @@ namespace storage {
 
 namespace {
 
-class SilentNotices final : public AvailabilityNotices {
-public:
-    void showAvailability(const Notice&) override {}
-    void refuseCommand(const QString&) override {}
-    void writableChanged() override {}
-};
+/// The file is busy because it is being brought up to date, or waits for its turn to be.
+bool upgrading() {
+    return backgroundUpgrade().runsFor(gDatabasePath) || backgroundUpgrade().waitsFor(gDatabasePath);
+}
 
 }  // namespace
-
-AvailabilityNotices& availabilityNotices() {
-    if (AvailabilityNotices* installed = registry::find<AvailabilityNotices>()) return *installed;
-    static SilentNotices silent;
-    return silent;
-}
 
 std::optional<Availability> unavailabilityOf(qint32 errorNumber, bool connectionWritable) {
     switch (classifyError(errorNumber)) {
@@ -76,7 +67,7 @@ void DatabaseAvailability::note(Availability state, vb::VbDate now, const QStrin
         reason_ = reason.isEmpty() && state == Availability::NotWritable ? NotWritableReasonText(gDatabasePath) : reason;
         told_ = false;
         setBusyWait(state_ == Availability::Busy ? kBusyWaitWhileBusyMs : kBusyWaitMs);
-        if (writableBefore != (state_ != Availability::NotWritable)) availabilityNotices().writableChanged();
+        if (writableBefore != (state_ != Availability::NotWritable)) emit writableChanged();
     } else if (!reason.isEmpty()) {
         reason_ = reason;
     }
@@ -92,8 +83,8 @@ void DatabaseAvailability::noteAvailable() {
     reason_.clear();
     told_ = false;
     setBusyWait(kBusyWaitMs);
-    if (wasTold) availabilityNotices().showAvailability({});
-    if (wasNotWritable) availabilityNotices().writableChanged();
+    if (wasTold) emit noticeChanged({});
+    if (wasNotWritable) emit writableChanged();
 }
 
 bool DatabaseAvailability::mayTryAt(vb::VbDate now) const {
@@ -119,7 +110,7 @@ void DatabaseAvailability::refuseCommand() {
     case Availability::NotWritable: text = lggDatabaseNotWritableNow.arg(gDatabasePath, reason_); break;
     default: text = fullText(); break;
     }
-    availabilityNotices().refuseCommand(text);
+    emit commandRefused(text);
 }
 
 bool DatabaseAvailability::refuseCommandThatMet(qint32 errorNumber) {
@@ -139,12 +130,12 @@ void DatabaseAvailability::reset() {
 
 void DatabaseAvailability::tell() {
     told_ = true;
-    AvailabilityNotices::Notice notice;
+    AvailabilityNotice notice;
     notice.state = state_;
     notice.status = statusText();
     notice.text = fullText();
     notice.desktopMessage = !refusing_;
-    availabilityNotices().showAvailability(notice);
+    emit noticeChanged(notice);
 }
 
 void DatabaseAvailability::setBusyWait(qint32 milliseconds) const {
@@ -154,7 +145,7 @@ void DatabaseAvailability::setBusyWait(qint32 milliseconds) const {
 QString DatabaseAvailability::fullText() const {
     switch (state_) {
     case Availability::Busy:
-        if (backgroundUpgrade().runsFor(gDatabasePath)) return lggDatabaseUpgrading.arg(gDatabasePath);
+        if (upgrading()) return lggDatabaseUpgrading.arg(gDatabasePath);
         return (gDatabaseOpen ? lggDatabaseBusy : lggDatabaseBusyAtStart).arg(gDatabasePath);
     case Availability::NotWritable: return lggDatabaseNotWritable.arg(gDatabasePath, reason_);
     case Availability::Damaged: return lggDatabaseDamaged.arg(gDatabasePath);
@@ -170,7 +161,7 @@ QString DatabaseAvailability::fullText() const {
 QString DatabaseAvailability::statusText() const {
     switch (state_) {
     case Availability::Busy:
-        return backgroundUpgrade().runsFor(gDatabasePath) ? lggStatusDatabaseUpgrading : lggStatusDatabaseBusy;
+        return upgrading() ? lggStatusDatabaseUpgrading : lggStatusDatabaseBusy;
     case Availability::NotWritable: return lggStatusDatabaseNotWritable;
     case Availability::Damaged: return lggStatusDatabaseDamaged;
     case Availability::Missing: return lggStatusDatabaseMissing;

@@ -22,13 +22,14 @@
 // caller keeps the work for a later tick. Any other read or write lets the error reach its
 // top-level handler, where the error framework hands it here (ErrTrap::PassingTrouble,
 // installed by the program) instead of reporting a program error; a user's command is then told
-// plainly to try again. The user learns of the state through AvailabilityNotices once it
-// matters, and again when it is over.
+// plainly to try again. The user learns of the state through its signals once it matters, and
+// again when it is over.
 
 #include "core/ErrTrap.h"
 #include "runtime/vb/VbDate.h"
 #include "runtime/vb/VbError.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -43,32 +44,22 @@ enum class Availability { Available, Busy, NotWritable, Damaged, Missing };
 /// that cannot be written.
 std::optional<Availability> unavailabilityOf(qint32 errorNumber, bool connectionWritable);
 
-/// What the user is told of the database's state; the main window shows it.
-class AvailabilityNotices {
-public:
-    struct Notice {
-        Availability state = Availability::Available;
-        /// A few words for the status bar; empty when the notice is taken back.
-        QString status;
-        /// The whole text: the status bar's tooltip and the desktop message (shown once).
-        QString text;
-        /// False when a user's command met the state first: its refusal says why at once, so
-        /// the notice shows in the window alone and sends no desktop message besides.
-        bool desktopMessage = true;
-    };
-    virtual ~AvailabilityNotices() = default;
-    /// Shows the notice of the state, or takes it back (an empty status).
-    virtual void showAvailability(const Notice& notice) = 0;
-    /// A user's command met the unavailable database: `text` says so and what to do, at once.
-    virtual void refuseCommand(const QString& text) = 0;
-    /// Whether the database can be written changed (the commands that write follow it).
-    virtual void writableChanged() = 0;
+/// What the user is told of the database's state (the database session passes it on to the
+/// main window, which shows it).
+struct AvailabilityNotice {
+    Availability state = Availability::Available;
+    /// A few words for the status bar; empty when the notice is taken back.
+    QString status;
+    /// The whole text: the status bar's tooltip and the desktop message (shown once).
+    QString text;
+    /// False when a user's command met the state first: its refusal says why at once, so the
+    /// notice shows in the window alone and sends no desktop message besides.
+    bool desktopMessage = true;
 };
 
-/// The notices in use; silent until the main window installs its own.
-AvailabilityNotices& availabilityNotices();
+class DatabaseAvailability final : public QObject {
+    Q_OBJECT
 
-class DatabaseAvailability {
 public:
     /// How long the database may stay busy while work waits before the user is told.
     static constexpr qint64 kTellBusyAfterSeconds = 60;
@@ -121,6 +112,14 @@ public:
 
     /// The start or another connection begins: nothing of an earlier file's state stays.
     void reset();
+
+signals:
+    /// The notice of the state, or its end (an empty status).
+    void noticeChanged(const storage::AvailabilityNotice& notice);
+    /// A user's command met the unavailable database: `text` says so and what to do, at once.
+    void commandRefused(const QString& text);
+    /// Whether the database can be written changed (the commands that write follow it).
+    void writableChanged();
 
 private:
     void tell();

@@ -12,6 +12,8 @@ enum class MaintenanceStep {
     CompactBeforeReplace,  // compaction: the compacted copy is complete, the database file untouched
     BackupCopied,          // backup: the copy is complete under its temporary name
     BackupBeforePrune,     // backup: the copy is in place, the oldest copy not yet deleted
+    UpgradeStepDone,       // background upgrade: a step is done (its transaction still open), told
+                           // on the upgrade's own thread before the program hears of it
 };
 
 class MaintenanceObserver {

@@ -109,6 +109,7 @@ bool upgradesInTheBackground() {
         return false;
     }
     if (!mAccess::UpgradeTakesLong()) return false;
+    // Started now, or waiting for the upgrade of another file to end: waited for either way.
     upgrade.start(gDatabasePath);
     return true;
 }
@@ -144,10 +145,10 @@ bool LoginCnn(bool FromStart) {
                                                     storage::UserMessages::Icon::Exclamation);
             return false;
         }
-        // The file is being brought up to date on a connection of its own: nothing here opens
-        // it meanwhile (a descriptor of it closed in this process lets go of that connection's
-        // locks), and the caller waits for it as for a busy file.
-        if (storage::backgroundUpgrade().runsFor(gDatabasePath)) {
+        // The file is being brought up to date on a connection of its own, or waits for its
+        // turn: nothing here opens it meanwhile (a descriptor of it closed in this process lets
+        // go of that connection's locks), and the caller waits for it as for a busy file.
+        if (storage::backgroundUpgrade().runsFor(gDatabasePath) || storage::backgroundUpgrade().waitsFor(gDatabasePath)) {
             storage::availability().note(storage::Availability::Busy, vb::Now());
             return false;
         }

@@ -310,7 +310,7 @@ TEST_F(AccessLoginTest, AConnectionOfTheTickInReadOnlyAccessWritesNothingWhileTh
     dbaccess::ConnectForAccess(true);
     storage::closeConnection();  // the file was let go
 
-    ASSERT_TRUE(mLogin::LoginCnn(true));  // as Form1::connectFromTick connects it
+    ASSERT_TRUE(mLogin::LoginCnn(true));  // as the database session connects it from a tick
     ASSERT_TRUE(mMain::LoginNeedsPassword());  // Form1::loginFromTick: the login waits
     testsupport::settleSecrets();
 

@@ -27,8 +27,8 @@ session bus of the case's own):
                       backup, it stays owed, and the user is told which database it belongs to
   busy_at_start       another program reads the database (holding its lock against writers)
                       when the program starts owing a reminder that runs a program: once the
-                      lock is gone the reminder is recorded, at its minute, and its program runs
-                      once
+                      lock is gone the reminder is recorded once, as missed (its program could
+                      not run at its minute), and its program runs once
   hostile_facts       the state folder's store and a file of an earlier version hold facts with
                       times no date holds: they are set aside and told, nothing is carried out
                       or recorded, no program error
@@ -353,7 +353,7 @@ def busy_at_start():
     reader.close()
     program.wait_until(lambda: runs() == 1 and program.count("TasksShow") == 0, 60,
                        "the reminder to be recorded and its program to run")
-    assert history() == recorded_at_their_minutes("Run the tool"), history()
+    assert history() == [("Run the tool", at(HALF_PAST), None, 1)], history()
     trouble.FakeClock(RESTART).wait_for(RESTART.replace(second=0) + datetime.timedelta(minutes=1, seconds=10))
     assert runs() == 1, "its program runs once"
     assert program.owed_facts() == []

@@ -6,8 +6,9 @@ each case a home of its own):
                  older version left it), holding 1,000,000 history rows, opened writable: it is
                  upgraded once, to its end, while the window says so, and the program then
                  writes it: no notice that it cannot be written, Add New (Ctrl+N) opens the
-                 editor, a reminder that comes due is recorded in the file, and the history
-                 keeps every row
+                 editor, the reminder of 09:30 that comes due while the upgrade runs is
+                 recorded once, at its minute and not as missed, and the history keeps every
+                 row
 
 The helpers and the way a case ends are those of program_test.py.
 """
@@ -66,6 +67,8 @@ def large_history():
     program.wait_until(upgraded, 600, "the upgrade and the main window")
     program.wait_until(lambda: program.count("TasksLog") == HISTORY_ROWS + 1, 120,
                        "the reminder of 09:30 recorded in the file")
+    recorded = program.query("SELECT EventTime, ExecutedTime, Missed FROM TasksLog WHERE Note = 'Call the plumber'")
+    assert recorded == [(HALF_PAST.strftime(program.STORED),) * 2 + (0,)], recorded
     assert not program.windows_named(process, NOT_WRITABLE)
     assert not program.owed_facts(), "nothing is kept owed: the file is written"
     assert program.query("SELECT count(*) FROM TasksLog WHERE Interval IS NULL") == [(0,)], "every interval filled"

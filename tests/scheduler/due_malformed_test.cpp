@@ -127,9 +127,8 @@ TEST(Passwords, ThePasswordIsInNeitherTheHistoryNorABackupAfterAFiring) {
     const QString referenceText = storage::taskPasswordReference(QStringLiteral("identity"), 1);
     const qint32 reference = db.add(TaskRow::hourly("0", kStart));
     db.update(reference, "EmailPassword", referenceText);
-    const qint32 clear = db.add(TaskRow::hourly("0", kStart).set("EmailPassword", QStringLiteral("hunter2")));
+    db.add(TaskRow::hourly("0", kStart).set("EmailPassword", QStringLiteral("hunter2")));
     PassRunner runner(db);
-    runner.lists.regularRows = {reference, clear};
     runner.check(kNine);
     ASSERT_EQ(runner.lists.added.size(), 4);
     for (const auto& added : runner.lists.added) {

@@ -88,7 +88,6 @@ TEST(CheckPass, ListsHearOfTheRowsOnlyAfterTheCommit) {
     const qint32 once = db.add(TaskRow::once(at(2024, 5, 6, 8, 0)));
     const qint32 ended = db.add(dueAtFullHour().end(at(2024, 5, 6, 8, 0)));
     PassRunner runner(db);
-    runner.lists.regularRows = {repeating, ended};
     runner.check(kNine);
 
     ASSERT_EQ(runner.lists.added.size(), 4);  // a due reminder and a history row per firing
@@ -203,7 +202,6 @@ TEST(CheckPass, TaskWhoseNextOccurrenceFailsIsLeftOutAlone) {
         return QStringLiteral("next");
     });
     PassRunner runner(db);
-    runner.lists.regularRows = {first, failing, third};
     runner.check(kNine);
 
     EXPECT_EQ(historyTaskIds(db), (QList<qint32>{first, third}));
@@ -267,7 +265,6 @@ TEST(CheckPass, RepeatingTaskWithNullPlannedOptionsFiresAtItsEventTime) {
     TaskDatabase db;
     const qint32 id = db.add(dueAtFullHour().set("PlannedOptions", Variant::Null()));
     PassRunner runner(db);
-    runner.lists.regularRows = {id};
     runner.check(kNine);
     runner.check(at(2024, 5, 6, 10, 0));
     EXPECT_EQ(historyTaskIds(db), (QList<qint32>{id, id}));
@@ -281,7 +278,6 @@ TEST(CheckPass, TaskWhoseRecordingKeepsFailingIsReportedOnce) {
         vb::Raise(vb::err::kTypeMismatch);
     });
     PassRunner runner(db);
-    runner.lists.regularRows = {failing};
     runner.check(kNine);
     runner.check(at(2024, 5, 6, 10, 0));
     EXPECT_EQ(reported.ids, QList<qint32>{failing});

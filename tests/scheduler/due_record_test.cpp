@@ -156,7 +156,6 @@ TEST(AddShow, MissedOccurrenceFollowsTheSingleReminderSetting) {
         const qint32 once = db.add(TaskRow::once(kEvent));
         const qint32 repeating = db.add(TaskRow::hourly("0", at(2024, 1, 1)));
         Recorder recorder(db);
-        recorder.lists.regularRows = {repeating};
         recorder.addShow(once, kEvent, true, false, checkSingle);
         recorder.addShow(repeating, kEvent, true, false, checkSingle);
 
@@ -171,8 +170,8 @@ TEST(AddShow, MissedOccurrenceFollowsTheSingleReminderSetting) {
 
 TEST(AddShow, BringsTheRepeatingListsNextOccurrenceUpToDate) {
     TaskDatabase db;
-    const qint32 listed = db.add(TaskRow::hourly("0", at(2024, 1, 1)));
-    const qint32 unlisted = db.add(TaskRow::hourly("0", at(2024, 1, 1)));
+    const qint32 first = db.add(TaskRow::hourly("0", at(2024, 1, 1)));
+    const qint32 second = db.add(TaskRow::hourly("0", at(2024, 1, 1)));
     int asked = 0;
     schedtest::NextOccurrenceFrom next([&](const scheduler::TaskRecord& task, VbDate& date) {
         ++asked;
@@ -181,13 +180,13 @@ TEST(AddShow, BringsTheRepeatingListsNextOccurrenceUpToDate) {
         return QStringLiteral("Mon, 06-May-24, 10:00 AM");
     });
     Recorder recorder(db);
-    recorder.lists.regularRows = {listed};
-    recorder.addShow(listed, kEvent, false, true);
-    recorder.addShow(unlisted, kEvent, false, true);
+    recorder.addShow(first, kEvent, false, true);
+    recorder.addShow(second, kEvent, false, true);
 
-    EXPECT_EQ(asked, 1);
-    ASSERT_EQ(recorder.lists.nextTexts.size(), 1);
-    EXPECT_EQ(recorder.lists.nextTexts[0].taskId, listed);
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(recorder.lists.nextTexts.size(), 2);
+    EXPECT_EQ(recorder.lists.nextTexts[0].taskId, first);
+    EXPECT_EQ(recorder.lists.nextTexts[1].taskId, second);
     EXPECT_EQ(recorder.lists.nextTexts[0].text, QStringLiteral("Mon, 06-May-24, 10:00 AM"));
     EXPECT_EQ(recorder.lists.nextTexts[0].date, at(2024, 5, 6, 10, 0));
     EXPECT_EQ(recorder.lists.populated.count(TaskList::Regular), 2);

@@ -22,20 +22,29 @@ using storage::DatabaseAvailability;
 using storagetest::StorageTest;
 
 /// Records the notices, as the main window would show them.
-class RecordingNotices final : public storage::AvailabilityNotices {
+class RecordingNotices final : public QObject {
 public:
+    RecordingNotices() {
+        storage::DatabaseAvailability& availability = storage::availability();
+        connect(&availability, &DatabaseAvailability::noticeChanged, this, [this](const storage::AvailabilityNotice& notice) {
+            shown << notice.status;
+            texts << notice.text;
+            desktopMessages += notice.desktopMessage && !notice.status.isEmpty() ? 1 : 0;
+        });
+        connect(&availability, &DatabaseAvailability::commandRefused, this, [this](const QString& text) { refused << text; });
+        connect(&availability, &DatabaseAvailability::writableChanged, this, [this] { ++writableChanges; });
+    }
     QStringList shown;  // the status words, "" when taken back
     QStringList texts;  // the whole texts
     QStringList refused;
     int writableChanges = 0;
     int desktopMessages = 0;  // the notices to be told beside the window as well
-    void showAvailability(const Notice& notice) override {
-        shown << notice.status;
-        texts << notice.text;
-        desktopMessages += notice.desktopMessage && !notice.status.isEmpty() ? 1 : 0;
+    void clear() {
+        shown.clear();
+        texts.clear();
+        refused.clear();
+        writableChanges = desktopMessages = 0;
     }
-    void refuseCommand(const QString& text) override { refused << text; }
-    void writableChanged() override { ++writableChanges; }
 };
 
 vb::VbDate at(int h, int m, int s = 0) { return vb::DateTimeSerial(2025, 1, 15, h, m, s); }
@@ -64,20 +73,18 @@ protected:
     void SetUp() override {
         StorageTest::SetUp();
         storage::availability().reset();
-        notices_ = std::make_shared<RecordingNotices>();
-        installed_ = registry::install<storage::AvailabilityNotices>(notices_);
+        notices_ = std::make_unique<RecordingNotices>();
     }
     void TearDown() override {
         storage::availability().reset();
-        registry::install<storage::AvailabilityNotices>(installed_);
+        notices_.reset();
         StorageTest::TearDown();
     }
 
     RecordingNotices& notices() { return *notices_; }
 
 private:
-    std::shared_ptr<RecordingNotices> notices_;
-    std::shared_ptr<storage::AvailabilityNotices> installed_;
+    std::unique_ptr<RecordingNotices> notices_;
 };
 
 TEST_F(AvailabilityTest, OnlyAnUnavailableFileIsAWaitEverythingElseIsAFault) {
@@ -212,7 +219,7 @@ TEST_F(AvailabilityTest, AStateFirstMetByAUsersCommandIsToldByItsRefusalAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         storage::availability().reset();
-        notices() = RecordingNotices();
+        notices().clear();
         {
             std::optional<os::EventDelivery> delivery;
             if (c.usersCommand) delivery.emplace(nullptr, &key);

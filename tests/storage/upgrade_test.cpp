@@ -5,6 +5,7 @@
 #include "StorageFixture.h"
 #include "ImmutableFile.h"
 #include "SchemaDescription.h"
+#include "UpgradeGate.h"
 
 #include "runtime/dao/TableDefs.h"
 #include "storage/BackgroundUpgrade.h"
@@ -15,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+
+#include <optional>
 
 namespace storagetest {
 namespace {
@@ -316,62 +319,121 @@ QString queryPlan(const QString& sql) {
 // of the active tasks' schedules, of done tasks and of whether an occurrence is recorded
 // already, and a file of the current layout made before them gains them at its first writable
 // connection.
-/// What the window of a long upgrade was told, in order.
-class RecordingProgress final : public storage::UpgradeProgressView {
+/// What the signals of the background upgrade told, in order.
+class RecordingProgress {
 public:
-    void showUpgradeProgress(const QString& path, int done, int steps) override {
-        shown << QStringLiteral("%1 of %2").arg(done).arg(steps);
-        file = path;
+    RecordingProgress() {
+        QObject::connect(&storage::backgroundUpgrade(), &storage::BackgroundUpgrade::progressed, &context_,
+                         [this](const QString& path, int done, int steps) {
+                             shown << QStringLiteral("%1 of %2").arg(done).arg(steps);
+                             file = path;
+                         });
+        QObject::connect(&storage::backgroundUpgrade(), &storage::BackgroundUpgrade::ended, &context_,
+                         [this](const QString& path) { endedFiles << path; });
     }
-    void upgradeEnded() override { ++ended; }
     QStringList shown;
     QString file;
-    int ended = 0;
+    QStringList endedFiles;
+
+private:
+    QObject context_;
 };
 
-// A large file of an older layout is upgraded on a connection of its own, once and to its end:
-// meanwhile the program finds the file as busy (no connection stays open, no message, nothing
-// taken for a file that cannot be written) and a window shows how far the upgrade got; the
-// next connection finds the file upgraded and every history row kept.
-TEST_F(UpgradeTest, ALargeFileIsUpgradedOnAConnectionOfItsOwnWhileTheProgramWaits) {
-    const QStringList fresh = freshSchema();
-    const QString file = path("large.qlby");
-    buildOlderFile(file, kOlderLayouts[2]);
-    constexpr int kHistoryRows = 120000;
-    {
+class BackgroundUpgradeTest : public UpgradeTest {
+protected:
+    /// A file of the newest older layout with `historyRows` more history rows: its upgrade takes
+    /// long enough to run in the background.
+    QString buildLargeFile(const QString& name, int historyRows) {
+        const QString file = path(name);
+        buildOlderFile(file, kOlderLayouts[2]);
         dao::Workspace workspace = dao::DBEngine::CreateWorkspace("", "admin", "");
         dao::Database database = workspace.OpenDatabase(file);
         database.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                         "INSERT INTO TasksLog (TaskID, Type, Line) SELECT 1, 0, '5' FROM n"),
-                         {vb::Variant(kHistoryRows)});
+                         {vb::Variant(historyRows)});
         database.Close();
         workspace.Close();
+        return file;
     }
+    /// Lets the window's thread take what the upgrade tells until the upgrade of `file` ended.
+    static bool waitForEnd(const QString& file) {
+        const QDeadlineTimer deadline(std::chrono::minutes(5));
+        while (storage::backgroundUpgrade().runsFor(file) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QCoreApplication::processEvents();
+        return !storage::backgroundUpgrade().runsFor(file);
+    }
+    /// A connection to `file` as a start makes it.
+    static bool connectAtStart(const QString& file) {
+        storage::availability().reset();
+        gDatabasePath = file;
+        return mLogin::LoginCnn(true);
+    }
+
+    static constexpr int kHistoryRows = 120000;
+};
+
+// A large file of an older layout is upgraded on a connection of its own, once and to its end:
+// meanwhile the program finds the file as busy (no connection stays open, no message, nothing
+// taken for a file that cannot be written) and the upgrade tells how far it got; the next
+// connection finds the file upgraded and every history row kept.
+TEST_F(BackgroundUpgradeTest, ALargeFileIsUpgradedOnAConnectionOfItsOwnWhileTheProgramWaits) {
+    const QStringList fresh = freshSchema();
+    const QString file = buildLargeFile(QStringLiteral("large.qlby"), kHistoryRows);
     RecordingProgress progress;
-    registry::Scoped<storage::UpgradeProgressView> progressShown{progress};
-    gDatabasePath = file;
-    EXPECT_FALSE(mLogin::LoginCnn(true));
+    EXPECT_FALSE(connectAtStart(file));
     EXPECT_EQ(storage::availability().state(), storage::Availability::Busy) << "waited for as a busy file";
     EXPECT_FALSE(gDatabaseOpen) << "nothing stays open meanwhile";
     EXPECT_TRUE(messages.messages.empty());
-    const QDeadlineTimer deadline(std::chrono::minutes(5));
-    while (storage::backgroundUpgrade().runsFor(file) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    ASSERT_FALSE(storage::backgroundUpgrade().runsFor(file));
-    EXPECT_EQ(progress.ended, 1);
+    ASSERT_TRUE(waitForEnd(file));
+    EXPECT_EQ(progress.endedFiles, QStringList{file});
     EXPECT_EQ(progress.file, file);
     const QString allDone = QStringLiteral("%1 of %1").arg(mAccess::UpgradeStepCount());
     ASSERT_FALSE(progress.shown.isEmpty());
     EXPECT_EQ(progress.shown.first(), QStringLiteral("0 of %1").arg(mAccess::UpgradeStepCount()));
     EXPECT_EQ(progress.shown.last(), allDone) << qPrintable(progress.shown.join(QStringLiteral(", ")));
 
-    storage::availability().reset();
-    ASSERT_TRUE(mLogin::LoginCnn(true)) << "the file is upgraded";
+    ASSERT_TRUE(connectAtStart(file)) << "the file is upgraded";
     EXPECT_FALSE(gDatabaseReadOnly);
     EXPECT_EQ(describeSchema(gDatabase), fresh);
     EXPECT_EQ(count(QStringLiteral("TasksLog")), kHistoryRows + 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TasksLog WHERE Interval IS NULL")).toLong(), 0);
-    EXPECT_EQ(progress.ended, 1) << "upgraded once";
+    EXPECT_EQ(progress.endedFiles.size(), 1) << "upgraded once";
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// Two large files one after the other: the second waits its turn while the first's upgrade is
+// held inside a step (a connection that joined the running upgrade's thread would not return
+// before the gate opens), is told as being brought up to date, and is upgraded once the first
+// has ended; each outcome is kept for its own file.
+TEST_F(BackgroundUpgradeTest, ASecondLargeFileWaitsItsTurnAndTheWindowsThreadNeverWaitsForAnUpgrade) {
+    const QString first = buildLargeFile(QStringLiteral("first.qlby"), kHistoryRows);
+    const QString second = buildLargeFile(QStringLiteral("second.qlby"), kHistoryRows);
+    RecordingProgress progress;
+    std::optional<UpgradeGate> gate(std::in_place);
+    EXPECT_FALSE(connectAtStart(first));
+    ASSERT_TRUE(gate->waitUntilHeld());
+
+    EXPECT_FALSE(connectAtStart(second));
+    EXPECT_TRUE(gate->isClosed()) << "the second connection returned while the first upgrade was held";
+    EXPECT_EQ(storage::availability().state(), storage::Availability::Busy);
+    EXPECT_TRUE(storage::backgroundUpgrade().waitsFor(second));
+    EXPECT_TRUE(storage::backgroundUpgrade().runsFor(first)) << "one upgrade at a time";
+    EXPECT_FALSE(gDatabaseOpen);
+
+    gate.reset();
+    ASSERT_TRUE(waitForEnd(first));
+    EXPECT_FALSE(storage::backgroundUpgrade().waitsFor(second));
+    EXPECT_FALSE(connectAtStart(second)) << "its turn: its own upgrade starts";
+    EXPECT_TRUE(storage::backgroundUpgrade().runsFor(second));
+    ASSERT_TRUE(waitForEnd(second));
+    EXPECT_EQ(progress.endedFiles, (QStringList{first, second}));
+
+    for (const QString& file : {first, second}) {
+        ASSERT_TRUE(connectAtStart(file)) << qPrintable(file);
+        EXPECT_EQ(count(QStringLiteral("TasksLog")), kHistoryRows + 1);
+        resetConnectionState();
+    }
     EXPECT_TRUE(messages.messages.empty());
 }
 

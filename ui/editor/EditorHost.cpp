@@ -12,6 +12,8 @@ public:
     void showTaskList(scheduler::TaskList) override {}
     void AddRecord(const TaskListEntry&) override {}
     void EditRecord(const TaskListEntry&) override {}
+    void removeTaskRows(scheduler::TaskList, qint32) override {}
+    void Populate(scheduler::TaskList) override {}
     void selectTask(scheduler::TaskList, qint32) override {}
     QString SelectFileObject(const QString&) override { return {}; }
     QString SelectDefaultSound() override { return {}; }

@@ -2,16 +2,16 @@
 // What the task editor asks of the main window, which implements this interface and installs
 // itself in the registry for as long as it lives:
 //
-//   class Form1 : public QMainWindow, public editor::EditorHost, public scheduler::TaskLists {
+//   class Form1 : public QMainWindow, public editor::EditorHost {
 //       registry::Scoped<editor::EditorHost> editorHost_{*this};
 //   };
 //
 // After a Save has stored the task row, the editor brings the task's entry in the one-time or
 // repeating list up to date: it brings the list to the front (showTaskList), adds the entry
 // (AddRecord) or rewrites it (EditRecord), removes the task's records from the list it left and
-// repopulates that list and its own (scheduler::TaskLists::removeTaskRows, Populate), and last
-// selects the task's row (selectTask). Until a main window is installed, the default host does
-// nothing and its choosers answer as if cancelled.
+// repopulates that list and its own (removeTaskRows, Populate), and last selects the task's row
+// (selectTask). Until a main window is installed, the default host does nothing and its
+// choosers answer as if cancelled.
 
 #include "scheduler/TaskLists.h"
 #include "scheduler/TaskRecord.h"
@@ -55,6 +55,10 @@ public:
     /// Rewrites the task's record in the list of entry.type, also when the search filter hides
     /// it; adds one when that list holds none. Does not repopulate.
     virtual void EditRecord(const TaskListEntry& entry) = 0;
+    /// Removes every row of the task from the one-time or the repeating list.
+    virtual void removeTaskRows(scheduler::TaskList list, qint32 taskId) = 0;
+    /// Rebuilds a list's visible rows after its records changed.
+    virtual void Populate(scheduler::TaskList list) = 0;
     /// Brings the task's row of `list` into view, selects it and makes it the focused row;
     /// nothing when the search filter hides it. Called after the list was repopulated.
     virtual void selectTask(scheduler::TaskList list, qint32 taskId) = 0;

@@ -12,6 +12,7 @@
 #include "ui/editor/TaskRowMapping.h"
 #include "ui/editor/TaskStore.h"
 
+#include "app/DatabaseSession.h"
 #include "core/ErrTrap.h"
 #include "runtime/controls/CheckBoxArray.h"
 #include "runtime/controls/DatePicker.h"
@@ -23,7 +24,6 @@
 #include "runtime/registry/Registry.h"
 #include "runtime/vb/Clock.h"
 #include "scheduler/TaskLists.h"
-#include "scheduler/mCheckTasksFire.h"
 #include "scheduler/mCheckTasksText.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/StorageState.h"
@@ -80,7 +80,7 @@ void Form2::bnSave_Click() {
 void Form2::finishSave(int outcome) {
     switch (outcome) {
     case kStored:
-        mCheckTasks::CheckAllTasks(true);
+        session::databaseSession().checkAfterSave();
         close();
         break;
     case kVanishedNewTask:
@@ -262,11 +262,10 @@ void Form2::updateLists(const scheduler::TaskRecord& stored, int previousType, b
     entry.reminderText = editor::ReminderLine(schedule);
     if (wasStored && !moved) host.EditRecord(entry);
     else host.AddRecord(entry);
-    scheduler::TaskLists* lists = registry::find<scheduler::TaskLists>();
-    if (moved && lists != nullptr) {
-        lists->removeTaskRows(previousList, stored.ID);
-        lists->Populate(previousList);
+    if (moved) {
+        host.removeTaskRows(previousList, stored.ID);
+        host.Populate(previousList);
     }
-    if (lists != nullptr) lists->Populate(list);
+    host.Populate(list);
     host.selectTask(list, stored.ID);
 }

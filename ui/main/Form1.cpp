@@ -5,6 +5,7 @@
 #include "ui/main/StoredPreviews.h"
 #include "ui/main/TaskEntries.h"
 
+#include "app/DatabaseSession.h"
 #include "mail/MailService.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/vb/AppFacts.h"
@@ -33,7 +34,7 @@ controls::ReportList* newList(const char* name, QWidget* parent) {
 
 }  // namespace
 
-Form1::Form1() : QMainWindow(nullptr) {
+Form1::Form1() : QMainWindow(nullptr), session_(session::databaseSession()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(vb::kProgramTitle);
     buildControls();
@@ -45,6 +46,7 @@ Form1::Form1() : QMainWindow(nullptr) {
     connect(&Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer);
     connect(&Timer22, &QTimer::timeout, this, &Form1::Timer22_Timer);
     connect(&tmrCheck, &QTimer::timeout, this, &Form1::tmrCheck_Timer);
+    connectSession();
 }
 
 Form1::~Form1() {

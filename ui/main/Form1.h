@@ -13,17 +13,17 @@
 //                         ROSwitch, the preferences view
 //   Form1Commands.cpp     the command dispatcher (the table is ui/main/CommandTable.h)
 //   Form1Tray.cpp         the tray icon, its clicks and the show, sound and privacy toggles
-//   Form1Timers.cpp       the four timers' handlers (their logic: SchedulerTick.h,
+//   Form1Timers.cpp       the four timers' handlers (their logic: app/DatabaseSession.h,
 //                         MinuteCounters.h)
-//   Form1OwedFacts.cpp    the window as the host of the owed facts' work (OwedFactsWork.h)
 //   Form1Close.cpp        the close box, the window state, the unload
 //   Form1Help.cpp         help, About, web and support commands, the file choosers
 //   Form1Database.cpp     the create and open database commands (the options window's)
-//   Form1DatabaseFile.cpp the minute's look at the file at the database's path
+//   Form1DatabaseFile.cpp the window's side of the database session: what it tells shown, the
+//                         login of a database it connected
 //   Form1Lists.cpp        the four lists' columns and saved layouts, UpdateTabs, the Active
 //                         toggle of the task lists
 //   Form1ListRows.cpp     the due reminders and the history: RunShowAndLog, their reloads and
-//                         the history filter (TasksShowLog); the rest of scheduler::TaskLists
+//                         the history filter (TasksShowLog); the pass's changes to the lists
 //   Form1TaskRows.cpp     the one-time and repeating lists: FillTasks, AddRecord, EditRecord,
 //                         and the editor's host (editor::EditorHost)
 //   Form1ListEvents.cpp   the lists' events: the Active check box, double clicks, the context
@@ -37,9 +37,6 @@
 // through ui/main/WindowOpeners.h.
 
 #include "ui/editor/EditorHost.h"
-#include "ui/main/OwedFactsWork.h"
-#include "ui/main/OwedMinuteWork.h"
-#include "ui/main/SchedulerTick.h"
 
 #include "app/mRegSettings.h"
 #include "runtime/controls/CommandBars.h"
@@ -48,7 +45,6 @@
 #include "runtime/os/TrayIcon.h"
 #include "runtime/registry/Registry.h"
 #include "scheduler/TaskLists.h"
-#include "scheduler/mCheckTasksMissed.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/NoticeKey.h"
 
@@ -76,6 +72,13 @@ class ReportList;
 namespace mail {
 class MailService;
 }
+namespace scheduler {
+class ListChanges;
+}
+namespace session {
+class DatabaseSession;
+struct Notice;
+}
 namespace mainwindow {
 class ListDateTexts;
 struct ListRow;
@@ -87,12 +90,7 @@ struct KeyBinding;
 struct OccurrenceFields;
 }
 
-class Form1 : public QMainWindow,
-              public scheduler::TaskLists,
-              public editor::EditorHost,
-              public mRegSettings::PreferencesView,
-              public storage::AvailabilityNotices,
-              private mainwindow::OwedFactsHost {
+class Form1 : public QMainWindow, public editor::EditorHost, public mRegSettings::PreferencesView {
     Q_OBJECT
 
 public:
@@ -222,10 +220,7 @@ public:
     void waitForDatabase();
     /// The same without telling the user again (who was told when the wait began).
     void keepWaitingForDatabase();
-    /// The minute's look at the database's path: a file renamed over the one in use (a file
-    /// sync tool, a restore by hand) is taken into use when it is a task database, as another
-    /// database is; a path that holds no task database is said once, and looked at again each
-    /// minute. Reports its own errors. True when the connection was let go or changed.
+    /// The minute's look at the database's path (session::DatabaseSession::watchDatabaseFile).
     bool watchDatabaseFile();
     /// Toggles Active of the selected task of the one-time or the repeating list.
     void ToggleActive(bool isOnce);
@@ -277,18 +272,23 @@ public:
     void AddRecord(const editor::TaskListEntry& entry) override;
     void EditRecord(const editor::TaskListEntry& entry) override;
     void selectTask(scheduler::TaskList list, qint32 taskId) override;
-
-    // scheduler::TaskLists
-    void RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) override;
-    bool hasRegularRow(qint32 taskId) const override;
-    void setNextOccurrence(qint32 taskId, const QString& text, vb::VbDate date) override;
+    /// Removes every row of the task from the one-time or the repeating list.
     void removeTaskRows(scheduler::TaskList list, qint32 taskId) override;
+    /// Rebuilds a list's visible rows after its records changed.
     void Populate(scheduler::TaskList list) override;
 
-    // storage::AvailabilityNotices
-    void showAvailability(const Notice& notice) override;
-    void refuseCommand(const QString& text) override;
-    void writableChanged() override;
+    /// Adds the record of a new due-reminder row (`pLog` false) or history row (`pLog` true),
+    /// hidden while the list's filter does not match it. Does not repopulate.
+    void RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog);
+    /// Sets the next-occurrence column (text and date) of the first repeating-list row of the
+    /// task; nothing when the list holds none.
+    void setNextOccurrence(qint32 taskId, const QString& text, vb::VbDate date);
+
+    // What the database session tells of the database's state.
+    /// A user's command met the unavailable database: `text` says so and what to do, at once.
+    void refuseCommand(const QString& text);
+    /// Whether the database can be written changed: the commands that write follow it.
+    void writableChanged();
 
     // mRegSettings::PreferencesView
     void setCommandBarToolTipsShown(bool shown) override;
@@ -373,6 +373,16 @@ private:
     void Form_Unload();
     void Form_Resize();
     void showCloseNotice();
+    // What the database session tells (Form1DatabaseFile.cpp).
+    void connectSession();
+    /// A pass's changes to the lists, after its commit.
+    void applyListChanges(const scheduler::ListChanges& changes);
+    /// Owed reminders that are due again.
+    void showDueRowsAgain(const QList<scheduler::OccurrenceRow>& rows);
+    /// The lists built again from the database (FillAll2 when the reminders are shown anew).
+    void rebuildLists(bool remindersAnew);
+    void showSessionNotice(const session::Notice& notice);
+    void databaseConnectionLost(bool letGo);
     void LoadMenuToolbar();
     void installKeys();
     /// The toolbar's Exit and the program's menu (the tray menu's commands) show where no
@@ -388,52 +398,12 @@ private:
     void stopMailService();
     void addCommandStates();
     bool fillBlocked() const;
-    /// The preferences a catch-up follows now.
-    mCheckTasks::CatchUpSettings catchUpSettings() const;
-    /// Does the owed minute's work from the front while the database takes it; what meets an
-    /// unavailable database stays owed.
-    void runOwedWork(vb::VbDate now);
-    /// One step of the owed work; false when the database was unavailable (the step stays).
-    bool runMinuteStep(const mainwindow::MinuteStep& step);
-    /// The catch-up into the database, then the lists built again from it.
-    void catchUpAndRefill(const mCheckTasks::CatchUpSettings& settings);
-    /// The due check of `minute`, recorded at that minute.
-    void checkMinute(vb::VbDate minute);
-    /// What the tick does for a database that cannot take the work now: a file that cannot be
-    /// written is tried every few seconds (its minutes' work is owed meanwhile,
-    /// storage/OwedFacts.h); a busy file that nothing waits for is looked at now and then; a
-    /// damaged one each minute.
-    void keepDatabaseWorking(vb::VbDate now, bool newMinute);
-    // mainwindow::OwedFactsHost: the owed facts' work on this window and the connected
-    // database (Form1OwedFacts.cpp).
-    bool takesWrites(vb::VbDate now) override;
-    bool connectWritable() override;
-    scheduler::OwedFactsOwner connectedOwner() override;
-    Run run(const std::function<void()>& work) override;
-    scheduler::OwedRecording record(const scheduler::OwedFactsOwner& owner) override;
-    void acknowledge(qint32 dueRow) override;
-    void remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup) override;
-    void noteAvailable() override;
-    void listDue(const QList<storage::OwedFact>& facts) override;
-    void refillLists() override;
-    void tell(const QString& status, const QString& text) override;
-    /// True while the connection can take the minute's work: writable, or a file that opened
-    /// only read-only (its occurrences are then owed).
-    bool databaseTakesWork() const;
-    /// Tries to connect the database that another program held; at most every few seconds.
-    void connectWaitingDatabase(vb::VbDate now);
-    /// Connects the database at gDatabasePath as a start does (nothing made, nothing asked);
-    /// false when it cannot be used. A busy file waits (true).
-    bool connectFromTick();
     /// After a connection from the tick: the login, unless it needs its window, which waits
     /// for the user's next look at the main window.
     void loginFromTick();
     void loginAndShow();
     /// The login that waited for the user, once the main window is active.
     void takeWaitingLogin();
-    /// Lets go of the file that left the database's path, asking nothing.
-    void letGoOfDatabaseFile();
-    void takeReplacedFileIntoUse();
     /// The notice of the state `key`: in the status bar, shown whole (`status`, a few words),
     /// with `text` as its tooltip, and once as a desktop message that says reminders wait.
     void showNotice(const storage::NoticeKey& key, const QString& status, const QString& text);
@@ -457,30 +427,16 @@ private:
 
     bool loaded_ = false;
     bool unloading_ = false;
-    /// The next pending check is the start-up minute's (skipped when the previous start fell
-    /// in the same minute); a fill later in the run checks its own minute.
-    bool startupCheckMaySkip_ = true;
-    bool firstFillDone_ = false;
     bool trayWasAvailable_ = false;
-    /// The minute's work the tick owes (the database was unavailable when it was due).
-    mainwindow::OwedMinuteWork owed_;
-    /// The database waits to be connected (another program held it).
-    bool connectionWaits_ = false;
+    /// The connected database's life: the window calls it at its tick and shows what it tells.
+    session::DatabaseSession& session_;
     /// The database is connected but its login needs the login window: the user's next look at
     /// the main window opens it.
     bool loginWaits_ = false;
     /// An automatic backup is due and waits for the database.
     bool backupOwed_ = false;
-    /// What was carried out while the file could not be written, and is owed to it.
-    mainwindow::OwedFactsWork owedFacts_{static_cast<mainwindow::OwedFactsHost&>(*this)};
-    /// The connection was let go because its file left the path; the path is looked at again.
-    bool databaseFileLost_ = false;
-    /// The identity of the database whose file was let go: the file that comes back at the path
-    /// is that database again, or another one (told as replaced).
-    QString lostDatabaseIdentity_;
     /// The state whose notice the status bar shows (none: a message of a moment, or nothing).
     storage::NoticeKey noticeInStatusBar_;
-    bool watchingDatabaseFile_ = false;
     controls::CommandBarControl* exitButton_ = nullptr;
     controls::CommandBarControl* programMenuButton_ = nullptr;
     qint32 mTrimMinuteCount = 0;
@@ -494,9 +450,7 @@ private:
     mainwindow::TaskEntries* onceEntries_ = nullptr;
     mainwindow::TaskEntries* regularEntries_ = nullptr;
     mainwindow::StoredPreviews* historyPreviews_ = nullptr;
-    registry::Scoped<scheduler::TaskLists> taskListsInstalled_{static_cast<scheduler::TaskLists&>(*this)};
     registry::Scoped<editor::EditorHost> editorHostInstalled_{static_cast<editor::EditorHost&>(*this)};
-    registry::Scoped<storage::AvailabilityNotices> noticesInstalled_{static_cast<storage::AvailabilityNotices&>(*this)};
     std::unique_ptr<registry::Scoped<mRegSettings::PreferencesView>> preferencesViewInstalled_;
 };
 

@@ -134,26 +134,6 @@ void Form1::fillNoticePane(const QString& shown, const QString& whole, int width
     pane->setVisible(!shown.isEmpty());
 }
 
-void Form1::showAvailability(const Notice& notice) {
-    const storage::NoticeKey key = storage::NoticeKey::availability();
-    if (notice.status.isEmpty()) {
-        takeBackNotice(key);
-        return;
-    }
-    if (!notice.desktopMessage) {
-        // The refusal of the user's command says it at once: the status bar keeps the state, and
-        // the notice window lets go of what it said of the state before.
-        mMain::TakeBackNotice(key);
-        if (StatusBar->findPane(0) == nullptr) return;
-        fillNoticePane(notice.status, notice.text, 0);
-        noticeInStatusBar_ = key;
-        return;
-    }
-    // Reminders still come while the file cannot be written: the title says what is wrong.
-    const bool notWritable = notice.state == storage::Availability::NotWritable;
-    showNotice(key, notice.status, notice.text, notWritable ? lggDatabaseNotWritableTitle : lggDatabaseBusyTitle);
-}
-
 void Form1::showNotice(const storage::NoticeKey& key, const QString& status, const QString& text) {
     showNotice(key, status, text, lggDatabaseBusyTitle);
 }

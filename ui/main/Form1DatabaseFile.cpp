@@ -1,10 +1,7 @@
-// The file at the task database's path, looked at each minute, and the connections the
-// scheduler tick makes on its own. A connection stays on the file it opened: when another file
-// is renamed over it (file sync tools do so, and so does a restore by hand) or it is deleted,
-// whatever the program records goes to a file nobody reaches. The connection is let go, and the
-// file now at the path is taken into use when it is a task database. Nothing here asks the
-// user anything: a tick never waits on a question (an editor with unsaved edits stays open, a
-// login that needs its window waits for the user's next look at the main window).
+// The window's side of the database session (app/DatabaseSession.h): what the session tells is
+// shown here (the lists' changes, the notices, a database let go or asked for), and the login of
+// a database the session connected on its own is given here: at once, or, when it asks for a
+// password, at the user's next look at the main window (a tick never waits on a question).
 
 #include "ui/main/Form1.h"
 
@@ -13,73 +10,100 @@
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
-#include "app/KnownDatabase.h"
+#include "app/DatabaseSession.h"
 #include "app/mMainAccess.h"
-#include "app/mMainStart.h"
 #include "core/ErrTrap.h"
-#include "runtime/vb/Clock.h"
+#include "runtime/controls/ReportList.h"
 #include "storage/DatabaseAvailability.h"
-#include "storage/DatabaseFileWatch.h"
-#include "storage/DatabaseIdentity.h"
 #include "storage/StorageState.h"
 #include "storage/mMainPreferencesReminder.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QScopeGuard>
 #include <QTabBar>
 
-bool Form1::watchDatabaseFile() {
-    // The work below connects another file: a tick nested in it starts no second look.
-    if (watchingDatabaseFile_) return true;
-    watchingDatabaseFile_ = true;
-    const auto done = qScopeGuard([this] { watchingDatabaseFile_ = false; });
-    bool changed = false;
-    ErrTrap::topLevel("Form1.watchDatabaseFile", {}, [&] {
-        if (!databaseFileLost_) {
-            if (gNotConnected || storage::CheckDatabaseFile() == storage::DatabaseFileState::Same) return;
-            changed = true;
-            letGoOfDatabaseFile();
+void Form1::connectSession() {
+    session::DatabaseSession* s = &session_;
+    connect(s, &session::DatabaseSession::listsChanged, this, &Form1::applyListChanges);
+    connect(s, &session::DatabaseSession::rowsToShow, this, &Form1::showDueRowsAgain);
+    connect(s, &session::DatabaseSession::listsToRebuild, this, &Form1::rebuildLists);
+    connect(s, &session::DatabaseSession::noticeChanged, this, &Form1::showSessionNotice);
+    connect(s, &session::DatabaseSession::commandRefused, this, &Form1::refuseCommand);
+    connect(s, &session::DatabaseSession::writableChanged, this, &Form1::writableChanged);
+    connect(s, &session::DatabaseSession::loginWanted, this, &Form1::loginFromTick);
+    connect(s, &session::DatabaseSession::connectionLost, this, &Form1::databaseConnectionLost);
+    connect(s, &session::DatabaseSession::databaseWanted, this,
+            [](bool damaged) { mainwindow::databaseChoice().askForDatabase(damaged); });
+}
+
+bool Form1::watchDatabaseFile() { return session_.watchDatabaseFile(); }
+
+void Form1::applyListChanges(const scheduler::ListChanges& changes) {
+    ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
+        for (const scheduler::ListChanges::Change& change : changes.changes()) {
+            switch (change.kind) {
+            case scheduler::ListChanges::Change::AddRow: RunShowAndLog(change.row, change.log); break;
+            case scheduler::ListChanges::Change::SetNext:
+                setNextOccurrence(change.taskId, change.text, change.date);
+                break;
+            case scheduler::ListChanges::Change::RemoveRows: removeTaskRows(change.list, change.taskId); break;
+            }
         }
-        switch (storage::KindOfFile(gDatabasePath)) {
-        case storage::FileKind::TaskDatabase:
-            changed = true;
-            takeReplacedFileIntoUse();
-            return;
-        case storage::FileKind::Other:
-            storage::availability().note(storage::Availability::Missing, vb::Now());
-            return;
-        case storage::FileKind::Unreadable:
-            return;  // busy or not readable at this moment: the next minute looks again
-        }
+        for (const scheduler::TaskList which :
+             {scheduler::TaskList::Show, scheduler::TaskList::Once, scheduler::TaskList::Regular, scheduler::TaskList::Log})
+            if (changes.populates(which)) Populate(which);
     });
-    return changed;
 }
 
-void Form1::letGoOfDatabaseFile() {
-    databaseFileLost_ = true;
-    lostDatabaseIdentity_ = storage::connectedDatabase().identity;
-    mCommon::Disconnect(true);
-    mCommon::NotConnected(true);
+void Form1::showDueRowsAgain(const QList<scheduler::OccurrenceRow>& rows) {
+    if (fillBlocked()) return;
+    ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
+        for (const scheduler::OccurrenceRow& row : rows) RunShowAndLog(row, false);
+        Populate(scheduler::TaskList::Show);
+    });
 }
 
-void Form1::takeReplacedFileIntoUse() {
-    // A file that was let go knows its database already; a damaged one is still connected.
-    const QString before = databaseFileLost_ ? lostDatabaseIdentity_ : storage::connectedDatabase().identity;
-    databaseFileLost_ = false;
-    gDatabaseDamaged = false;
-    // Not usable after all (damaged, or gone again): looked at again next minute. The state of
-    // the file before stays until the connection succeeds (a damaged file is told once, not
-    // again at every try).
-    if (!connectFromTick()) {
-        databaseFileLost_ = true;
-        lostDatabaseIdentity_ = before;
-        if (gDatabaseDamaged) storage::availability().note(storage::Availability::Damaged, vb::Now());
-    } else if (!connectionWaits_ && storage::connectedDatabase().identity != before) {
-        showNotice(storage::NoticeKey::databaseFile(), lggStatusDatabaseReplaced, lggDatabaseReplaced.arg(gDatabasePath));
+void Form1::rebuildLists(bool remindersAnew) {
+    if (remindersAnew) {
+        FillAll2();
+        return;
     }
-    UpdateTabs(TabControl1->currentIndex());
+    // What a catch-up recorded: the lists read again, the reminders as they are.
+    ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
+        for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->removeAll();
+        UpdateTasksShowAndLogList(false);
+        FillTasks();
+        UpdateTasksShowAndLogList(true);
+    });
+}
+
+void Form1::showSessionNotice(const session::Notice& notice) {
+    if (notice.status.isEmpty()) {
+        takeBackNotice(notice.key);
+        return;
+    }
+    if (!notice.desktopMessage) {
+        // The refusal of the user's command says it at once: the status bar keeps the state, and
+        // the notice window lets go of what it said of the state before.
+        mMain::TakeBackNotice(notice.key);
+        if (StatusBar->findPane(0) == nullptr) return;
+        fillNoticePane(notice.status, notice.text, 0);
+        noticeInStatusBar_ = notice.key;
+        return;
+    }
+    showNotice(notice.key, notice.status, notice.text, notice.title);
+}
+
+void Form1::databaseConnectionLost(bool letGo) {
+    ErrTrap::topLevel("Form1.watchDatabaseFile", {}, [&] {
+        if (letGo) mCommon::Disconnect(true);
+        mCommon::NotConnected(true);
+        // A connection that the ticks wait for is tried by them, whether or not a fill ever
+        // started them.
+        if (session_.waitsForConnection()) tmrCheck.start();
+        UpdateTabs(TabControl1->currentIndex());
+    });
 }
 
 void Form1::forgetDatabaseBefore() {
@@ -87,8 +111,7 @@ void Form1::forgetDatabaseBefore() {
         loginWaits_ = false;
         qApp->removeEventFilter(this);
     }
-    databaseFileLost_ = false;
-    lostDatabaseIdentity_.clear();
+    session_.forgetDatabaseBefore();
     mainwindow::ForgetLeftOutRows();  // its row IDs name other rows in another file
     takeBackNotice(storage::NoticeKey::databaseFile());
     takeBackNotice(storage::NoticeKey::login());
@@ -97,60 +120,28 @@ void Form1::forgetDatabaseBefore() {
 void Form1::waitForDatabase() {
     keepWaitingForDatabase();
     // Nothing at all is recorded until it is connected: the user is told at once.
-    storage::availability().tellNow();
+    session_.waitForDatabase();
 }
 
 void Form1::keepWaitingForDatabase() {
-    connectionWaits_ = true;
+    session_.keepWaitingForDatabase();
     mCommon::NotConnected(true);
     // The tick tries the connection, whether or not a fill ever started it.
     tmrCheck.start();
 }
 
-bool Form1::connectFromTick() {
-    // Connected as at a start: nothing is made and nothing is asked.
-    if (!mMain::ConnectDatabase(true)) {
-        mCommon::NotConnected(true);
-        if (storage::availability().state() != storage::Availability::Busy) return false;
-        waitForDatabase();
-        return true;
-    }
-    connectionWaits_ = false;
-    storage::availability().noteAvailable();
-    loginFromTick();
-    return true;
-}
-
-void Form1::connectWaitingDatabase(vb::VbDate now) {
-    // Another database chosen in the options meanwhile ends the wait.
-    if (gDatabaseOpen && !gNotConnected) {
-        connectionWaits_ = false;
-        return;
-    }
-    if (!storage::availability().mayTryAt(now)) return;
+void Form1::loginFromTick() {
     ErrTrap::topLevel("Form1.connectWaitingDatabase", {}, [&] {
-        gDatabaseDamaged = false;  // found again by this try
-        if (connectFromTick()) return;  // connected, or still held: tried again in a few seconds
-        // The database of the last run, still not there or not readable: looked at again.
-        if (const std::optional<storage::Availability> wait = mMain::KnownDatabaseWait()) {
-            storage::availability().note(*wait, now);
+        if (mMain::LoginNeedsPassword()) {
+            // The user's next key or click in the main window opens the login window.
+            loginWaits_ = true;
+            qApp->installEventFilter(this);
+            showNotice(storage::NoticeKey::login(), lggStatusLoginWaits, lggDatabaseLoginWaits.arg(gDatabasePath));
             return;
         }
-        // Anything but a busy file is told as at a start: the options' database page.
-        connectionWaits_ = false;
-        mainwindow::databaseChoice().askForDatabase(gDatabaseDamaged);
+        loginAndShow();
     });
-}
-
-void Form1::loginFromTick() {
-    if (mMain::LoginNeedsPassword()) {
-        // The user's next key or click in the main window opens the login window.
-        loginWaits_ = true;
-        qApp->installEventFilter(this);
-        showNotice(storage::NoticeKey::login(), lggStatusLoginWaits, lggDatabaseLoginWaits.arg(gDatabasePath));
-        return;
-    }
-    loginAndShow();
+    UpdateTabs(TabControl1->currentIndex());
 }
 
 void Form1::loginAndShow() {

@@ -1,5 +1,5 @@
 // The due-reminder list and the history: their rows (RunShowAndLog), their reloads, the
-// history's time filter, and the scheduler's access to the lists (scheduler::TaskLists).
+// history's time filter, and what the pass changes in the lists.
 
 #include "ui/main/Form1.h"
 
@@ -128,8 +128,6 @@ void Form1::TasksShowLog(qint16 pMode) {
                             QStringLiteral("HistoryShowMode"), QString::number(pMode));
     });
 }
-
-bool Form1::hasRegularRow(qint32 taskId) const { return regularEntries_->findTask(taskId).has_value(); }
 
 void Form1::setNextOccurrence(qint32 taskId, const QString& caption, vb::VbDate date) {
     if (const std::optional<int> entry = regularEntries_->findTask(taskId)) {

@@ -6,16 +6,14 @@
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
 
+#include "app/DatabaseSession.h"
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "core/ProgramState.h"
 #include "platform/mNoWindowResize.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/vb/Clock.h"
-#include "scheduler/mCheckTasksMissed.h"
 #include "storage/StorageState.h"
-#include "storage/DatabaseAvailability.h"
 #include "texts/InterfaceTexts.h"
 
 namespace {
@@ -61,34 +59,10 @@ bool Form1::fillBlocked() const { return gNotConnected || gAccessReadOnly; }
 
 void Form1::FillAll() {
     if (fillBlocked()) return;
-    // The start-up fill reaches the start-up minute; a fill later in the run (another
-    // database) reaches the present minute, which its first tick then checks.
-    const bool startupFill = !firstFillDone_;
-    firstFillDone_ = true;
-    const vb::VbDate fillMinute = startupFill ? gStartupTime : vb::Now().toMinute();
     tmrCheck.stop();
-    owed_.clear();
-    // A file that cannot be written: reminders come all the same, and what is carried out is
-    // owed to it (storage/OwedFacts.h). One that can be written first takes what an earlier
-    // run owes it, so that the catch-up finds it recorded.
-    if (gDatabaseReadOnly && !gAccessReadOnly)
-        storage::availability().note(storage::Availability::NotWritable, vb::Now());
-    else
-        owedFacts_.atFill(vb::Now());
-    step("Form1.FillAll", [&] {
-        mCheckTasks::CatchUpSettings settings = catchUpSettings();
-        settings.catchUpTime = fillMinute;
-        // The start's catch-up also searches the minutes whose check the previous run owed.
-        if (startupFill) settings.owedSince = gOwedCheckSince;
-        // An unavailable database: the ticks catch up once it takes the work.
-        if (!databaseTakesWork() ||
-            !storage::availability().attempt([&] { mCheckTasks::CheckMissedTasks(gWorkspace, gDatabase, settings); }))
-            owed_.addCatchUp(settings);
-    });
+    // The catch-up first (the session's), then the lists from what the database holds.
+    session_.beginFill();
     runFillSteps();
-    gCheckTime = fillMinute;
-    gStartupCheckPending = true;
-    startupCheckMaySkip_ = startupFill;
     tmrCheck.start();  // its first tick checks and then lets go of what the fill used
 }
 

@@ -6,6 +6,8 @@
 #include "ui/reminders/ListRows.h"
 #include "ui/reminders/Postponement.h"
 
+#include "scheduler/DueReminderEnd.h"
+
 #include "ui/editor/EditorHost.h"
 #include "ui/main/CommandTable.h"
 #include "ui/main/Form1.h"
@@ -96,7 +98,7 @@ void ReminderHandler::RemindLaterAt(const scheduler::OccurrenceKey& reminder, vb
             if (const storage::OwedFact* owed = scheduler::OwedFactById(storage::owedFacts(), reminder.id))
                 storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime,
                                                storage::OwedAction::Later, newTime, eachStartup);
-        } else if (const std::optional<scheduler::TaskRecord> task = PostponeReminder(
+        } else if (const std::optional<scheduler::TaskRecord> task = scheduler::PostponeReminder(
                        gWorkspace, gDatabase, *reminder.rowId(), newTime, eachStartup, vb::Now());
                    task && gForm1 != nullptr) {
             editor::editorHost().AddRecord(PostponedListEntry(*task));

@@ -157,7 +157,6 @@ private:
     /// Reminders whose action another copy of the program claimed, with the steady time of
     /// the look.
     QHash<qint32, qint64> claimedElsewhere_;
-    storage::DueClaimKeeper claims_;
     bool running_ = false;
     bool passWanted_ = false;
     /// In the pass running: a popup found no place, so the messages still waiting need not ask.

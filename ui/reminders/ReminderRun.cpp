@@ -6,26 +6,25 @@
 #include "ui/reminders/PassPlan.h"
 #include "texts/InterfaceTexts.h"
 
-#include "ui/editor/ClosingRecordset.h"
 #include "ui/main/Form1.h"
 #include "ui/main/OccurrenceEntries.h"
 
+#include "app/DatabaseSession.h"
 #include "app/mCommonFiles.h"
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "core/mCommonPaths.h"
 #include "platform/mSound.h"
 #include "runtime/controls/ReportList.h"
-#include "runtime/dao/Recordset.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/vb/Clock.h"
+#include "scheduler/DueReminderEnd.h"
 #include "scheduler/OwedRecording.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/DatabaseIdentity.h"
 #include "storage/DueClaims.h"
 #include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
-#include "storage/TaskPasswords.h"
 
 namespace reminders {
 
@@ -39,13 +38,6 @@ QString openObject(const DueReminder& r) {
     if (r.actionIsRun) return mCommon::ExecuteFile(gForm1, r.objectPath);
     if (r.objectIsFile) return mCommon::OpenInExplorerList(gForm1, r.objectPath, true);
     return mCommon::OpenInExplorerList(gForm1, mCommon::SplitingParentFolder(r.objectPath), false);
-}
-
-/// The row's EmailPassword: the reference to the task's secret, read by the due row's ID.
-vb::Variant storedPasswordOf(qint32 id) {
-    editor::ClosingRecordset rs(gDatabase.OpenRecordset(QStringLiteral("SELECT EmailPassword FROM TasksShow WHERE ID = ?"),
-                                                        dao::dbOpenSnapshot, {vb::Variant(id)}));
-    return rs.get().Eof() ? vb::Variant::Null() : rs["EmailPassword"];
 }
 
 void AddErrorMessage(qint32 id, const QString& errorMessage) {
@@ -84,7 +76,7 @@ RunOutcome ReminderHandler::runMail(DueEntry& entry) {
     }
     const mail::MailHandOver* service = mail::handOver();
     if (service == nullptr || service->isBusy()) return RunOutcome::SenderBusy;
-    const mail::MailRequest request = MailRequestOf(entry.reminder, storedPasswordOf(id));
+    const mail::MailRequest request = MailRequestOf(entry.reminder, scheduler::DueRowPassword(gDatabase, id));
     if (mail_.handOver(key, request) != mail::MailHandOver::Acceptance::Accepted) return RunOutcome::SenderBusy;
     if (DueEntry* handed = model_.find(reminder)) handed->state = ReminderState::EmailHandedOver;
     return RunOutcome::HandedOver;
@@ -159,7 +151,7 @@ void ReminderHandler::forgetWhatIsOwedToAnotherFile() {
     removalsOwed_.clear();
     failuresOwed_.clear();
     claimedElsewhere_.clear();
-    claims_.forgetFile();
+    session::databaseSession().forgetClaims();
     owedFor_ = now;
 }
 
@@ -186,10 +178,8 @@ bool ReminderHandler::claimedHere(qint32 id) {
     if (const auto seen = claimedElsewhere_.constFind(id);
         seen != claimedElsewhere_.constEnd() && nowMs >= *seen && nowMs - *seen < kLookAgainMs)
         return false;
-    storage::Claim claim = storage::Claim::Elsewhere;
-    if (!storage::availability().attempt(
-            [&] { claim = claims_.claim(gWorkspace, gDatabase, id, vb::clock().utcNow(), nowMs); }))
-        return false;  // a later pass claims it
+    const std::optional<storage::Claim> claim = session::databaseSession().claim(id);
+    if (!claim) return false;  // a later pass claims it
     if (claim == storage::Claim::Elsewhere) {
         claimedElsewhere_.insert(id, nowMs);
         return false;
@@ -211,12 +201,8 @@ void ReminderHandler::deleteDueRow(const scheduler::OccurrenceKey& key) {
         return;
     }
     const qint32 id = *key.rowId();
-    const vb::Variant password = storedPasswordOf(id);
-    gDatabase.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
-    storage::DueClaimKeeper::CarriedOut(gDatabase, id, vb::clock().utcNow());
+    scheduler::AcknowledgeDueRow(gDatabase, id);
     mail_.written(keyOf(id));
-    // The last row that named the task's secret is gone: so is the secret.
-    storage::forgetUnreferencedPassword(gDatabase, password);
 }
 
 }  // namespace reminders

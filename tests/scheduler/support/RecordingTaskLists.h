@@ -4,7 +4,6 @@
 #include "scheduler/TaskLists.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 
 namespace schedtest {
@@ -25,23 +24,16 @@ public:
         qint32 taskId;
     };
 
-    /// The repeating list shows rows of these tasks.
-    QSet<qint32> regularRows;
-
     QList<Added> added;
     QList<NextText> nextTexts;
     QList<Removed> removed;
     QList<scheduler::TaskList> populated;
 
     void RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) override { added.append({row, pLog}); }
-    bool hasRegularRow(qint32 taskId) const override { return regularRows.contains(taskId); }
     void setNextOccurrence(qint32 taskId, const QString& text, vb::VbDate date) override {
         nextTexts.append({taskId, text, date});
     }
-    void removeTaskRows(scheduler::TaskList list, qint32 taskId) override {
-        removed.append({list, taskId});
-        if (list == scheduler::TaskList::Regular) regularRows.remove(taskId);
-    }
+    void removeTaskRows(scheduler::TaskList list, qint32 taskId) override { removed.append({list, taskId}); }
     void Populate(scheduler::TaskList list) override { populated.append(list); }
 
     bool untouched() const { return added.isEmpty() && nextTexts.isEmpty() && removed.isEmpty() && populated.isEmpty(); }

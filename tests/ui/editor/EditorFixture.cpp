@@ -28,7 +28,6 @@ void EditorTest::SetUp() {
     ErrTrap::reset();
     previousClock_ = registry::install<vb::Clock>(clock);
     registry::install<ErrTrap::ErrorReportHost>(reports);
-    registry::install<scheduler::TaskLists>(registry::borrowed<scheduler::TaskLists>(lists));
     os::services().setMessageBoxes(boxes);
     os::services().setLauncher(launcher);
     os::services().setSound(sound);
@@ -59,7 +58,6 @@ void EditorTest::TearDown() {
     db.reset();
     os::services().reset();
     QLocale::setDefault(previousLocale_);
-    registry::install<scheduler::TaskLists>(nullptr);
     registry::install<ErrTrap::ErrorReportHost>(nullptr);
     registry::install<vb::Clock>(previousClock_);
 }

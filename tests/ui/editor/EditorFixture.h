@@ -1,10 +1,9 @@
 #pragma once
 // The task editor on a real task database, with the clock, the locale, the message boxes, the
-// launcher, the sound, the dialogs, the secret store and the mail service faked, and the main
-// window's lists recorded.
+// launcher, the sound, the dialogs, the secret store and the mail service faked, and what the
+// editor asks of the main window recorded.
 
 #include "tests/runtime/controls/QtPrinting.h"
-#include "tests/scheduler/support/RecordingTaskLists.h"
 #include "tests/scheduler/support/TaskDatabase.h"
 #include "tests/support/FakeOsServices.h"
 #include "tests/support/ManualClock.h"
@@ -77,7 +76,6 @@ protected:
     std::shared_ptr<testsupport::FakeSecretStore> secrets = std::make_shared<testsupport::FakeSecretStore>();
     std::shared_ptr<RecordingReportHost> reports = std::make_shared<RecordingReportHost>();
     RecordingEditorHost host;
-    schedtest::RecordingTaskLists lists;
     testsupport::FakeMailHandOver mail;
 
 private:

@@ -19,6 +19,13 @@ public:
     QList<editor::TaskListEntry> entries;
     QString fileAnswer;
     QString soundAnswer;
+    /// The rows taken out of a list (removeTaskRows), and the lists repopulated, in order.
+    struct Removed {
+        scheduler::TaskList list;
+        qint32 taskId;
+    };
+    QList<Removed> removed;
+    QList<scheduler::TaskList> populated;
     /// Runs inside AddRecord and EditRecord (a test makes the list update fail with it).
     std::function<void()> onRecord;
 
@@ -33,6 +40,8 @@ public:
         entries.append(entry);
         if (onRecord) onRecord();
     }
+    void removeTaskRows(scheduler::TaskList list, qint32 taskId) override { removed.append({list, taskId}); }
+    void Populate(scheduler::TaskList list) override { populated.append(list); }
     void selectTask(scheduler::TaskList list, qint32 taskId) override {
         calls << QStringLiteral("select %1 %2").arg(name(list)).arg(taskId);
     }

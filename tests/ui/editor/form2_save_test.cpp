@@ -257,9 +257,9 @@ TEST_F(EditorTest, AKindChangeMovesTheEntryToTheOtherListAndKeepsTheID) {
     EXPECT_EQ(taskValue(id, "Type").toInteger(), 1);
     EXPECT_EQ(host.calls, (QStringList{"show Regular", QStringLiteral("add %1").arg(id),
                                        QStringLiteral("select Regular %1").arg(id)}));
-    ASSERT_EQ(lists.removed.size(), 1);
-    EXPECT_EQ(lists.removed[0].list, scheduler::TaskList::Once);
-    EXPECT_EQ(lists.removed[0].taskId, id);
+    ASSERT_EQ(host.removed.size(), 1);
+    EXPECT_EQ(host.removed[0].list, scheduler::TaskList::Once);
+    EXPECT_EQ(host.removed[0].taskId, id);
     ASSERT_FALSE(host.entries.isEmpty());
     const editor::TaskListEntry& entry = host.entries.last();
     EXPECT_EQ(entry.kindName, lggDaily);
@@ -461,12 +461,13 @@ TEST_F(SaveWaitingForTheKeyring, CancelOrClosingGivesTheSaveUpAndWritesNothing) 
 }
 
 /// Records what a user's command is told when it meets the database unavailable.
-class RecordingRefusals final : public storage::AvailabilityNotices {
+class RecordingRefusals final : public QObject {
 public:
+    RecordingRefusals() {
+        connect(&storage::availability(), &storage::DatabaseAvailability::commandRefused, this,
+                [this](const QString& text) { refused << text; });
+    }
     QStringList refused;
-    void showAvailability(const Notice&) override {}
-    void refuseCommand(const QString& text) override { refused << text; }
-    void writableChanged() override {}
 };
 
 // While another program holds the file, Save says why and keeps the editor and its text, however
@@ -475,7 +476,6 @@ public:
 TEST_F(EditorTest, SaveWhileAnotherProgramHoldsTheFileSaysWhyHoweverItIsPressed) {
     registry::Scoped<ErrTrap::PassingTrouble> trouble{std::make_shared<storage::DatabaseTrouble>()};
     auto refusals = std::make_shared<RecordingRefusals>();
-    registry::Scoped<storage::AvailabilityNotices> notices{refusals};
     gDatabasePath = db->path();
     const struct {
         const char* how;

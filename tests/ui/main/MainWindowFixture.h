@@ -13,6 +13,7 @@
 #include "ui/main/OccurrenceEntries.h"
 #include "ui/main/WindowOpeners.h"
 
+#include "app/DatabaseSession.h"
 #include "app/mRegSettings.h"
 #include "core/ErrTrap.h"
 #include "core/ErrorReportHost.h"
@@ -205,8 +206,9 @@ protected:
     std::shared_ptr<RecordingReportHost> reports = std::make_shared<RecordingReportHost>(documents.path());
     registry::Scoped<ErrTrap::ErrorReportHost> reportsInstalled{reports};
     registry::Scoped<ErrTrap::PassingTrouble> troubleInstalled{std::make_shared<storage::DatabaseTrouble>()};
-    // What a test leaves owed stays with it.
+    // What a test leaves owed stays with it, and so does the database session's state.
     registry::Scoped<storage::OwedFacts> owedInstalled{std::make_shared<storage::OwedFacts>()};
+    registry::Scoped<session::DatabaseSession> sessionInstalled{std::make_shared<session::DatabaseSession>()};
     CallLog log;
     std::shared_ptr<RecordingReminders> reminders = std::make_shared<RecordingReminders>(log);
     registry::Scoped<mainwindow::ReminderHandling> remindersInstalled{reminders};

@@ -6,6 +6,8 @@
 
 #include "ui/reminders/Postponement.h"
 
+#include "scheduler/DueReminderEnd.h"
+
 #include "core/PreferenceState.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/os/Services.h"
@@ -42,7 +44,7 @@ protected:
         return rs.Eof() ? Variant() : rs.Fields(0).Value();
     }
     std::optional<scheduler::TaskRecord> postpone(qint32 id, vb::VbDate newTime, bool each = false) const {
-        return reminders::PostponeReminder(db.workspace(), db.database(), id, newTime, each, kNow);
+        return scheduler::PostponeReminder(db.workspace(), db.database(), id, newTime, each, kNow);
     }
 
     static inline const vb::VbDate kNow = at(2025, 3, 4, 14, 7, 42);

@@ -3,7 +3,7 @@
 // tried again), what the user did with their reminders applied, reminders put off to a time
 // that comes while the file still cannot be written shown again, and each notice told once.
 
-#include "ui/main/OwedFactsWork.h"
+#include "app/OwedFactsWork.h"
 
 #include "runtime/registry/Registry.h"
 #include "texts/InterfaceTexts.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using Run = mainwindow::OwedFactsHost::Run;
+using Run = session::OwedFactsHost::Run;
 using storage::OwedAction;
 using storage::OwedFact;
 using vb::VbDate;
@@ -24,7 +24,7 @@ VbDate at(int h, int m, int s = 0) { return vb::DateTimeSerial(2025, 1, 15, h, m
 const QString kPath = QStringLiteral("/home/u/Documents/Quillaby/reminders.qlby");
 
 /// The window and the database as the work sees them; what it was asked is written down.
-class FakeHost final : public mainwindow::OwedFactsHost {
+class FakeHost final : public session::OwedFactsHost {
 public:
     /// The connected database: "A" at kPath, connection 1.
     scheduler::OwedFactsOwner owner = [] {
@@ -110,20 +110,20 @@ protected:
     std::shared_ptr<storage::OwedFacts> facts = std::make_shared<storage::OwedFacts>();
     registry::Scoped<storage::OwedFacts> installed{facts};
     FakeHost host;
-    mainwindow::OwedFactsWork work{host};
+    session::OwedFactsWork work{host};
 };
 
 TEST_F(OwedFactsWorkTest, FactsAreRecordedWheneverTheirFileCanBeWrittenOnceEach) {
     struct Step {
         const char* what;
-        std::function<void(FakeHost&, mainwindow::OwedFactsWork&)> act;
+        std::function<void(FakeHost&, session::OwedFactsWork&)> act;
         QStringList asked;
     };
     const QList<Step> steps = {
         {"the fill of a writable file records before its catch-up",
-         [](FakeHost&, mainwindow::OwedFactsWork& w) { w.atFill(at(9, 40)); }, {"record 1"}},
+         [](FakeHost&, session::OwedFactsWork& w) { w.atFill(at(9, 40)); }, {"record 1"}},
         {"a tick with nothing new owed records nothing",
-         [](FakeHost&, mainwindow::OwedFactsWork& w) { w.atTick(at(9, 40, 1)); }, {}},
+         [](FakeHost&, session::OwedFactsWork& w) { w.atTick(at(9, 40, 1)); }, {}},
     };
     owe(1);
     for (const Step& step : steps) {

@@ -2,15 +2,15 @@
 // that found it so stays first and keeps its minute; the minutes after it are one catch-up up
 // to the newest minute and that minute's check.
 
-#include "ui/main/OwedMinuteWork.h"
+#include "app/OwedMinuteWork.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
-using mainwindow::MinuteStep;
-using mainwindow::OwedMinuteWork;
+using session::MinuteStep;
+using session::OwedMinuteWork;
 using vb::VbDate;
 
 VbDate at(int h, int m) { return vb::DateTimeSerial(2025, 1, 15, h, m, 0); }

@@ -1,8 +1,8 @@
-#include "ui/main/OwedFactsWork.h"
+#include "app/OwedFactsWork.h"
 
 #include "texts/InterfaceTexts.h"
 
-namespace mainwindow {
+namespace session {
 
 using Run = OwedFactsHost::Run;
 
@@ -21,6 +21,7 @@ void OwedFactsWork::atFill(vb::VbDate now) {
     settled_.reset();
     faulted_.reset();
     waiting_ = false;
+    unfinished_ = false;
     storage::OwedFacts& facts = storage::owedFacts();
     facts.refresh();
     lastStoreLook_ = now;
@@ -41,7 +42,7 @@ void OwedFactsWork::atTick(vb::VbDate now) {
                 tellNotRecorded(owner);
             } else if (record(owner, now) == Run::Done) {
                 host_.noteAvailable();
-                host_.refillLists();
+                if (!unfinished_) host_.refillLists();
             }
         }
     }
@@ -54,13 +55,16 @@ void OwedFactsWork::whileNotWritable(vb::VbDate now) {
     // A file taken by another program at this moment is left to the ticks.
     if (record(host_.connectedOwner(), now) == Run::Unavailable) return;
     host_.noteAvailable();
-    host_.refillLists();
+    // Many facts take more slices, one at each of the next turns: the lists wait for the last.
+    if (!unfinished_) host_.refillLists();
 }
 
 Run OwedFactsWork::record(const scheduler::OwedFactsOwner& owner, vb::VbDate now) {
     storage::OwedFacts& facts = storage::owedFacts();
+    qsizetype left = 0;
     const Run run = host_.run([&] {
         const scheduler::OwedRecording result = host_.record(owner);
+        left = result.left;
         // The facts acted on are forgotten in one write of the store, however many they are.
         const storage::OwedFacts::WritesTogether oneWrite(&facts);
         for (const auto& [dueRow, fact] : result.actions) {
@@ -69,9 +73,14 @@ Run OwedFactsWork::record(const scheduler::OwedFactsOwner& owner, vb::VbDate now
         }
     });
     waiting_ = run == Run::Unavailable;
+    // A slice that left facts is not settled: the next turn records the next slice.
+    unfinished_ = run == Run::Done && left > 0;
     if (run == Run::Faulted) faulted_ = owner.connection;
-    if (run != Run::Unavailable) settled_ = Settled{owner.connection, facts.generation()};
-    if (run == Run::Done) tellNotRecorded(owner);
+    if (run == Run::Faulted || (run == Run::Done && !unfinished_))
+        settled_ = Settled{owner.connection, facts.generation()};
+    else if (unfinished_)
+        settled_.reset();
+    if (run == Run::Done && !unfinished_) tellNotRecorded(owner);
     return run;
 }
 
@@ -113,4 +122,4 @@ void OwedFactsWork::tellNews() {
     if (!news.notKept.isEmpty()) host_.tell(lggStatusOwedNotKept, lggOwedFactsNotKept.arg(news.notKept));
 }
 
-}  // namespace mainwindow
+}  // namespace session

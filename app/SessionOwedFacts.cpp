@@ -1,19 +1,23 @@
-// The main window as the owed facts' host (ui/main/OwedFactsWork.h): the connected database,
-// the reminder handling and the lists, for the work that decides when and what.
+// The database session as the owed facts' host (app/OwedFactsWork.h): the connected database and
+// what the user did with the owed reminders, for the work that decides when and what; the lists
+// and notices go to the window as signals.
 
-#include "ui/main/Form1.h"
-
-#include "ui/main/WindowOpeners.h"
+#include "app/DatabaseSession.h"
 
 #include "app/AccessConnection.h"
 #include "core/ErrTrap.h"
 #include "core/PreferenceState.h"
 #include "core/ProgramState.h"
+#include "runtime/vb/Clock.h"
+#include "scheduler/DueReminderEnd.h"
 #include "scheduler/OwedRecording.h"
 #include "storage/DatabaseAvailability.h"
 #include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
 #include "storage/WriteAccess.h"
+#include "texts/InterfaceTexts.h"
+
+namespace session {
 
 namespace {
 
@@ -21,7 +25,7 @@ constexpr const char* kProcedure = "Form1.tmrCheck_Timer";
 
 }  // namespace
 
-bool Form1::takesWrites(vb::VbDate now) {
+bool DatabaseSession::takesWrites(vb::VbDate now) {
     const storage::DatabaseAvailability& availability = storage::availability();
     const bool free = availability.isAvailable() ||
                       (availability.state() == storage::Availability::Busy && availability.mayTryAt(now));
@@ -29,7 +33,7 @@ bool Form1::takesWrites(vb::VbDate now) {
            gDatabase.isOpen() && gDatabase.Updatable() && storage::databaseWritableNow();
 }
 
-bool Form1::connectWritable() {
+bool DatabaseSession::connectWritable() {
     if (!storage::LooksWritable(gDatabasePath)) return false;
     bool writable = false;
     ErrTrap::topLevel(kProcedure, {}, [&] {
@@ -45,9 +49,9 @@ bool Form1::connectWritable() {
     return writable;
 }
 
-scheduler::OwedFactsOwner Form1::connectedOwner() { return scheduler::ConnectedOwner(); }
+scheduler::OwedFactsOwner DatabaseSession::connectedOwner() { return scheduler::ConnectedOwner(); }
 
-Form1::Run Form1::run(const std::function<void()>& work) {
+DatabaseSession::Run DatabaseSession::run(const std::function<void()>& work) {
     Run outcome = Run::Faulted;
     ErrTrap::topLevel(kProcedure, {}, [&] {
         outcome = storage::availability().attempt(work) ? Run::Done : Run::Unavailable;
@@ -55,34 +59,43 @@ Form1::Run Form1::run(const std::function<void()>& work) {
     return outcome;
 }
 
-scheduler::OwedRecording Form1::record(const scheduler::OwedFactsOwner& owner) {
+scheduler::OwedRecording DatabaseSession::record(const scheduler::OwedFactsOwner& owner) {
     return scheduler::RecordOwedFacts(gWorkspace, gDatabase, storage::owedFacts(), owner, gCheckSingleReminders);
 }
 
-void Form1::acknowledge(qint32 dueRow) { mainwindow::reminderHandling().TaskShowOK(scheduler::OccurrenceKey::row(dueRow)); }
+void DatabaseSession::acknowledge(qint32 dueRow) { scheduler::AcknowledgeDueRow(gDatabase, dueRow); }
 
-void Form1::remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup) {
-    mainwindow::reminderHandling().RemindLaterAt(scheduler::OccurrenceKey::row(dueRow), to, eachStartup);
+void DatabaseSession::remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup) {
+    scheduler::PostponeReminder(gWorkspace, gDatabase, dueRow, to, eachStartup, vb::Now());
 }
 
-void Form1::noteAvailable() { storage::availability().noteAvailable(); }
+void DatabaseSession::noteAvailable() { storage::availability().noteAvailable(); }
 
-void Form1::listDue(const QList<storage::OwedFact>& facts) {
-    if (fillBlocked() || !gDatabaseOpen) return;
+void DatabaseSession::listDue(const QList<storage::OwedFact>& facts) {
+    if (gNotConnected || gAccessReadOnly || !gDatabaseOpen) return;
     // The lists show what is owed to the database in use (its key, as the fill reads them).
     const QString key = storage::ConnectedOwedFactsKey();
     QList<storage::OwedFact> shown;
     for (const storage::OwedFact& fact : facts)
         if (fact.identity == key) shown.append(fact);
     if (shown.isEmpty()) return;
-    ErrTrap::topLevel(kProcedure, {}, [&] {
-        for (const scheduler::OccurrenceRow& row : scheduler::OwedRowsOf(gDatabase, storage::owedFacts(), shown))
-            RunShowAndLog(row, false);
-        Populate(scheduler::TaskList::Show);
-    });
+    QList<scheduler::OccurrenceRow> rows;
+    ErrTrap::topLevel(kProcedure, {}, [&] { rows = scheduler::OwedRowsOf(gDatabase, storage::owedFacts(), shown); });
+    if (!rows.isEmpty()) emit rowsToShow(rows);
 }
 
-void Form1::refillLists() { FillAll2(); }
+void DatabaseSession::refillLists() { emit listsToRebuild(true); }
 
 // Each is news of its moment: none takes the place of another.
-void Form1::tell(const QString& status, const QString& text) { showNotice({}, status, text); }
+void DatabaseSession::tell(const QString& status, const QString& text) { tellOf({}, status, text); }
+
+void DatabaseSession::tellOf(const storage::NoticeKey& key, const QString& status, const QString& text) {
+    Notice notice;
+    notice.key = key;
+    notice.status = status;
+    notice.text = text;
+    notice.title = lggDatabaseBusyTitle;
+    emit noticeChanged(notice);
+}
+
+}  // namespace session

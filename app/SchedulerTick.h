@@ -13,7 +13,7 @@
 //   meanwhile fires at its minute, and the check records nothing that the history holds as
 //   recorded already (scheduler/RecordedOccurrences.h), whatever the task's LastTime says.
 //
-// What the plan asks for is then owed (ui/main/OwedMinuteWork.h) until the database takes it:
+// What the plan asks for is then owed (app/OwedMinuteWork.h) until the database takes it:
 // a database that is unavailable (storage/DatabaseAvailability.h) keeps the work for a later
 // tick, which does the check of the minute it owes as that minute's check.
 //
@@ -25,7 +25,7 @@
 
 #include "runtime/vb/VbDate.h"
 
-namespace mainwindow {
+namespace session {
 
 struct TickInputs {
     vb::VbDate now;               ///< the clock, read once per tick
@@ -51,4 +51,4 @@ struct TickPlan {
 
 TickPlan PlanTick(const TickInputs& in);
 
-}  // namespace mainwindow
+}  // namespace session

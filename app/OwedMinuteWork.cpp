@@ -1,6 +1,6 @@
-#include "ui/main/OwedMinuteWork.h"
+#include "app/OwedMinuteWork.h"
 
-namespace mainwindow {
+namespace session {
 
 namespace {
 
@@ -59,4 +59,4 @@ int OwedMinuteWork::firstCheck() const {
     return -1;
 }
 
-}  // namespace mainwindow
+}  // namespace session

@@ -1,8 +1,8 @@
 #pragma once
-// The main window's work with the owed facts (storage/OwedFacts.h), in one place: when what was
-// carried out while the task database could not be written is recorded into it, what the user
-// did with those reminders, reminders put off meanwhile that come back at their time, and what
-// the user is told. It needs no widget: the window is its host.
+// The database session's work with the owed facts (storage/OwedFacts.h), in one place: when what
+// was carried out while the task database could not be written is recorded into it, what the
+// user did with those reminders, reminders put off meanwhile that come back at their time, and
+// what the user is told. The session is its host (app/DatabaseSession.h).
 //
 // Facts are recorded whenever the file they belong to can be written (scheduler/OwedRecording.h
 // says which facts a database owns):
@@ -11,8 +11,10 @@
 // - at any tick while facts the connected database owns are owed and its file takes writes:
 //   after a busy spell, or facts another copy of the program left in the shared store, which
 //   is looked at every few seconds.
-// After a recording outside a fill the lists are built again from the database: the owed rows
-// become its rows, and the actions that wait for a due row (programs, e-mails) run.
+// Many facts are recorded in slices (scheduler/OwedRecording.h), one at each turn, so that no
+// turn holds the window for long. After a recording outside a fill has recorded the last slice,
+// the lists are built again from the database: the owed rows become its rows, and the actions
+// that wait for a due row (programs, e-mails) run.
 //
 // What the user did with an owed reminder is applied once it is recorded: OK acknowledges it;
 // Remind Later puts it off again to its time (or to the next or each start), unless that time
@@ -31,9 +33,9 @@
 #include <functional>
 #include <optional>
 
-namespace mainwindow {
+namespace session {
 
-/// What the owed facts' work needs of the window and of the connected database.
+/// What the owed facts' work needs of the database session and of the connected database.
 class OwedFactsHost {
 public:
     enum class Run {
@@ -87,6 +89,8 @@ public:
     /// Whether facts the connected database owns wait for a file that was busy: the work that
     /// looks whether it is free leaves the look to this.
     bool waitsForDatabase() const { return waiting_; }
+    /// Whether the last recording was a slice that left facts for the next turn.
+    bool recordsMore() const { return unfinished_; }
 
 private:
     struct Settled {
@@ -107,6 +111,8 @@ private:
     std::optional<Settled> settled_;
     /// A recording met the database unavailable: the ticks try again.
     bool waiting_ = false;
+    /// A recording left facts for another slice.
+    bool unfinished_ = false;
     /// A connection whose recording faulted (reported): not tried again until the next fill.
     std::optional<quint64> faulted_;
     vb::VbDate lastStoreLook_;
@@ -115,4 +121,4 @@ private:
     QSet<QString> toldNotRecorded_;
 };
 
-}  // namespace mainwindow
+}  // namespace session

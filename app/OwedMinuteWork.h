@@ -14,7 +14,7 @@
 
 #include <deque>
 
-namespace mainwindow {
+namespace session {
 
 struct MinuteStep {
     enum class Kind { CatchUp, Check };
@@ -52,4 +52,4 @@ private:
     std::deque<MinuteStep> steps_;
 };
 
-}  // namespace mainwindow
+}  // namespace session

@@ -1,16 +1,16 @@
 // The scheduler tick's decisions over whole minutes: the start-up check, a new minute, skipped
 // minutes, and the clock going back.
 
-#include "ui/main/SchedulerTick.h"
+#include "app/SchedulerTick.h"
 
 #include <QList>
 #include <gtest/gtest.h>
 
 namespace {
 
-using mainwindow::PlanTick;
-using mainwindow::TickInputs;
-using mainwindow::TickPlan;
+using session::PlanTick;
+using session::TickInputs;
+using session::TickPlan;
 using vb::VbDate;
 
 VbDate at(int h, int m, int s = 0, int day = 15) { return vb::DateTimeSerial(2025, 1, day, h, m, s); }

@@ -1,6 +1,6 @@
-#include "ui/main/SchedulerTick.h"
+#include "app/SchedulerTick.h"
 
-namespace mainwindow {
+namespace session {
 
 namespace {
 constexpr qint64 kMinute = 60;
@@ -32,4 +32,4 @@ TickPlan PlanTick(const TickInputs& in) {
     return plan;
 }
 
-}  // namespace mainwindow
+}  // namespace session

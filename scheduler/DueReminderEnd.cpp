@@ -1,0 +1,113 @@
+#include "scheduler/DueReminderEnd.h"
+
+#include "scheduler/TaskRecordReader.h"
+
+#include "core/ErrTrap.h"
+#include "runtime/dao/Recordset.h"
+#include "runtime/dao/TransactionGuard.h"
+#include "runtime/vb/Clock.h"
+#include "storage/DueClaims.h"
+#include "storage/TaskPasswords.h"
+
+#include <QScopeGuard>
+#include <array>
+
+namespace scheduler {
+
+namespace {
+
+using vb::Variant;
+
+/// The fields a postponed task takes from its reminder unchanged, from AcionType to SoundPath.
+constexpr std::array<const char*, 20> kCopiedFields = {
+    "AcionType",       "TaskObjectIsFile", "TaskActionIsRun",      "TaskAskBeforeAction", "TaskObjectPath",
+    "EmailAskBeforeAction", "EmailDefaultSettings", "EmailSMTPServer", "EmailPort",          "EmailSender",
+    "EmailRecipient",  "EmailSubject",     "EmailMessage",         "EmailPriority",       "EmailFormat",
+    "EmailAuthentication", "EmailUserName", "EmailPassword",       "SoundType",           "SoundPath"};
+
+Variant orNull(const Variant& v) { return v.isEmpty() ? Variant::Null() : v; }
+
+/// Closes the recordset when its scope ends, also when an error leaves the scope.
+auto closing(dao::Recordset& rs) {
+    return qScopeGuard([&rs] {
+        try {
+            rs.Close();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): closing never hides the first error
+        }
+    });
+}
+
+TaskRecord readTask(const dao::Database& database, qint32 taskId) {
+    dao::Recordset rs = database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), dao::dbOpenSnapshot,
+                                               {Variant(taskId)});
+    const auto closed = closing(rs);
+    return TaskRecordReader(rs).read();
+}
+
+void fillPostponedTask(dao::Recordset& task, const dao::Recordset& due, vb::VbDate newTime, bool eachStartup,
+                       vb::VbDate now) {
+    const Variant taskId = due.Value("TaskID");
+    const Variant basedId = due.Value("BasedID");
+    task["BasedID"] = orNull(basedId.isNull() ? taskId : basedId);
+    task["PreviousID"] = orNull(taskId);
+    task["Type"] = Variant(qint16(ttPostponed));
+    task["Time"] = orNull(due.Value("EventTime"));
+    if (!newTime.isZero()) {
+        task["PlannedOptions"] = Variant(qint16(poAtSpecifiedTime));
+        task["SpecifiedTime"] = Variant(newTime.toMinute());
+    } else {
+        task["PlannedOptions"] = Variant(qint16(eachStartup ? poEachStart : poNextStart));
+    }
+    task["Note"] = orNull(due.Value("Note"));
+    for (const char* field : kCopiedFields) task[field] = orNull(due.Value(field));
+    task["LastTime"] = Variant(now);
+    task["Active"] = Variant(true);
+    task["Done"] = Variant(false);
+    task["Interval"] = Variant(qint16(1));
+    task["StartTime"] = Variant::Null();
+    task["EndTime"] = Variant::Null();
+}
+
+}  // namespace
+
+Variant DueRowPassword(const dao::Database& database, qint32 dueRowId) {
+    dao::Recordset rs = database.OpenRecordset(QStringLiteral("SELECT EmailPassword FROM TasksShow WHERE ID = ?"),
+                                               dao::dbOpenSnapshot, {Variant(dueRowId)});
+    const auto closed = closing(rs);
+    return rs.Eof() ? Variant::Null() : rs.Value(u"EmailPassword");
+}
+
+void AcknowledgeDueRow(const dao::Database& database, qint32 dueRowId) {
+    const Variant password = DueRowPassword(database, dueRowId);
+    database.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {Variant(dueRowId)});
+    storage::DueClaimKeeper::CarriedOut(database, dueRowId, vb::clock().utcNow());
+    // The last row that named the task's secret is gone: so is the secret.
+    storage::forgetUnreferencedPassword(database, password);
+}
+
+std::optional<TaskRecord> PostponeReminder(const dao::Workspace& workspace, const dao::Database& database,
+                                           qint32 reminderId, vb::VbDate newTime, bool eachStartup, vb::VbDate now) {
+    return ErrTrap::passOn("mPopup.PostponeReminder(pIDTask,pNewTime,pNextStartup)",
+                           ErrTrap::args(reminderId, newTime, eachStartup),
+                           [&]() -> std::optional<TaskRecord> {
+        qint32 taskId = 0;
+        {
+            dao::TransactionGuard transaction(workspace);
+            dao::Recordset task = database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = 0"));
+            const auto taskClosed = closing(task);
+            dao::Recordset due =
+                database.OpenRecordset(QStringLiteral("SELECT * FROM TasksShow WHERE ID = ?"), {Variant(reminderId)});
+            const auto dueClosed = closing(due);
+            if (due.Eof()) return std::nullopt;
+            task.AddNew();
+            taskId = task.Value("ID").toLong();  // given when the row is started
+            fillPostponedTask(task, due, newTime, eachStartup, now);
+            due.Delete();
+            task.Update();
+            transaction.commit();
+        }
+        return readTask(database, taskId);
+    });
+}
+
+}  // namespace scheduler

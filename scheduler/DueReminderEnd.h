@@ -1,0 +1,41 @@
+#pragma once
+// What becomes of a due reminder's row when the user is done with it, on the database alone (the
+// reminder handling adds its popups and lists; the database session applies what the user did
+// with a reminder while its file could not be written):
+// - acknowledged (OK, or its sound or action carried out): the TasksShow row goes, its claim is
+//   noted as carried out (storage/DueClaims.h), and the secret of its e-mail password goes with
+//   the last row that names it (storage/TaskPasswords.h);
+// - postponed (Remind Later): in one transaction the row becomes a postponed one-time task
+//   (Type 6) that reminds at the new time, at the next start of the program or at every start.
+//   The task keeps the chain of postponements: BasedID the task that began it, PreviousID the
+//   task whose reminder was postponed. The history row is not touched.
+
+#include "scheduler/TaskRecord.h"
+
+#include "runtime/dao/Database.h"
+#include "runtime/dao/Workspace.h"
+#include "runtime/vb/VbDate.h"
+#include "runtime/vb/Variant.h"
+
+#include <optional>
+
+namespace scheduler {
+
+/// The due reminder's EmailPassword: the reference to its task's secret, read by the row's ID;
+/// Null when the row is gone.
+vb::Variant DueRowPassword(const dao::Database& database, qint32 dueRowId);
+
+/// Deletes the due reminder's row `dueRowId` as acknowledged; nothing when it is gone already.
+/// Runs in the caller's transaction, if any.
+void AcknowledgeDueRow(const dao::Database& database, qint32 dueRowId);
+
+/// Adds the postponed task and deletes the reminder `reminderId`, both or neither. `newTime`
+/// the zero date: at the next start of the program, or at each start with `eachStartup`;
+/// otherwise at `newTime` with its seconds dropped. `now` is the task's LastTime. Returns the
+/// new task as stored; nothing, and nothing written, when the reminder is gone already
+/// (acknowledged, postponed or deleted elsewhere). A failure rolls everything back and goes
+/// to the caller.
+std::optional<TaskRecord> PostponeReminder(const dao::Workspace& workspace, const dao::Database& database,
+                                           qint32 reminderId, vb::VbDate newTime, bool eachStartup, vb::VbDate now);
+
+}  // namespace scheduler
