@@ -105,9 +105,10 @@ void OwedFactsWork::tellNotRecorded(const scheduler::OwedFactsOwner& owner) {
         if (toldNotRecorded_.contains(key)) continue;
         toldNotRecorded_.insert(key);
         const qsizetype count = facts.countOf(key);
-        const QString text = path == owner.path || path.isEmpty()
-                                 ? lggOwedNotRecorded.arg(count).arg(owner.path)
-                                 : lggOwedNotRecordedElsewhere.arg(count).arg(path, owner.path);
+        // Facts that name no path are another database's whose file is not known here.
+        const QString text = path.isEmpty()           ? lggOwedNotRecordedUnknown.arg(count).arg(owner.path)
+                             : path == owner.path ? lggOwedNotRecorded.arg(count).arg(owner.path)
+                                                  : lggOwedNotRecordedElsewhere.arg(count).arg(path, owner.path);
         host_.tell(lggStatusOwedNotRecorded, text);
     }
 }
@@ -120,6 +121,11 @@ void OwedFactsWork::tellNews() {
     if (news.factsSetAside > 0)
         host_.tell(lggStatusOwedNotRecorded, lggOwedFactsUnusable.arg(news.factsSetAside).arg(news.setAsideIn));
     if (!news.notKept.isEmpty()) host_.tell(lggStatusOwedNotKept, lggOwedFactsNotKept.arg(news.notKept));
+    if (news.factsTooOld > 0)
+        host_.tell(lggStatusOwedNotRecorded, lggOwedFactsTooOld.arg(news.factsTooOld)
+                                                 .arg(storage::OwedFacts::kKeptDays)
+                                                 .arg(news.tooOldIn));
+    for (const QString& file : news.unreadable) host_.tell(lggStatusOwedNotRecorded, lggOwedFactsUnreadable.arg(file));
 }
 
 }  // namespace session

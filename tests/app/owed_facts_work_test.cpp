@@ -238,6 +238,14 @@ TEST_F(OwedFactsWorkTest, FactsOfAnotherDatabaseAreToldOncePerRunNamingTheDataba
         renamedOver.path = kPath;
         return renamedOver;
     }());
+    facts->add([] {
+        OwedFact nowhere;  // of a database whose path the facts do not name
+        nowhere.identity = QStringLiteral("E");
+        nowhere.taskId = 5;
+        nowhere.eventTime = at(9, 30);
+        nowhere.executedTime = at(9, 30);
+        return nowhere;
+    }());
     work.atFill(at(9, 40));
     work.atTick(at(9, 40, 1));
     host.owner.connection = 2;
@@ -250,10 +258,11 @@ TEST_F(OwedFactsWorkTest, FactsOfAnotherDatabaseAreToldOncePerRunNamingTheDataba
                             lggOwedNotRecordedElsewhere.arg(2).arg(QStringLiteral("/media/stick/B.qlby"), kPath),
                         lggStatusOwedNotRecorded + QStringLiteral(": ") +
                             lggOwedNotRecordedElsewhere.arg(1).arg(QStringLiteral("/media/stick/C.qlby"), kPath),
+                        lggStatusOwedNotRecorded + QStringLiteral(": ") + lggOwedNotRecordedUnknown.arg(1).arg(kPath),
                     };
     expected.sort();
     EXPECT_EQ(told, expected);
-    EXPECT_EQ(facts->size(), 4) << "kept for their own databases";
+    EXPECT_EQ(facts->size(), 5) << "kept for their own databases";
 }
 
 }  // namespace
