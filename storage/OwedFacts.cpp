@@ -127,7 +127,8 @@ qint64 OwedFacts::insert(OwedFact fact) {
     if (fact.action == OwedAction::Later && !fact.back && !fact.laterTo.isZero())
         laterTimes_.insert(fact.laterTo.serialSeconds(), fact.id);
     const qint64 id = fact.id;
-    byId_.insert(id, std::move(fact));
+    // Moved in: a copy of every fact kept cost as much as the rest of keeping it.
+    byId_.emplace(id, std::move(fact));
     ++generation_;
     return id;
 }
@@ -228,19 +229,23 @@ OwedFacts::WritesTogether::~WritesTogether() {
 
 void OwedFacts::note(const OwedFact& fact, Pending change) {
     if (folder_.isEmpty()) return;
-    notePending(occurrenceOf(fact), change);
+    notePending(occurrenceOf(fact), change, fact.id);
     flush();
 }
 
-void OwedFacts::notePending(const Occurrence& occurrence, Pending change) {
-    const auto noted = pending_.find(occurrence);
-    if (noted == pending_.end()) {
-        pending_.insert(occurrence, change);
-        pendingOrder_.append(occurrence);
+void OwedFacts::notePending(const Occurrence& occurrence, Pending change, qint64 id) {
+    qsizetype& at = pending_[occurrence].at;
+    if (at < 0) {
+        at = pendingOrder_.size();
+        pendingOrder_.append({occurrence, change, id});
         return;
     }
+    PendingChange& noted = pendingOrder_[at];
+    // The fact of the occurrence now, where one is kept (another one than before, where the
+    // occurrence went and came again).
+    noted.id = id;
     // An action noted before the row was written is written with it.
-    if (change != Pending::Keep || noted.value() != Pending::KeepAction) noted.value() = change;
+    if (change != Pending::Keep || noted.change != Pending::KeepAction) noted.change = change;
 }
 
 QList<OwedFactChange> OwedFacts::pendingChanges(QList<OwedFact>& gone) const {
@@ -249,8 +254,9 @@ QList<OwedFactChange> OwedFacts::pendingChanges(QList<OwedFact>& gone) const {
     // The occurrences that went are named by facts of their own, which stay where they are.
     gone.reserve(pending_.size());
     // In the order they were noted: a pass's facts go into the store's index in its order.
-    for (const Occurrence& occurrence : pendingOrder_) {
-        const Pending change = pending_.value(occurrence);
+    for (const PendingChange& pending : pendingOrder_) {
+        const Occurrence& occurrence = pending.occurrence;
+        const Pending change = pending.change;
         switch (change) {
         case Pending::Forget:
         case Pending::SetAside: {
@@ -266,7 +272,7 @@ QList<OwedFactChange> OwedFacts::pendingChanges(QList<OwedFact>& gone) const {
         case Pending::KeepAction: {
             const bool withAction = change == Pending::KeepAction;
             changes.append({withAction ? OwedFactChange::Kind::KeepAction : OwedFactChange::Kind::Keep,
-                            &byId_.find(byOccurrence_.value(occurrence)).value()});
+                            &byId_.find(pending.id).value()});
             break;
         }
         }
@@ -339,7 +345,8 @@ void OwedFacts::merge(QList<OwedFact>&& kept) {
         const Occurrence occurrence = occurrenceOf(row);
         // Forgotten or set aside here, not yet in the store: it stays out.
         if (!pending_.isEmpty()) {
-            const Pending change = pending_.value(occurrence, Pending::Keep);
+            const qsizetype at = pending_.value(occurrence).at;
+            const Pending change = at < 0 ? Pending::Keep : pendingOrder_[at].change;
             if (change == Pending::Forget || change == Pending::SetAside) continue;
         }
         if (const auto owned = byOccurrence_.constFind(occurrence); owned != byOccurrence_.cend()) {
@@ -387,8 +394,10 @@ void OwedFacts::takeOverLegacyFile() {
             fact->file = fileNotedAt(keyPath);
         }
         if (find(fact->identity, fact->taskId, fact->eventTime) != nullptr) continue;
-        notePending(occurrenceOf(*fact), Pending::KeepAction);
-        movedIds.append(insert(std::move(*fact)));
+        const Occurrence occurrence = occurrenceOf(*fact);
+        const qint64 id = insert(std::move(*fact));
+        notePending(occurrence, Pending::KeepAction, id);
+        movedIds.append(id);
     }
     QList<OwedFactChange> moved;
     moved.reserve(movedIds.size());
@@ -407,10 +416,18 @@ void OwedFacts::takeOverLegacyFile() {
         if (!refused.isEmpty()) news_.setAsideIn = path;
         return;
     }
-    for (const OwedFactChange& change : moved) pending_.remove(occurrenceOf(*change.fact));
-    pendingOrder_.removeIf([this](const Occurrence& occurrence) { return !pending_.contains(occurrence); });
+    forgetPending(movedIds);
     if (!refused.isEmpty()) news_.setAsideIn = store_->path();
     QFile::remove(path);
+}
+
+void OwedFacts::forgetPending(const QList<qint64>& written) {
+    const QSet<qint64> ids(written.cbegin(), written.cend());
+    pendingOrder_.removeIf([&ids](const PendingChange& pending) {
+        return (pending.change == Pending::Keep || pending.change == Pending::KeepAction) && ids.contains(pending.id);
+    });
+    pending_.clear();
+    for (qsizetype at = 0; at < pendingOrder_.size(); ++at) pending_[pendingOrder_[at].occurrence].at = at;
 }
 
 OwedFacts::News OwedFacts::takeNews() { return std::exchange(news_, News()); }

@@ -186,7 +186,7 @@ private:
     void applyAction(OwedFact& fact, OwedAction action, vb::VbDate laterTo, bool laterEachStartup);
     void unscheduleLater(const OwedFact& fact);
     void note(const OwedFact& fact, Pending change);
-    void notePending(const Occurrence& occurrence, Pending change);
+    void notePending(const Occurrence& occurrence, Pending change, qint64 id);
     void flush();
     /// What the store has not taken yet; the occurrences that went are named by facts kept in
     /// `gone`.
@@ -197,6 +197,8 @@ private:
     void merge(QList<OwedFact>&& kept);
     void erase(const OwedFact& fact);
     void takeOverLegacyFile();
+    /// The changes of the facts numbered `written` are in the store: no longer pending.
+    void forgetPending(const QList<qint64>& written);
     QString interned(const QString& text);
 
     /// The state folder: empty while the facts are kept in memory only.
@@ -207,9 +209,20 @@ private:
     QHash<QString, QSet<qint64>> byDatabase_;
     /// Reminders put off to a time, by that time (serial seconds), until they come back.
     QMultiMap<qint64, qint64> laterTimes_;
-    /// What the store has not taken yet, by occurrence, and the order it was noted in.
-    QHash<Occurrence, Pending> pending_;
-    QList<Occurrence> pendingOrder_;
+    /// A change the store has not taken yet: for a fact to keep, the number of that fact.
+    struct PendingChange {
+        Occurrence occurrence;
+        Pending change = Pending::Keep;
+        qint64 id = 0;
+    };
+    /// Where an occurrence's change stands in pendingOrder_ (-1: not yet).
+    struct PendingAt {
+        qsizetype at = -1;
+    };
+    /// What the store has not taken yet, in the order it was noted, and where each occurrence's
+    /// change stands there.
+    QList<PendingChange> pendingOrder_;
+    QHash<Occurrence, PendingAt> pending_;
     QHash<QString, QString> interned_;
     /// The texts interned last (a database's key, path and file).
     std::array<QString, 4> recentlyInterned_;
