@@ -434,9 +434,12 @@ OwedFacts::News OwedFacts::takeNews() { return std::exchange(news_, News()); }
 
 QString OwedFacts::interned(const QString& text) {
     if (text.isEmpty()) return text;
-    // A pass hands the same texts over and over: the one kept already needs no look-up.
+    // A pass hands the same texts over and over, and the store's rows repeat them in texts of
+    // their own: the one kept already needs no look-up.
     for (const QString& recent : recentlyInterned_)
         if (recent.isSharedWith(text)) return recent;
+    for (const QString& recent : recentlyInterned_)
+        if (recent == text) return recent;
     const auto it = interned_.constFind(text);
     const QString kept = it != interned_.cend() ? it.value() : *interned_.insert(text, text);
     recentlyInterned_[nextRecent_++ % recentlyInterned_.size()] = kept;
