@@ -59,9 +59,7 @@ bool textOrNone(const vb::Variant& value, QString& text) {
 
 vb::Variant textOrNull(const QString& text) { return text.isEmpty() ? vb::Variant::Null() : vb::Variant(text); }
 
-vb::Variant dateOrNull(vb::VbDate date) {
-    return date.isZero() ? vb::Variant::Null() : vb::Variant(date.toStorageText());
-}
+vb::Variant dateOrNull(vb::VbDate date) { return date.isZero() ? vb::Variant::Null() : vb::Variant(date); }
 
 }  // namespace
 
@@ -103,8 +101,8 @@ StoredFact storedFormOf(const OwedFact& fact) {
     StoredFact stored;
     stored.database = vb::Variant(fact.identity);
     stored.task = vb::Variant(fact.taskId);
-    stored.event = vb::Variant(fact.eventTime.toStorageText());
-    stored.executed = vb::Variant(fact.executedTime.toStorageText());
+    stored.event = vb::Variant(fact.eventTime);
+    stored.executed = vb::Variant(fact.executedTime);
     stored.planned = dateOrNull(fact.plannedTime);
     stored.missed = vb::Variant(qint32(fact.missed ? 1 : 0));
     stored.action = vb::Variant(actionText(fact.action));

@@ -106,7 +106,7 @@ dao::Params rowParams(qint64 number, StoredFact&& s) {
 
 /// The values naming the occurrence of `fact`.
 dao::Params keyParams(const OwedFact& fact) {
-    return {vb::Variant(fact.identity), vb::Variant(fact.taskId), vb::Variant(fact.eventTime.toStorageText())};
+    return {vb::Variant(fact.identity), vb::Variant(fact.taskId), vb::Variant(fact.eventTime)};
 }
 
 /// The tables of a store, where `database` lacks them (a file just made, or being made where
