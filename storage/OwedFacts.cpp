@@ -118,11 +118,18 @@ OwedFact* OwedFacts::mutableFact(const QString& identity, qint32 taskId, vb::VbD
 }
 
 qint64 OwedFacts::insert(OwedFact fact) {
+    // The key holds the text kept, not one of its own.
+    fact.identity = interned(fact.identity);
+    qint64& occurrenceEntry = byOccurrence_[occurrenceOf(fact)];
+    return keep(std::move(fact), occurrenceEntry);
+}
+
+qint64 OwedFacts::keep(OwedFact fact, qint64& occurrenceEntry) {
     fact.id = ++lastId_;
+    occurrenceEntry = fact.id;
     fact.identity = interned(fact.identity);
     fact.path = interned(fact.path);
     fact.file = interned(fact.file);
-    byOccurrence_.insert(occurrenceOf(fact), fact.id);
     byDatabase_[fact.identity].insert(fact.id);
     if (fact.action == OwedAction::Later && !fact.back && !fact.laterTo.isZero())
         laterTimes_.insert(fact.laterTo.serialSeconds(), fact.id);
@@ -342,6 +349,8 @@ void OwedFacts::merge(QList<OwedFact>&& kept) {
     byId_.reserve(byId_.size() + kept.size());
     byOccurrence_.reserve(byOccurrence_.size() + kept.size());
     for (OwedFact& row : kept) {
+        // The key holds the text kept, not the row's own.
+        row.identity = interned(row.identity);
         const Occurrence occurrence = occurrenceOf(row);
         // Forgotten or set aside here, not yet in the store: it stays out.
         if (!pending_.isEmpty()) {
@@ -349,14 +358,16 @@ void OwedFacts::merge(QList<OwedFact>&& kept) {
             const Pending change = at < 0 ? Pending::Keep : pendingOrder_[at].change;
             if (change == Pending::Forget || change == Pending::SetAside) continue;
         }
-        if (const auto owned = byOccurrence_.constFind(occurrence); owned != byOccurrence_.cend()) {
-            // What the user did in another copy counts where nothing was done here.
-            OwedFact& mine = byId_[owned.value()];
-            if (mine.action == OwedAction::None && row.action != OwedAction::None)
-                applyAction(mine, row.action, row.laterTo, row.laterEachStartup);
+        // One look-up finds the occurrence's fact or makes its entry.
+        qint64& entry = byOccurrence_[occurrence];
+        if (entry == 0) {
+            keep(std::move(row), entry);
             continue;
         }
-        insert(std::move(row));
+        // What the user did in another copy counts where nothing was done here.
+        OwedFact& mine = byId_[entry];
+        if (mine.action == OwedAction::None && row.action != OwedAction::None)
+            applyAction(mine, row.action, row.laterTo, row.laterEachStartup);
     }
 }
 

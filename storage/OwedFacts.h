@@ -182,6 +182,9 @@ private:
     enum class Pending { Keep, KeepAction, Forget, SetAside };
 
     qint64 insert(OwedFact fact);
+    /// Keeps `fact` under a number of its own, its occurrence's entry of byOccurrence_ being
+    /// `occurrenceEntry` (made for it).
+    qint64 keep(OwedFact fact, qint64& occurrenceEntry);
     OwedFact* mutableFact(const QString& identity, qint32 taskId, vb::VbDate eventTime);
     void applyAction(OwedFact& fact, OwedAction action, vb::VbDate laterTo, bool laterEachStartup);
     void unscheduleLater(const OwedFact& fact);
