@@ -197,7 +197,10 @@ TEST_F(DatabaseSessionTest, AMinuteDueWhileTheDatabaseIsWaitedForIsRecordedAtIts
 // history grows by at most a slice per turn, the lists are built again once, after the last, and
 // a program that ends between slices leaves nothing recorded twice and nothing lost.
 TEST_F(DatabaseSessionTest, ManyOwedFactsAreRecordedASliceAtATimeOnceEach) {
-    const qint32 task = addTask(TaskRow::hourly(QStringLiteral("0"), at(0, 0)), QStringLiteral("owed"));
+    // Made days before its oldest fact: a fact from before its task existed is no fact of it.
+    const qint32 task = addTask(TaskRow::hourly(QStringLiteral("0"), at(0, 0))
+                                    .set(QStringLiteral("Created"), vb::DateAdd(vb::Interval::Day, -5, at(0, 0))),
+                                QStringLiteral("owed"));
     constexpr int kFacts = 2 * int(scheduler::kOwedFactsPerSlice) + 500;
     const QString key = storage::ConnectedOwedFactsKey();
     for (int i = 0; i < kFacts; ++i) {
