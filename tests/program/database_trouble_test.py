@@ -254,6 +254,9 @@ def read_only_popup_then_recorded(start_read_only):
     # Writable again within 09:30: the clock stands there until the reminder is recorded.
     clock.hold()
     make_writable(program.DATA_FOLDER)
+    # The program looks for a writable file every few seconds of its clock: it may have looked in
+    # the held second before the folder became writable, so the clock moves on past the next look.
+    clock.stand(clock.moment + datetime.timedelta(seconds=6))
     program.wait_until(lambda: program.count("TasksLog") == 1, 30, "the reminder to be recorded")
     assert history() == [("Call the plumber", HALF_PAST.strftime(program.STORED), 0)], history()
     clock.run()
