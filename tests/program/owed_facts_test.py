@@ -419,6 +419,7 @@ def restored_copy():
 
 def copy_read_only_at_start():
     messages, process, clock = owing_program(restored_copy)
+    clock.run()
     program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
     acknowledge_popup_of(messages, process)
     program.wait_until(lambda: owed(HALF_PAST, "ok") and owed(NEXT_MINUTE), 90, "the dismissal and 09:31 owed")
@@ -477,7 +478,8 @@ def one_reminder_and_a_refusing_store():
 
 
 def store_refuses_rows():
-    messages, process, _ = owing_program(one_reminder_and_a_refusing_store)
+    messages, process, clock = owing_program(one_reminder_and_a_refusing_store)
+    clock.run()
     program.wait_until(lambda: program.visible_popups(), 60, "the reminder's popup")
     acknowledge_popup_of(messages, process)
     program.wait_until(lambda: [text for text in messages.texts() if NOT_KEPT in text], 30,
@@ -524,6 +526,7 @@ def one_full_volume():
     finally:
         os.close(descriptor)
     assert clock.now() < HALF_PAST, "full before the reminder"
+    clock.run()
     program.wait_until(lambda: owed(HALF_PAST), 60, "the reminder of 09:30 to be owed")
     acknowledge_popup_of(messages, process)
     program.wait_until(lambda: owed(HALF_PAST, "ok"), 20, "the dismissal to be kept")
@@ -531,6 +534,7 @@ def one_full_volume():
 
     # Logged in again, the volume still full: a minute's work, and nothing to show.
     process, clock = started_read_only(messages, RESTART)
+    clock.run()
     clock.wait_for(RESTART.replace(second=0) + datetime.timedelta(minutes=1, seconds=10))
     assert not program.windows_named(process, "Desktop popup"), "not shown again"
     assert owed(HALF_PAST, "ok"), program.owed_facts()
