@@ -169,8 +169,10 @@ private:
     QTemporaryDir dir_;
 };
 
-void BM_RecordFacts(benchmark::State& state) {
-    const int count = int(state.range(0));
+/// Each round: a task file and a store of `count` facts of its minutely task, made untimed, and
+/// `record` timed as it records them all into the file.
+template <typename Record>
+void recordRounds(benchmark::State& state, int count, Record record) {
     registry::install<vb::Clock>(
         std::make_shared<testsupport::ManualClock>(vb::VbDate::fromSerialSeconds(kFirst.serialSeconds() + count * 60)));
     scheduler::OwedFactsOwner owner;
@@ -182,9 +184,7 @@ void BM_RecordFacts(benchmark::State& state) {
         std::optional<storage::OwedFacts> facts(std::in_place, folder->path());
         owner.path = gDatabasePath;
         state.ResumeTiming();
-        const scheduler::OwedRecording recorded =
-            scheduler::RecordOwedFacts(gWorkspace, gDatabase, *facts, owner, true, count);
-        if (recorded.recorded != count || !facts->isEmpty()) state.SkipWithError("not every fact was recorded");
+        record(*facts, owner);
         state.PauseTiming();
         facts.reset();
         folder.reset();
@@ -193,40 +193,31 @@ void BM_RecordFacts(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+void BM_RecordFacts(benchmark::State& state) {
+    const int count = int(state.range(0));
+    recordRounds(state, count, [&](storage::OwedFacts& facts, const scheduler::OwedFactsOwner& owner) {
+        const scheduler::OwedRecording recorded = scheduler::RecordOwedFacts(gWorkspace, gDatabase, facts, owner, true, count);
+        if (recorded.recorded != count || !facts.isEmpty()) state.SkipWithError("not every fact was recorded");
+    });
+}
 BENCHMARK(BM_RecordFacts)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(benchsupport::iterations(3))
     ->Unit(benchmark::kMillisecond);
 
 void BM_RecordFactsInSlices(benchmark::State& state) {
-    const int count = int(state.range(0));
-    registry::install<vb::Clock>(
-        std::make_shared<testsupport::ManualClock>(vb::VbDate::fromSerialSeconds(kFirst.serialSeconds() + count * 60)));
-    scheduler::OwedFactsOwner owner;
-    owner.identity = kKey;
     double longest = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<TaskFile> file(std::in_place);
-        std::optional<StateFolder> folder(std::in_place, count);
-        std::optional<storage::OwedFacts> facts(std::in_place, folder->path());
-        owner.path = gDatabasePath;
-        state.ResumeTiming();
-        while (!facts->isEmpty()) {
+    recordRounds(state, int(state.range(0)), [&](storage::OwedFacts& facts, const scheduler::OwedFactsOwner& owner) {
+        while (!facts.isEmpty()) {
             const auto start = std::chrono::steady_clock::now();
-            const scheduler::OwedRecording slice = scheduler::RecordOwedFacts(gWorkspace, gDatabase, *facts, owner, true);
+            const scheduler::OwedRecording slice = scheduler::RecordOwedFacts(gWorkspace, gDatabase, facts, owner, true);
             longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (slice.recorded == 0) {
                 state.SkipWithError("a slice recorded nothing");
-                break;
+                return;
             }
         }
-        state.PauseTiming();
-        facts.reset();
-        folder.reset();
-        file.reset();
-        state.ResumeTiming();
-    }
+    });
     state.counters["longest_slice_ms"] = benchmark::Counter(longest);
-    state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_RecordFactsInSlices)->Arg(44000)->Iterations(benchsupport::iterations(3))->Unit(benchmark::kMillisecond);
 
