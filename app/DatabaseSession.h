@@ -88,7 +88,8 @@ public:
     /// only read-only (its occurrences are then owed).
     bool takesWork() const;
     /// The check of the last minute again, after the task editor stored a task: what it records
-    /// goes to the lists as the tick's does. Errors go to the caller.
+    /// goes to the lists as the tick's does. A file another program holds by then is a wait (the
+    /// ticks look again); other errors go to the caller.
     void checkAfterSave();
 
     // --- Connecting and waiting (SessionConnection.cpp) -----------------------------------

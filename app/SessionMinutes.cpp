@@ -128,9 +128,10 @@ bool DatabaseSession::takesWork() const {
 }
 
 void DatabaseSession::checkAfterSave() {
+    // Another program may have taken the file since the save: the minute's check looks then.
     scheduler::ListChanges changes;
-    mCheckTasks::CheckAllTasks(gWorkspace, gDatabase, &changes, true);
-    tellListChanges(changes);
+    if (storage::availability().attempt([&] { mCheckTasks::CheckAllTasks(gWorkspace, gDatabase, &changes, true); }))
+        tellListChanges(changes);
 }
 
 void DatabaseSession::runOwedWork(vb::VbDate now) {

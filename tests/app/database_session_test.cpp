@@ -240,6 +240,18 @@ TEST_F(DatabaseSessionTest, ManyOwedFactsAreRecordedASliceAtATimeOnceEach) {
 // nothing meanwhile (its action waits for a row it can claim), and once the file can be written
 // its newest occurrence runs once, late, and the others are missed: the history says so, with the
 // time they were found. A message shown at its minute is recorded at that minute.
+// The check after the editor saved a task meets a file another program took meanwhile: a wait
+// the ticks end, no program error.
+TEST_F(DatabaseSessionTest, TheCheckAfterASaveWaitsForAFileAnotherProgramHolds) {
+    addTask(TaskRow::once(at(10, 0)), QStringLiteral("due now"));
+    gCheckTime = at(10, 0);
+    OtherConnection holder(db.path());
+    ASSERT_TRUE(holder.run("BEGIN EXCLUSIVE"));
+    EXPECT_NO_THROW(session.checkAfterSave());
+    EXPECT_EQ(storage::availability().state(), storage::Availability::Busy);
+    EXPECT_TRUE(holder.run("ROLLBACK"));
+}
+
 TEST_F(DatabaseSessionTest, AnHourThatCouldNotBeWrittenRunsAMinutelyProgramOnceAndRecordsTheRestAsMissed) {
     const QStringList everyMinute = [] {
         QStringList minutes;
