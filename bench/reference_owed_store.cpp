@@ -16,123 +16,30 @@
 // its own.
 
 #include "bench/BriefRun.h"
+#include "bench/ReferenceSqlite.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using reference::Connection;
+using reference::Folder;
+using reference::Statement;
 
-constexpr int kBusyTimeoutMs = 2000;
 constexpr long long kReservePages = 128;
-constexpr int kTaskFileCacheKilobytes = 15360;
 const char* const kKey = "6a0f3a52-2b8e-4d8a-9a51-0d6f3c2b9f10";
 const char* const kPath = "/home/user/Documents/Quillaby/reminders.qlby";
 const char* const kFile = "2049:1234567";
-
-[[noreturn]] void fail(sqlite3* db, const char* what) {
-    throw std::runtime_error(std::string(what) + ": " + (db != nullptr ? sqlite3_errmsg(db) : "no connection"));
-}
-
-/// A prepared statement, reset for each use as a statement cache hands it out.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK)
-            fail(db, sql);
-    }
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& text(int index, const std::string& value) {
-        sqlite3_bind_text(statement_, index, value.data(), int(value.size()), SQLITE_STATIC);
-        return *this;
-    }
-    Statement& integer(int index, long long value) {
-        sqlite3_bind_int64(statement_, index, value);
-        return *this;
-    }
-    Statement& null(int index) {
-        sqlite3_bind_null(statement_, index);
-        return *this;
-    }
-    /// Steps through every row, reading each column as the program's cursor does.
-    long long run() {
-        long long read = 0;
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
-            for (int column = 0; column < sqlite3_column_count(statement_); ++column) {
-                if (sqlite3_column_type(statement_, column) == SQLITE_TEXT) {
-                    // The text first, then the length of that form of it.
-                    const unsigned char* text = sqlite3_column_text(statement_, column);
-                    read += sqlite3_column_bytes(statement_, column) + (text != nullptr);
-                } else {
-                    read += sqlite3_column_int64(statement_, column);
-                }
-            }
-        }
-        if (rc != SQLITE_DONE) fail(db_, sqlite3_sql(statement_));
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-        return read;
-    }
-    /// The first column of the first row.
-    long long number() {
-        if (sqlite3_step(statement_) != SQLITE_ROW) fail(db_, sqlite3_sql(statement_));
-        const long long value = sqlite3_column_int64(statement_, 0);
-        sqlite3_reset(statement_);
-        return value;
-    }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
-};
-
-/// A connection as the program's database layer makes one: read-write, no links followed, its
-/// busy wait, a defensive configuration, a rollback journal synced in full.
-class Connection {
-public:
-    explicit Connection(const std::string& path, bool create = false) {
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW |
-                          (create ? SQLITE_OPEN_CREATE : 0);
-        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) fail(db_, path.c_str());
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        exec("PRAGMA journal_mode = DELETE");
-        exec("PRAGMA synchronous = FULL");
-        Statement(db_, "SELECT count(*) FROM sqlite_master").run();
-    }
-    ~Connection() { sqlite3_close_v2(db_); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    sqlite3* handle() const { return db_; }
-    void exec(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_, sql);
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 // The store's statements.
 const char* const kStoreTables[] = {
@@ -280,26 +187,6 @@ private:
     const std::string file_ = kFile;
 };
 
-/// A fresh folder for the files of one measurement, removed with them.
-class Folder {
-public:
-    Folder() {
-        std::string name = (fs::temp_directory_path() / "qb-reference-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
-        path_ = name;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    std::string file(const char* name) const { return (fs::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
-
 /// A store file holding the facts of the first `count` minutes.
 void makeStore(const std::string& path, int count) {
     Store store(path);
@@ -369,82 +256,6 @@ void BM_Reference_RefreshAfterOneFact(benchmark::State& state) {
 BENCHMARK(BM_Reference_RefreshAfterOneFact)->Arg(1000)->Arg(10000)->Arg(44000)->Arg(50000)
     ->Iterations(benchsupport::iterations(20))->Unit(benchmark::kMillisecond);
 
-/// The columns a task and each of its occurrences hold: what the task is, then its schedule.
-const std::string kTaskColumns =
-    "\"BasedID\" LONG CONSTRAINT qb_range CHECK (\"BasedID\" BETWEEN -2147483648 AND 2147483647), "
-    "\"PreviousID\" LONG CONSTRAINT qb_range CHECK (\"PreviousID\" BETWEEN -2147483648 AND 2147483647), "
-    "\"Type\" INTEGER16 CONSTRAINT qb_range CHECK (\"Type\" BETWEEN -32768 AND 32767), "
-    "\"Line\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"Line\") <= 255), "
-    "\"Minutes\" INTEGER16 CONSTRAINT qb_range CHECK (\"Minutes\" BETWEEN -32768 AND 32767), "
-    "\"Time\" DATETIME, \"Day\" INTEGER16 CONSTRAINT qb_range CHECK (\"Day\" BETWEEN -32768 AND 32767), "
-    "\"Note\" LONGTEXT COLLATE NOCASE, ";
-const std::string kScheduleColumns =
-    "\"BeforeType\" INTEGER16 CONSTRAINT qb_range CHECK (\"BeforeType\" BETWEEN -32768 AND 32767), "
-    "\"BeforeValue\" INTEGER16 CONSTRAINT qb_range CHECK (\"BeforeValue\" BETWEEN -32768 AND 32767), "
-    "\"SpecifiedTime\" DATETIME, "
-    "\"PlannedOptions\" INTEGER16 CONSTRAINT qb_range CHECK (\"PlannedOptions\" BETWEEN -32768 AND 32767), "
-    "\"AcionType\" INTEGER16 CONSTRAINT qb_range CHECK (\"AcionType\" BETWEEN -32768 AND 32767), "
-    "\"TaskObjectIsFile\" BOOLEAN NOT NULL DEFAULT 0, \"TaskActionIsRun\" BOOLEAN NOT NULL DEFAULT 0, "
-    "\"TaskAskBeforeAction\" BOOLEAN NOT NULL DEFAULT 0, "
-    "\"TaskObjectPath\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"TaskObjectPath\") <= "
-    "255), \"EmailAskBeforeAction\" BOOLEAN NOT NULL DEFAULT 0, "
-    "\"EmailDefaultSettings\" BOOLEAN NOT NULL DEFAULT 0, "
-    "\"EmailSMTPServer\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailSMTPServer\") <= "
-    "255), \"EmailPort\" LONG CONSTRAINT qb_range CHECK (\"EmailPort\" BETWEEN -2147483648 AND 2147483647), "
-    "\"EmailSender\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailSender\") <= 255), "
-    "\"EmailRecipient\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailRecipient\") <= "
-    "255), "
-    "\"EmailSubject\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailSubject\") <= 255), "
-    "\"EmailMessage\" LONGTEXT COLLATE NOCASE, "
-    "\"EmailPriority\" INTEGER16 CONSTRAINT qb_range CHECK (\"EmailPriority\" BETWEEN -32768 AND 32767), "
-    "\"EmailFormat\" INTEGER16 CONSTRAINT qb_range CHECK (\"EmailFormat\" BETWEEN -32768 AND 32767), "
-    "\"EmailAuthentication\" BOOLEAN NOT NULL DEFAULT 0, "
-    "\"EmailUserName\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailUserName\") <= 255), "
-    "\"EmailPassword\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailPassword\") <= 255), "
-    "\"SoundType\" INTEGER16 CONSTRAINT qb_range CHECK (\"SoundType\" BETWEEN -32768 AND 32767), "
-    "\"SoundPath\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"SoundPath\") <= 255), "
-    "\"ErrorMessage\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"ErrorMessage\") <= 255), "
-    "\"LastTime\" DATETIME, "
-    "\"Interval\" INTEGER16 CONSTRAINT qb_range CHECK (\"Interval\" BETWEEN -32768 AND 32767), "
-    "\"StartTime\" DATETIME, \"EndTime\" DATETIME)";
-/// The history (TasksLog) and the due list (TasksShow): an occurrence of a task each row.
-std::string occurrenceTable(const char* name) {
-    return std::string("CREATE TABLE IF NOT EXISTS \"") + name + "\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, "
-           "\"TaskID\" LONG CONSTRAINT qb_range CHECK (\"TaskID\" BETWEEN -2147483648 AND 2147483647), " +
-           kTaskColumns + "\"Missed\" BOOLEAN NOT NULL DEFAULT 0, \"EventTime\" DATETIME, \"ExecutedTime\" DATETIME, "
-           "\"PlannedTime\" DATETIME, " + kScheduleColumns;
-}
-const std::string kTasksTable =
-    std::string("CREATE TABLE IF NOT EXISTS \"Tasks\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, ") + kTaskColumns +
-    "\"Done\" BOOLEAN NOT NULL DEFAULT 0, \"Active\" BOOLEAN NOT NULL DEFAULT TRUE, "
-    "\"Created\" DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')), " +
-    kScheduleColumns;
-const std::string kTaskSchema[] = {
-    "CREATE TABLE IF NOT EXISTS \"Options\" (\"FirstDayOfWeek\" LONG CONSTRAINT qb_range CHECK "
-    "(\"FirstDayOfWeek\" BETWEEN -2147483648 AND 2147483647))",
-    "CREATE TABLE IF NOT EXISTS \"WorkTime\" (\"LastTime\" DATETIME)",
-    occurrenceTable("TasksLog"),
-    occurrenceTable("TasksShow"),
-    kTasksTable,
-    "CREATE TABLE IF NOT EXISTS \"AccessMode\" (\"FullPW\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK "
-    "(length(\"FullPW\") <= 255), "
-    "\"ReadOnlyPW\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"ReadOnlyPW\") <= 255), "
-    "\"DefaultIsFull\" BOOLEAN NOT NULL DEFAULT TRUE)",
-    "CREATE TABLE DueClaims (ID INTEGER PRIMARY KEY, Holder TEXT NOT NULL, Claimed DATETIME NOT NULL)",
-    "CREATE TABLE DueClaimWatchers (Watcher TEXT PRIMARY KEY, Renewed DATETIME NOT NULL)",
-    "CREATE TABLE DatabaseIdentity (Slot LONG PRIMARY KEY CHECK (Slot = 1), Identity TEXT(255) NOT NULL, "
-    "Path TEXT(255), File TEXT(64))",
-    "CREATE INDEX TasksLog_EmptyInterval ON TasksLog (Interval) WHERE Interval IS NULL",
-    "CREATE INDEX TasksShow_EmptyInterval ON TasksShow (Interval) WHERE Interval IS NULL",
-    "CREATE INDEX Tasks_EmptyInterval ON Tasks (Interval) WHERE Interval IS NULL",
-    "CREATE INDEX TasksLog_ExecutedTime ON TasksLog (ExecutedTime, ID)",
-    "CREATE INDEX TasksLog_EventTask ON TasksLog (EventTime, TaskID)",
-    "CREATE INDEX TasksShow_EventTask ON TasksShow (EventTime, TaskID)",
-    "CREATE INDEX Tasks_ActiveSchedules ON Tasks (ID, Type, Line, Minutes, Time, Day, PlannedOptions, "
-    "BeforeType, BeforeValue, SpecifiedTime, Interval, StartTime, EndTime, LastTime, "
-    "Active) WHERE Active <> 0",
-    "CREATE INDEX Tasks_Done ON Tasks (ID, Done) WHERE Done <> 0",
-};
 const char* const kTaskRowSql =
     "INSERT INTO Tasks (Type, Line, Interval, StartTime, Note, Done, Active, Created, PlannedOptions, AcionType, "
     "SoundType, LastTime) VALUES (0, ?, 1, '2024-01-01 00:00:00', 'Every minute', 0, 1, '2024-01-01 00:00:00', 0, 1, "
@@ -452,27 +263,6 @@ const char* const kTaskRowSql =
 const char* const kTaskSql =
     "SELECT ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, BeforeValue, SpecifiedTime, Interval, "
     "StartTime, EndTime, LastTime, Done, Created FROM Tasks WHERE ID = ?";
-const char* const kRecordedSql =
-    "SELECT 1 FROM TasksLog WHERE TaskID = ?1 AND EventTime = ?2 UNION ALL SELECT 1 FROM TasksShow WHERE TaskID = ?1 "
-    "AND EventTime = ?2 LIMIT 1";
-const char* const kMarkFiredSql = "UPDATE Tasks SET LastTime = ?, Done = CASE WHEN ? THEN 1 ELSE Done END WHERE ID = ?";
-/// The history and due rows copied from the task (the due row with its password field).
-std::string copySql(const char* table, const char* password) {
-    return std::string("INSERT INTO ") + table +
-           " (TaskID, BasedID, PreviousID, Type, Line, Minutes, Time, Day, Note, EventTime, ExecutedTime, PlannedTime, "
-           "Missed, PlannedOptions, BeforeType, BeforeValue, SpecifiedTime, AcionType, TaskObjectIsFile, "
-           "TaskActionIsRun, TaskAskBeforeAction, TaskObjectPath, EmailAskBeforeAction, EmailDefaultSettings, "
-           "EmailSMTPServer, EmailPort, EmailSender, EmailRecipient, EmailSubject, EmailMessage, EmailPriority, "
-           "EmailFormat, EmailAuthentication, EmailUserName, EmailPassword, SoundType, SoundPath, Interval, StartTime, "
-           "EndTime) SELECT ID, BasedID, PreviousID, Type, Line, Minutes, Time, Day, Note, ?, ?, ?, ?, PlannedOptions, "
-           "BeforeType, BeforeValue, SpecifiedTime, AcionType, coalesce(TaskObjectIsFile, 0), "
-           "coalesce(TaskActionIsRun, 0), coalesce(TaskAskBeforeAction, 0), TaskObjectPath, "
-           "coalesce(EmailAskBeforeAction, 0), coalesce(EmailDefaultSettings, 0), EmailSMTPServer, EmailPort, "
-           "EmailSender, EmailRecipient, EmailSubject, EmailMessage, EmailPriority, EmailFormat, "
-           "coalesce(EmailAuthentication, 0), EmailUserName, " +
-           password + ", SoundType, SoundPath, Interval, StartTime, EndTime FROM Tasks WHERE ID = ?";
-}
-const char* const kClaimSql = "INSERT OR REPLACE INTO DueClaims (ID, Holder, Claimed) VALUES (?, ?, ?)";
 /// Who holds the rows recorded: a process named as the program names one (machine, boot, process).
 const char* const kHolder = "5f1c7e2a9b3d4c6e8f0a1b2c3d4e5f60:0d9e8f7a-6b5c-4d3e-2f1a-0b9c8d7e6f5a:123456:9876543";
 
@@ -488,39 +278,30 @@ public:
         connection_.exec("BEGIN IMMEDIATE");
         task_.integer(1, 1).run();
         for (const std::string& time : times) {
-            recorded_.integer(1, 1).text(2, time).run();
-            markFired_.text(1, time).integer(2, 0).integer(3, 1).run();
-            copyShow_.text(1, time).text(2, time).null(3).integer(4, 0).integer(5, 1).run();
-            claim_.integer(1, sqlite3_last_insert_rowid(db())).text(2, holder_).text(3, time).run();
-            copyLog_.text(1, time).text(2, time).null(3).integer(4, 0).integer(5, 1).run();
+            recording_.recorded(1, time);
+            recording_.record(1, time, time, none_, false, false, time);
         }
         connection_.exec("COMMIT");
     }
 
 private:
     bool makeTables() {
-        connection_.exec("PRAGMA cache_size = -15360");
-        connection_.exec("BEGIN IMMEDIATE");
-        for (const std::string& sql : kTaskSchema) connection_.exec(sql.c_str());
+        connection_.exec(reference::kProgramCacheSql);
+        reference::createTaskDatabase(connection_);
         std::string line;
         for (int minute = 0; minute < 60; ++minute) {
             if (minute > 0) line += '|';
             line += std::to_string(minute);
         }
         Statement(db(), kTaskRowSql).text(1, line).run();
-        connection_.exec("COMMIT");
         return true;
     }
 
     Connection connection_;
     bool made_ = makeTables();
     Statement task_{db(), kTaskSql};
-    Statement recorded_{db(), kRecordedSql};
-    Statement markFired_{db(), kMarkFiredSql};
-    Statement copyShow_{db(), copySql("TasksShow", "EmailPassword").c_str()};
-    Statement claim_{db(), kClaimSql};
-    Statement copyLog_{db(), copySql("TasksLog", "NULL").c_str()};
-    const std::string holder_ = kHolder;
+    reference::Recording recording_{db(), kHolder};
+    const std::string none_;  // no planned time
 };
 
 void BM_Reference_RecordFacts(benchmark::State& state) {
@@ -532,7 +313,7 @@ void BM_Reference_RecordFacts(benchmark::State& state) {
         std::optional<TaskFile> file(std::in_place, folder->file("bench.qlby"));
         makeStore(folder->file("owed-facts.db"), count);
         std::optional<Store> store(std::in_place, folder->file("owed-facts.db"));
-        Statement(store->db(), "PRAGMA cache_size = -15360").run();
+        Statement(store->db(), reference::kProgramCacheSql).run();
         state.ResumeTiming();
         file->record(times);
         store->remove(times);

@@ -15,228 +15,43 @@
 //   BM_Reference_ShowAllHistory/<rows>: the history's rows read for "Show All" (bench_lists).
 //   BM_Reference_HistoryFilter/<rows>: the previews the search bar's filter reads (bench_lists).
 
+#include "bench/BriefRun.h"
+#include "bench/ReferenceSqlite.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The layout of a task database, as the program makes it.
-const char* const kTaskColumns =
-    "\"BeforeType\" INTEGER16 CONSTRAINT qb_range CHECK (\"BeforeType\" BETWEEN -32768 AND 32767), "
-    "\"BeforeValue\" INTEGER16 CONSTRAINT qb_range CHECK (\"BeforeValue\" BETWEEN -32768 AND 32767), "
-    "\"SpecifiedTime\" DATETIME, "
-    "\"PlannedOptions\" INTEGER16 CONSTRAINT qb_range CHECK (\"PlannedOptions\" BETWEEN -32768 AND 32767), "
-    "\"AcionType\" INTEGER16 CONSTRAINT qb_range CHECK (\"AcionType\" BETWEEN -32768 AND 32767), "
-    "\"TaskObjectIsFile\" BOOLEAN NOT NULL DEFAULT 0, \"TaskActionIsRun\" BOOLEAN NOT NULL DEFAULT 0, "
-    "\"TaskAskBeforeAction\" BOOLEAN NOT NULL DEFAULT 0, "
-    "\"TaskObjectPath\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"TaskObjectPath\") <= 255), "
-    "\"EmailAskBeforeAction\" BOOLEAN NOT NULL DEFAULT 0, \"EmailDefaultSettings\" BOOLEAN NOT NULL DEFAULT 0, "
-    "\"EmailSMTPServer\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailSMTPServer\") <= 255), "
-    "\"EmailPort\" LONG CONSTRAINT qb_range CHECK (\"EmailPort\" BETWEEN -2147483648 AND 2147483647), "
-    "\"EmailSender\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailSender\") <= 255), "
-    "\"EmailRecipient\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailRecipient\") <= 255), "
-    "\"EmailSubject\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailSubject\") <= 255), "
-    "\"EmailMessage\" LONGTEXT COLLATE NOCASE, "
-    "\"EmailPriority\" INTEGER16 CONSTRAINT qb_range CHECK (\"EmailPriority\" BETWEEN -32768 AND 32767), "
-    "\"EmailFormat\" INTEGER16 CONSTRAINT qb_range CHECK (\"EmailFormat\" BETWEEN -32768 AND 32767), "
-    "\"EmailAuthentication\" BOOLEAN NOT NULL DEFAULT 0, "
-    "\"EmailUserName\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailUserName\") <= 255), "
-    "\"EmailPassword\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"EmailPassword\") <= 255), "
-    "\"SoundType\" INTEGER16 CONSTRAINT qb_range CHECK (\"SoundType\" BETWEEN -32768 AND 32767), "
-    "\"SoundPath\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"SoundPath\") <= 255), "
-    "\"ErrorMessage\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"ErrorMessage\") <= 255), "
-    "\"LastTime\" DATETIME, "
-    "\"Interval\" INTEGER16 CONSTRAINT qb_range CHECK (\"Interval\" BETWEEN -32768 AND 32767), "
-    "\"StartTime\" DATETIME, \"EndTime\" DATETIME";
+using reference::Statement;
 
-const char* const kOccurrenceHead =
-    "\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "\"TaskID\" LONG CONSTRAINT qb_range CHECK (\"TaskID\" BETWEEN -2147483648 AND 2147483647), "
-    "\"BasedID\" LONG CONSTRAINT qb_range CHECK (\"BasedID\" BETWEEN -2147483648 AND 2147483647), "
-    "\"PreviousID\" LONG CONSTRAINT qb_range CHECK (\"PreviousID\" BETWEEN -2147483648 AND 2147483647), "
-    "\"Type\" INTEGER16 CONSTRAINT qb_range CHECK (\"Type\" BETWEEN -32768 AND 32767), "
-    "\"Line\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"Line\") <= 255), "
-    "\"Minutes\" INTEGER16 CONSTRAINT qb_range CHECK (\"Minutes\" BETWEEN -32768 AND 32767), "
-    "\"Time\" DATETIME, \"Day\" INTEGER16 CONSTRAINT qb_range CHECK (\"Day\" BETWEEN -32768 AND 32767), "
-    "\"Note\" LONGTEXT COLLATE NOCASE, \"Missed\" BOOLEAN NOT NULL DEFAULT 0, \"EventTime\" DATETIME, "
-    "\"ExecutedTime\" DATETIME, \"PlannedTime\" DATETIME, ";
-
-const char* const kTaskHead =
-    "\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "\"BasedID\" LONG CONSTRAINT qb_range CHECK (\"BasedID\" BETWEEN -2147483648 AND 2147483647), "
-    "\"PreviousID\" LONG CONSTRAINT qb_range CHECK (\"PreviousID\" BETWEEN -2147483648 AND 2147483647), "
-    "\"Type\" INTEGER16 CONSTRAINT qb_range CHECK (\"Type\" BETWEEN -32768 AND 32767), "
-    "\"Line\" TEXT(255) COLLATE NOCASE CONSTRAINT qb_size CHECK (length(\"Line\") <= 255), "
-    "\"Minutes\" INTEGER16 CONSTRAINT qb_range CHECK (\"Minutes\" BETWEEN -32768 AND 32767), "
-    "\"Time\" DATETIME, \"Day\" INTEGER16 CONSTRAINT qb_range CHECK (\"Day\" BETWEEN -32768 AND 32767), "
-    "\"Note\" LONGTEXT COLLATE NOCASE, \"Done\" BOOLEAN NOT NULL DEFAULT 0, "
-    "\"Active\" BOOLEAN NOT NULL DEFAULT TRUE, "
-    "\"Created\" DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')), ";
-
-const char* const kIndexes[] = {
-    "CREATE INDEX TasksLog_EmptyInterval ON TasksLog (Interval) WHERE Interval IS NULL",
-    "CREATE INDEX TasksLog_EventTask ON TasksLog (EventTime, TaskID)",
-    "CREATE INDEX TasksLog_ExecutedTime ON TasksLog (ExecutedTime, ID)",
-    "CREATE INDEX TasksShow_EmptyInterval ON TasksShow (Interval) WHERE Interval IS NULL",
-    "CREATE INDEX TasksShow_EventTask ON TasksShow (EventTime, TaskID)",
-    "CREATE INDEX Tasks_ActiveSchedules ON Tasks (ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, "
-    "BeforeValue, SpecifiedTime, Interval, StartTime, EndTime, LastTime, Active) WHERE Active <> 0",
-    "CREATE INDEX Tasks_Done ON Tasks (ID, Done) WHERE Done <> 0",
-    "CREATE INDEX Tasks_EmptyInterval ON Tasks (Interval) WHERE Interval IS NULL",
-};
-
-// The statements of the recording, as the program writes them.
-const char* const kCopiedColumns =
-    "(TaskID, BasedID, PreviousID, Type, Line, Minutes, Time, Day, Note, EventTime, ExecutedTime, PlannedTime, Missed, "
-    "PlannedOptions, BeforeType, BeforeValue, SpecifiedTime, AcionType, TaskObjectIsFile, TaskActionIsRun, "
-    "TaskAskBeforeAction, TaskObjectPath, EmailAskBeforeAction, EmailDefaultSettings, EmailSMTPServer, EmailPort, "
-    "EmailSender, EmailRecipient, EmailSubject, EmailMessage, EmailPriority, EmailFormat, EmailAuthentication, "
-    "EmailUserName, EmailPassword, SoundType, SoundPath, Interval, StartTime, EndTime) SELECT ID, BasedID, "
-    "PreviousID, Type, Line, Minutes, Time, Day, Note, ?, ?, ?, ?, PlannedOptions, BeforeType, BeforeValue, "
-    "SpecifiedTime, AcionType, coalesce(TaskObjectIsFile, 0), coalesce(TaskActionIsRun, 0), "
-    "coalesce(TaskAskBeforeAction, 0), TaskObjectPath, coalesce(EmailAskBeforeAction, 0), "
-    "coalesce(EmailDefaultSettings, 0), EmailSMTPServer, EmailPort, EmailSender, EmailRecipient, EmailSubject, "
-    "EmailMessage, EmailPriority, EmailFormat, coalesce(EmailAuthentication, 0), EmailUserName, ";
-const std::string kCopyToShow = std::string("INSERT INTO TasksShow ") + kCopiedColumns +
-                                "EmailPassword, SoundType, SoundPath, Interval, StartTime, EndTime FROM Tasks WHERE ID = ?";
-const std::string kCopyToLog = std::string("INSERT INTO TasksLog ") + kCopiedColumns +
-                               "NULL, SoundType, SoundPath, Interval, StartTime, EndTime FROM Tasks WHERE ID = ?";
-const char* const kMarkFired = "UPDATE Tasks SET LastTime = ?, Done = CASE WHEN ? THEN 1 ELSE Done END WHERE ID = ?";
-const char* const kHold = "INSERT OR REPLACE INTO DueClaims (ID, Holder, Claimed) VALUES (?, ?, ?)";
-const char* const kRecorded =
-    "SELECT 1 FROM TasksLog WHERE TaskID = ?1 AND EventTime = ?2 UNION ALL "
-    "SELECT 1 FROM TasksShow WHERE TaskID = ?1 AND EventTime = ?2 LIMIT 1";
 const char* const kActiveSchedules =
     "SELECT ID, Type, Line, Minutes, Time, Day, PlannedOptions, BeforeType, BeforeValue, SpecifiedTime, Interval, "
     "StartTime, EndTime, LastTime FROM Tasks WHERE Active <> 0";
 // A process's name, as the program writes a holder.
 const char* const kHolder = "0123456789abcdef0123456789abcdef|01234567-89ab-cdef-0123-456789abcdef|pid:[4026531836]|4242|123456";
 
-void check(int rc, sqlite3* db, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw std::runtime_error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
-}
-
-/// One prepared statement, reset after each run.
-class Statement {
-public:
-    Statement(sqlite3* db, const std::string& sql) : db_(db) {
-        check(sqlite3_prepare_v3(db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement_, nullptr), db,
-              sql.c_str());
-    }
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int index, long long value) {
-        sqlite3_bind_int64(statement_, index, value);
-        return *this;
-    }
-    Statement& bind(int index, const std::string& text) {
-        sqlite3_bind_text(statement_, index, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int index, const char* text) {
-        sqlite3_bind_text(statement_, index, text, -1, SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bindNull(int index) {
-        sqlite3_bind_null(statement_, index);
-        return *this;
-    }
-    bool step() {
-        const int rc = sqlite3_step(statement_);
-        check(rc, db_, sqlite3_sql(statement_));
-        return rc == SQLITE_ROW;
-    }
-    /// Runs it to its end, reading every column of every row as the program's reader does.
-    long long readAll() {
-        long long rows = 0;
-        while (step()) {
-            ++rows;
-            for (int column = 0; column < sqlite3_column_count(statement_); ++column) readColumn(column);
-        }
-        reset();
-        return rows;
-    }
-    void run() {
-        while (step()) {
-        }
-        reset();
-    }
-    void reset() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    sqlite3_stmt* get() const { return statement_; }
-
-private:
-    void readColumn(int column) {
-        switch (sqlite3_column_type(statement_, column)) {
-        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(statement_, column)); break;
-        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(statement_, column)); break;
-        case SQLITE_TEXT:
-            benchmark::DoNotOptimize(sqlite3_column_text(statement_, column));
-            benchmark::DoNotOptimize(sqlite3_column_bytes(statement_, column));
-            break;
-        default: break;
-        }
-    }
-
-    sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
-};
-
 /// A task database of the program's layout in a folder of its own, connected as the program
 /// connects it.
 class TaskDatabase {
 public:
     TaskDatabase() {
-        char folder[] = "/tmp/qbreference.XXXXXX";
-        const char* made = ::mkdtemp(folder);
-        if (made == nullptr) throw std::runtime_error("no temporary folder");
-        folder_ = made;
-        const std::string path = folder_ + "/bench.qlby";
-        check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                              nullptr),
-              db_, "open");
-        sqlite3_busy_timeout(db_, 2000);
-        exec("PRAGMA cache_size = -15360");
-        exec("PRAGMA journal_mode = DELETE");
-        exec("PRAGMA synchronous = FULL");
-        exec("PRAGMA application_id = 1363952217");
-        exec("CREATE TABLE \"Options\" (\"FirstDayOfWeek\" LONG)");
-        exec("CREATE TABLE \"WorkTime\" (\"LastTime\" DATETIME)");
-        exec(std::string("CREATE TABLE \"TasksLog\" (") + kOccurrenceHead + kTaskColumns + ")");
-        exec(std::string("CREATE TABLE \"TasksShow\" (") + kOccurrenceHead + kTaskColumns + ")");
-        exec(std::string("CREATE TABLE \"Tasks\" (") + kTaskHead + kTaskColumns + ")");
-        exec("CREATE TABLE \"AccessMode\" (\"FullPW\" TEXT(255), \"ReadOnlyPW\" TEXT(255), "
-             "\"DefaultIsFull\" BOOLEAN NOT NULL DEFAULT TRUE)");
-        exec("CREATE TABLE DueClaims (ID INTEGER PRIMARY KEY, Holder TEXT NOT NULL, Claimed DATETIME NOT NULL)");
-        exec("CREATE TABLE DueClaimWatchers (Watcher TEXT PRIMARY KEY, Renewed DATETIME NOT NULL)");
-        for (const char* index : kIndexes) exec(index);
+        connection_.exec(reference::kProgramCacheSql);
+        reference::createTaskDatabase(connection_);
     }
-    ~TaskDatabase() {
-        sqlite3_close_v2(db_);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    TaskDatabase(const TaskDatabase&) = delete;
-    TaskDatabase& operator=(const TaskDatabase&) = delete;
 
-    void exec(const std::string& sql) const { check(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), db_, sql.c_str()); }
-    sqlite3* get() const { return db_; }
+    void exec(const std::string& sql) const { connection_.exec(sql); }
+    sqlite3* get() const { return connection_.handle(); }
 
 private:
-    std::string folder_;
-    sqlite3* db_ = nullptr;
+    reference::Folder folder_;
+    reference::Connection connection_{folder_.file("bench.qlby"), true};
 };
 
 /// A date as the program stores it.
@@ -245,33 +60,6 @@ std::string stored(int year, int month, int day, int hour, int minute, int secon
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
     return text;
 }
-
-/// The recording of one occurrence of task `id`, as the program's recording runs it.
-class Recording {
-public:
-    explicit Recording(sqlite3* db)
-        : db_(db), markFired_(db, kMarkFired), toShow_(db, kCopyToShow), hold_(db, kHold), toLog_(db, kCopyToLog) {}
-
-    void record(long long id, const std::string& event, const std::string& executed, const std::string& planned,
-                bool missed, bool done, const std::string& now) {
-        markFired_.bind(1, now).bind(2, done ? 1 : 0).bind(3, id).run();
-        bindOccurrence(toShow_, id, event, executed, planned, missed).run();
-        hold_.bind(1, sqlite3_last_insert_rowid(db_)).bind(2, std::string(kHolder)).bind(3, now).run();
-        bindOccurrence(toLog_, id, event, executed, planned, missed).run();
-    }
-
-private:
-    static Statement& bindOccurrence(Statement& copy, long long id, const std::string& event,
-                                     const std::string& executed, const std::string& planned, bool missed) {
-        copy.bind(1, event).bind(2, executed);
-        if (planned.empty()) copy.bindNull(3);
-        else copy.bind(3, planned);
-        return copy.bind(4, missed ? 1 : 0).bind(5, id);
-    }
-
-    sqlite3* db_;
-    Statement markFired_, toShow_, hold_, toLog_;
-};
 
 // --- the catch-up ---------------------------------------------------------------------------
 
@@ -300,14 +88,13 @@ void BM_Reference_CatchUp(benchmark::State& state) {
         sqlite3* db = file->get();
         {
             Statement fill(db, kCatchUpTasks);
-            fill.bind(1, tasks).bind(2, lastFired).run();
+            fill.integer(1, tasks).text(2, lastFired).run();
         }
         Statement anyActive(db, "SELECT ID FROM Tasks WHERE Active <> 0 LIMIT 1");
         Statement schedules(db, kActiveSchedules);
-        Statement recorded(db, kRecorded);
-        Recording recording(db);
+        reference::Recording recording(db, kHolder);
         state.ResumeTiming();
-        anyActive.readAll();
+        anyActive.run();
         file->exec("BEGIN IMMEDIATE");
         // Every task's schedule read; each has an occurrence missed, which is not recorded yet:
         // looked for as the row is read.
@@ -320,7 +107,7 @@ void BM_Reference_CatchUp(benchmark::State& state) {
             // A minute of the year offline, spread as the tasks' schedules spread them.
             events.push_back(stored(2024, 1 + int(id * 7 % 12), 1 + int(id % 28), int(id % 24), int(id % 60)));
             found.push_back(id);
-            recorded.bind(1, id).bind(2, events.back()).readAll();
+            recording.recorded(id, events.back());
         }
         schedules.reset();
         for (size_t first = 0; first < found.size(); first += kTasksPerStretch) {
@@ -338,7 +125,7 @@ void BM_Reference_CatchUp(benchmark::State& state) {
 }
 BENCHMARK(BM_Reference_CatchUp)
     ->ArgsProduct({{10000, 100000}, {1}})
-    ->Iterations(std::getenv("QB_BENCH_BRIEF") ? 1 : 3)
+    ->Iterations(benchsupport::iterations(3))
     ->Unit(benchmark::kMillisecond);
 
 // --- the recording pass ---------------------------------------------------------------------
@@ -370,16 +157,17 @@ void addPassTask(Statement& add, int i, bool due) {
         default: time = "2030-01-01 09:00:00"; break;
         }
     }
-    add.bind(1, "2024-05-05 00:00:00").bind(2, type).bind(3, interval).bind(4, "2024-01-01 00:00:00").bind(5, planned);
-    add.bind(6, i % 5).bind(7, 1 + i % 2).bind(8, "Reminder number " + std::to_string(i)).bind(9, time);
-    if (line == nullptr) add.bindNull(10);
-    else add.bind(10, line);
-    if (end == nullptr) add.bindNull(11);
-    else add.bind(11, end);
-    if (minutes < 0) add.bindNull(12);
-    else add.bind(12, minutes);
-    if (day < 0) add.bindNull(13);
-    else add.bind(13, day);
+    const std::string note = "Reminder number " + std::to_string(i);
+    add.text(1, "2024-05-05 00:00:00").integer(2, type).integer(3, interval).text(4, "2024-01-01 00:00:00");
+    add.integer(5, planned).integer(6, i % 5).integer(7, 1 + i % 2).text(8, note).text(9, time);
+    if (line == nullptr) add.null(10);
+    else add.text(10, line);
+    if (end == nullptr) add.null(11);
+    else add.text(11, end);
+    if (minutes < 0) add.null(12);
+    else add.integer(12, minutes);
+    if (day < 0) add.null(13);
+    else add.integer(13, day);
     add.run();
 }
 
@@ -400,22 +188,21 @@ void BM_Reference_CheckPass(benchmark::State& state) {
     std::vector<long long> due;
     for (int i = 0; dueEvery > 0 && i < tasks; i += dueEvery) due.push_back(i + 1);
     Statement version(db, "PRAGMA data_version");
-    Statement recorded(db, kRecorded);
-    Recording recording(db);
+    reference::Recording recording(db, kHolder);
     // 500 minutes from 09:00 on 6 May 2024, as the benchmark's passes.
     int minute = 9 * 60;
     for (auto _ : state) {
         const std::string event = stored(2024, 5, 6, minute / 60, minute % 60);
         const std::string now = stored(2024, 5, 6, minute / 60, minute % 60, 5);
         // A minute with nothing due looks whether another program changed the file, and no more.
-        version.readAll();
+        version.run();
         ++minute;
         if (due.empty()) continue;
         file.exec("BEGIN IMMEDIATE");
-        version.readAll();
+        version.run();
         file.exec("SAVEPOINT qb_level_2");
         for (const long long id : due) {
-            recorded.bind(1, id).bind(2, event).readAll();
+            recording.recorded(id, event);
             recording.record(id, event, now, event, false, false, now);
         }
         file.exec("RELEASE qb_level_2");
@@ -428,7 +215,7 @@ BENCHMARK(BM_Reference_CheckPass)
     ->Args({100000, 10, 0})
     ->Args({1000, 10, 1})
     ->Args({10000, 10, 1})
-    ->Iterations(std::getenv("QB_BENCH_BRIEF") ? 1 : 500)
+    ->Iterations(benchsupport::iterations(500))
     ->Unit(benchmark::kMillisecond);
 
 // --- the history ---------------------------------------------------------------------------
@@ -460,7 +247,7 @@ TaskDatabase& historyOf(int rows) {
         file = std::make_unique<TaskDatabase>();
         file->exec(kEditorTasks);
         Statement fill(file->get(), kHistoryRows);
-        fill.bind(1, rows).run();
+        fill.integer(1, rows).run();
         held = rows;
     }
     return *file;
@@ -473,12 +260,12 @@ void BM_Reference_ShowAllHistory(benchmark::State& state) {
                    "SELECT ID, Type, Note, PlannedOptions, AcionType, TaskActionIsRun, TaskObjectPath, EmailSubject, "
                    "EmailMessage, SoundType, SoundPath, EventTime, ExecutedTime, PlannedTime FROM TasksLog");
     for (auto _ : state) {
-        count.readAll();
-        benchmark::DoNotOptimize(rows.readAll());
+        count.run();
+        benchmark::DoNotOptimize(rows.run());
     }
 }
 BENCHMARK(BM_Reference_ShowAllHistory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->Iterations(std::getenv("QB_BENCH_BRIEF") ? 1 : 3);
+    ->Iterations(benchsupport::iterations(3));
 
 // The search bar's filter: each row's preview made by the database (the default sound bound
 // to ?1), every row read.
@@ -495,12 +282,12 @@ void BM_Reference_HistoryFilter(benchmark::State& state) {
     TaskDatabase& file = historyOf(int(state.range(0)));
     Statement previews(file.get(), kPreviews);
     for (auto _ : state) {
-        previews.bind(1, "/usr/share/quillaby/Sounds/sound_01.mp3");
-        benchmark::DoNotOptimize(previews.readAll());
+        previews.text(1, "/usr/share/quillaby/Sounds/sound_01.mp3");
+        benchmark::DoNotOptimize(previews.run());
     }
 }
 BENCHMARK(BM_Reference_HistoryFilter)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->Iterations(std::getenv("QB_BENCH_BRIEF") ? 1 : 3);
+    ->Iterations(benchsupport::iterations(3));
 
 }  // namespace
 
