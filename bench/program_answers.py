@@ -14,16 +14,18 @@ with the processor time the program took meanwhile (which a loaded machine stret
 """
 
 import os
-import socket
 import sqlite3
 import statistics
 import subprocess
 import sys
 import time
 
+# The process tests' helpers: the request to the running copy, the click into a list.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "program"))
+import program_test as program  # noqa: E402
+
 PROGRAM = os.environ["QB_PROGRAM"]
 DATABASE = os.path.join(os.environ["XDG_DOCUMENTS_DIR"], "Quillaby", "reminders.qlby")
-SOCKET = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quillaby.socket")
 SETTINGS = os.path.join(os.environ["XDG_CONFIG_HOME"], "Quillaby", "Quillaby.conf")
 RUNS = int(os.environ.get("QB_RUNS", "3"))
 # No wait here is a measure: each only ends a run that failed.
@@ -39,22 +41,8 @@ def wait_until(predicate, what):
 
 
 def answered(request):
-    """True when the program answered `request` (a "show" with "shown", anything else by closing
-    the connection without a word, which leaves its window and keyboard focus as they are)."""
-    try:
-        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
-            client.settimeout(GIVE_UP)
-            client.connect(SOCKET)
-            client.sendall(request)
-            answer = b""
-            while not answer.endswith(b"\n"):
-                part = client.recv(64)
-                if not part:
-                    break
-                answer += part
-        return answer == (b"shown\n" if request == b"show\n" else b"")
-    except (FileNotFoundError, ConnectionRefusedError, ConnectionResetError):
-        return False
+    """program.answered(), waiting for an answer as long as any wait here."""
+    return program.answered(request, GIVE_UP)
 
 
 def start():
@@ -92,15 +80,6 @@ def make_database():
     process = start()
     wait_until(lambda: os.path.exists(DATABASE) and answered(b"show\n"), "first run")
     stop(process)
-
-
-def click_list(window):
-    """A click in the middle of the window lands in its list: the keys go there from then on."""
-    shown = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True).stdout
-    geometry = dict(line.split("=", 1) for line in shown.split())
-    subprocess.run(["xdotool", "mousemove", "--sync", "--window", window, str(int(geometry["WIDTH"]) // 2),
-                    str(int(geometry["HEIGHT"]) * 2 // 3)], check=True)
-    subprocess.run(["xdotool", "click", "1"], check=True)
 
 
 def cpu_seconds(process):
@@ -153,7 +132,7 @@ def show_all(rows):
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "100", "ctrl+Tab", "ctrl+Tab", "ctrl+Tab"],
                        check=True)
-        click_list(window)
+        program.click_list(window)
         subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "100", "shift+F10", "Up"], check=True)
         used = cpu_seconds(process)
         subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)

@@ -18,7 +18,6 @@ loaded machine). Every wait polls with a time-out; nothing sleeps for a fixed ti
 
 import datetime
 import os
-import socket
 import sqlite3
 import subprocess
 import sys
@@ -28,7 +27,6 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import program_test as program  # noqa: E402  the shared starts, waits and the first run
 
-SOCKET = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quillaby.socket")
 SETTINGS = os.path.join(os.environ["XDG_CONFIG_HOME"], "Quillaby", "Quillaby.conf")
 STORED = program.STORED
 # How long a request waits for the program's answer on a quiet machine before it counts as not
@@ -41,34 +39,15 @@ PEAK_BOUND = 300
 
 
 def answer_time(request=b"show\n", timeout=ANSWER_WAIT):
-    """Seconds until the running copy answers the request a later start sends ("show"), or with
-    another request, until it turns the request away (it closes the connection once it read a
-    line it does not know: its window, and so the keyboard focus, stay as they are). `timeout`
-    as for program.wait_until()."""
+    """Seconds until the running copy answers `request` (program.answered): the one a later
+    start sends ("show") by default. `timeout` as for program.wait_until()."""
     timeout *= program.LOADED
     begun = time.monotonic()
-    while True:
-        try:
-            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
-                client.settimeout(timeout)
-                client.connect(SOCKET)
-                client.sendall(request)
-                answer = b""
-                while not answer.endswith(b"\n"):
-                    try:
-                        part = client.recv(64)
-                    except ConnectionResetError:
-                        part = b""
-                    if not part:
-                        break
-                    answer += part
-            if answer == (b"shown\n" if request == b"show\n" else b""):
-                return time.monotonic() - begun
-        except (FileNotFoundError, ConnectionRefusedError):
-            pass  # not listening yet
+    while not program.answered(request, timeout):
         if time.monotonic() - begun > timeout:
             raise AssertionError("no answer within %ss" % timeout)
         time.sleep(0.05)
+    return time.monotonic() - begun
 
 
 class Answers:
@@ -166,7 +145,7 @@ def large_history():
     # the search bar is typed into.
     answers = Answers(PING)
     program.press(window, "ctrl+Tab", "ctrl+Tab", "ctrl+Tab")
-    click_list(window)
+    program.click_list(window)
     program.press(window, "shift+F10", "Up", "Return")
     settle()
     # The last row, reached with Ctrl+End, chosen by opening its menu (Escape closes it again),
@@ -180,7 +159,7 @@ def large_history():
     subprocess.run(["xdotool", "type", "--delay", "50", "ntry 12345"], check=True)
     program.press(window, "Return")
     settle()
-    click_list(window)
+    program.click_list(window)
     program.press(window, "Home", "Delete")
     program.wait_until(lambda: program.count("TasksLog") == rows - 2, 60, "the filtered list's first row to be deleted")
     left = [note for (note,) in program.query("SELECT Note FROM TasksLog WHERE Note LIKE '%ntry 12345%'")]
@@ -202,16 +181,6 @@ def peak_resident(process):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1]) // 1024
     raise AssertionError("no VmHWM for the program")
-
-
-def click_list(window):
-    """A click in the middle of the window lands in its list (on a row or below the rows): the
-    keys go to the list from then on."""
-    shown = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True).stdout
-    geometry = dict(line.split("=", 1) for line in shown.split())
-    subprocess.run(["xdotool", "mousemove", "--sync", "--window", window, str(int(geometry["WIDTH"]) // 2),
-                    str(int(geometry["HEIGHT"]) * 2 // 3)], check=True)
-    subprocess.run(["xdotool", "click", "1"], check=True)
 
 
 if __name__ == "__main__":

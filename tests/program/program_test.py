@@ -28,6 +28,7 @@ import datetime
 import glob
 import os
 import signal
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -38,6 +39,7 @@ SCRATCH = os.environ.get("QB_SCRATCH", "/tmp")
 DATA_FOLDER = os.path.join(os.environ["XDG_DOCUMENTS_DIR"], "Quillaby")
 DATABASE = os.path.join(DATA_FOLDER, "reminders.qlby")
 LOCK = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quillaby.lock")
+SOCKET = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quillaby.socket")
 STORED = "%Y-%m-%d %H:%M:%S"
 FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + [""])[0]
 
@@ -83,6 +85,31 @@ def window_names():
 
 def has_window(name):
     return name in window_names()
+
+
+def answered(request, timeout):
+    """True when the running copy answered `request` (a line): "show", the request a later start
+    sends, with "shown"; anything else by closing the connection without a word once it read the
+    line, which leaves its window and keyboard focus as they are. False when no copy listens yet;
+    a copy that takes the request but gives no answer within `timeout` seconds raises
+    socket.timeout."""
+    try:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
+            client.settimeout(timeout)
+            client.connect(SOCKET)
+            client.sendall(request)
+            answer = b""
+            while not answer.endswith(b"\n"):
+                try:
+                    part = client.recv(64)
+                except ConnectionResetError:
+                    part = b""  # closed as well
+                if not part:
+                    break
+                answer += part
+    except (FileNotFoundError, ConnectionRefusedError, ConnectionResetError):
+        return False
+    return answer == (b"shown\n" if request == b"show\n" else b"")
 
 
 def start(fake_start=None, clock_file=None, arguments=(), environment=None, preexec_fn=None):
@@ -243,6 +270,13 @@ def window_size(window):
 def click_in_window(window, x, y):
     subprocess.run(["xdotool", "mousemove", "--sync", "--window", window, str(x), str(y)], check=True)
     subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def click_list(window):
+    """A click in the middle of the main window lands in its list (on a row or below the rows):
+    the keys go to the list from then on."""
+    width, height = window_size(window)
+    click_in_window(window, width // 2, height * 2 // 3)
 
 
 def remind_later():
