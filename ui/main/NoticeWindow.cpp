@@ -6,6 +6,7 @@
 #include "ui/main/WindowsApart.h"
 #include "ui/main/mCommonWindows.h"
 
+#include "runtime/controls/DesktopPopups.h"
 #include "runtime/controls/DialogKeys.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/os/Screens.h"
@@ -31,6 +32,19 @@ constexpr int kWidth = 440;
 
 QRect workArea() { return os::services().screens().primary().workArea; }
 
+/// Where the desktop popups stand now: they stand above every window, so a notice under them
+/// would be read only in part.
+QRect popupColumn() {
+    QRect column;
+    if (gForm1 == nullptr) return column;
+    const controls::DesktopPopups& popups = gForm1->PopupControl1;
+    for (int i = 0; i < popups.count(); ++i) {
+        const controls::DesktopPopup& popup = popups.place(i);
+        if (popup.state() != controls::PopupState::Closed && !popup.isAside()) column |= popup.popupGeometry();
+    }
+    return column;
+}
+
 }  // namespace
 
 void NoticeWindow::tell(const Notice& notice) {
@@ -52,8 +66,8 @@ void NoticeWindow::takeBack(const storage::NoticeKey& key) {
 
 NoticeWindow* NoticeWindow::shown() { return gNoticeWindow.data(); }
 
-void NoticeWindow::keepClearOfProgress() {
-    if (gNoticeWindow != nullptr && gNoticeWindow->isVisible()) gNoticeWindow->standClearOfProgress();
+void NoticeWindow::keepClear() {
+    if (gNoticeWindow != nullptr && gNoticeWindow->isVisible()) gNoticeWindow->standClear();
 }
 
 NoticeWindow::NoticeWindow()
@@ -171,21 +185,29 @@ void NoticeWindow::fitToNotices() {
     // Grown by a notice: still inside the screen's work area, and clear of the progress window.
     const QRect onScreen = os::clampOntoScreens(frameGeometry(), os::services().screens().screens());
     if (onScreen.topLeft() != frameGeometry().topLeft()) move(onScreen.topLeft());
-    standClearOfProgress();
+    standClear();
 }
 
 void NoticeWindow::placeOnScreen() {
     const QRect work = workArea();
     const QRect centred(work.center() - QPoint(width() / 2, height() / 2), size());
     move(os::clampOntoScreens(centred, os::services().screens().screens()).topLeft());
-    standClearOfProgress();
+    standClear();
 }
 
-void NoticeWindow::standClearOfProgress() {
-    const QWidget* progress = UpgradeProgressWindow::shown();
-    if (progress == nullptr) return;
+void NoticeWindow::standClear() {
     const QRect frame = frameOf(*this);
-    const QRect apart = placedApart(frame, frameOf(*progress), workArea());
+    const QWidget* progress = UpgradeProgressWindow::shown();
+    const QRect progressFrame = progress != nullptr ? frameOf(*progress) : QRect();
+    QRect apart = frame;
+    // The popups go on filling their column as reminders come; the progress window must stay
+    // whole in view, so it decides where the two cannot both be kept clear of.
+    const QRect popups = popupColumn();
+    if (!popups.isEmpty()) {
+        const QRect besidePopups = placedApart(frame, popups, workArea());
+        if (!progressFrame.isValid() || !besidePopups.intersects(progressFrame)) apart = besidePopups;
+    }
+    if (progressFrame.isValid()) apart = placedApart(apart, progressFrame, workArea());
     if (apart != frame) move(apart.topLeft());
 }
 

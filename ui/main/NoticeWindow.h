@@ -32,8 +32,9 @@ public:
     static void takeBack(const storage::NoticeKey& key);
     /// The notice window while it is open; nullptr otherwise.
     static NoticeWindow* shown();
-    /// The notice window, where it is open, steps aside from the upgrade's progress window.
-    static void keepClearOfProgress();
+    /// The notice window, where it is open, steps aside from the desktop popups and the
+    /// upgrade's progress window that were shown or moved since it took its place.
+    static void keepClear();
 
     ~NoticeWindow() override;
 
@@ -61,8 +62,9 @@ private:
     /// As tall as the newest notice needs, and the older ones up to a part of the screen.
     void fitToNotices();
     void placeOnScreen();
-    /// Moved where it covers nothing of the upgrade's progress window, when that is shown.
-    void standClearOfProgress();
+    /// Moved where it covers nothing of the upgrade's progress window, when that is shown, and,
+    /// where the screen has room for it, nothing of the desktop popups' column either.
+    void standClear();
     void setCaptions();
 
     NoticeList* list_;

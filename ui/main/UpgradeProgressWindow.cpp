@@ -26,15 +26,15 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
-        NoticeWindow::keepClearOfProgress();
+        NoticeWindow::keepClear();
     }
     void moveEvent(QMoveEvent* event) override {
         QWidget::moveEvent(event);
-        NoticeWindow::keepClearOfProgress();
+        NoticeWindow::keepClear();
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        NoticeWindow::keepClearOfProgress();
+        NoticeWindow::keepClear();
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Two of the program's windows that stand side by side without covering each other: the notice
-// window steps aside from the upgrade's progress window, whose bar and title stay in view.
+// window steps aside from the upgrade's progress window, whose bar and title stay in view, and
+// from the desktop popups, which stand above it.
 
 #include <QRect>
 

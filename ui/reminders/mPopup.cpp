@@ -6,6 +6,7 @@
 #include "ui/reminders/WindowsInUse.h"
 
 #include "ui/main/Form1.h"
+#include "ui/main/NoticeWindow.h"
 #include "ui/main/ThemeIcons.h"
 #include "ui/main/WindowOpeners.h"
 
@@ -221,6 +222,8 @@ bool ShowPopup(const PopupRequest& r) {
         popup.setPopupSize(QSize(reminders::kPopupWidth, reminders::kPopupHeight));
         ++gPopupShowings[size_t(index)];
         popup.show();
+        // Popups stand above every window: a notice they would cover steps aside.
+        mainwindow::NoticeWindow::keepClear();
         return true;
     });
 }

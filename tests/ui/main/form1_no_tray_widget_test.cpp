@@ -388,5 +388,40 @@ TEST_F(NoTray, TheNoticeWindowStandsClearOfTheUpgradesProgressWindow) {
     }
 }
 
+
+// The desktop popups stand above every window: the notice window steps aside from their column
+// where the screen has room, whichever of them shows first, so that no notice is read in part.
+TEST_F(NoTray, TheNoticeWindowStandsClearOfTheDesktopPopups) {
+    withoutDesktopServices();
+    Form1& window = load();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect work = os::services().screens().primary().workArea;
+    const auto popupColumn = [&] {
+        QRect column;
+        for (int i = 0; i < window.PopupControl1.count(); ++i)
+            if (window.PopupControl1.place(i).state() != controls::PopupState::Closed)
+                column |= window.PopupControl1.place(i).popupGeometry();
+        return column;
+    };
+    for (const bool popupsFirst : {true, false}) {
+        SCOPED_TRACE(popupsFirst ? "the popups first" : "the notice first");
+        if (popupsFirst) mPopup::ShowTestPopups(0, 0);
+        mMain::DisplayBalloon(lggDatabaseBusyTitle, lggDatabaseUpgrading.arg(db.path()), 2);
+        const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
+        ASSERT_FALSE(notices.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices->isVisible(); }));
+        if (!popupsFirst) mPopup::ShowTestPopups(0, 0);
+        QCoreApplication::processEvents();
+        const QRect column = popupColumn();
+        ASSERT_FALSE(column.isEmpty());
+        EXPECT_FALSE(notices->frameGeometry().intersects(column))
+            << "the notice at x " << notices->frameGeometry().x() << " + " << notices->frameGeometry().width()
+            << ", the popups from x " << column.x();
+        EXPECT_TRUE(work.contains(notices->frameGeometry()));
+        mPopup::CloseTestPopups();
+        delete notices;
+    }
+}
 }  // namespace
 }  // namespace maintest
