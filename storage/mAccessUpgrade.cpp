@@ -290,6 +290,25 @@ private:
 /// second for 200,000 history rows on an ordinary machine).
 constexpr qint64 kLongUpgradeRows = 100000;
 
+/// How many rows `table` holds at most: the span of its IDs. The window's thread asks this
+/// before every upgrade, and a count would read the whole table there (a quarter of a second
+/// for 400,000 history rows), while each end of the integer primary key is one descent of its
+/// b-tree. A single min() or max() per query is what SQLite answers from the b-tree's end:
+/// both in one SELECT would read every row. IDs are unique, so the span is never below the
+/// count; only a table whose IDs are sparse looks larger than it is, and its upgrade then runs
+/// on a thread of its own, which costs nothing but the progress window.
+qint64 rowsAtMost(const dao::Database& database, const QString& table) {
+    dao::Recordset ends = database.OpenRecordset(QStringLiteral("SELECT (SELECT MIN(ID) FROM %1) AS lowest, "
+                                                                "(SELECT MAX(ID) FROM %1) AS highest")
+                                                     .arg(table),
+                                                 dao::dbOpenSnapshot);
+    const vb::Variant lowest = ends.Value(u"lowest");
+    const vb::Variant highest = ends.Value(u"highest");
+    ends.Close();
+    if (lowest.isNull() || highest.isNull()) return 0;  // an empty table, whatever IDs it gave before
+    return qint64(highest.toDouble()) - qint64(lowest.toDouble()) + 1;
+}
+
 }  // namespace
 
 qint32 AddTableField() { return addFieldGroup(actionStep()); }
@@ -331,12 +350,7 @@ void RunUpgradeSteps() {
 bool UpgradeTakesLong() {
     if (!upgradeNeeded(gDatabase)) return false;
     qint64 rows = 0;
-    for (const QString& table : storage::schema::taskTablesInUpgradeOrder()) {
-        dao::Recordset count =
-            gDatabase.OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM ") + table, dao::dbOpenSnapshot);
-        rows += count.Value(u"n").toDouble();
-        count.Close();
-    }
+    for (const QString& table : storage::schema::taskTablesInUpgradeOrder()) rows += rowsAtMost(gDatabase, table);
     return rows >= kLongUpgradeRows;
 }
 

@@ -437,6 +437,53 @@ TEST_F(BackgroundUpgradeTest, ASecondLargeFileWaitsItsTurnAndTheWindowsThreadNev
     EXPECT_TRUE(messages.messages.empty());
 }
 
+// Whether an upgrade is long enough for a thread of its own is told from the ends of each task
+// table's IDs, where a count would read every row on the window's thread: the answer must be the
+// count's for the tables files really hold. The bound is 100,000 rows; the fixture's file adds 11
+// to each case's.
+TEST_F(UpgradeTest, AnUpgradeIsLongForAsManyRowsAsACountFinds) {
+    const auto rowsInto = [](const char* table, int rows) {
+        return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                              "INSERT INTO %1 (Type, Line) SELECT 0, '5' FROM n")
+            .arg(QLatin1String(table))
+            .arg(rows);
+    };
+    const QString history = rowsInto("TasksLog", 150000);
+    const QString emptied = QStringLiteral("DELETE FROM TasksLog");
+    const struct {
+        const char* name;
+        QStringList statements;
+        bool takesLong;
+    } cases[] = {
+        {"a large history", {history}, true},
+        {"a history emptied after many rows (the counter stays high)", {history, emptied}, false},
+        {"a history refilled after it was emptied", {history, emptied, rowsInto("TasksLog", 50000)}, false},
+        {"a history whose oldest rows were deleted", {history, "DELETE FROM TasksLog WHERE ID <= 60000"}, false},
+        {"a large history with rows deleted here and there", {history, "DELETE FROM TasksLog WHERE ID % 10 = 0"}, true},
+        {"just under the bound", {rowsInto("TasksLog", 99988)}, false},
+        {"at the bound", {rowsInto("TasksLog", 99989)}, true},
+        {"the three tables add up", {rowsInto("TasksShow", 60000), rowsInto("Tasks", 40000)}, true},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        const QString file = path(QStringLiteral("case%1.qlby").arg(++number));
+        buildOlderFile(file, kOlderLayouts[2]);
+        {
+            dao::Workspace workspace = dao::DBEngine::CreateWorkspace("", "admin", "");
+            dao::Database database = workspace.OpenDatabase(file);
+            for (const QString& statement : c.statements) database.Execute(statement);
+            database.Close();
+            workspace.Close();
+        }
+        gWorkspace = dao::DBEngine::CreateWorkspace("", "admin", "");
+        gWorkspaceOpen = true;
+        gDatabase = gWorkspace.OpenDatabase(file, false, true);
+        gDatabaseOpen = true;
+        EXPECT_EQ(mAccess::UpgradeTakesLong(), c.takesLong) << c.name;
+        resetConnectionState();
+    }
+}
+
 TEST_F(UpgradeTest, IndexesAreMadeForNewFilesAndAddedToEarlierOnes) {
     const QString activeSchedulesSql = "SELECT " + storage::schema::kScheduleColumns + " FROM Tasks WHERE " +
                                        storage::schema::kActiveTasksCondition;
