@@ -97,9 +97,7 @@ bool ensureRecord(const dao::Database& database, const QString& path, const std:
             database.Execute(QStringLiteral("ALTER TABLE DatabaseIdentity ADD COLUMN File TEXT(64)"));
         if (!ReadDatabaseIdentity(database).isEmpty()) return false;
     } else {
-        database.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS DatabaseIdentity "
-                                        "(Slot LONG PRIMARY KEY CHECK (Slot = 1), Identity TEXT(255) NOT NULL, "
-                                        "Path TEXT(255), File TEXT(64))"));
+        MakeIdentityTable(database);
     }
     // The single slot makes a second creation (another program connecting at the same moment)
     // keep the first identity instead of adding a second one.
@@ -140,6 +138,12 @@ QString ReadDatabaseIdentity(const dao::Database& database) {
     const QString identity = rs.Eof() ? QString() : rs.Value(u"Identity").toString();
     rs.Close();
     return identity;
+}
+
+void MakeIdentityTable(const dao::Database& database) {
+    database.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS DatabaseIdentity "
+                                    "(Slot LONG PRIMARY KEY CHECK (Slot = 1), Identity TEXT(255) NOT NULL, "
+                                    "Path TEXT(255), File TEXT(64))"));
 }
 
 QString ClaimDatabaseIdentity(const dao::Database& database, const QString& path) {

@@ -33,6 +33,12 @@ namespace storage {
 /// The identity stored in `database`; empty when the file has none yet. Reads only.
 QString ReadDatabaseIdentity(const dao::Database& database);
 
+/// Makes the table of the identity, empty, where the file has none (reads only where it has
+/// it). The upgrade of an older file makes it with the rest of the layout: the file's first
+/// writable connection after it then writes the identity's row alone, in one commit on the
+/// window's thread, where the table and the row would take two, each waiting for the disk.
+void MakeIdentityTable(const dao::Database& database);
+
 /// The identity of the writable `database`, the file at `path`, made the file's own as the
 /// header says: a file without one gets one; a file that is not the one its identity was made
 /// for gets a new one (its rows still name the secrets of the file it came from: the move of

@@ -7,6 +7,7 @@
 #include "runtime/os/UserInput.h"
 #include "runtime/vb/Clock.h"
 #include "storage/DatabaseAvailability.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/DueClaims.h"
 #include "storage/StorageMessages.h"
 #include "storage/StorageState.h"
@@ -242,7 +243,7 @@ void fillEmptyIntervals(const Target& target) {
 }
 
 /// The steps the whole upgrade tells of: the three field groups, the empty last times, two per
-/// table for the intervals, the read indexes and the claims' tables.
+/// table for the intervals, the read indexes, and the claims' and the identity's tables.
 int upgradeStepCount() {
     return 3 + 1 + 2 * int(storage::schema::taskTablesInUpgradeOrder().size()) + int(readIndexes().size()) + 1;
 }
@@ -265,6 +266,7 @@ void runSteps(Target& target) {
     fillEmptyIntervals(target);
     ensureReadIndexes(target);
     storage::MakeDueClaims(target.database);
+    storage::MakeIdentityTable(target.database);
     stepDone();
     upgrade.commit();
 }

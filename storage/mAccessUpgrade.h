@@ -26,10 +26,11 @@ qint32 AddTableField3();
 /// An empty Interval becomes 1; an empty StartTime of a repeating task is taken from Created.
 void Fix2();
 
-/// The five steps in their order, as every writable connection runs them, then the indexes and
-/// the table of claimed due reminders (storage/DueClaims.h) that earlier versions of the
-/// program did not make yet; in one transaction, however long it takes (no statement time
-/// bound). A file that is busy or cannot be written raises its error.
+/// The five steps in their order, as every writable connection runs them, then the indexes, the
+/// table of claimed due reminders (storage/DueClaims.h) and the empty table of the file's
+/// identity (storage/DatabaseIdentity.h) that earlier versions of the program did not make yet;
+/// in one transaction, however long it takes (no statement time bound). A file that is busy or
+/// cannot be written raises its error.
 void RunUpgradeSteps();
 
 /// True when the file of the program's connection needs the upgrade and holds so many rows that

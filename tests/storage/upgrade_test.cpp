@@ -10,6 +10,7 @@
 #include "runtime/dao/TableDefs.h"
 #include "storage/BackgroundUpgrade.h"
 #include "storage/DatabaseAvailability.h"
+#include "storage/DatabaseIdentity.h"
 #include "storage/TaskSchema.h"
 #include "storage/mAccessUpgrade.h"
 
@@ -108,6 +109,10 @@ TEST_F(UpgradeTest, EachOlderLayoutEndsWithTheLayoutOfANewFile) {
         connectTo(file);
         EXPECT_TRUE(mAccess::DatabaseIsOk());
         EXPECT_EQ(describeSchema(gDatabase), fresh);
+        // The upgrade makes the identity's table alone: the file carried no identity before
+        // this connection claimed one.
+        EXPECT_TRUE(storage::connectedDatabase().carriedNone);
+        EXPECT_FALSE(storage::connectedDatabase().identity.isEmpty());
         resetConnectionState();
     }
     EXPECT_TRUE(messages.messages.empty());
@@ -396,6 +401,7 @@ TEST_F(BackgroundUpgradeTest, ALargeFileIsUpgradedOnAConnectionOfItsOwnWhileTheP
     ASSERT_TRUE(connectAtStart(file)) << "the file is upgraded";
     EXPECT_FALSE(gDatabaseReadOnly);
     EXPECT_EQ(describeSchema(gDatabase), fresh);
+    EXPECT_TRUE(storage::connectedDatabase().carriedNone) << "the upgrade made no identity of its own";
     EXPECT_EQ(count(QStringLiteral("TasksLog")), kHistoryRows + 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TasksLog WHERE Interval IS NULL")).toLong(), 0);
     EXPECT_EQ(progress.endedFiles.size(), 1) << "upgraded once";
