@@ -1,9 +1,10 @@
 // The upgrade of large files of an older layout, as the program's thread meets it.
 //   BM_TwoUpgrades/<rows>: two task databases of an older layout with that many history rows,
 //   the second opened while the first is being brought up to date on its thread, each tried
-//   again every 100 ms until both are connected. Reported: longest_wait_ms, the longest the
-//   program's thread was held at once (a gap between two turns of a 5 ms timer, the connections'
-//   own tries included); the goal is a tenth of a second.
+//   again every 100 ms until both are connected, each try in a turn of the event loop of its
+//   own. Reported: longest_wait_ms, the longest the program's thread was held at once (a gap
+//   between two turns of a 5 ms timer, the connections' own tries included); the goal is a
+//   tenth of a second.
 
 #include "bench/BenchTasks.h"
 #include "bench/BriefRun.h"
@@ -73,8 +74,15 @@ void BM_TwoUpgrades(benchmark::State& state) {
         QObject::connect(&beat, &QTimer::timeout, [&] { longest = std::max(longest, sinceBeat.restart()); });
         sinceBeat.start();
         beat.start();
-        bool firstDone = connectOnce(first);
-        bool secondDone = connectOnce(second);
+        // The program makes one try in a turn of its event loop (the command that opens a file,
+        // or a tick): the beat has its turn between two tries, so that a gap is one try's wait
+        // and never two tries the program does not make together.
+        auto tryInItsOwnTurn = [](const QString& path) {
+            QCoreApplication::processEvents();
+            return connectOnce(path);
+        };
+        bool firstDone = tryInItsOwnTurn(first);
+        bool secondDone = tryInItsOwnTurn(second);
         QElapsedTimer sinceTry;
         sinceTry.start();
         QElapsedTimer total;
@@ -84,8 +92,8 @@ void BM_TwoUpgrades(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
             if (sinceTry.elapsed() < 100) continue;
             sinceTry.restart();
-            if (!firstDone) firstDone = connectOnce(first);
-            if (!secondDone) secondDone = connectOnce(second);
+            if (!firstDone) firstDone = tryInItsOwnTurn(first);
+            if (!secondDone) secondDone = tryInItsOwnTurn(second);
         }
         beat.stop();
     }
