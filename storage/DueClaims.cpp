@@ -164,6 +164,8 @@ bool DueClaimKeeper::upkeepDue(const QList<qint32>& listed, qint64 nowMs) const 
 ClaimsKept DueClaimKeeper::keepUp(const dao::Workspace& workspace, const dao::Database& database,
                                   const QList<qint32>& listed, vb::VbDate nowUtc, qint64 nowMs) {
     ClaimsKept kept;
+    // Read before rows that came back are removed again: those go as cameBack, once.
+    kept.closed = closedOf(database, listed, nowMs);
     if (!HasDueClaims(database)) return kept;
     // Something came due since the last look: the file is written in this minute anyway, and
     // what went stale meanwhile is let go with it (never on its own, in a minute at rest).
@@ -232,6 +234,24 @@ ClaimsKept DueClaimKeeper::keepUp(const dao::Workspace& workspace, const dao::Da
     return kept;
 }
 
+bool DueClaimKeeper::listedLookDue(qint64 nowMs) const {
+    return !lastListedLookMs_ || nowMs - *lastListedLookMs_ >= kListedLookMs || nowMs < *lastListedLookMs_;
+}
+
+QList<qint32> DueClaimKeeper::closedOf(const dao::Database& database, const QList<qint32>& listed, qint64 nowMs) {
+    lastListedLookMs_ = nowMs;
+    if (listed.isEmpty()) return {};
+    // Every open row's ID, read in one go from the key: one statement however long the list.
+    dao::Recordset rows = database.OpenRecordset(QStringLiteral("SELECT ID FROM TasksShow"), dao::dbOpenForwardOnly);
+    QSet<qint32> open;
+    for (; !rows.Eof(); rows.MoveNext()) open.insert(rows.Fields(0).Value().toLong());
+    rows.Close();
+    QList<qint32> closed;
+    for (const qint32 id : listed)
+        if (!open.contains(id)) closed.append(id);
+    return closed;
+}
+
 void DueClaimKeeper::CarriedOut(const dao::Database& database, qint32 id, vb::VbDate nowUtc) {
     HoldRecorded(database, id, nowUtc, kCarriedOutHolder);
 }
@@ -242,6 +262,7 @@ void DueClaimKeeper::forgetFile() {
     looked_.clear();
     lastKeptMs_.reset();
     lastUpkeepMs_.reset();
+    lastListedLookMs_.reset();
 }
 
 bool DueClaimKeeper::leftBehindAsWatched(qint32 id, const QString& holder, const QString& claimed,

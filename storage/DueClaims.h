@@ -60,6 +60,9 @@ inline constexpr qint64 kClaimRenewalMs = 60 * 1000;
 inline constexpr qint64 kUnclaimedTakenAfterMs = kClaimRenewalMs;
 /// A look that comes longer than this after the one before starts a watcher's counts afresh.
 inline constexpr qint64 kWatchGapMs = 2 * kClaimRenewalMs;
+/// How often a copy looks whether the rows it lists are still open in the file: a reminder that
+/// another copy acknowledged or postponed leaves this copy's popups within seconds.
+inline constexpr qint64 kListedLookMs = 2000;
 /// How long the mark of a row carried out is kept.
 inline constexpr qint64 kCarriedOutKeptSeconds = 30LL * 24 * 60 * 60;
 /// The holder of a row that was carried out and removed.
@@ -92,6 +95,9 @@ enum class Claim {
 struct ClaimsKept {
     QList<qint32> takenOver;  ///< rows whose holder was gone, or nobody's: this copy holds them now
     QList<qint32> cameBack;   ///< rows carried out before, back in the file: removed again
+    /// Rows listed here that are no longer open in the file: another copy acknowledged or
+    /// postponed them, or they were removed.
+    QList<qint32> closed;
 };
 
 /// What a copy watched of one claim or mark: how it looked, and since when (steady clock).
@@ -118,8 +124,16 @@ public:
     /// that nobody held for a minute), removes the rows that came back, keeps this copy's mark
     /// while it watches a holder it cannot see, and renews this copy's claims while another
     /// copy watches them; in one transaction, which writes nothing when none of that is needed.
+    /// Finds the listed rows that are no longer open as well (closedOf).
     ClaimsKept keepUp(const dao::Workspace& workspace, const dao::Database& database, const QList<qint32>& listed,
                       vb::VbDate nowUtc, qint64 nowMs);
+
+    /// True when the rows this copy lists want a look whether they are still open: a few
+    /// seconds have passed since the last.
+    bool listedLookDue(qint64 nowMs) const;
+    /// The rows of `listed` that are no longer open in the file, in one short read (no
+    /// transaction of its own; nothing read when nothing is listed).
+    QList<qint32> closedOf(const dao::Database& database, const QList<qint32>& listed, qint64 nowMs);
 
     /// Row `id` was carried out and is removed: its claim stays as the mark of it. Nothing
     /// when the file has no claims' table.
@@ -147,6 +161,7 @@ private:
     QSet<qint32> looked_;
     std::optional<qint64> lastKeptMs_;
     std::optional<qint64> lastUpkeepMs_;
+    std::optional<qint64> lastListedLookMs_;
 };
 
 }  // namespace storage

@@ -330,3 +330,41 @@ TEST_F(Claims, ARowThatComesBackAfterItWasCarriedOutIsRemovedNotCarriedOut) {
 }
 
 }  // namespace
+
+// Another copy acknowledges, postpones or removes rows that this copy lists: the short look
+// between the minute's upkeeps finds them, and so does the upkeep itself. Rows still open are
+// not closed whoever holds them, nor is a row that came back after it was carried out (it is
+// removed again, once, as such), nor a row this copy never listed.
+TEST_F(Claims, ListedRowsThatAnotherCopyClosedAreFoundWithinSeconds) {
+    const qint32 acknowledged = addDue();
+    const qint32 postponed = addDue();
+    const qint32 heldThere = addDue();
+    const qint32 nobodys = addDue();
+    const qint32 back = addDue();
+    const qint32 unlisted = addDue();
+    ASSERT_EQ(elsewhere.claim(workspace, db, heldThere, utc(9, 0), 0), Claim::Ours);
+    const QList<qint32> listed{acknowledged, postponed, heldThere, nobodys, back};
+    EXPECT_TRUE(here.keepUp(workspace, db, listed, utc(9, 0), 0).closed.isEmpty()) << "all open";
+
+    const auto remove = [this](qint32 id) {
+        db.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
+    };
+    remove(acknowledged);
+    storage::DueClaimKeeper::CarriedOut(db, acknowledged, utc(9, 0));
+    remove(postponed);  // a postponed reminder is a task again, its row gone
+    remove(unlisted);
+    remove(back);
+    storage::DueClaimKeeper::CarriedOut(db, back, utc(9, 0));
+    addDue(back);
+
+    const QList<qint32> closedElsewhere{acknowledged, postponed};
+    EXPECT_FALSE(here.listedLookDue(storage::kListedLookMs - 1));
+    ASSERT_TRUE(here.listedLookDue(storage::kListedLookMs));
+    EXPECT_FALSE(here.upkeepDue(listed, storage::kListedLookMs)) << "seconds, not the minute's upkeep";
+    EXPECT_EQ(here.closedOf(db, listed, storage::kListedLookMs), closedElsewhere);
+    EXPECT_FALSE(here.listedLookDue(storage::kListedLookMs + 1)) << "looked just now";
+
+    const storage::ClaimsKept kept = here.keepUp(workspace, db, listed, utc(9, 1), storage::kClaimRenewalMs);
+    EXPECT_EQ(kept.closed, closedElsewhere);
+    EXPECT_EQ(kept.cameBack, QList<qint32>{back});
+}
