@@ -111,8 +111,9 @@ public:
 
     // --- The claims on the due rows (SessionClaims.cpp) ----------------------------------
     /// The minute's upkeep of the claims (storage::DueClaimKeeper::keepUp) for the due rows the
-    /// due list shows: what came of it, or nothing when it was not due, or the file cannot be
-    /// written or was unavailable (a later pass looks again).
+    /// due list shows, and between two upkeeps the look every few seconds for listed rows that
+    /// are no longer open (ClaimsKept::closed alone): what came of it, or nothing when neither
+    /// was due, or the file cannot be written or was unavailable (a later pass looks again).
     std::optional<storage::ClaimsKept> keepClaims(const QList<qint32>& listed);
     /// Claims due row `dueRow` for this copy before its action; nothing while the database is
     /// unavailable (a later pass claims it).

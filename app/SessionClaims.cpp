@@ -13,10 +13,16 @@ namespace session {
 std::optional<storage::ClaimsKept> DatabaseSession::keepClaims(const QList<qint32>& listed) {
     if (gNotConnected || !gDatabaseOpen || gDatabase.isNothing() || !storage::databaseWritableNow()) return std::nullopt;
     const qint64 nowMs = vb::clock().monotonicMs();
-    if (!claims_.upkeepDue(listed, nowMs) || !storage::availability().mayTryAt(vb::Now())) return std::nullopt;
+    // Between the minute's upkeep, a short read every few seconds finds the rows another copy
+    // acknowledged or postponed, whose popups stand here meanwhile.
+    const bool upkeep = claims_.upkeepDue(listed, nowMs);
+    if (!upkeep && !claims_.listedLookDue(nowMs)) return std::nullopt;
+    if (!storage::availability().mayTryAt(vb::Now())) return std::nullopt;
     storage::ClaimsKept kept;
-    if (!storage::availability().attempt(
-            [&] { kept = claims_.keepUp(gWorkspace, gDatabase, listed, vb::clock().utcNow(), nowMs); }))
+    if (!storage::availability().attempt([&] {
+            if (upkeep) kept = claims_.keepUp(gWorkspace, gDatabase, listed, vb::clock().utcNow(), nowMs);
+            else kept.closed = claims_.closedOf(gDatabase, listed, nowMs);
+        }))
         return std::nullopt;
     return kept;
 }

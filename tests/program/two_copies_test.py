@@ -24,6 +24,9 @@ home of its own each, through tests/isolate.sh and the case):
                       it does anything else, and killed there; the other copy, whose clock
                       stands behind, shows the message and runs the program once, before its
                       own 09:31 (its clock stands until then)
+  ok_in_other_copy    both copies show the popup of a reminder that waited at their start;
+                      OK in one closes the other's popup within seconds, while their clocks
+                      stand (no minute's work fills the lists again meanwhile)
 
 The namespace and read-only cases need root: without it they say so and end with the skip code
 77. The helpers and the way a case ends are those of program_test.py.
@@ -284,6 +287,25 @@ def killed_after_recording():
         == [("Call the plumber",), ("Run the tool",)], "each recorded once"
     no_program_error()
     assert program.stop(other) == 0
+
+
+def ok_in_other_copy():
+    program.make_database()
+    program.add_open_reminder("Call the plumber")
+    desktop = program.AccessibleDesktop()
+    clock = program.Clock(START)
+    first = program.start(clock_file=clock.file, environment=desktop.environment)
+    second = program.start(clock_file=clock.file, arguments=[program.DATABASE],
+                           environment=dict(program.other_session(), **desktop.environment))
+    program.wait_until(lambda: len(program.visible_popups()) == 2, 60, "both copies' popups")
+    program.wait_until(lambda: all(program.window_size(popup) == (380, 128) for popup in program.visible_popups()),
+                       10, "the popups' showing animation to end")
+    # The popups lie on one another: the click reaches the one on top, of either copy.
+    desktop.click(first, "Desktop popup", "OK")
+    program.wait_until(lambda: program.count("TasksShow") == 0, 20, "the reminder acknowledged")
+    program.wait_until(lambda: not program.visible_popups(), 20, "the other copy's popup to close")
+    no_program_error()
+    assert program.stop(first) == 0 and program.stop(second) == 0
 
 
 if __name__ == "__main__":

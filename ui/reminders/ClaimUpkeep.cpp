@@ -1,6 +1,7 @@
 // The minute's look after the claims on the due rows (the database session keeps them,
 // app/DatabaseSession.h): the rows of copies that ended (and rows nobody held for a minute)
-// taken into the due list, and rows that came back after they were carried out let go.
+// taken into the due list, rows that came back after they were carried out let go, and rows
+// that another copy closed meanwhile (acknowledged, postponed) taken off this copy's screen.
 
 #include "ui/reminders/ReminderHandler.h"
 
@@ -19,7 +20,8 @@ void ReminderHandler::keepClaims() {
     if (gNotConnected || !storage::databaseWritableNow()) return;
     const std::optional<storage::ClaimsKept> kept = session::databaseSession().keepClaims(gForm1->dueEntries().rowIds());
     if (!kept) return;  // not due, or a later pass looks again
-    for (const qint32 id : kept->cameBack) {
+    // Rows another copy acknowledged or postponed go as they would here: popups and all.
+    for (const qint32 id : kept->cameBack + kept->closed) {
         CloseRemindersOf(scheduler::OccurrenceKey::row(id));
         forget(scheduler::OccurrenceKey::row(id));
     }
