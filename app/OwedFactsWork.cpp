@@ -89,9 +89,11 @@ void OwedFactsWork::apply(qint32 dueRow, const storage::OwedFact& fact, vb::VbDa
     switch (fact.action) {
     case storage::OwedAction::Ok: host_.acknowledge(dueRow); return;
     case storage::OwedAction::Later:
-        // Put off to a time that has come: due again, as the postponed reminder would be by now.
         if (fact.laterEachStartup || !dueAgain(fact, now))
             host_.remindLater(dueRow, fact.laterTo, fact.laterEachStartup);
+        // Put off to a time that has come: its postponed task came due then.
+        else if (!fact.laterTo.isZero())
+            host_.remindLaterCameBack(dueRow, fact.laterTo);
         return;
     case storage::OwedAction::None: return;
     }

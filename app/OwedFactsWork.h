@@ -17,9 +17,11 @@
 // that wait for a due row (programs, e-mails) run.
 //
 // What the user did with an owed reminder is applied once it is recorded: OK acknowledges it;
-// Remind Later puts it off again to its time (or to the next or each start), unless that time
-// has come: then it is due again, as a postponed reminder would be by now. Such a reminder
-// comes back in the due list at its time while the file still cannot be written.
+// Remind Later puts it off again to its time (or to the next or each start). Where that time
+// has come, it is recorded as a postponement whose task came due at that time (its due row
+// waits, as a postponed reminder's would by now), not as the reminder's own row; one put off to
+// the next start is due again. Such a reminder comes back in the due list at its time while the
+// file still cannot be written.
 //
 // The user is told once per run: of facts that belong to another database (naming the
 // database they belong to), and of what became of keeping the facts on disk.
@@ -60,6 +62,9 @@ public:
     /// The due reminder `dueRow` acknowledged, or put off; called inside run().
     virtual void acknowledge(qint32 dueRow) = 0;
     virtual void remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup) = 0;
+    /// The due reminder `dueRow` was put off to `to` and came back at that time: recorded as a
+    /// postponement and its occurrence at `to`; called inside run().
+    virtual void remindLaterCameBack(qint32 dueRow, vb::VbDate to) = 0;
     /// The file takes work again (after it was busy or could not be written).
     virtual void noteAvailable() = 0;
     /// The due list shows these reminders again (those of the connected database).

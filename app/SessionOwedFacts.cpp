@@ -69,6 +69,10 @@ void DatabaseSession::remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup
     scheduler::PostponeReminder(gWorkspace, gDatabase, dueRow, to, eachStartup, vb::Now());
 }
 
+void DatabaseSession::remindLaterCameBack(qint32 dueRow, vb::VbDate to) {
+    scheduler::RecordPostponedCameBack(gWorkspace, gDatabase, dueRow, to, vb::Now());
+}
+
 void DatabaseSession::noteAvailable() { storage::availability().noteAvailable(); }
 
 void DatabaseSession::listDue(const QList<storage::OwedFact>& facts) {

@@ -1,6 +1,7 @@
 #include "scheduler/DueReminderEnd.h"
 
 #include "scheduler/TaskRecordReader.h"
+#include "scheduler/mCheckTasksFire.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/dao/Recordset.h"
@@ -107,6 +108,23 @@ std::optional<TaskRecord> PostponeReminder(const dao::Workspace& workspace, cons
             transaction.commit();
         }
         return readTask(database, taskId);
+    });
+}
+
+std::optional<TaskRecord> RecordPostponedCameBack(const dao::Workspace& workspace, const dao::Database& database,
+                                                  qint32 reminderId, vb::VbDate laterTo, vb::VbDate now) {
+    return ErrTrap::passOn("DueReminderEnd.RecordPostponedCameBack(pIDTask,pNewTime)",
+                           ErrTrap::args(reminderId, laterTo), [&]() -> std::optional<TaskRecord> {
+        dao::TransactionGuard transaction(workspace);
+        std::optional<TaskRecord> task = PostponeReminder(workspace, database, reminderId, laterTo, false, now);
+        if (!task) return std::nullopt;
+        // It came back in the minute it was put off to, as the postponed task's check finds it
+        // due then: its event time is the reminder's, its planned time that minute.
+        const vb::VbDate minute = laterTo.toMinute();
+        mCheckTasks::RecordingTarget target{database, nullptr, true, nullptr, {}};
+        mCheckTasks::AddShow(target, *task, task->Time.toDate(), minute, minute, false, false);
+        transaction.commit();
+        return task;
     });
 }
 

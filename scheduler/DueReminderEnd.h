@@ -8,7 +8,10 @@
 // - postponed (Remind Later): in one transaction the row becomes a postponed one-time task
 //   (Type 6) that reminds at the new time, at the next start of the program or at every start.
 //   The task keeps the chain of postponements: BasedID the task that began it, PreviousID the
-//   task whose reminder was postponed. The history row is not touched.
+//   task whose reminder was postponed. The history row is not touched;
+// - put off to a time while the file could not be written, and back at that time before it could
+//   be written again: recorded as the postponement and the postponed task's occurrence at that
+//   time (its history row and due row), as a file that could be written would hold them by now.
 
 #include "scheduler/TaskRecord.h"
 
@@ -37,5 +40,13 @@ void AcknowledgeDueRow(const dao::Database& database, qint32 dueRowId);
 /// to the caller.
 std::optional<TaskRecord> PostponeReminder(const dao::Workspace& workspace, const dao::Database& database,
                                            qint32 reminderId, vb::VbDate newTime, bool eachStartup, vb::VbDate now);
+
+/// The reminder `reminderId`, put off to `laterTo` (not the zero date) while the file could not
+/// be written, came back at that time: PostponeReminder's task, and the occurrence it had at
+/// `laterTo` recorded as the minute's check records it, all or nothing, in a transaction of
+/// `workspace`. Returns the postponed task as stored; nothing, and nothing written, when the
+/// reminder is gone already.
+std::optional<TaskRecord> RecordPostponedCameBack(const dao::Workspace& workspace, const dao::Database& database,
+                                                  qint32 reminderId, vb::VbDate laterTo, vb::VbDate now);
 
 }  // namespace scheduler

@@ -80,6 +80,9 @@ public:
                      .arg(to.isZero() ? QStringLiteral("start") : to.toStorageText().mid(11, 5))
                      .arg(eachStartup ? QStringLiteral(" each") : QString());
     }
+    void remindLaterCameBack(qint32 dueRow, VbDate to) override {
+        asked << QStringLiteral("later %1 came back at %2").arg(dueRow).arg(to.toStorageText().mid(11, 5));
+    }
     void noteAvailable() override { asked << QStringLiteral("available"); }
     void listDue(const QList<OwedFact>& facts) override {
         for (const OwedFact& fact : facts) asked << QStringLiteral("due again %1").arg(fact.taskId);
@@ -194,7 +197,8 @@ TEST_F(OwedFactsWorkTest, WhatTheUserDidWithAnOwedReminderIsAppliedOnceItIsRecor
     const Case cases[] = {
         {"OK", OwedAction::Ok, {}, false, "OK 101"},
         {"put off to a time still to come", OwedAction::Later, at(10, 0), false, "later 101 to 10:00"},
-        {"put off to a time that has come: due again", OwedAction::Later, at(9, 35), false, nullptr},
+        {"put off to a time that has come: its postponed task came due then", OwedAction::Later, at(9, 35), false,
+         "later 101 came back at 09:35"},
         {"put off to the next start, in this run", OwedAction::Later, {}, false, "later 101 to start"},
         {"put off to each start", OwedAction::Later, {}, true, "later 101 to start each"},
     };
@@ -218,11 +222,12 @@ TEST_F(OwedFactsWorkTest, AReminderPutOffWhileTheFileCannotBeWrittenComesBackAtI
     work.atTick(at(9, 45, 0));
     work.atTick(at(9, 45, 1));
     EXPECT_EQ(host.take(), QStringList{"due again 1"}) << "once, at its time, the file still read-only";
-    // Once the file can be written, the one that came back is recorded as the due reminder it
-    // is; the one still put off is put off in the database.
+    // Once the file can be written, the one that came back is recorded as a postponement that
+    // came due at its time; the one still put off is put off in the database.
     host.writable = true;
     work.atTick(at(9, 46));
-    EXPECT_EQ(host.take(), (QStringList{"record 1", "record 2", "later 102 to 09:50", "available", "refill"}));
+    EXPECT_EQ(host.take(), (QStringList{"record 1", "record 2", "later 101 came back at 09:45", "later 102 to 09:50",
+                                        "available", "refill"}));
 }
 
 TEST_F(OwedFactsWorkTest, FactsOfAnotherDatabaseAreToldOncePerRunNamingTheDatabaseTheyBelongTo) {
