@@ -48,14 +48,6 @@ private:
     QHash<qint32, std::optional<TaskRecord>> tasks_;
 };
 
-qint32 dueRowOf(const dao::Database& database, const storage::OwedFact& fact) {
-    dao::Recordset rs = database.OpenRecordset(kDueRowSql, dao::dbOpenSnapshot,
-                                               {vb::Variant(fact.taskId), vb::Variant(fact.eventTime)});
-    const qint32 id = rs.Eof() ? 0 : rs.Value(u"ID").toLong();
-    rs.Close();
-    return id;
-}
-
 /// Whether `task` can have had an occurrence at `eventTime`: not before the day before it was
 /// made (the header says why).
 bool taskCouldHave(const TaskRecord& task, vb::VbDate eventTime) {
@@ -151,18 +143,21 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
         mCheckTasks::RecordingTarget target{database, nullptr, checkSingleReminders, nullptr, {}};
         Tasks tasks(database, kTaskSql);
         for (const storage::OwedFact& fact : owned.first(taken)) {
+            // An occurrence the database holds needs its task no more: a one-time task goes once
+            // it came due, and the user's answer goes to the row it left.
+            const bool inDatabase = occurrenceInDatabase(database, fact.taskId, fact.eventTime);
             std::optional<TaskRecord>& task = tasks[fact.taskId];
-            if (!task) {
+            if (!inDatabase && !task) {
                 ++result.taskGone;
                 done.append(fact);
                 continue;
             }
-            if (!taskCouldHave(*task, fact.eventTime)) {
+            if (!inDatabase && !taskCouldHave(*task, fact.eventTime)) {
                 ++result.setAside;
                 refused.append(fact);
                 continue;
             }
-            if (occurrenceInDatabase(database, fact.taskId, fact.eventTime)) {
+            if (inDatabase) {
                 ++result.alreadyRecorded;
             } else if (fact.action == storage::OwedAction::None && ActsWithoutAsking(*task)) {
                 // Its action never ran: the newest runs now, as a missed one; the others are missed.
@@ -177,7 +172,7 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
                 ++result.recorded;
             }
             if (fact.action == storage::OwedAction::None) done.append(fact);
-            else result.actions.append({dueRowOf(database, fact), fact});
+            else result.actions.append({DueRowOf(database, fact), fact});
         }
         recording.commit();
         const storage::OwedFacts::WritesTogether oneWrite(&facts);
@@ -185,6 +180,35 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
         for (const storage::OwedFact& fact : refused) facts.setAside(fact.identity, fact.taskId, fact.eventTime);
         return result;
     });
+}
+
+qint32 DueRowOf(const dao::Database& database, const storage::OwedFact& fact) {
+    dao::Recordset rs = database.OpenRecordset(kDueRowSql, dao::dbOpenSnapshot,
+                                               {vb::Variant(fact.taskId), vb::Variant(fact.eventTime)});
+    const qint32 id = rs.Eof() ? 0 : rs.Value(u"ID").toLong();
+    rs.Close();
+    return id;
+}
+
+std::optional<TaskRecord> DueRowTask(const dao::Database& database, const storage::OwedFact& fact) {
+    dao::Recordset rs =
+        database.OpenRecordset(QStringLiteral("SELECT * FROM TasksShow WHERE TaskID = ? AND EventTime = ?"),
+                               dao::dbOpenSnapshot, {vb::Variant(fact.taskId), vb::Variant(fact.eventTime)});
+    std::optional<TaskRecord> task;
+    if (!rs.Eof()) task = TaskRecordReader(rs).read();
+    rs.Close();
+    if (task) task->ID = fact.taskId;  // the row's own ID names no task
+    return task;
+}
+
+QList<qint32> AnsweredDueRows(const dao::Database& database, const storage::OwedFacts& facts, const QString& key) {
+    QList<qint32> rows;
+    // Only an answer makes a fact of an occurrence the database holds: the others are looked
+    // at no further.
+    for (const storage::OwedFact& fact : facts.factsOf(key))
+        if (fact.action != storage::OwedAction::None)
+            if (const qint32 row = DueRowOf(database, fact); row != 0) rows.append(row);
+    return rows;
 }
 
 qint64 OwedFactId(const storage::OwedFacts& facts, const storage::OwedFact& fact) {
@@ -201,7 +225,9 @@ QList<OccurrenceRow> OwedRowsOf(const dao::Database& database, const storage::Ow
     rows.reserve(owed.size());
     Tasks tasks(database, kTaskRowSql);
     for (const storage::OwedFact& fact : owed) {
-        const std::optional<TaskRecord>& task = tasks[fact.taskId];
+        std::optional<TaskRecord> task = tasks[fact.taskId];
+        // A one-time task goes once it came due: an answered occurrence's due row holds its fields.
+        if (!task && fact.action != storage::OwedAction::None) task = DueRowTask(database, fact);
         if (!task || !taskCouldHave(*task, fact.eventTime)) continue;
         OccurrenceRow row;
         row.key = OccurrenceKey::owed(OwedFactId(facts, fact));
@@ -221,6 +247,11 @@ QList<OccurrenceRow> OwedRows(const dao::Database& database, const storage::Owed
     if (dueList)
         shown.removeIf([](const storage::OwedFact& fact) {
             return fact.action == storage::OwedAction::Ok || (fact.action == storage::OwedAction::Later && !fact.back);
+        });
+    else
+        shown.removeIf([&database](const storage::OwedFact& fact) {
+            return fact.action != storage::OwedAction::None &&
+                   occurrenceInDatabase(database, fact.taskId, fact.eventTime);
         });
     return OwedRowsOf(database, facts, shown);
 }

@@ -27,7 +27,10 @@
 //
 // What the user did with an owed reminder is applied by the caller (scheduler/DueReminderEnd.h):
 // the facts that carry an action stay until the caller has applied it and forgets them, so that
-// a failure in between neither loses the action nor records the occurrence twice.
+// a failure in between neither loses the action nor records the occurrence twice. A fact may
+// stand for an occurrence the database holds already: the user answered its due row while the
+// file could not be written (scheduler/OwedAnswer.h). The history finds it recorded, and the
+// answer goes to that row.
 //
 // What the history says is what happened. A reminder that carries out its action without the
 // user (a program, a file, an e-mail: scheduler::ActsWithoutAsking) did nothing while it was owed:
@@ -108,9 +111,23 @@ const storage::OwedFact* OwedFactById(const storage::OwedFacts& facts, qint64 id
 /// The rows the lists show for the facts owed under `key` while they are owed: the history's
 /// rows of all, the due list's (`dueList`) of those whose reminder is due: not acted on yet, or
 /// put off to a time that has come. Their keys name the facts (OwedFactId); a fact whose task is
-/// gone, or that its task cannot have had, shows none.
+/// gone, or that its task cannot have had, shows none. A fact of an occurrence the database
+/// holds already (the user answered its reminder while the file could not be written) shows no
+/// history row: the database's row is there.
 QList<OccurrenceRow> OwedRows(const dao::Database& database, const storage::OwedFacts& facts, const QString& key,
                               bool dueList);
+
+/// The ID of the due row of the fact's occurrence; 0 when the due list holds none.
+qint32 DueRowOf(const dao::Database& database, const storage::OwedFact& fact);
+
+/// The task's fields as the due row of the fact's occurrence holds them (its task may be gone:
+/// a one-time task goes once it came due), with the task's ID; nothing when there is no such row.
+std::optional<TaskRecord> DueRowTask(const dao::Database& database, const storage::OwedFact& fact);
+
+/// The due rows of `database` whose reminder the user answered while the file could not be
+/// written, owed under `key`: the due list shows the facts' rows (OwedRows) instead, and the
+/// answer is applied to these rows once the file can be written.
+QList<qint32> AnsweredDueRows(const dao::Database& database, const storage::OwedFacts& facts, const QString& key);
 
 /// The rows of `owed`, as OwedRows makes them.
 QList<OccurrenceRow> OwedRowsOf(const dao::Database& database, const storage::OwedFacts& facts,

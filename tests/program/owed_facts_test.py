@@ -17,7 +17,13 @@ session bus of the case's own):
                       dismissed reminder is not shown again
   later_while_read_only  the reminder of 09:30 is put off by a minute while the database is
                       read-only and comes back at its time, the database still read-only; once
-                      writable it is recorded once and stays due
+                      writable it is recorded as a Remind Later on a writable file records it:
+                      the postponed task's occurrence at 09:31 is due, not the reminder's own row
+  answers_while_read_only  two reminders of 09:30 are recorded and shown, then the folder turns
+                      read-only: OK on one popup and Remind Later (10 minutes) on the other both
+                      close their popups, the answers are kept and the user told once, and the
+                      reminder of 09:31 is shown; once writable, the answers go to the recorded
+                      rows once (one acknowledged, one postponed), nothing is recorded twice
   no_identity_across_restart  a database that never had an identity (only ever opened
                       read-only) owes the reminders of 09:30 (dismissed) and 09:31 across a
                       log-off; the next start, writable, records both once, at their minutes
@@ -265,12 +271,82 @@ def later_while_read_only():
     assert program.count("TasksLog") == 0, "the database still cannot be written"
 
     trouble.make_writable(program.DATA_FOLDER)
-    program.wait_until(lambda: program.count("TasksLog") == 1, 40, "the reminder to be recorded")
-    assert history() == recorded_at_their_minutes("Call the plumber"), history()
-    assert open_reminders() == [("Call the plumber", at(HALF_PAST))], "due again, not put off twice"
-    assert program.query("SELECT COUNT(*) FROM Tasks")[0][0] == 1, "no postponed task for a time that has come"
+    program.wait_until(lambda: program.count("TasksLog") == 2, 40, "the reminder to be recorded")
+    # As on a writable file: the reminder shown at 09:30, then its postponed task (Type 6) that
+    # came due at 09:31, whose reminder is the one due now.
+    rows = program.query("SELECT TaskID, Note, EventTime, ExecutedTime, PlannedTime, Missed FROM TasksLog ORDER BY ID")
+    (first, *shown), (postponed, *came_back) = rows
+    assert shown[:3] == ["Call the plumber", at(HALF_PAST), at(HALF_PAST)], rows
+    assert came_back == ["Call the plumber", at(HALF_PAST), at(NEXT_MINUTE), at(NEXT_MINUTE), 0], rows
+    assert postponed != first, "the postponed task's occurrence"
+    assert program.query("SELECT TaskID, PlannedTime FROM TasksShow") == [(postponed, at(NEXT_MINUTE))], \
+        "the postponed task's reminder is due, not the reminder's own row"
     trouble.no_program_error()
     assert program.stop(process) == 0
+    assert program.count("TasksLog") == 2 and program.count("TasksShow") == 1, "recorded once"
+
+
+ANSWER_KEPT = "Your answer to the reminder is kept"
+
+
+def reminders_of_half_past_and_next_minute():
+    program.make_database()
+    program.add_one_time_task(HALF_PAST, "Call the plumber", CREATED)
+    program.add_one_time_task(HALF_PAST, "Pay the rent", CREATED)
+    program.add_one_time_task(NEXT_MINUTE, "Water the plants", CREATED)
+
+
+def answers_while_read_only():
+    trouble.in_private_mounts()
+    reminders_of_half_past_and_next_minute()
+    messages = program.DesktopMessages(accessible=True)
+    process, clock = started_read_only(messages)  # writable until the case makes it read-only
+    program.wait_until(lambda: program.holds_for_writing(process), 30, "the program's writable connection")
+    # The clock stands in 09:30 until the folder is read-only and both answers are given.
+    clock.stand(HALF_PAST + datetime.timedelta(seconds=5))
+    program.wait_until(lambda: program.count("TasksShow") == 2 and len(program.visible_popups()) == 2, 60,
+                       "the reminders of 09:30, recorded")
+    trouble.make_read_only(program.DATA_FOLDER)
+
+    # OK on one popup: the program learns from that write that the file cannot be written.
+    popup = program.visible_popups()[0]
+    program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
+    program.click_in_window(popup, 355, 111)  # its OK link
+    program.wait_until(lambda: popup not in program.visible_popups(), 10, "the acknowledged popup to close")
+    program.wait_until(lambda: owed(HALF_PAST, "ok"), 20, "the OK to be kept")
+
+    # Remind Later on the other, in 10 minutes: the menu opens at the pointer. Clicked within the
+    # popup: the closed popup's place still holds a link of that name.
+    (popup,) = program.visible_popups()
+    shown = len(program.visible_windows(process))
+    program.click_in_window(popup, 268, 111)  # its Remind Later link
+    program.wait_until(lambda: len(program.visible_windows(process)) > shown, 10, "the remind-later menu")
+    subprocess.run(["xdotool", "mousemove", "--sync", "0", "0"], check=True)
+    subprocess.run(["xdotool", "key", "--delay", "100", "Down", "Down", "Down", "Down", "Return"], check=True)
+    program.wait_until(lambda: popup not in program.visible_popups(), 10, "the postponed popup to close")
+    program.wait_until(lambda: owed(HALF_PAST, "later"), 20, "the Remind Later to be kept")
+    assert len([text for text in messages.texts() if ANSWER_KEPT in text]) == 1, "told once"
+
+    # The reminder of 09:31 comes due while the file still cannot be written: it is shown.
+    clock.run()
+    program.wait_until(lambda: owed(NEXT_MINUTE) and len(program.visible_popups()) == 1, 120,
+                       "the reminder of 09:31 on the screen")
+    assert program.count("TasksLog") == 2 and program.count("TasksShow") == 2, "the database still cannot be written"
+
+    trouble.make_writable(program.DATA_FOLDER)
+    program.wait_until(lambda: program.count("TasksLog") == 3 and program.owed_facts() == [], 40,
+                       "the answers and the reminder of 09:31 to be recorded")
+    assert sorted(history()) == sorted(recorded_at_their_minutes("Call the plumber", "Water the plants") +
+                                       [("Pay the rent", at(HALF_PAST), at(HALF_PAST), 0)]), history()
+    assert open_reminders() == [("Water the plants", at(NEXT_MINUTE))], "the answered reminders are no longer due"
+    (postponed,) = program.query("SELECT Note, Type, Time, PlannedOptions, SpecifiedTime FROM Tasks WHERE Type = 6")
+    assert postponed[:4] == ("Pay the rent", 6, at(HALF_PAST), 2), postponed
+    put_off_to = datetime.datetime.strptime(postponed[4], program.STORED)
+    assert HALF_PAST + datetime.timedelta(minutes=10) <= put_off_to <= HALF_PAST + datetime.timedelta(minutes=11), \
+        postponed
+    trouble.no_program_error()
+    assert program.stop(process) == 0
+    assert program.count("TasksLog") == 3 and program.count("TasksShow") == 1, "recorded once"
 
 
 def without_identity():

@@ -86,11 +86,17 @@ void Form1::UpdateTasksShowAndLogList(bool pLog) {
                                         occurrenceFilter(pLog), odd);
         }
         if (!pLog) reportedOddDueRows_ = odd.rowIds();
-        // What was carried out while the file could not be written shows as if recorded.
-        if (!storage::owedFacts().isEmpty())
-            for (const scheduler::OccurrenceRow& owed :
-                 scheduler::OwedRows(gDatabase, storage::owedFacts(), storage::ConnectedOwedFactsKey(), !pLog))
+        // What was carried out while the file could not be written shows as if recorded; a due
+        // row the user answered meanwhile shows as its owed fact says.
+        if (!storage::owedFacts().isEmpty()) {
+            const QString key = storage::ConnectedOwedFactsKey();
+            if (!pLog)
+                for (const qint32 answered : scheduler::AnsweredDueRows(gDatabase, storage::owedFacts(), key))
+                    if (const std::optional<int> entry = dueEntries_->find(scheduler::OccurrenceKey::row(answered)))
+                        list.removeEntry(*entry);
+            for (const scheduler::OccurrenceRow& owed : scheduler::OwedRows(gDatabase, storage::owedFacts(), key, !pLog))
                 RunShowAndLog(owed, pLog);
+        }
         list.populate();
         list.returnTo(place);
         odd.reportOnce("Form1.UpdateTasksShowAndLogList(Table,FirstOddRowID,OddRows)", mainwindow::OccurrenceTable(pLog));

@@ -35,7 +35,7 @@ void removeFilterOf(int tab) {
 void ReminderHandler::TaskShowOK(const scheduler::OccurrenceKey& reminder) {
     ErrTrap::passOn("Form1.TaskShowOK(pTag)", ErrTrap::args(reminder.id), [&] {
         // The row goes before anything that may let a pass run, which then cannot show it again.
-        deleteDueRow(reminder);
+        answer(reminder, [&] { deleteDueRow(reminder); }, storage::OwedAction::Ok);
         model_.remove(reminder);
         if (gForm1 != nullptr)
             removeKeepingPlace(*gForm1->repTasksShow, mainwindow::OccurrenceEntries::listKey(reminder), true);

@@ -29,11 +29,16 @@ std::optional<DueReminder> ReadDueRow(const dao::Database& database, const sched
     // An owed reminder has no row yet: its task's row holds the same fields.
     const storage::OwedFact* owed = key.isOwed() ? scheduler::OwedFactById(storage::owedFacts(), key.id) : nullptr;
     if (key.isOwed() && owed == nullptr) return std::nullopt;
+    // One answered while the file could not be written has its due row still, which outlives a
+    // one-time task.
+    const qint32 dueRow = owed == nullptr                             ? *key.rowId()
+                          : owed->action != storage::OwedAction::None ? scheduler::DueRowOf(database, *owed)
+                                                                      : 0;
     editor::ClosingRecordset rs(
-        owed != nullptr ? database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), dao::dbOpenSnapshot,
-                                                 {vb::Variant(owed->taskId)})
-                        : database.OpenRecordset(QStringLiteral("SELECT * FROM TasksShow WHERE ID = ?"),
-                                                 dao::dbOpenSnapshot, {vb::Variant(*key.rowId())}));
+        dueRow == 0 ? database.OpenRecordset(QStringLiteral("SELECT * FROM Tasks WHERE ID = ?"), dao::dbOpenSnapshot,
+                                             {vb::Variant(owed->taskId)})
+                    : database.OpenRecordset(QStringLiteral("SELECT * FROM TasksShow WHERE ID = ?"), dao::dbOpenSnapshot,
+                                             {vb::Variant(dueRow)}));
     if (rs.get().Eof()) return std::nullopt;
     DueReminder r;
     r.key = key;

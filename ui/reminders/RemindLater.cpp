@@ -98,15 +98,19 @@ void ReminderHandler::RemindLaterAt(const scheduler::OccurrenceKey& reminder, vb
             if (const storage::OwedFact* owed = scheduler::OwedFactById(storage::owedFacts(), reminder.id))
                 storage::owedFacts().setAction(owed->identity, owed->taskId, owed->eventTime,
                                                storage::OwedAction::Later, newTime, eachStartup);
-        } else if (const std::optional<scheduler::TaskRecord> task = scheduler::PostponeReminder(
-                       gWorkspace, gDatabase, *reminder.rowId(), newTime, eachStartup, vb::Now());
-                   task && gForm1 != nullptr) {
-            editor::editorHost().AddRecord(PostponedListEntry(*task));
-            gForm1->Populate(scheduler::TaskList::Once);
+        } else {
+            answer(reminder, [&] {
+                const std::optional<scheduler::TaskRecord> task = scheduler::PostponeReminder(
+                    gWorkspace, gDatabase, *reminder.rowId(), newTime, eachStartup, vb::Now());
+                if (!task || gForm1 == nullptr) return;
+                editor::editorHost().AddRecord(PostponedListEntry(*task));
+                gForm1->Populate(scheduler::TaskList::Once);
+            }, storage::OwedAction::Later, newTime, eachStartup);
         }
-        // Postponed, or gone already (acknowledged or postponed elsewhere): it leaves the due
-        // list, and the user goes on with the next reminder, as after OK. A postponement the
-        // database refused raised its error before: the reminder stays due.
+        // Postponed (or kept to be postponed once the file can be written), or gone already
+        // (acknowledged or postponed elsewhere): it leaves the due list, and the user goes on
+        // with the next reminder, as after OK. A postponement the database refused raised its
+        // error before: the reminder stays due.
         model_.remove(reminder);
         if (gForm1 != nullptr) removeKeepingPlace(*gForm1->repTasksShow, listKey, true);
     });

@@ -64,6 +64,8 @@ void ReminderHandler::pass() {
     mPopup::Attach(*gForm1);
     connectMailService();
     writeWhatIsOwed();
+    // An answer kept in a later spell of a file that cannot be written is told again.
+    if (storage::databaseWritableNow()) answerKeptTold_ = false;
     keepClaims();
     popupPlacesTaken_ = false;
     const mainwindow::OccurrenceEntries& due = gForm1->dueEntries();

@@ -34,6 +34,7 @@
 #include "runtime/controls/CommandBars.h"
 #include "storage/DueClaims.h"
 #include "storage/DatabaseIdentity.h"
+#include "storage/OwedFacts.h"
 
 #include <QObject>
 #include <QHash>
@@ -126,6 +127,12 @@ private:
     RunOutcome runMail(DueEntry& entry);
     RunOutcome storeFailure(qint32 rowId, const QString& errorText);
     void deleteDueRow(const scheduler::OccurrenceKey& key);
+    /// The user's answer to the reminder: `write` writes it. Where the file cannot be written
+    /// (known before, or found by the write), the answer to a reminder whose row the database
+    /// holds is kept as an owed fact instead (scheduler/OwedAnswer.h) and the user told once;
+    /// the reminder leaves the due list all the same. Other errors go on.
+    void answer(const scheduler::OccurrenceKey& key, const std::function<void()>& write, storage::OwedAction action,
+                vb::VbDate laterTo = {}, bool eachStartup = false);
     /// The reminder's sound or action was carried out: its row goes, or its removal is owed.
     void removeDone(const scheduler::OccurrenceKey& key);
     /// Takes the row off the due list and forgets the reminder (its row is gone).
@@ -162,6 +169,9 @@ private:
     /// In the pass running: a popup found no place, so the messages still waiting need not ask.
     bool popupPlacesTaken_ = false;
     bool closingAll_ = false;
+    /// The user was told that an answer is kept until the file can be written (once while it
+    /// cannot be).
+    bool answerKeptTold_ = false;
     QObject* mailService_ = nullptr;
     /// The remind-later menu open now, if any (a stale ticket names nothing).
     controls::PopupTicket laterMenu_ = 0;
