@@ -121,6 +121,12 @@ public:
     /// Another file is taken into use: the claims watched concern the one before.
     void forgetClaims();
 
+    // --- The owed facts (SessionOwedFacts.cpp) -------------------------------------------
+    /// The user lets go of what is owed to the database of `key` (one that never comes back):
+    /// its facts, another copy's among them, go from the store and are never recorded, and
+    /// their notice is taken back. The facts of every other database stay.
+    void letGoOwedFacts(const QString& key);
+
 signals:
     /// What a pass recorded, for the lists, once its transaction has been committed.
     void listsChanged(const scheduler::ListChanges& changes);
@@ -189,7 +195,7 @@ private:
     void refillLists() override;
     void tell(const QString& status, const QString& text) override;
     /// A notice of the state `key` (none: news of its moment).
-    void tellOf(const storage::NoticeKey& key, const QString& status, const QString& text);
+    void tellOf(const storage::NoticeKey& key, const QString& status, const QString& text) override;
 
     /// The next pending check is the start-up minute's (skipped when the previous start fell
     /// in the same minute); a fill later in the run checks its own minute.

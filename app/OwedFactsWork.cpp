@@ -111,7 +111,7 @@ void OwedFactsWork::tellNotRecorded(const scheduler::OwedFactsOwner& owner) {
         const QString text = path.isEmpty()           ? lggOwedNotRecordedUnknown.arg(count).arg(owner.path)
                              : path == owner.path ? lggOwedNotRecorded.arg(count).arg(owner.path)
                                                   : lggOwedNotRecordedElsewhere.arg(count).arg(path, owner.path);
-        host_.tell(lggStatusOwedNotRecorded, text);
+        host_.tellOf(storage::NoticeKey::owedFacts(key), lggStatusOwedNotRecorded, text);
     }
 }
 

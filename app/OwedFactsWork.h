@@ -24,11 +24,14 @@
 // file still cannot be written.
 //
 // The user is told once per run: of facts that belong to another database (naming the
-// database they belong to), and of what became of keeping the facts on disk.
+// database they belong to; that notice stands for the facts of its database, which the user
+// may let go when the database never comes back), and of what became of keeping the facts on
+// disk.
 
 #include "scheduler/OwedRecording.h"
 
 #include "runtime/vb/VbDate.h"
+#include "storage/NoticeKey.h"
 #include "storage/OwedFacts.h"
 
 #include <QSet>
@@ -73,6 +76,8 @@ public:
     virtual void refillLists() = 0;
     /// A notice: a few words for the status bar and the whole text.
     virtual void tell(const QString& status, const QString& text) = 0;
+    /// A notice of the state `key`: it stays until that state ends, or the user lets it go.
+    virtual void tellOf(const storage::NoticeKey& key, const QString& status, const QString& text) = 0;
 };
 
 class OwedFactsWork {

@@ -90,6 +90,12 @@ void DatabaseSession::listDue(const QList<storage::OwedFact>& facts) {
 
 void DatabaseSession::refillLists() { emit listsToRebuild(true); }
 
+void DatabaseSession::letGoOwedFacts(const QString& key) {
+    storage::owedFacts().letGo(key);
+    // Nothing is owed to that database any longer: its notice is no longer true.
+    tellOf(storage::NoticeKey::owedFacts(key), {}, {});
+}
+
 // Each is news of its moment: none takes the place of another.
 void DatabaseSession::tell(const QString& status, const QString& text) { tellOf({}, status, text); }
 

@@ -8,6 +8,7 @@
 #include "tests/support/ManualClock.h"
 #include "tests/support/OtherConnection.h"
 #include "tests/support/SecondFileSystem.h"
+#include "tests/support/TempDir.h"
 
 #include "app/DatabaseSession.h"
 #include "app/mMainStart.h"
@@ -283,6 +284,40 @@ TEST_F(DatabaseSessionTest, AnHourThatCouldNotBeWrittenRunsAMinutelyProgramOnceA
     for (const QString& row : runs) EXPECT_TRUE(row.endsWith(QStringLiteral(" 10:05:30 missed"))) << qPrintable(row);
     EXPECT_EQ(history.filter(QStringLiteral("message@")), QStringList{"message@09:30 09:30:00"})
         << "what the user saw at its minute is recorded at that minute";
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// The user lets go of the reminders owed to a database that never comes back: they go from the
+// store for good, also those another copy kept there, and their notice is taken back; what is
+// owed to any other database stays.
+TEST_F(DatabaseSessionTest, LettingGoOfADatabasesOwedRemindersEmptiesTheStoreOfThemAndTakesBackTheirNotice) {
+    testsupport::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("state"));
+    registry::Scoped<storage::OwedFacts> storeInstalled{std::make_shared<storage::OwedFacts>(folder)};
+    storage::OwedFacts otherCopy(folder);
+    const auto owedTo = [](const char* key, qint32 taskId) {
+        storage::OwedFact fact;
+        fact.identity = QString::fromLatin1(key);
+        fact.taskId = taskId;
+        fact.eventTime = fact.executedTime = at(9, 0);
+        fact.path = QStringLiteral("/media/stick/%1.qlby").arg(fact.identity);
+        return fact;
+    };
+    storage::owedFacts().add(owedTo("gone", 1));
+    storage::owedFacts().add(owedTo("kept", 1));
+    otherCopy.add(owedTo("gone", 2));
+    QList<session::Notice> notices;
+    QObject::connect(&session, &session::DatabaseSession::noticeChanged, &session,
+                     [&](const session::Notice& notice) { notices << notice; });
+
+    session.letGoOwedFacts(QStringLiteral("gone"));
+
+    const storage::OwedFacts reread(folder);
+    EXPECT_EQ(reread.countOf(QStringLiteral("gone")), 0);
+    EXPECT_EQ(reread.countOf(QStringLiteral("kept")), 1);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0].key, storage::NoticeKey::owedFacts(QStringLiteral("gone")));
+    EXPECT_TRUE(notices[0].status.isEmpty()) << "an empty status takes the notice back";
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 

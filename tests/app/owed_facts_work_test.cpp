@@ -89,8 +89,14 @@ public:
     }
     void refillLists() override { asked << QStringLiteral("refill"); }
     void tell(const QString& status, const QString& text) override { told << status + QStringLiteral(": ") + text; }
+    void tellOf(const storage::NoticeKey& key, const QString& status, const QString& text) override {
+        tell(status, text);
+        toldOf << key;
+    }
 
     QStringList told;
+    /// The states the notices of a state were told of, in their order.
+    QList<storage::NoticeKey> toldOf;
 
     QStringList take() { return std::exchange(asked, {}); }
 };
@@ -267,6 +273,14 @@ TEST_F(OwedFactsWorkTest, FactsOfAnotherDatabaseAreToldOncePerRunNamingTheDataba
                     };
     expected.sort();
     EXPECT_EQ(told, expected);
+    // Each notice stands for the facts of its database, which the user may let go from it.
+    QStringList keys;
+    for (const storage::NoticeKey& key : host.toldOf) {
+        EXPECT_EQ(key.subject, storage::NoticeKey::Subject::OwedFacts);
+        keys << key.which;
+    }
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"B", "C", "D", "E"}));
     EXPECT_EQ(facts->size(), 5) << "kept for their own databases";
 }
 
