@@ -1,8 +1,10 @@
 #include "ui/main/NoticeList.h"
 
 #include "runtime/os/PathLineBreaks.h"
+#include "texts/InterfaceTexts.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -51,6 +53,8 @@ NoticeList::NoticeList(int width, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Drawn on the window's own background, as labels are.
     viewport()->setBackgroundRole(QPalette::Window);
+    // The pointer over a let-go command turns into a hand, as over a link.
+    viewport()->setMouseTracking(true);
 }
 
 bool NoticeList::add(const Notice& notice) {
@@ -108,7 +112,41 @@ int NoticeList::gap() const { return 2 * kSpacing + kLineWidth; }
 
 int NoticeList::measure(const Notice& notice) const {
     const int icon = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    return std::max(icon, words(notice, nullptr, 0)) + gap();
+    const QRect link = linkOf(notice, 0);
+    return std::max(icon, link.isEmpty() ? words(notice, nullptr, 0) : link.y() + link.height()) + gap();
+}
+
+QFont NoticeList::linkFont() const {
+    QFont font = this->font();
+    font.setUnderline(true);
+    return font;
+}
+
+QRect NoticeList::linkOf(const Notice& notice, int top) const {
+    if (!notice.offersLetGo()) return {};
+    const QFontMetrics metrics(linkFont());
+    const int width = std::min(textWidth(), metrics.horizontalAdvance(lggLetOwedGo));
+    return {textLeft(), top + words(notice, nullptr, 0) + kSpacing, width, metrics.height()};
+}
+
+QRect NoticeList::letGoLink(qsizetype row) const {
+    return linkOf(rows_.at(row), rows_.top(row) - verticalScrollBar()->value());
+}
+
+qsizetype NoticeList::linkRowAt(QPoint point) const {
+    const qsizetype row = rows_.rowAt(point.y() + verticalScrollBar()->value());
+    return row >= 0 && letGoLink(row).contains(point) ? row : -1;
+}
+
+void NoticeList::mouseMoveEvent(QMouseEvent* event) {
+    if (linkRowAt(event->position().toPoint()) >= 0) viewport()->setCursor(Qt::PointingHandCursor);
+    else viewport()->unsetCursor();
+}
+
+void NoticeList::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const qsizetype row = linkRowAt(event->position().toPoint());
+    if (row >= 0) emit letGoAsked(rows_.at(row).key);
 }
 
 void NoticeList::paintEvent(QPaintEvent*) {
@@ -130,6 +168,15 @@ void NoticeList::draw(QPainter& painter, const Notice& notice, int top) const {
     const int icon = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     painter.drawPixmap(QPoint(0, top), style()->standardIcon(image, nullptr, this).pixmap(icon));
     words(notice, &painter, top);
+    const QRect link = linkOf(notice, top);
+    if (link.isEmpty()) return;
+    painter.save();
+    painter.setFont(linkFont());
+    painter.setPen(palette().color(QPalette::Link));
+    // A language whose words are longer than a line shows as much of them as fits.
+    painter.drawText(link, Qt::AlignLeft | Qt::TextSingleLine,
+                     QFontMetrics(linkFont()).elidedText(lggLetOwedGo, Qt::ElideRight, link.width()));
+    painter.restore();
 }
 
 int NoticeList::words(const Notice& notice, QPainter* painter, int top) const {

@@ -21,6 +21,9 @@ struct Notice {
     /// The state it tells of; none for a notice of a moment.
     storage::NoticeKey key;
     bool operator==(const Notice&) const = default;
+    /// A notice of reminders owed to a database that is not in use offers to let them go: a
+    /// database that never comes back would have them told at every start.
+    bool offersLetGo() const { return key.subject == storage::NoticeKey::Subject::OwedFacts; }
 };
 
 size_t qHash(const Notice& notice, size_t seed = 0);

@@ -6,6 +6,7 @@
 #include "ui/main/WindowsApart.h"
 #include "ui/main/mCommonWindows.h"
 
+#include "app/DatabaseSession.h"
 #include "runtime/controls/DesktopPopups.h"
 #include "runtime/controls/DialogKeys.h"
 #include "runtime/controls/Mnemonics.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -90,6 +92,7 @@ NoticeWindow::NoticeWindow()
     layout->addLayout(row);
     setFixedWidth(kWidth);
     connect(bnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(list_, &NoticeList::letGoAsked, this, &NoticeWindow::askLetGo);
     controls::addDialogKeys(*this, *bnClose, *bnClose);
     setCaptions();
     mCommon::SetFormFont(this);
@@ -118,6 +121,22 @@ void NoticeWindow::setCaptions() {
     setWindowTitle(rows.isEmpty() || rows.at(0).title.isEmpty() ? lggQuillaby : rows.at(0).title);
     bnClose->setText(lggClose);
     controls::assignMnemonics(*this);
+}
+
+void NoticeWindow::askLetGo(const storage::NoticeKey& key) {
+    // Modal to this window alone, and answered in a slot: the popups and the minute's work go
+    // on while the user decides.
+    auto* box = new QMessageBox(QMessageBox::Question, lggQuillaby, lggLetOwedGoQuestion,
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // What is let go cannot come back: a stray Enter or Escape keeps it.
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    connect(box, &QMessageBox::buttonClicked, this, [box, database = key.which](QAbstractButton* button) {
+        // The session takes the notice back once the reminders are gone.
+        if (box->standardButton(button) == QMessageBox::Yes) session::databaseSession().letGoOwedFacts(database);
+    });
+    box->open();
 }
 
 void NoticeWindow::add(const Notice& notice) {

@@ -7,7 +7,8 @@
 // lasts: a newer notice of the state takes its place, and it is taken back when the state ends.
 // The window opens without taking the keyboard from the window the user works in, and the
 // popups, the editor and the lists go on working while it is open. Closing it is reading them
-// all: the next notice opens it anew.
+// all: the next notice opens it anew. A notice of reminders owed to a database that is not in
+// use lets them go, once the user confirms it in a box that holds no event loop of its own.
 
 #include "ui/main/NoticeRows.h"
 
@@ -66,6 +67,8 @@ private:
     /// where the screen has room for it, nothing of the desktop popups' column either.
     void standClear();
     void setCaptions();
+    /// Asks whether to let go of the reminders the notice of `key` tells of, and does so on Yes.
+    void askLetGo(const storage::NoticeKey& key);
 
     NoticeList* list_;
     bool waitingForMainWindow_ = false;

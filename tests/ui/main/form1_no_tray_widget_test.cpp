@@ -25,6 +25,8 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QStatusBar>
 #include <QLabel>
 #include <QPushButton>
@@ -423,5 +425,64 @@ TEST_F(NoTray, TheNoticeWindowStandsClearOfTheDesktopPopups) {
         delete notices;
     }
 }
+
+// A notice of reminders owed to a database that never comes back offers to let them go. The
+// box that asks is answered in a slot, the click that opened it has returned by then; declined,
+// nothing changes; confirmed, what is owed to that database goes and its notice is taken back,
+// while the other notices and what is owed to another database stay.
+TEST_F(NoTray, ANoticeOfRemindersOwedToAGoneDatabaseLetsThemGoOnceTheUserConfirms) {
+    using Notice = mainwindow::NoticeWindow::Notice;
+    withoutDesktopServices();
+    load();
+    storage::OwedFacts& facts = storage::owedFacts();
+    const std::pair<const char*, qint32> owed[] = {{"gone", 1}, {"gone", 2}, {"kept", 1}};
+    for (const auto& [key, taskId] : owed) {
+        storage::OwedFact fact;
+        fact.identity = QString::fromLatin1(key);
+        fact.taskId = taskId;
+        fact.eventTime = fact.executedTime = at(9, 30);
+        facts.add(fact);
+    }
+    const Notice moment{lggQuillaby, QStringLiteral("a moment"), 2, {}};
+    const Notice kept{lggDatabaseBusyTitle, QStringLiteral("owed to kept"), 2,
+                      storage::NoticeKey::owedFacts(QStringLiteral("kept"))};
+    const Notice gone{lggDatabaseBusyTitle, QStringLiteral("owed to gone"), 2,
+                      storage::NoticeKey::owedFacts(QStringLiteral("gone"))};
+    for (const Notice& notice : {moment, kept, gone}) mMain::DisplayBalloon(notice.title, notice.text, 2, notice.key);
+    QCoreApplication::processEvents();
+    const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
+    ASSERT_FALSE(notices.isNull());
+    const mainwindow::NoticeList* list = notices->findChild<mainwindow::NoticeList*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->letGoLink(2).isEmpty()) << "a notice of a moment has nothing to let go";
+
+    const struct {
+        QMessageBox::StandardButton answer;
+        qsizetype goneLeft;
+        QList<Notice> listed;
+    } cases[] = {
+        {QMessageBox::No, 2, {gone, kept, moment}},
+        {QMessageBox::Yes, 0, {kept, moment}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == QMessageBox::Yes ? "confirmed" : "declined");
+        ASSERT_FALSE(list->letGoLink(0).isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->letGoLink(0).center());
+        QPointer<QMessageBox> box = notices->findChild<QMessageBox*>();
+        ASSERT_FALSE(box.isNull());
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No)) << "a stray Enter keeps them";
+        box->button(c.answer)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(box.isNull());
+        EXPECT_EQ(facts.countOf(QStringLiteral("gone")), c.goneLeft);
+        EXPECT_EQ(facts.countOf(QStringLiteral("kept")), 1);
+        ASSERT_FALSE(notices.isNull());
+        EXPECT_EQ(notices->notices(), c.listed);
+    }
+    EXPECT_TRUE(boxes->shown.isEmpty());
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 }  // namespace maintest
