@@ -111,10 +111,10 @@ class Caller : public QObject {
 public:
     using Request = std::function<void(const QStringList&)>;
 
-    Caller(int fd, QObject* parent, Request onRequest)
+    Caller(int fd, int requestWaitMs, QObject* parent, Request onRequest)
         : QObject(parent), socket_(fd), readable_(fd, QSocketNotifier::Read), onRequest_(std::move(onRequest)) {
         connect(&readable_, &QSocketNotifier::activated, this, [this] { read(); });
-        QTimer::singleShot(kRequestWaitMs, this, [this] { drop(); });
+        QTimer::singleShot(requestWaitMs, this, [this] { drop(); });
     }
 
 private:
@@ -158,7 +158,8 @@ private:
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {
+SingleInstance::SingleInstance(const QString& name, QObject* parent)
+    : QObject(parent), name_(name), requestWaitMs_(kRequestWaitMs) {
     const RuntimeFolder folder = privateRuntimeFolder(name);
     folder_ = folder.path;
     private_ = folder.usable;
@@ -243,7 +244,8 @@ void SingleInstance::acceptPending() {
 
 void SingleInstance::serve(int client) {
     ++clients_;
-    auto* caller = new Caller(client, this, [this](const QStringList& arguments) { emit showRequested(arguments); });
+    auto* caller = new Caller(client, requestWaitMs_, this,
+                              [this](const QStringList& arguments) { emit showRequested(arguments); });
     connect(caller, &QObject::destroyed, this, [this] { --clients_; });
 }
 

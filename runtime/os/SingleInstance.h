@@ -17,8 +17,8 @@
 // - showRequested() is emitted in the running copy, from its event loop, for each request,
 //   after it was answered: whatever the program does then keeps no later start waiting.
 // - The socket serves a few connections at a time; a connection that sends no request within
-//   a second, or a longer line than a request, is closed. Nothing a connection sends can hold
-//   up the program's event loop.
+//   a second (setRequestWaitMs()), or a longer line than a request, is closed. Nothing a
+//   connection sends can hold up the program's event loop.
 
 #include <QObject>
 #include <QString>
@@ -51,6 +51,10 @@ public:
     /// True while the running copy takes connections: not after a failed claim, nor for the
     /// few seconds after it could not take one.
     bool isListening() const;
+    /// How long a connection may take to send its request before it is closed (a second); for
+    /// the connections taken from now on. Tests lengthen it past their own life, so that a
+    /// connection that was closed all the same was closed for another reason.
+    void setRequestWaitMs(int ms) { requestWaitMs_ = ms; }
 
 signals:
     void showRequested(const QStringList& arguments);
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<QSocketNotifier> acceptable_;  ///< set while connections are taken
     QTimer listenCheck_;
     int clients_ = 0;
+    int requestWaitMs_;
 };
 
 }  // namespace os

@@ -16,6 +16,7 @@
 #include "runtime/os/TrayIcon.h"
 #include "runtime/os/WindowFrame.h"
 #include "runtime/registry/Registry.h"
+#include "tests/support/EventLoopWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -286,16 +287,6 @@ inline void settleSecrets(int timeoutMs = 5000) {
         if (!requests && (questions.waiting() == 0 || !questions.free())) return;
         QThread::msleep(1);
     }
-}
-
-/// Lets the event loop run until `done` holds (at most `timeoutMs`); whether it holds.
-inline bool turnUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
 }
 
 /// Runs one request to a secret store until its reply came (the event loop turns meanwhile, at

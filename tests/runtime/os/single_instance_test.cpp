@@ -6,12 +6,11 @@
 
 #include "runtime/os/SingleInstance.h"
 
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/InstanceProbe.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -31,6 +30,9 @@
 #include <vector>
 
 namespace {
+
+using testsupport::kLoaded;
+using testsupport::turnUntil;
 
 QString lockPathOf(const os::SingleInstance& instance, const char* name) {
     return QDir(instance.folder()).filePath(QString::fromLatin1(name) + QStringLiteral(".lock"));
@@ -87,9 +89,7 @@ bool requestShow(const os::SingleInstance& running, const char* name) {
     QLocalSocket socket;
     socket.connectToServer(QDir(running.folder()).filePath(QString::fromLatin1(name) + QStringLiteral(".socket")));
     socket.write("show\n");
-    const QDeadlineTimer deadline(3000);
-    while (!socket.canReadLine() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return socket.canReadLine() && socket.readLine() == "shown\n";
+    return turnUntil([&] { return socket.canReadLine(); }, 3000 * kLoaded) && socket.readLine() == "shown\n";
 }
 
 TEST(SingleInstance, TheFirstClaimHoldsTheLockUntilItGoes) {
@@ -163,20 +163,19 @@ TEST(SingleInstance, TheRunningCopyListensAgainAfterItsSocketFailed) {
     caller.connectToServer(QDir(running.folder()).filePath(QStringLiteral("qbtest.socket")));
     std::vector<int> spent;  // every free descriptor taken: the copy cannot accept the caller
     for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) spent.push_back(fd);
-    const QDeadlineTimer failing(3000);
-    while (testsupport::isListening(running) && !failing.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(testsupport::isListening(running)) << "the accept did not fail; the test shows nothing";
+    EXPECT_TRUE(turnUntil([&] { return !testsupport::isListening(running); }, 3000 * kLoaded))
+        << "the accept did not fail; the test shows nothing";
     for (const int fd : spent) ::close(fd);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &previous), 0);
 
-    const QDeadlineTimer relistening(6000);
-    while (!testsupport::isListening(running) && !relistening.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(testsupport::isListening(running));
+    // The socket rests until the next check, every two seconds.
+    EXPECT_TRUE(turnUntil([&] { return testsupport::isListening(running); }, 6000 * kLoaded));
     EXPECT_TRUE(requestShow(running, "qbtest"));
 }
 
 // A FIFO at the lock path kept the start waiting for ever; a folder or a dangling link there
-// said "already running" for ever while nothing ran.
+// said "already running" for ever while nothing ran. A start that opened the FIFO would wait
+// for a writer that never comes: a claim that comes back at all did not open it.
 TEST(SingleInstance, WhatIsNoLockFileAtTheLockPathIsMovedAside) {
     const struct {
         const char* what;
@@ -200,10 +199,7 @@ TEST(SingleInstance, WhatIsNoLockFileAtTheLockPathIsMovedAside) {
             leftOut << QString::fromLatin1(c.what);
             continue;
         }
-        QElapsedTimer taken;
-        taken.start();
         EXPECT_TRUE(probe.claim()) << c.what;
-        EXPECT_LT(taken.elapsed(), 3000) << c.what;
         struct stat st {};
         EXPECT_EQ(::lstat(QFile::encodeName(lock).constData(), &st), 0) << c.what;
         EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) << c.what;
@@ -291,7 +287,7 @@ TEST(SingleInstance, TheArgumentsOfALaterStartReachTheRunningCopy) {
     const QStringList arguments{QStringLiteral("/home/u/Other Tasks.qlby")};
     auto answered = std::async(std::launch::async, [&] {
         os::SingleInstance later(QStringLiteral("qbtest"));
-        return later.askRunningCopyToShow(arguments, 5000);
+        return later.askRunningCopyToShow(arguments, 5000 * kLoaded);
     });
     while (answered.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -299,32 +295,46 @@ TEST(SingleInstance, TheArgumentsOfALaterStartReachTheRunningCopy) {
     EXPECT_EQ(requests, QList<QStringList>{arguments});
 }
 
-// A thousand idle connections used up the program's descriptors and froze its window; a line
-// without an end was kept whole, however long.
-TEST(SingleInstance, ConnectionsThatSendNoRequestAreClosed) {
-    os::SingleInstance running(QStringLiteral("qbtest"));
-    ASSERT_TRUE(running.claim());
+/// `count` connections to the running copy's socket, made at once.
+std::vector<std::unique_ptr<QLocalSocket>> connectMany(const os::SingleInstance& running, int count) {
     const QString socket = QDir(running.folder()).filePath(QStringLiteral("qbtest.socket"));
     std::vector<std::unique_ptr<QLocalSocket>> callers;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < count; ++i) {
         callers.push_back(std::make_unique<QLocalSocket>());
         callers.back()->connectToServer(socket);
     }
+    return callers;
+}
+
+/// How many of `callers` the running copy has closed.
+qsizetype closedOf(const std::vector<std::unique_ptr<QLocalSocket>>& callers) {
+    return std::count_if(callers.begin(), callers.end(),
+                         [](const auto& caller) { return caller->state() == QLocalSocket::UnconnectedState; });
+}
+
+// A thousand idle connections used up the program's descriptors and froze its window; a line
+// without an end was kept whole, however long.
+TEST(SingleInstance, ConnectionsBeyondTheFewServedAndOverlongLinesAreClosed) {
+    os::SingleInstance running(QStringLiteral("qbtest"));
+    // No connection is closed for its wait while the test lives: each one closed was closed for
+    // its line or for the callers already served.
+    running.setRequestWaitMs(3600 * 1000);
+    ASSERT_TRUE(running.claim());
+    const auto callers = connectMany(running, 20);
     callers.front()->write(QByteArray(64 * 1024, 'x'));  // no line end
-    const auto closed = [&] {
-        return std::count_if(callers.begin(), callers.end(),
-                             [](const auto& caller) { return caller->state() == QLocalSocket::UnconnectedState; });
-    };
-    const auto allClosed = [&] { return closed() == std::ssize(callers); };
-    // Well before an idle connection's second is up: the overlong line and the callers beyond
-    // the few served at once are closed already.
-    const QDeadlineTimer early(700);
-    while (!early.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(callers.front()->state(), QLocalSocket::UnconnectedState) << "the overlong line";
-    EXPECT_GE(closed(), 16) << "the callers beyond the four served";
-    const QDeadlineTimer deadline(4000);
-    while (!allClosed() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(allClosed());
+    const auto overlongClosed = [&] { return callers.front()->state() == QLocalSocket::UnconnectedState; };
+    turnUntil([&] { return overlongClosed() && closedOf(callers) >= 16; }, 2000 * kLoaded);
+    EXPECT_TRUE(overlongClosed()) << "the overlong line";
+    EXPECT_GE(closedOf(callers), 16) << "the callers beyond the four served";
+}
+
+// An idle connection only holds a descriptor: it goes after its second.
+TEST(SingleInstance, ConnectionsThatSendNoRequestAreClosed) {
+    os::SingleInstance running(QStringLiteral("qbtest"));
+    ASSERT_TRUE(running.claim());
+    const auto callers = connectMany(running, 20);
+    const auto allClosed = [&] { return closedOf(callers) == std::ssize(callers); };
+    EXPECT_TRUE(turnUntil(allClosed, 2000 * kLoaded)) << "the four served, after their second";
     EXPECT_TRUE(requestShow(running, "qbtest"));
 }
 
