@@ -6,7 +6,6 @@
 #include "tests/mail/support/ScriptedSmtpServer.h"
 #include "texts/InterfaceTexts.h"
 
-#include <QElapsedTimer>
 #include <sys/resource.h>
 
 using namespace mailtest;
@@ -68,7 +67,7 @@ TEST_F(MailBounds, AMisbehavingServerEndsTheSendWithOneFailureInTime) {
          gErrUnexpectedReply},
         {"replies that come ever later",
          [this](ScriptedSmtpServer& server, clsSendMail&) {
-             // Each reply 400 ms after its command, well within the steps' 5 s, not within the send's 1 s.
+             // Each reply 400 ms after its command, well within a step's bound, not within the send's 1 s.
              server.answer = [](const QByteArray& line) { return "||||||||" + ScriptedSmtpServer::standardAnswer(line); };
              constants->budgets.sendMs = 1000;
          },
@@ -79,14 +78,14 @@ TEST_F(MailBounds, AMisbehavingServerEndsTheSendWithOneFailureInTime) {
         clsSendMail client;
         ClientEvents events(client);
         setUpForLoopback(client, server.port());
+        // Steps whose bounds the test would not live to see: a send that ends at all needed none.
+        client.setConnectTimeout(mail::kMaxConnectTimeoutS);
+        client.setMessageTimeout(mail::kMaxMessageTimeoutS);
         constants->budgets.sendMs = 0;  // the bound that follows from the send
         c.setUp(server, client);
         const qint64 memoryBefore = peakMemory();
-        QElapsedTimer elapsed;
-        elapsed.start();
         client.Send();
-        ASSERT_TRUE(events.waitForEnd()) << c.name;
-        EXPECT_LT(elapsed.elapsed(), 4000) << c.name << ": no step's 5 s bound was needed";
+        ASSERT_TRUE(events.waitForEnd(4000 * testsupport::kLoaded)) << c.name << ": a step's bound was needed";
         EXPECT_EQ(events.ended, 1) << c.name;
         EXPECT_EQ(events.successes, 0) << c.name;
         EXPECT_EQ(events.failures, QStringList{c.failure + QStringLiteral("\r\n")}) << c.name;
