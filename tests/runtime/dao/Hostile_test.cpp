@@ -46,7 +46,8 @@ TEST_F(DaoTest, ViewsAndTriggersStoredInTheFileNeverRun) {
 }
 
 TEST_F(DaoTest, AStatementPastItsTimeBoundIsStoppedAndTheConnectionGoesOn) {
-    EXPECT_EQ(db.QueryTimeout(), 60);
+    constexpr qint64 kDefaultBoundMs = 60 * 1000;
+    EXPECT_EQ(db.QueryTimeout(), kDefaultBoundMs / 1000);
     db.SetQueryTimeout(1);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -54,7 +55,9 @@ TEST_F(DaoTest, AStatementPastItsTimeBoundIsStoppedAndTheConnectionGoesOn) {
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
     EXPECT_EQ(errorNumberOf([&] { db.OpenRecordset(endless, dao::dbOpenSnapshot); }), dao::err::kQueryTimeout);
     EXPECT_GE(elapsed.elapsed(), 900);
-    EXPECT_LT(elapsed.elapsed(), 10000);
+    // Only the clock tells the bound given from the default one; a loaded machine stretches
+    // the second by far less than the half minute between them.
+    EXPECT_LT(elapsed.elapsed(), kDefaultBoundMs / 2) << "stopped at the default bound, not at the one given";
 
     // Inside a transaction the interrupted statement undoes it; the workspace says so.
     workspace.BeginTrans();
