@@ -36,6 +36,9 @@ public slots:
 
 namespace {
 
+/// How long a call on the bus waits for its answer (the bus library's default).
+constexpr qint64 kBusCallTimeoutMs = 25000;
+
 void waitFor(const std::function<bool()>& done) {
     QDeadlineTimer deadline(10000);
     while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -68,7 +71,9 @@ TEST(DBusNotifications, AMessageReachesTheServiceOnTheBusAndWithoutOneNothingIsS
 }
 
 // A balloon is shown from the window's handlers: a bus that answers late (a busy or stalled
-// daemon) must not hold them up once the service is known to be there.
+// daemon) must not hold them up once the service is known to be there. The bus goes on only
+// after the message was handed over: a message that waited for any answer from it would get
+// none, and be refused at the end of the bus's call time-out.
 TEST(DBusNotifications, AMessageToAKnownServiceWaitsForNoAnswerFromTheBus) {
     testsupport::PrivateSessionBus bus;
     ASSERT_TRUE(bus.ready()) << bus.problem();
@@ -87,8 +92,10 @@ TEST(DBusNotifications, AMessageToAKnownServiceWaitsForNoAnswerFromTheBus) {
     const bool handedOver = notifications.notify(QStringLiteral("Quillaby"), QStringLiteral("second"), 1);
     const qint64 milliseconds = elapsed.elapsed();
     ::kill(static_cast<pid_t>(bus.processId()), SIGCONT);
-    EXPECT_TRUE(handedOver);
-    EXPECT_LT(milliseconds, 1000) << "the message waited for the stalled bus";
+    EXPECT_TRUE(handedOver) << "the message waited for the stalled bus";
+    // One that waited and went on all the same is told by the clock alone: it came back after
+    // the call time-out, many times longer than a loaded machine takes to hand a message over.
+    EXPECT_LT(milliseconds, kBusCallTimeoutMs / 2) << "the message waited for the stalled bus";
     waitFor([&] { return server.calls.size() == 2; });
     ASSERT_EQ(server.calls.size(), 2) << "delivered once the bus goes on";
     EXPECT_EQ(server.calls[1].body, QStringLiteral("second"));
