@@ -165,7 +165,8 @@ ClaimsKept DueClaimKeeper::keepUp(const dao::Workspace& workspace, const dao::Da
                                   const QList<qint32>& listed, vb::VbDate nowUtc, qint64 nowMs) {
     ClaimsKept kept;
     // Read before rows that came back are removed again: those go as cameBack, once.
-    kept.closed = closedOf(database, listed, nowMs);
+    kept.closed = notOpen(database, listed);
+    lastListedLookMs_ = nowMs;
     if (!HasDueClaims(database)) return kept;
     // Something came due since the last look: the file is written in this minute anyway, and
     // what went stale meanwhile is let go with it (never on its own, in a minute at rest).
@@ -241,6 +242,19 @@ bool DueClaimKeeper::listedLookDue(qint64 nowMs) const {
 QList<qint32> DueClaimKeeper::closedOf(const dao::Database& database, const QList<qint32>& listed, qint64 nowMs) {
     lastListedLookMs_ = nowMs;
     if (listed.isEmpty()) return {};
+    // A copy with many reminders open looks every few seconds for days: at rest, the look costs
+    // one pragma instead of reading every open row.
+    const qint64 version = database.DataVersion();
+    if (openRowsReadOn_.lock() == database.connection() && version == openRowsReadAtVersion_) return {};
+    QList<qint32> closed = notOpen(database, listed);
+    // Only a read that went through stands for the version: a busy file is read at the next look.
+    openRowsReadOn_ = database.connection();
+    openRowsReadAtVersion_ = version;
+    return closed;
+}
+
+QList<qint32> DueClaimKeeper::notOpen(const dao::Database& database, const QList<qint32>& listed) {
+    if (listed.isEmpty()) return {};
     // Every open row's ID, read in one go from the key: one statement however long the list.
     dao::Recordset rows = database.OpenRecordset(QStringLiteral("SELECT ID FROM TasksShow"), dao::dbOpenForwardOnly);
     QSet<qint32> open;
@@ -263,6 +277,7 @@ void DueClaimKeeper::forgetFile() {
     lastKeptMs_.reset();
     lastUpkeepMs_.reset();
     lastListedLookMs_.reset();
+    openRowsReadOn_.reset();
 }
 
 bool DueClaimKeeper::leftBehindAsWatched(qint32 id, const QString& holder, const QString& claimed,

@@ -48,6 +48,7 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace storage {
@@ -124,7 +125,7 @@ public:
     /// that nobody held for a minute), removes the rows that came back, keeps this copy's mark
     /// while it watches a holder it cannot see, and renews this copy's claims while another
     /// copy watches them; in one transaction, which writes nothing when none of that is needed.
-    /// Finds the listed rows that are no longer open as well (closedOf).
+    /// Finds the listed rows that are no longer open as well, with a read of its own each time.
     ClaimsKept keepUp(const dao::Workspace& workspace, const dao::Database& database, const QList<qint32>& listed,
                       vb::VbDate nowUtc, qint64 nowMs);
 
@@ -132,7 +133,9 @@ public:
     /// seconds have passed since the last.
     bool listedLookDue(qint64 nowMs) const;
     /// The rows of `listed` that are no longer open in the file, in one short read (no
-    /// transaction of its own; nothing read when nothing is listed).
+    /// transaction of its own; nothing read when nothing is listed, nor while no other
+    /// connection has committed to the file since the last read: the rows this copy lists were
+    /// open when it read them, and its own writes take rows off its list themselves).
     QList<qint32> closedOf(const dao::Database& database, const QList<qint32>& listed, qint64 nowMs);
 
     /// Row `id` was carried out and is removed: its claim stays as the mark of it. Nothing
@@ -145,6 +148,8 @@ public:
     const QString& holder() const { return holder_; }
 
 private:
+    /// The rows of `listed` that the file holds no longer, in one read.
+    static QList<qint32> notOpen(const dao::Database& database, const QList<qint32>& listed);
     /// Whether the claim of `holder` (stored as `claimed`) on row `id` is left behind, by what
     /// this copy has watched of it so far; a claim not watched yet counts from now.
     bool leftBehindAsWatched(qint32 id, const QString& holder, const QString& claimed, qint64 nowMs) const;
@@ -162,6 +167,9 @@ private:
     std::optional<qint64> lastKeptMs_;
     std::optional<qint64> lastUpkeepMs_;
     std::optional<qint64> lastListedLookMs_;
+    /// The connection and its data version at the last read of the open rows.
+    std::weak_ptr<dao::detail::Connection> openRowsReadOn_;
+    qint64 openRowsReadAtVersion_ = 0;
 };
 
 }  // namespace storage

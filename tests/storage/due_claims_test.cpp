@@ -346,16 +346,19 @@ TEST_F(Claims, ListedRowsThatAnotherCopyClosedAreFoundWithinSeconds) {
     const QList<qint32> listed{acknowledged, postponed, heldThere, nobodys, back};
     EXPECT_TRUE(here.keepUp(workspace, db, listed, utc(9, 0), 0).closed.isEmpty()) << "all open";
 
-    const auto remove = [this](qint32 id) {
-        db.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
+    // The other copy writes through a connection of its own, as another program does.
+    dao::Workspace otherProgram = dao::DBEngine::CreateWorkspace(QStringLiteral("other"), QStringLiteral("admin"), {});
+    const dao::Database other = otherProgram.OpenDatabase(dir.file(QStringLiteral("tasks.qlby")));
+    const auto remove = [&other](qint32 id) {
+        other.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
     };
     remove(acknowledged);
-    storage::DueClaimKeeper::CarriedOut(db, acknowledged, utc(9, 0));
+    storage::DueClaimKeeper::CarriedOut(other, acknowledged, utc(9, 0));
     remove(postponed);  // a postponed reminder is a task again, its row gone
     remove(unlisted);
     remove(back);
-    storage::DueClaimKeeper::CarriedOut(db, back, utc(9, 0));
-    addDue(back);
+    storage::DueClaimKeeper::CarriedOut(other, back, utc(9, 0));
+    other.Execute(QStringLiteral("INSERT INTO TasksShow (ID, Note) VALUES (?, 'due')"), {vb::Variant(back)});
 
     const QList<qint32> closedElsewhere{acknowledged, postponed};
     EXPECT_FALSE(here.listedLookDue(storage::kListedLookMs - 1));
@@ -367,4 +370,12 @@ TEST_F(Claims, ListedRowsThatAnotherCopyClosedAreFoundWithinSeconds) {
     const storage::ClaimsKept kept = here.keepUp(workspace, db, listed, utc(9, 1), storage::kClaimRenewalMs);
     EXPECT_EQ(kept.closed, closedElsewhere);
     EXPECT_EQ(kept.cameBack, QList<qint32>{back});
+
+    // With nothing written meanwhile the look reads nothing; the next row the other copy
+    // closes is found at the look after it, and the window has taken the others off its list.
+    const QList<qint32> stillListed{heldThere, nobodys};
+    const qint64 later = storage::kClaimRenewalMs + storage::kListedLookMs;
+    EXPECT_TRUE(here.closedOf(db, stillListed, later).isEmpty());
+    remove(nobodys);
+    EXPECT_EQ(here.closedOf(db, stillListed, later + storage::kListedLookMs), QList<qint32>{nobodys});
 }
