@@ -23,7 +23,9 @@ session bus of the case's own):
                       read-only: OK on one popup and Remind Later (10 minutes) on the other both
                       close their popups, the answers are kept and the user told once, and the
                       reminder of 09:31 is shown; once writable, the answers go to the recorded
-                      rows once (one acknowledged, one postponed), nothing is recorded twice
+                      rows once (one acknowledged, one postponed), nothing is recorded twice;
+                      the one put off comes back at its time while the file is still read-only,
+                      and is recorded as its postponed task's occurrence
   no_identity_across_restart  a database that never had an identity (only ever opened
                       read-only) owes the reminders of 09:30 (dismissed) and 09:31 across a
                       log-off; the next start, writable, records both once, at their minutes
@@ -333,20 +335,38 @@ def answers_while_read_only():
                        "the reminder of 09:31 on the screen")
     assert program.count("TasksLog") == 2 and program.count("TasksShow") == 2, "the database still cannot be written"
 
+    # The reminder put off comes back at its time, the file still read-only.
+    put_off_to = HALF_PAST + datetime.timedelta(minutes=10, seconds=5)
+    # The clock runs into its minute, as it would through the ten minutes.
+    clock.set(put_off_to - datetime.timedelta(seconds=15))
+    program.wait_until(lambda: len(program.visible_popups()) == 2, 60, "the reminder put off to come back")
+    assert clock.now() >= put_off_to, "at its time"
+    assert program.count("TasksLog") == 2, "the database still cannot be written"
+
     trouble.make_writable(program.DATA_FOLDER)
-    program.wait_until(lambda: program.count("TasksLog") == 3 and program.owed_facts() == [], 40,
-                       "the answers and the reminder of 09:31 to be recorded")
-    assert sorted(history()) == sorted(recorded_at_their_minutes("Call the plumber", "Water the plants") +
-                                       [("Pay the rent", at(HALF_PAST), at(HALF_PAST), 0)]), history()
-    assert open_reminders() == [("Water the plants", at(NEXT_MINUTE))], "the answered reminders are no longer due"
-    (postponed,) = program.query("SELECT Note, Type, Time, PlannedOptions, SpecifiedTime FROM Tasks WHERE Type = 6")
-    assert postponed[:4] == ("Pay the rent", 6, at(HALF_PAST), 2), postponed
-    put_off_to = datetime.datetime.strptime(postponed[4], program.STORED)
-    assert HALF_PAST + datetime.timedelta(minutes=10) <= put_off_to <= HALF_PAST + datetime.timedelta(minutes=11), \
+    program.wait_until(lambda: program.count("TasksLog") == 4 and program.owed_facts() == [], 40,
+                       "the answers and the reminders of 09:31 and 09:40 to be recorded")
+    (postponed,) = program.query("SELECT ID, Note, Type, Time, PlannedOptions, SpecifiedTime FROM Tasks WHERE Type = 6")
+    assert postponed[1:5] == ("Pay the rent", 6, at(HALF_PAST), 2), postponed
+    came_back = datetime.datetime.strptime(postponed[5], program.STORED)
+    assert put_off_to - datetime.timedelta(seconds=5) <= came_back <= put_off_to + datetime.timedelta(minutes=1), \
         postponed
+    # As on a writable file: the reminder shown at 09:30, then its postponed task's occurrence
+    # that came back, which is the one due now.
+    rows = program.query("SELECT TaskID, Note, EventTime, ExecutedTime, Missed FROM TasksLog ORDER BY ID")
+    assert sorted(row[1:] for row in rows if row[0] != postponed[0]) == sorted(
+        recorded_at_their_minutes("Call the plumber", "Water the plants") +
+        [("Pay the rent", at(HALF_PAST), at(HALF_PAST), 0)]), rows
+    (back,) = [row[1:] for row in rows if row[0] == postponed[0]]
+    assert back[:2] == ("Pay the rent", at(HALF_PAST)) and back[3] == 0, rows
+    assert put_off_to.replace(second=0) <= datetime.datetime.strptime(back[2], program.STORED) <= came_back, rows
+    assert sorted(open_reminders()) == [("Pay the rent", at(HALF_PAST)), ("Water the plants", at(NEXT_MINUTE))], \
+        open_reminders()
+    assert program.query("SELECT COUNT(*) FROM TasksShow WHERE TaskID = ?", postponed[0]) == [(1,)], \
+        "the postponed task's reminder is due, not the reminder's own row"
     trouble.no_program_error()
     assert program.stop(process) == 0
-    assert program.count("TasksLog") == 3 and program.count("TasksShow") == 1, "recorded once"
+    assert program.count("TasksLog") == 4 and program.count("TasksShow") == 2, "recorded once"
 
 
 def without_identity():
