@@ -7,7 +7,10 @@
 // no faster than the rows it shows.
 //   BM_ShowAllHistory/<rows>: the click on "Show All" in the history's menu, from the default
 //   filter (no row today): the command (the rows read, sorted and shown) and what the window
-//   then does until it has painted itself (the list's layout of its rows, the first paint).
+//   then does until it has painted itself (the list's layout of its rows, the first paint). It
+//   starts as the program stands between two minutes, with what the last fill used let go
+//   (ui/main/IdleMemory.h): the rows are read from the file, and the entries and the view's
+//   rows take memory the process has to be given anew.
 //   Counters: the rows shown, the process's peak and resident memory (MB).
 //   BM_HistoryFilter/<rows>: the search bar's filter over the whole history shown, for a text
 //   not looked for before ("entry 99": one row in about ninety). Counters: the rows it leaves, the resident memory with the whole
@@ -30,6 +33,7 @@
 #include "ui/main/CommandTable.h"
 #include "ui/main/Form1.h"
 #include "ui/main/HistoryFilter.h"
+#include "ui/main/IdleMemory.h"
 #include "ui/reminders/ReminderHandler.h"
 
 #include "core/PreferenceState.h"
@@ -148,6 +152,7 @@ void BM_ShowAllHistory(benchmark::State& state) {
         state.PauseTiming();
         window.executeCommand(mainwindow::cmd::kLogFilterFirst);  // today
         settleAndPaint(window);
+        mainwindow::ReleaseIdleMemory();
         resetPeakMemory();
         state.ResumeTiming();
         // The click on "Show All" in the history's menu: the command, then the window as it

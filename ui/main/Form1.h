@@ -423,7 +423,6 @@ private:
     /// named by a start is not made when it is missing.
     bool connectWithLogin(bool fromCommandLine = false);
     void runFillSteps();
-    void releaseIdleMemory();
 
     bool loaded_ = false;
     bool unloading_ = false;

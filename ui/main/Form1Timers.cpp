@@ -4,6 +4,7 @@
 
 #include "ui/main/Form1.h"
 
+#include "ui/main/IdleMemory.h"
 #include "ui/main/MinuteCounters.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/mMainWindow.h"
@@ -22,7 +23,6 @@
 #include "storage/mBackup.h"
 #include "texts/InterfaceTexts.h"
 
-#include <QPixmapCache>
 #include <malloc.h>
 
 void Form1::Timer1_Timer() {
@@ -70,16 +70,8 @@ void Form1::tmrCheck_Timer() {
         const session::DatabaseSession::Tick tick = session_.tick(vb::Now());
         if (!tick.pass) return;
         mainwindow::reminderHandling().UpdatePopups();
-        if (tick.checked) releaseIdleMemory();
+        // The check reads every active task: what it used goes back to the system until the
+        // next minute, so that the program stays small while it waits.
+        if (tick.checked) mainwindow::ReleaseIdleMemory();
     });
-}
-
-void Form1::releaseIdleMemory() {
-    // The check reads every active task: what it used goes back to the system until the next
-    // minute, so that the program stays small while it waits (the database's page cache, the
-    // drawings the style and the icons keep for reuse, which the next paint makes again, and the
-    // allocator's free pages).
-    if (gDatabaseOpen && !gDatabase.isNothing() && gDatabase.isOpen()) gDatabase.ReleaseMemory();
-    QPixmapCache::clear();
-    malloc_trim(0);
 }
