@@ -63,6 +63,18 @@ void hold(const dao::Database& database, qint32 id, const QString& holder, vb::V
                      {vb::Variant(id), vb::Variant(holder), vb::Variant(nowUtc)});
 }
 
+/// Holds every row of `ids` for `holder` in one statement: a start that finds tens of thousands
+/// of open reminders to hold writes them at once, not with a statement of its own each.
+void holdAll(const dao::Database& database, const QList<qint32>& ids, const QString& holder, vb::VbDate nowUtc) {
+    if (ids.isEmpty()) return;
+    QString list = QStringLiteral("[");
+    for (const qint32 id : ids) list += QString::number(id) + QLatin1Char(',');
+    list.back() = QLatin1Char(']');
+    database.Execute(QStringLiteral("INSERT OR REPLACE INTO DueClaims (ID, Holder, Claimed) "
+                                    "SELECT value, ?, ? FROM json_each(?)"),
+                     {vb::Variant(holder), vb::Variant(nowUtc), vb::Variant(list)});
+}
+
 /// Removes a row that came back after it was carried out; its mark stays.
 void removeCameBack(const dao::Database& database, qint32 id) {
     database.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(id)});
@@ -181,8 +193,10 @@ ClaimsKept DueClaimKeeper::keepUp(const dao::Workspace& workspace, const dao::Da
     QHash<qint32, WatchedSince> stillSeen;
     bool holdsAny = holdsDueRow(database, holder_);
     bool watching = false;
+    // The rows this copy holds from this look on, written together once all are known.
+    QList<qint32> toHold;
     const auto takeOver = [&](qint32 id) {
-        hold(database, id, holder_, nowUtc);
+        toHold.append(id);
         kept.takenOver.append(id);
         holdsAny = true;
     };
@@ -198,7 +212,7 @@ ClaimsKept DueClaimKeeper::keepUp(const dao::Workspace& workspace, const dao::Da
             kept.cameBack.append(held.id);
         } else if (held.holder.isEmpty() && listedNow.contains(held.id)) {
             // A row this copy lists is held from its first look.
-            hold(database, held.id, holder_, nowUtc);
+            toHold.append(held.id);
             holdsAny = true;
         } else if (held.holder.isEmpty()) {
             // Another waits a minute for the copy that may be about to claim it.
@@ -215,6 +229,7 @@ ClaimsKept DueClaimKeeper::keepUp(const dao::Workspace& workspace, const dao::Da
             }
         }
     }
+    holdAll(database, toHold, holder_, nowUtc);
     tidy = tidy || !kept.takenOver.isEmpty() || !kept.cameBack.isEmpty();
     // This copy's mark says that it watches; it goes once nothing is left to watch.
     if (watching)
