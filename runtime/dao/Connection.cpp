@@ -303,6 +303,12 @@ QStringList Connection::tableNames() {
     return readTableNames(*statements_);
 }
 
+void Connection::releaseMemory() {
+    ensureOpen();
+    statements_->clear();
+    sqlite3_db_release_memory(db_);
+}
+
 void Connection::schemaChanged() {
     // Called after every rollback too: what was read from a table may be undone.
     writes_->everythingChanged();

@@ -68,6 +68,9 @@ public:
     QStringList tableNames();
     /// Forgets cached schemas, statements and recordset layouts after a change of the schema.
     void schemaChanged();
+    /// Gives back what the connection keeps for reuse while the program waits: the statements
+    /// not in use (the next use prepares them again) and the unused page cache.
+    void releaseMemory();
 
     /// The layout kept for recordsets over `sql` (with or without the rowid column asked for);
     /// nullptr when none is kept.

@@ -61,7 +61,7 @@ std::optional<std::vector<qint64>> Database::RowsChangedSince(const RowChangeMar
     return connectionOf(connection_).rowChanges().since(mark);
 }
 qint64 Database::DataVersion() const { return connectionOf(connection_).dataVersion(); }
-void Database::ReleaseMemory() const { sqlite3_db_release_memory(connectionOf(connection_).handle()); }
+void Database::ReleaseMemory() const { connectionOf(connection_).releaseMemory(); }
 
 void Database::Interrupt() const { sqlite3_interrupt(connectionOf(connection_).handle()); }
 

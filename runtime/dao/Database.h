@@ -81,8 +81,9 @@ public:
     /// Changes whenever another connection (another program, or another handle in this one) has
     /// committed a change to the file; this connection's own writes leave it as it is.
     qint64 DataVersion() const;
-    /// Gives the connection's unused page cache back, as far as it can; writes nothing, so a
-    /// read-only connection may do it too.
+    /// Gives back what the connection keeps for reuse, as far as it can: its unused page cache
+    /// and the statements it keeps prepared, which their next use prepares again. Writes
+    /// nothing, so a read-only connection may do it too.
     void ReleaseMemory() const;
     /// Stops the statement running on this connection (it fails with 3234); the one call that
     /// another thread may make while the thread that uses the connection runs a statement.
