@@ -384,6 +384,10 @@ void OwedFacts::refresh() {
     flush();
 }
 
+void OwedFacts::releaseMemory() const {
+    if (store_ != nullptr) store_->releaseMemory();
+}
+
 void OwedFacts::takeOverLegacyFile() {
     const QString path = folder_ + QLatin1Char('/') + kLegacyFactsFileName;
     LegacyFacts legacy = readLegacyFacts(path);

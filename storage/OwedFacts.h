@@ -157,6 +157,9 @@ public:
     News takeNews();
     /// Whether the store holds what memory holds (false while it cannot take the changes).
     bool isSaved() const { return pending_.isEmpty(); }
+    /// What the store's connection keeps for reuse goes back while the program waits (the
+    /// store stays open).
+    void releaseMemory() const;
 
     /// Holds the store's writes back while it lives: a pass that owes, or records, many
     /// occurrences writes them in one transaction, at its end (null: nothing is held).

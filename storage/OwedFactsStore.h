@@ -92,6 +92,9 @@ public:
     void write(const QList<OwedFactChange>& changes);
     /// Keeps facts that another keeper held and the check refuses, as rows set aside.
     void keepSetAside(const QList<StoredFact>& facts);
+    /// Gives back what the connection keeps for reuse (its page cache, its prepared statements)
+    /// while the program waits; the next read takes what it needs again.
+    void releaseMemory() const { database_.ReleaseMemory(); }
 
 private:
     OwedFactsStore(QString path, dao::Workspace workspace, dao::Database database);

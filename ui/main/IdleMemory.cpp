@@ -1,5 +1,6 @@
 #include "ui/main/IdleMemory.h"
 
+#include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
 
 #include <QPixmapCache>
@@ -9,6 +10,7 @@ namespace mainwindow {
 
 void ReleaseIdleMemory() {
     if (gDatabaseOpen && !gDatabase.isNothing() && gDatabase.isOpen()) gDatabase.ReleaseMemory();
+    storage::owedFacts().releaseMemory();
     QPixmapCache::clear();
     malloc_trim(0);
 }
