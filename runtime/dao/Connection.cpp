@@ -5,6 +5,7 @@
 #include "runtime/dao/DatabaseFileBytes.h"
 #include "runtime/dao/FileAccess.h"
 #include "runtime/dao/OnlineBackup.h"
+#include "runtime/dao/PageCacheMemory.h"
 #include "runtime/dao/SqliteErrors.h"
 #include "runtime/dao/StatementJournals.h"
 #include "runtime/vb/AsciiText.h"
@@ -26,7 +27,10 @@ constexpr qsizetype kMaxRecordsetLayouts = 256;
 constexpr int kApplicationId = 0x514C4259;  // "QLBY"
 
 sqlite3* openHandle(const QString& path, const OpenOptions& options) {
-    // Before the engine's first connection: what a statement may have to undo stays in memory.
+    // Before the engine's first connection, in this order (the journals' file layer starts the
+    // engine): page caches that take their pages one by one, and what a statement may have to
+    // undo kept in memory.
+    takeCachePagesOneByOne();
     keepStatementJournalsInMemory();
     const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_EXRESCODE |

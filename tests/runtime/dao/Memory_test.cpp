@@ -50,6 +50,17 @@ TEST_F(DaoMemoryTest, AConnectionThatGaveItsMemoryBackHoldsNoPagesNorStatementsI
     EXPECT_LE(sqlite3_memory_used() - closed, held);
 }
 
+// The look every few seconds at a file another copy may have written reads a page of a cache
+// given back: it takes that page, not the room for the twenty first pages again.
+TEST_F(DaoMemoryTest, ALookAfterTheReleaseTakesThePagesItReadsOnly) {
+    ASSERT_EQ(readEveryNote(), kTasks);
+    db.ReleaseMemory();
+    const sqlite3_int64 released = sqlite3_memory_used();
+    (void)db.DataVersion();
+    const sqlite3_int64 look = sqlite3_memory_used() - released;
+    EXPECT_LT(look, 4 * 4096) << look << " bytes taken by one look";
+}
+
 // The statements the release finalizes are the idle ones: a recordset still reading goes on to
 // its last row, and a statement used before is prepared again at its next use.
 TEST_F(DaoMemoryTest, ReleasingMemoryLeavesARecordsetReadingAndStatementsUsable) {
