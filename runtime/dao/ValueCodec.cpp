@@ -6,6 +6,7 @@
 #include "runtime/vb/Clock.h"
 #include "runtime/vb/VbError.h"
 
+#include <QStringEncoder>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -170,6 +171,22 @@ int bindDate(sqlite3_stmt* statement, int index, vb::VbDate date) {
     return sqlite3_bind_text(statement, index, text, static_cast<int>(sizeof text - 1), SQLITE_TRANSIENT);
 }
 
+/// Binds a text; a short one is encoded on the stack, where an encoded copy made for each text
+/// cost a row of many texts as much as SQLite's own work of writing it. A text with half a
+/// surrogate pair is encoded as it always was (the half a '?'), not as the encoder marks it.
+int bindText(sqlite3_stmt* statement, int index, const QString& text) {
+    constexpr qsizetype kLongestOnStack = 256;
+    if (text.size() <= kLongestOnStack) {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        char encoded[kLongestOnStack * 3];
+        const char* end = encoder.appendToBuffer(encoded, text);
+        if (!encoder.hasError())
+            return sqlite3_bind_text(statement, index, encoded, static_cast<int>(end - encoded), SQLITE_TRANSIENT);
+    }
+    const QByteArray encoded = text.toUtf8();
+    return sqlite3_bind_text(statement, index, encoded.constData(), static_cast<int>(encoded.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value) {
@@ -182,11 +199,7 @@ int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value) {
     case Type::Long: return sqlite3_bind_int64(statement, index, value.toLong());
     case Type::Double: return sqlite3_bind_double(statement, index, value.toDouble());
     case Type::Date: return bindDate(statement, index, value.toDate());
-    case Type::String: {
-        const QByteArray text = value.stringIf()->toUtf8();
-        return sqlite3_bind_text(statement, index, text.constData(), static_cast<int>(text.size()),
-                                 SQLITE_TRANSIENT);
-    }
+    case Type::String: return bindText(statement, index, *value.stringIf());
     }
     return SQLITE_MISUSE;
 }

@@ -78,6 +78,30 @@ TEST_F(DaoTest, StatementsCannotStoreWhatTheFieldsRefuse) {
         EXPECT_EQ(errorNumberOf([&] { db.Execute(sql); }), error) << sql.toStdString();
 }
 
+// A text bound to a statement is stored as its UTF-8 form, whatever its length or characters:
+// short texts are encoded on the stack, long ones apart, and the bound between them changes
+// nothing stored.
+TEST_F(DaoTest, BoundTextsAreStoredAsTheirUtf8Form) {
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("6a0f3a52-2b8e-4d8a-9a51-0d6f3c2b9f10"),
+        QStringLiteral("Grüße, Kelvin \u212A, \U0001F600"),
+        QString(256, QChar(0x20AC)),           // the longest encoded on the stack, 3 bytes a character
+        QString(257, QChar(0x20AC)),
+        QString(128, QChar(0xD83D)) + QString(128, QChar(0xDE00)),  // pairs split: lone halves
+        QStringLiteral("ends in half a pair ") + QChar(0xD83D),
+        QString(5000, QLatin1Char('n')),
+    };
+    for (const QString& text : texts) {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ? AS Text"), dao::dbOpenForwardOnly, {vb::Variant(text)});
+        ASSERT_FALSE(rs.Eof());
+        const std::optional<QByteArrayView> stored = rs.Utf8(0);
+        ASSERT_TRUE(stored.has_value()) << text.size();
+        EXPECT_EQ(QByteArray(stored->data(), stored->size()), text.toUtf8()) << text.size();
+        rs.Close();
+    }
+}
+
 TEST_F(DaoTest, NamesMatchWithoutRegardToCase) {
     addTask(4, QStringLiteral("mixed"));
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("select * from TASKS"));
