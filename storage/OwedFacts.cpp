@@ -9,11 +9,13 @@
 #include "storage/DatabaseIdentity.h"
 #include "storage/ErrorClass.h"
 #include "storage/OwedFactCheck.h"
+#include "storage/OwedFactBlocks.h"
 #include "storage/OwedFactsLegacy.h"
 #include "storage/OwedFactsStore.h"
 #include "storage/StorageState.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <utility>
 
@@ -21,17 +23,13 @@ namespace storage {
 
 namespace {
 
-OwedFacts::Occurrence occurrenceOf(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
-    return {identity, taskId, eventTime.serialSeconds()};
-}
-
-OwedFacts::Occurrence occurrenceOf(const OwedFact& fact) {
-    return occurrenceOf(fact.identity, fact.taskId, fact.eventTime);
-}
-
 bool byEventTime(const OwedFact& a, const OwedFact& b) {
     return a.eventTime != b.eventTime ? a.eventTime < b.eventTime : a.taskId < b.taskId;
 }
+
+/// Whether two database keys are the same: the facts' own keys are the text kept, mostly shared
+/// with the one asked for, so that the texts are compared only where they are not.
+bool sameKey(const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; }
 
 const QString kPathKeyPrefix = QStringLiteral("path:");
 
@@ -54,18 +52,16 @@ vb::VbDate oldestKept() {
 
 }  // namespace
 
-size_t qHash(const OwedFacts::Occurrence& occurrence, size_t seed) {
-    return qHashMulti(seed, occurrence.database, occurrence.task, occurrence.event);
-}
-
 OwedFacts::OwedFacts() = default;
 
 OwedFacts::OwedFacts(const QString& folder) : folder_(folder) {
     openStore();
     takeOverLegacyFile();
     // Facts read now were put off in an earlier run: those put off to the next start are due.
-    for (OwedFact& fact : byId_)
-        if (fact.action == OwedAction::Later && fact.laterTo.isZero()) fact.back = true;
+    for (qsizetype place = 0; place < facts_.size(); ++place) {
+        OwedFact& fact = facts_[place];
+        if (fact.id != 0 && fact.action == OwedAction::Later && fact.laterTo.isZero()) fact.back = true;
+    }
 }
 
 OwedFacts::~OwedFacts() = default;
@@ -73,79 +69,128 @@ OwedFacts::OwedFacts(OwedFacts&&) noexcept = default;
 OwedFacts& OwedFacts::operator=(OwedFacts&&) noexcept = default;
 
 QList<OwedFact> OwedFacts::facts() const {
-    QList<OwedFact> all(byId_.cbegin(), byId_.cend());
-    std::sort(all.begin(), all.end(), [](const OwedFact& a, const OwedFact& b) { return a.id < b.id; });
+    QList<OwedFact> all;
+    all.reserve(size());
+    // Kept in the order of their numbers.
+    for (qsizetype place = 0; place < facts_.size(); ++place)
+        if (facts_[place].id != 0) all.append(facts_[place]);
     return all;
 }
 
 QList<OwedFact> OwedFacts::factsOf(const QString& key) const {
     QList<OwedFact> owed;
-    const auto ids = byDatabase_.constFind(key);
-    if (ids == byDatabase_.cend()) return owed;
-    owed.reserve(ids->size());
-    for (const qint64 id : *ids) owed.append(byId_.value(id));
+    const std::optional<quint32> database = knownDatabase(key);
+    if (!database || factsPerDatabase_[*database] == 0) return owed;
+    owed.reserve(factsPerDatabase_[*database]);
+    const QString& kept = databaseKeys_[*database];
+    for (qsizetype place = 0; place < facts_.size(); ++place) {
+        const OwedFact& fact = facts_[place];
+        if (fact.id != 0 && sameKey(fact.identity, kept)) owed.append(fact);
+    }
     std::sort(owed.begin(), owed.end(), byEventTime);
     return owed;
 }
 
-qsizetype OwedFacts::countOf(const QString& key) const { return byDatabase_.value(key).size(); }
+qsizetype OwedFacts::countOf(const QString& key) const {
+    const std::optional<quint32> database = knownDatabase(key);
+    return database ? factsPerDatabase_[*database] : 0;
+}
 
 QList<std::pair<QString, QString>> OwedFacts::databases() const {
     QList<std::pair<QString, QString>> databases;
-    for (auto it = byDatabase_.cbegin(); it != byDatabase_.cend(); ++it) {
-        const OwedFact* newest = nullptr;
-        for (const qint64 id : it.value()) {
-            const OwedFact* fact = factById(id);
-            if (fact != nullptr && (newest == nullptr || fact->id > newest->id)) newest = fact;
-        }
-        if (newest != nullptr) databases.append({it.key(), newest->path.isEmpty() ? pathOfKey(it.key()) : newest->path});
+    for (quint32 database = 0; database < quint32(databaseKeys_.size()); ++database) {
+        if (factsPerDatabase_[database] == 0) continue;
+        const QString& key = databaseKeys_[database];
+        // The newest fact is the last one kept.
+        qsizetype newest = facts_.size() - 1;
+        while (facts_[newest].id == 0 || !sameKey(facts_[newest].identity, key)) --newest;
+        const QString& path = facts_[newest].path;
+        databases.append({key, path.isEmpty() ? pathOfKey(key) : path});
     }
     return databases;
 }
 
+std::optional<quint32> OwedFacts::knownDatabase(const QString& key) const {
+    if (!databaseKeys_.isEmpty() && sameKey(lastDatabaseKey_, key)) return lastDatabase_;
+    const auto it = databaseNumbers_.constFind(key);
+    if (it == databaseNumbers_.cend()) return std::nullopt;
+    return it.value();
+}
+
+quint32 OwedFacts::internedDatabase(QString& key) {
+    std::optional<quint32> database = knownDatabase(key);
+    if (!database) {
+        database = quint32(databaseKeys_.size());
+        databaseKeys_.append(key);
+        databaseNumbers_.insert(key, *database);
+        factsPerDatabase_.append(0);
+    }
+    lastDatabase_ = *database;
+    lastDatabaseKey_ = databaseKeys_[*database];
+    // The fact holds the text kept, not one of its own: its facts are told by that text.
+    key = lastDatabaseKey_;
+    return *database;
+}
+
+std::optional<OwedFacts::Occurrence> OwedFacts::knownOccurrence(const QString& identity, qint32 taskId,
+                                                                vb::VbDate eventTime) const {
+    const std::optional<quint32> database = knownDatabase(identity);
+    if (!database) return std::nullopt;
+    return Occurrence{*database, taskId, eventTime.serialSeconds()};
+}
+
+OwedFacts::Occurrence OwedFacts::occurrenceOf(const OwedFact& fact) const {
+    return *knownOccurrence(fact.identity, fact.taskId, fact.eventTime);
+}
+
+qsizetype OwedFacts::placeOf(const QString& identity, qint32 taskId, vb::VbDate eventTime) const {
+    const std::optional<Occurrence> occurrence = knownOccurrence(identity, taskId, eventTime);
+    return occurrence ? placeByOccurrence_.value(*occurrence).at : -1;
+}
+
 const OwedFact* OwedFacts::find(const QString& identity, qint32 taskId, vb::VbDate eventTime) const {
-    return factById(byOccurrence_.value(occurrenceOf(identity, taskId, eventTime)));
+    const qsizetype place = placeOf(identity, taskId, eventTime);
+    return place < 0 ? nullptr : &facts_[place];
 }
 
 const OwedFact* OwedFacts::factById(qint64 id) const {
-    const auto it = byId_.constFind(id);
-    return it == byId_.cend() ? nullptr : &it.value();
+    const auto it = placeById_.constFind(id);
+    return it == placeById_.cend() ? nullptr : &facts_[it.value()];
 }
 
 OwedFact* OwedFacts::mutableFact(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
-    const auto it = byId_.find(byOccurrence_.value(occurrenceOf(identity, taskId, eventTime)));
-    return it == byId_.end() ? nullptr : &it.value();
+    return const_cast<OwedFact*>(find(identity, taskId, eventTime));
 }
 
 qint64 OwedFacts::insert(OwedFact fact) {
-    // The key holds the text kept, not one of its own.
-    fact.identity = interned(fact.identity);
-    qint64& occurrenceEntry = byOccurrence_[occurrenceOf(fact)];
-    return keep(std::move(fact), occurrenceEntry);
+    const Occurrence occurrence{internedDatabase(fact.identity), fact.taskId, fact.eventTime.serialSeconds()};
+    return keep(std::move(fact), occurrence, placeByOccurrence_[occurrence]);
 }
 
-qint64 OwedFacts::keep(OwedFact fact, qint64& occurrenceEntry) {
+qint64 OwedFacts::keep(OwedFact fact, const Occurrence& occurrence, Place& entry) {
     fact.id = ++lastId_;
-    occurrenceEntry = fact.id;
-    fact.identity = interned(fact.identity);
     fact.path = interned(fact.path);
     fact.file = interned(fact.file);
-    byDatabase_[fact.identity].insert(fact.id);
+    entry.at = facts_.size();
+    placeById_.insert(fact.id, entry.at);
+    ++factsPerDatabase_[occurrence.database];
     if (fact.action == OwedAction::Later && !fact.back && !fact.laterTo.isZero())
         laterTimes_.insert(fact.laterTo.serialSeconds(), fact.id);
     const qint64 id = fact.id;
-    // Moved in: a copy of every fact kept cost as much as the rest of keeping it.
-    byId_.emplace(id, std::move(fact));
+    facts_.append(std::move(fact));
     ++generation_;
     return id;
 }
 
 qint64 OwedFacts::add(const OwedFact& fact) {
-    if (const OwedFact* owed = find(fact.identity, fact.taskId, fact.eventTime)) return owed->id;
     OwedFact kept = fact;
+    const Occurrence occurrence{internedDatabase(kept.identity), kept.taskId, kept.eventTime.serialSeconds()};
+    // One look-up finds the occurrence's fact or makes its entry.
+    Place& entry = placeByOccurrence_[occurrence];
+    if (entry.at >= 0) return facts_[entry.at].id;
     kept.back = false;
-    const qint64 id = insert(std::move(kept));
-    note(byId_[id], fact.action == OwedAction::None ? Pending::Keep : Pending::KeepAction);
+    const qint64 id = keep(std::move(kept), occurrence, entry);
+    note(occurrence, fact.action == OwedAction::None ? Pending::Keep : Pending::KeepAction, id);
     return id;
 }
 
@@ -170,37 +215,62 @@ void OwedFacts::setAction(const QString& identity, qint32 taskId, vb::VbDate eve
     OwedFact* fact = mutableFact(identity, taskId, eventTime);
     if (fact == nullptr) return;
     applyAction(*fact, action, laterTo, laterEachStartup);
-    note(*fact, Pending::KeepAction);
+    note(occurrenceOf(*fact), Pending::KeepAction, fact->id);
 }
 
-void OwedFacts::erase(const OwedFact& fact) {
-    byOccurrence_.remove(occurrenceOf(fact));
-    byId_.remove(fact.id);
+void OwedFacts::erase(qsizetype place) {
+    OwedFact& fact = facts_[place];
+    const Occurrence occurrence = occurrenceOf(fact);
+    placeByOccurrence_.remove(occurrence);
+    placeById_.remove(fact.id);
     unscheduleLater(fact);
-    const auto ids = byDatabase_.find(fact.identity);
-    if (ids != byDatabase_.end()) {
-        ids->remove(fact.id);
-        if (ids->isEmpty()) byDatabase_.erase(ids);
-    }
+    --factsPerDatabase_[occurrence.database];
+    fact = OwedFact();
+    ++emptyPlaces_;
     ++generation_;
+    packWhenSparse();
+}
+
+void OwedFacts::packWhenSparse() {
+    if (placeById_.isEmpty()) {
+        facts_.clear();
+        emptyPlaces_ = 0;
+        return;
+    }
+    if (emptyPlaces_ < placeById_.size()) return;
+    // In their order still: each fact that moves is found at its new place.
+    qsizetype to = 0;
+    for (qsizetype from = 0; from < facts_.size(); ++from) {
+        if (facts_[from].id == 0) continue;
+        if (to != from) {
+            facts_[to] = std::move(facts_[from]);
+            placeById_[facts_[to].id] = to;
+            placeByOccurrence_[occurrenceOf(facts_[to])].at = to;
+        }
+        ++to;
+    }
+    facts_.truncate(to);
+    emptyPlaces_ = 0;
 }
 
 void OwedFacts::remove(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
-    const OwedFact* fact = find(identity, taskId, eventTime);
-    if (fact == nullptr) return;
-    const OwedFact gone = *fact;
-    erase(gone);
-    note(gone, Pending::Forget);
+    const qsizetype place = placeOf(identity, taskId, eventTime);
+    if (place < 0) return;
+    const Occurrence occurrence = occurrenceOf(facts_[place]);
+    const qint64 id = facts_[place].id;
+    erase(place);
+    note(occurrence, Pending::Forget, id);
 }
 
 void OwedFacts::setAside(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
-    const OwedFact* fact = find(identity, taskId, eventTime);
-    if (fact == nullptr) return;
-    const OwedFact refused = *fact;
-    erase(refused);
+    const qsizetype place = placeOf(identity, taskId, eventTime);
+    if (place < 0) return;
+    const Occurrence occurrence = occurrenceOf(facts_[place]);
+    const qint64 id = facts_[place].id;
+    erase(place);
     ++news_.factsSetAside;
     news_.setAsideIn = store_ != nullptr ? store_->path() : folder_;
-    note(refused, Pending::SetAside);
+    note(occurrence, Pending::SetAside, id);
 }
 
 qsizetype OwedFacts::letGo(const QString& key) {
@@ -217,10 +287,11 @@ QList<OwedFact> OwedFacts::takeComingBack(vb::VbDate now) {
     while (!laterTimes_.isEmpty() && laterTimes_.firstKey() <= now.serialSeconds()) {
         const qint64 id = laterTimes_.first();
         laterTimes_.erase(laterTimes_.begin());
-        const auto it = byId_.find(id);
-        if (it == byId_.end()) continue;
-        it->back = true;
-        back.append(it.value());
+        const auto it = placeById_.constFind(id);
+        if (it == placeById_.cend()) continue;
+        OwedFact& fact = facts_[it.value()];
+        fact.back = true;
+        back.append(fact);
     }
     if (!back.isEmpty()) ++generation_;
     return back;
@@ -234,9 +305,9 @@ OwedFacts::WritesTogether::~WritesTogether() {
     if (facts_ != nullptr && --facts_->writesHeld_ == 0) facts_->flush();
 }
 
-void OwedFacts::note(const OwedFact& fact, Pending change) {
+void OwedFacts::note(const Occurrence& occurrence, Pending change, qint64 id) {
     if (folder_.isEmpty()) return;
-    notePending(occurrenceOf(fact), change, fact.id);
+    notePending(occurrence, change, id);
     flush();
 }
 
@@ -268,7 +339,7 @@ QList<OwedFactChange> OwedFacts::pendingChanges(QList<OwedFact>& gone) const {
         case Pending::Forget:
         case Pending::SetAside: {
             OwedFact& key = gone.emplace_back();
-            key.identity = occurrence.database;
+            key.identity = databaseKeys_[occurrence.database];
             key.taskId = occurrence.task;
             key.eventTime = vb::VbDate::fromSerialSeconds(occurrence.event);
             const bool forget = change == Pending::Forget;
@@ -279,7 +350,7 @@ QList<OwedFactChange> OwedFacts::pendingChanges(QList<OwedFact>& gone) const {
         case Pending::KeepAction: {
             const bool withAction = change == Pending::KeepAction;
             changes.append({withAction ? OwedFactChange::Kind::KeepAction : OwedFactChange::Kind::Keep,
-                            &byId_.find(pending.id).value()});
+                            factById(pending.id)});
             break;
         }
         }
@@ -346,12 +417,10 @@ void OwedFacts::readStore() {
 }
 
 void OwedFacts::merge(QList<OwedFact>&& kept) {
-    byId_.reserve(byId_.size() + kept.size());
-    byOccurrence_.reserve(byOccurrence_.size() + kept.size());
+    placeById_.reserve(placeById_.size() + kept.size());
+    placeByOccurrence_.reserve(placeByOccurrence_.size() + kept.size());
     for (OwedFact& row : kept) {
-        // The key holds the text kept, not the row's own.
-        row.identity = interned(row.identity);
-        const Occurrence occurrence = occurrenceOf(row);
+        const Occurrence occurrence{internedDatabase(row.identity), row.taskId, row.eventTime.serialSeconds()};
         // Forgotten or set aside here, not yet in the store: it stays out.
         if (!pending_.isEmpty()) {
             const qsizetype at = pending_.value(occurrence).at;
@@ -359,13 +428,13 @@ void OwedFacts::merge(QList<OwedFact>&& kept) {
             if (change == Pending::Forget || change == Pending::SetAside) continue;
         }
         // One look-up finds the occurrence's fact or makes its entry.
-        qint64& entry = byOccurrence_[occurrence];
-        if (entry == 0) {
-            keep(std::move(row), entry);
+        Place& entry = placeByOccurrence_[occurrence];
+        if (entry.at < 0) {
+            keep(std::move(row), occurrence, entry);
             continue;
         }
         // What the user did in another copy counts where nothing was done here.
-        OwedFact& mine = byId_[entry];
+        OwedFact& mine = facts_[entry.at];
         if (mine.action == OwedAction::None && row.action != OwedAction::None)
             applyAction(mine, row.action, row.laterTo, row.laterEachStartup);
     }
@@ -409,14 +478,13 @@ void OwedFacts::takeOverLegacyFile() {
             fact->file = fileNotedAt(keyPath);
         }
         if (find(fact->identity, fact->taskId, fact->eventTime) != nullptr) continue;
-        const Occurrence occurrence = occurrenceOf(*fact);
         const qint64 id = insert(std::move(*fact));
-        notePending(occurrence, Pending::KeepAction, id);
+        notePending(occurrenceOf(facts_[facts_.size() - 1]), Pending::KeepAction, id);
         movedIds.append(id);
     }
     QList<OwedFactChange> moved;
     moved.reserve(movedIds.size());
-    for (const qint64 id : movedIds) moved.append({OwedFactChange::Kind::KeepAction, &byId_.find(id).value()});
+    for (const qint64 id : movedIds) moved.append({OwedFactChange::Kind::KeepAction, factById(id)});
     news_.factsSetAside += refused.size();
     if (store_ == nullptr || !store_->writable()) {
         // Moved at a later start; meanwhile its facts count here.

@@ -24,15 +24,17 @@
 // once. The facts of a database the user will not bring back can be let go (letGo).
 
 #include "runtime/vb/VbDate.h"
+#include "storage/OwedFact.h"
+#include "storage/OwedFactBlocks.h"
 
 #include <QHash>
 #include <QList>
 #include <QMultiMap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace dao {
 class Database;
@@ -42,37 +44,6 @@ namespace storage {
 
 class OwedFactsStore;
 struct OwedFactChange;
-
-enum class OwedAction { None, Ok, Later };
-
-struct OwedFact {
-    /// The identity of the database the occurrence belongs to (OwedFactsKey).
-    QString identity;
-    qint32 taskId = 0;
-    vb::VbDate eventTime;
-    vb::VbDate executedTime;
-    /// The zero date: none.
-    vb::VbDate plannedTime;
-    bool missed = false;
-    OwedAction action = OwedAction::None;
-    /// Where action is Later: the time the reminder comes again (the zero date: at the next
-    /// start), and whether at each start.
-    vb::VbDate laterTo;
-    bool laterEachStartup = false;
-    /// The database's path when the occurrence was carried out, and its file there ("device:
-    /// inode"): what tells the file without an identity from another one at that path later,
-    /// and what names the database to the user.
-    QString path;
-    QString file;
-    /// The fact's number during this run (0: not kept); never given to another fact.
-    qint64 id = 0;
-    /// A reminder put off (Later) whose time has come: it is due again.
-    bool back = false;
-
-    bool sameOccurrence(const OwedFact& other) const {
-        return identity == other.identity && taskId == other.taskId && eventTime == other.eventTime;
-    }
-};
 
 class OwedFacts {
 public:
@@ -113,8 +84,8 @@ public:
     OwedFacts(OwedFacts&&) noexcept;
     OwedFacts& operator=(OwedFacts&&) noexcept;
 
-    bool isEmpty() const { return byId_.isEmpty(); }
-    qsizetype size() const { return byId_.size(); }
+    bool isEmpty() const { return placeById_.isEmpty(); }
+    qsizetype size() const { return placeById_.size(); }
     /// Every fact, in the order they were kept.
     QList<OwedFact> facts() const;
     /// The facts owed under the database key `key`, by event time.
@@ -174,24 +145,43 @@ public:
         OwedFacts* facts_;
     };
 
-    struct Occurrence {
-        QString database;
-        qint32 task = 0;
-        qint64 event = 0;
-        bool operator==(const Occurrence&) const = default;
-    };
-
 private:
     enum class Pending { Keep, KeepAction, Forget, SetAside };
 
+    /// An occurrence as the indexes know it: its database's key by the number the key is
+    /// interned under (databaseKeys_), so that a look-up hashes and compares no text.
+    struct Occurrence {
+        quint32 database = 0;
+        qint32 task = 0;
+        qint64 event = 0;
+        bool operator==(const Occurrence&) const = default;
+        friend size_t qHash(const Occurrence& occurrence, size_t seed = 0) {
+            return qHashMulti(seed, occurrence.database, occurrence.task, occurrence.event);
+        }
+    };
+    /// Where a fact stands in facts_ (-1: nowhere yet).
+    struct Place {
+        qsizetype at = -1;
+    };
+
+    /// The number the database key `key` is interned under, if any fact ever named it.
+    std::optional<quint32> knownDatabase(const QString& key) const;
+    /// The number of the database key `key`, interned where it is new; `key` becomes the text
+    /// kept.
+    quint32 internedDatabase(QString& key);
+    std::optional<Occurrence> knownOccurrence(const QString& identity, qint32 taskId, vb::VbDate eventTime) const;
+    /// The occurrence of a fact kept (its key interned).
+    Occurrence occurrenceOf(const OwedFact& fact) const;
+    /// Where the fact of the occurrence stands in facts_, or -1.
+    qsizetype placeOf(const QString& identity, qint32 taskId, vb::VbDate eventTime) const;
     qint64 insert(OwedFact fact);
-    /// Keeps `fact` under a number of its own, its occurrence's entry of byOccurrence_ being
-    /// `occurrenceEntry` (made for it).
-    qint64 keep(OwedFact fact, qint64& occurrenceEntry);
+    /// Keeps `fact` (its key interned) under a number of its own, its occurrence's entry of
+    /// placeByOccurrence_ being `entry` (made for it).
+    qint64 keep(OwedFact fact, const Occurrence& occurrence, Place& entry);
     OwedFact* mutableFact(const QString& identity, qint32 taskId, vb::VbDate eventTime);
     void applyAction(OwedFact& fact, OwedAction action, vb::VbDate laterTo, bool laterEachStartup);
     void unscheduleLater(const OwedFact& fact);
-    void note(const OwedFact& fact, Pending change);
+    void note(const Occurrence& occurrence, Pending change, qint64 id);
     void notePending(const Occurrence& occurrence, Pending change, qint64 id);
     void flush();
     /// What the store has not taken yet; the occurrences that went are named by facts kept in
@@ -201,7 +191,10 @@ private:
     void openStore();
     void readStore();
     void merge(QList<OwedFact>&& kept);
-    void erase(const OwedFact& fact);
+    /// Lets the fact at `place` go from memory.
+    void erase(qsizetype place);
+    /// Closes the gaps facts that went left, once they are as many as the facts kept.
+    void packWhenSparse();
     void takeOverLegacyFile();
     /// The changes of the facts numbered `written` are in the store: no longer pending.
     void forgetPending(const QList<qint64>& written);
@@ -210,9 +203,22 @@ private:
     /// The state folder: empty while the facts are kept in memory only.
     QString folder_;
     std::unique_ptr<OwedFactsStore> store_;
-    QHash<qint64, OwedFact> byId_;
-    QHash<Occurrence, qint64> byOccurrence_;
-    QHash<QString, QSet<qint64>> byDatabase_;
+    /// The facts in the order they were kept (by number), many to an allocation, where a node of
+    /// a table of their own per fact cost as much as writing them. The place of a fact that went
+    /// holds an empty fact (number 0) until the places are packed.
+    OwedFactBlocks facts_;
+    qsizetype emptyPlaces_ = 0;
+    QHash<qint64, qsizetype> placeById_;
+    QHash<Occurrence, Place> placeByOccurrence_;
+    /// Every database key met in this run, numbered by its place here: a change not yet written
+    /// names its database by that number, also after its facts went.
+    QList<QString> databaseKeys_;
+    QHash<QString, quint32> databaseNumbers_;
+    /// How many facts are kept under each database key, by its number.
+    QList<qsizetype> factsPerDatabase_;
+    /// The key interned last: a pass hands the same key over and over.
+    QString lastDatabaseKey_;
+    quint32 lastDatabase_ = 0;
     /// Reminders put off to a time, by that time (serial seconds), until they come back.
     QMultiMap<qint64, qint64> laterTimes_;
     /// A change the store has not taken yet: for a fact to keep, the number of that fact.
@@ -240,8 +246,6 @@ private:
     bool notKeptTold_ = false;
     bool refusedTold_ = false;
 };
-
-size_t qHash(const OwedFacts::Occurrence& occurrence, size_t seed = 0);
 
 /// The key of the database connected now (gDatabase at gDatabasePath).
 QString ConnectedOwedFactsKey();

@@ -140,6 +140,85 @@ TEST_F(OwedFactsTest, EachFactHasANumberOfItsOwnForTheRun) {
     EXPECT_EQ(facts.factById(0), nullptr) << "0 is no fact's number";
 }
 
+// Facts of two databases, interleaved, most of them gone in an order of their own (the memory
+// their places took is given back on the way): each left is found by its occurrence and its
+// number, listed under its database by event time, and the newest names its database's path.
+TEST_F(OwedFactsTest, FactsLeftAreFoundAndListedAsOthersGoInAnyOrder) {
+    const QString databases[] = {QStringLiteral("A"), QStringLiteral("B")};
+    constexpr int kFacts = 600;
+    const auto factNumbered = [&](int n) {
+        OwedFact fact = factOf(databases[n % 2], 1, minutesAfter(at(0, 0), n / 2));
+        fact.path = QStringLiteral("/data/%1.qlby").arg(n);
+        return fact;
+    };
+    // A's facts go but each third; B's go from the newest down to the 30th.
+    const auto stays = [](int n) { return n % 2 == 0 ? n % 3 == 0 : n < 60; };
+    OwedFacts facts;
+    QList<qint64> ids;
+    for (int n = 0; n < kFacts; ++n) ids.append(facts.add(factNumbered(n)));
+    for (int n = kFacts - 1; n >= 0; --n)
+        if (!stays(n) && n % 2 == 1) facts.remove(databases[1], 1, factNumbered(n).eventTime);
+    for (int n = 0; n < kFacts; ++n)
+        if (!stays(n) && n % 2 == 0) facts.remove(databases[0], 1, factNumbered(n).eventTime);
+
+    QList<qint64> left;
+    for (int n = 0; n < kFacts; ++n) {
+        const OwedFact fact = factNumbered(n);
+        const OwedFact* found = facts.find(fact.identity, fact.taskId, fact.eventTime);
+        ASSERT_EQ(found != nullptr, stays(n)) << n;
+        ASSERT_EQ(facts.factById(ids[n]), found) << n;
+        if (found == nullptr) continue;
+        EXPECT_EQ(found->id, ids[n]);
+        EXPECT_EQ(found->path, fact.path);
+        left.append(ids[n]);
+    }
+    EXPECT_EQ(facts.size(), left.size());
+    QList<qint64> listed;
+    for (const OwedFact& fact : facts.facts()) listed.append(fact.id);
+    EXPECT_EQ(listed, left) << "in the order they were kept";
+    EXPECT_EQ(facts.countOf(databases[0]), 100);
+    EXPECT_EQ(facts.countOf(databases[1]), 30);
+    const QList<OwedFact> ofB = facts.factsOf(databases[1]);
+    ASSERT_EQ(ofB.size(), 30);
+    for (qsizetype i = 0; i < ofB.size(); ++i) EXPECT_EQ(ofB[i].id, ids[2 * i + 1]);
+    const QList<std::pair<QString, QString>> expected = {{databases[0], QStringLiteral("/data/594.qlby")},
+                                                         {databases[1], QStringLiteral("/data/59.qlby")}};
+    EXPECT_EQ(facts.databases(), expected) << "each with the path of its newest fact";
+
+    for (int n = 1; n < 60; n += 2) facts.remove(databases[1], 1, factNumbered(n).eventTime);
+    EXPECT_EQ(facts.countOf(databases[1]), 0);
+    EXPECT_TRUE(facts.factsOf(databases[1]).isEmpty());
+    EXPECT_EQ(facts.databases().size(), 1);
+    const qint64 again = facts.add(factNumbered(1));
+    EXPECT_GT(again, ids.last()) << "a number is never given again";
+    EXPECT_EQ(facts.find(databases[1], 1, factNumbered(1).eventTime), facts.factById(again));
+}
+
+// Changes held back for one write while facts go in between are written as they stand at its
+// end: the facts added and still kept, none of those that went.
+TEST_F(OwedFactsTest, AWriteHeldBackWhileFactsGoWritesTheFactsLeft) {
+    testsupport::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("state"));
+    QStringList expected;
+    {
+        OwedFacts facts(folder);
+        const OwedFacts::WritesTogether oneWrite(&facts);
+        for (int n = 0; n < 600; ++n) facts.add(factOf(QStringLiteral("A"), 1 + n % 3, minutesAfter(at(0, 0), n)));
+        for (int n = 0; n < 600; ++n) {
+            const vb::VbDate event = minutesAfter(at(0, 0), n);
+            if (n % 5 != 0) facts.remove(QStringLiteral("A"), 1 + n % 3, event);
+            else if (n % 2 == 0) facts.setAction(QStringLiteral("A"), 1 + n % 3, event, OwedAction::Ok);
+        }
+        for (int n = 0; n < 600; n += 5)
+            expected << QStringLiteral("A %1 %2 %3")
+                            .arg(1 + n % 3)
+                            .arg(minutesAfter(at(0, 0), n).toStorageText().mid(11, 5),
+                                 storage::actionText(n % 2 == 0 ? OwedAction::Ok : OwedAction::None));
+    }
+    expected.sort();
+    EXPECT_EQ(keptIn(folder), expected);
+}
+
 TEST_F(OwedFactsTest, ARemindLaterComesBackOnceAtItsTimeAndOneForTheNextStartAtTheNextStart) {
     testsupport::TempDir dir;
     const QString folder = dir.file(QStringLiteral("state"));

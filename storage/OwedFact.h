@@ -1,0 +1,48 @@
+#pragma once
+// One owed fact: an occurrence the program carried out while its task database could not be
+// written (storage/OwedFacts.h keeps them).
+
+#include "runtime/vb/VbDate.h"
+
+#include <QString>
+#include <QTypeInfo>
+#include <QtGlobal>
+
+namespace storage {
+
+enum class OwedAction { None, Ok, Later };
+
+struct OwedFact {
+    /// The identity of the database the occurrence belongs to (OwedFactsKey).
+    QString identity;
+    qint32 taskId = 0;
+    vb::VbDate eventTime;
+    vb::VbDate executedTime;
+    /// The zero date: none.
+    vb::VbDate plannedTime;
+    bool missed = false;
+    OwedAction action = OwedAction::None;
+    /// Where action is Later: the time the reminder comes again (the zero date: at the next
+    /// start), and whether at each start.
+    vb::VbDate laterTo;
+    bool laterEachStartup = false;
+    /// The database's path when the occurrence was carried out, and its file there ("device:
+    /// inode"): what tells the file without an identity from another one at that path later,
+    /// and what names the database to the user.
+    QString path;
+    QString file;
+    /// The fact's number during this run (0: not kept); never given to another fact.
+    qint64 id = 0;
+    /// A reminder put off (Later) whose time has come: it is due again.
+    bool back = false;
+
+    bool sameOccurrence(const OwedFact& other) const {
+        return identity == other.identity && taskId == other.taskId && eventTime == other.eventTime;
+    }
+};
+
+}  // namespace storage
+
+// Its texts and values may move in memory as they are: a list of facts that grows moves them
+// by their bytes, not one by one.
+Q_DECLARE_TYPEINFO(storage::OwedFact, Q_RELOCATABLE_TYPE);
