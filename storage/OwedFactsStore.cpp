@@ -93,10 +93,10 @@ StoredFact storedFactOf(std::vector<vb::Variant>& row) {
     return stored;
 }
 
-/// The values of a row numbered `number`, taken from the fields `s`.
-dao::Params rowParams(qint64 number, StoredFact&& s) {
-    dao::Params params;
-    params.reserve(12);
+/// The values of a row numbered `number`, taken from the fields `s`, in `params`: a write of
+/// many rows binds them all from the one list.
+const dao::Params& rowParams(dao::Params& params, qint64 number, StoredFact&& s) {
+    params.clear();
     params.emplace_back(double(number));
     for (vb::Variant* field : {&s.database, &s.task, &s.event, &s.executed, &s.planned, &s.missed, &s.action,
                                &s.laterTo, &s.laterEachStartup, &s.path, &s.file})
@@ -104,9 +104,13 @@ dao::Params rowParams(qint64 number, StoredFact&& s) {
     return params;
 }
 
-/// The values naming the occurrence of `fact`.
-dao::Params keyParams(const OwedFact& fact) {
-    return {vb::Variant(fact.identity), vb::Variant(fact.taskId), vb::Variant(fact.eventTime)};
+/// The values naming the occurrence of `fact`, in `params` (as rowParams).
+const dao::Params& keyParams(dao::Params& params, const OwedFact& fact) {
+    params.clear();
+    params.emplace_back(fact.identity);
+    params.emplace_back(fact.taskId);
+    params.emplace_back(fact.eventTime);
+    return params;
 }
 
 /// The tables of a store, where `database` lacks them (a file just made, or being made where
@@ -304,16 +308,17 @@ void OwedFactsStore::write(const QList<OwedFactChange>& changes) {
         dao::TransactionGuard transaction(workspace_);
         const Numbers before = numbers();
         qint64 number = before.last;
+        dao::Params row;
         for (const OwedFactChange& change : changes) {
             const OwedFact& fact = *change.fact;
             switch (change.kind) {
-            case OwedFactChange::Kind::Forget: database_.Execute(kDeleteSql, keyParams(fact)); break;
-            case OwedFactChange::Kind::SetAside: database_.Execute(kSetAsideOccurrenceSql, keyParams(fact)); break;
+            case OwedFactChange::Kind::Forget: database_.Execute(kDeleteSql, keyParams(row, fact)); break;
+            case OwedFactChange::Kind::SetAside: database_.Execute(kSetAsideOccurrenceSql, keyParams(row, fact)); break;
             case OwedFactChange::Kind::Keep:
-                database_.Execute(kInsertSql, rowParams(++number, storedFormOf(fact)));
+                database_.Execute(kInsertSql, rowParams(row, ++number, storedFormOf(fact)));
                 break;
             case OwedFactChange::Kind::KeepAction:
-                database_.Execute(kInsertWithActionSql, rowParams(++number, storedFormOf(fact)));
+                database_.Execute(kInsertWithActionSql, rowParams(row, ++number, storedFormOf(fact)));
                 break;
             }
         }
@@ -329,7 +334,8 @@ void OwedFactsStore::keepSetAside(const QList<StoredFact>& facts) {
     dao::TransactionGuard transaction(workspace_);
     const Numbers before = numbers();
     qint64 number = before.last;
-    for (StoredFact stored : facts) database_.Execute(kInsertSetAsideSql, rowParams(++number, std::move(stored)));
+    dao::Params row;
+    for (StoredFact stored : facts) database_.Execute(kInsertSetAsideSql, rowParams(row, ++number, std::move(stored)));
     noteNumbersUsed(before, number);
     transaction.commit();
 }
