@@ -8,7 +8,8 @@
 namespace dao::detail {
 
 ForwardCursor::ForwardCursor(Statement statement, std::vector<int> types)
-    : statement_(std::move(statement)), types_(std::move(types)), row_(types_.size()), converted_(types_.size(), 0) {
+    : statement_(std::move(statement)), types_(std::move(types)), row_(types_.size()), converted_(types_.size(), 0),
+      lastTexts_(types_.size()) {
     step();
 }
 
@@ -21,10 +22,25 @@ const vb::Variant& ForwardCursor::value(int column) {
     return row_[index];
 }
 
-void ForwardCursor::readRow(std::vector<vb::Variant>& values) const {
+void ForwardCursor::readRow(std::vector<vb::Variant>& values) {
     values.resize(types_.size());
     for (size_t index = 0; index < types_.size(); ++index)
-        values[index] = converted_[index] ? row_[index] : readColumn(statement_->get(), int(index), types_[index]);
+        values[index] = converted_[index] ? row_[index] : repeatableValue(int(index));
+}
+
+vb::Variant ForwardCursor::repeatableValue(int column) {
+    sqlite3_value* value = sqlite3_column_value(statement_->get(), column);
+    const int type = types_[size_t(column)];
+    // The value a text gives depends on its bytes and the column's type alone; other storage
+    // classes cost no string to read.
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return readValue(value, type);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const QByteArrayView bytes(text, sqlite3_value_bytes(value));
+    LastText& last = lastTexts_[size_t(column)];
+    if (last.value && QByteArrayView(last.bytes) == bytes) return *last.value;
+    last.value = readValue(value, type);
+    last.bytes.assign(bytes.data(), size_t(bytes.size()));
+    return *last.value;
 }
 
 std::optional<QByteArrayView> ForwardCursor::utf8(int column) const {

@@ -205,7 +205,10 @@ int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value) {
 }
 
 vb::Variant readColumn(sqlite3_stmt* statement, int column, int type) {
-    sqlite3_value* value = sqlite3_column_value(statement, column);
+    return readValue(sqlite3_column_value(statement, column), type);
+}
+
+vb::Variant readValue(sqlite3_value* value, int type) {
     const int storage = sqlite3_value_type(value);
     if (storage == SQLITE_NULL)
         return vb::Variant::Null();

@@ -6,6 +6,7 @@
 #include "runtime/vb/Variant.h"
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace dao::detail {
 
@@ -16,6 +17,8 @@ int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value);
 /// Reads column `column` of the current row as a value of field type `type` (0: by the
 /// value's own storage class).
 vb::Variant readColumn(sqlite3_stmt* statement, int column, int type);
+/// The same for a column's value taken from its row already (sqlite3_column_value).
+vb::Variant readValue(sqlite3_value* value, int type);
 
 /// The value as the field stores it, or raises: 3163 for a Text longer than the field, 6 for a
 /// number outside an Integer or Long, 3421 for a value that does not convert. Empty text

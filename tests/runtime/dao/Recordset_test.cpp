@@ -269,6 +269,33 @@ TEST_F(DaoTest, ReadRowGivesWhatEachFieldsValueGives) {
     }
 }
 
+// A forward-only ReadRow that meets a column's text of the row before gives that value again:
+// it must still give what Value gives when the text changes to one of the same length, when the
+// same bytes come as another storage class (a number, Null) and when a text comes back after
+// them, in a column of text, of dates and of no declared type.
+TEST_F(DaoTest, ReadRowGivesEachRowsOwnValueWhereTextsRepeat) {
+    db.Execute(QStringLiteral("CREATE TABLE Repeats (Seq INTEGER, Word TEXT, Stamp DATETIME, Loose)"));
+    const char* const cells[] = {"'a'", "'a'", "'b'", "NULL", "'b'", "5", "'5'", "'5'", "5", "''", "NULL", "'a'",
+                                 "'2024-05-06 09:00:00'", "'2024-05-06 09:00:00'", "'2024-05-06 09:01:00'",
+                                 "45418.375", "'2024-05-06 09:01:00'", "'not a date'", "'Grüße'", "'Grüße'"};
+    int seq = 0;
+    for (const char* cell : cells)
+        db.Execute(QStringLiteral("INSERT INTO Repeats VALUES (%1, %2, %2, %2)").arg(++seq).arg(QLatin1String(cell)));
+    const QString sql = QStringLiteral("SELECT Word, Stamp, Loose, Word || '' AS Joined FROM Repeats ORDER BY Seq");
+    dao::Recordset byField = db.OpenRecordset(sql, dao::dbOpenForwardOnly);
+    dao::Recordset byRow = db.OpenRecordset(sql, dao::dbOpenForwardOnly);
+    std::vector<vb::Variant> values;
+    int rows = 0;
+    for (; !byField.Eof(); byField.MoveNext(), byRow.MoveNext(), ++rows) {
+        SCOPED_TRACE(cells[rows]);
+        byRow.ReadRow(values);
+        const dao::Fields fields = byField.Fields();
+        for (int i = 0; i < fields.Count(); ++i)
+            EXPECT_EQ(valueAsText(values[size_t(i)]), valueAsText(fields[i].Value())) << fields[i].Name().toStdString();
+    }
+    EXPECT_EQ(rows, int(std::size(cells)));
+}
+
 // Utf8 gives a forward-only recordset's text as stored, the same text Value gives as a string,
 // and tells Null from the empty text; it raises where Value raises, and on other recordsets.
 TEST_F(DaoTest, Utf8GivesTheStoredTextOfTheCurrentRowOfAForwardOnlyRecordset) {
