@@ -8,17 +8,22 @@ namespace {
 
 using Type = vb::Variant::Type;
 
-bool isText(const vb::Variant& value) { return value.type() == Type::String && value.toString().size() <= kLongestText; }
+/// The text `value` holds, looked at where it is (a row read holds several, and a copy of each
+/// cost as much as the check); nullptr when it is no text or a longer one than a fact holds.
+const QString* textIn(const vb::Variant& value) {
+    const QString* text = value.stringIf();
+    return text && text->size() <= kLongestText ? text : nullptr;
+}
 
 /// A date as stored: its text in the one form the store writes, in the program's range and not
 /// the zero date (which means "none" and is stored as none).
 std::optional<vb::VbDate> storedDate(const vb::Variant& value) {
-    if (!isText(value)) return std::nullopt;
-    const QString text = value.toString();
+    const QString* text = textIn(value);
+    if (!text) return std::nullopt;
     // Another spelling of the same moment would never match the row it names again: the one
     // form written is the full one with a blank between date and time.
-    if (text.size() != 19 || text[10] != QLatin1Char(' ')) return std::nullopt;
-    const std::optional<vb::VbDate> date = vb::VbDate::fromStorageText(text);
+    if (text->size() != 19 || (*text)[10] != QLatin1Char(' ')) return std::nullopt;
+    const std::optional<vb::VbDate> date = vb::VbDate::fromStorageText(*text);
     if (!date || date->isZero()) return std::nullopt;
     return date;
 }
@@ -40,10 +45,10 @@ std::optional<bool> flag(const vb::Variant& value) {
 }
 
 std::optional<OwedAction> actionOf(const vb::Variant& value) {
-    if (!isText(value)) return std::nullopt;
-    const QString text = value.toString();
+    const QString* text = textIn(value);
+    if (!text) return std::nullopt;
     for (const OwedAction action : {OwedAction::None, OwedAction::Ok, OwedAction::Later})
-        if (text == actionText(action)) return action;
+        if (*text == actionText(action)) return action;
     return std::nullopt;
 }
 
@@ -52,8 +57,9 @@ bool textOrNone(const vb::Variant& value, QString& text) {
         text.clear();
         return true;
     }
-    if (!isText(value)) return false;
-    text = value.toString();
+    const QString* stored = textIn(value);
+    if (!stored) return false;
+    text = *stored;
     return true;
 }
 
@@ -74,8 +80,9 @@ QString actionText(OwedAction action) {
 
 std::optional<OwedFact> checkedFact(const StoredFact& stored) {
     OwedFact fact;
-    if (!isText(stored.database) || stored.database.toString().isEmpty()) return std::nullopt;
-    fact.identity = stored.database.toString();
+    const QString* database = textIn(stored.database);
+    if (!database || database->isEmpty()) return std::nullopt;
+    fact.identity = *database;
     if (stored.task.type() != Type::Long || stored.task.toLong() < 1) return std::nullopt;
     fact.taskId = stored.task.toLong();
     const std::optional<vb::VbDate> event = storedDate(stored.event);

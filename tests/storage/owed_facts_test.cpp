@@ -635,6 +635,7 @@ TEST_F(OwedFactsTest, AStoredFactThatIsNotWhatAFactHoldsIsSetAsideAndToldOnce) {
         {"an action it does not know", "UserAction", "'snooze'"},
         {"missed as another number", "Missed", "2"},
         {"no database", "DatabaseKey", "NULL"},
+        {"an empty database key", "DatabaseKey", "''"},
         {"a later time out of range", "LaterTo", "'10000-01-01 00:00:00'"},
         {"a key longer than any path", "DatabaseKey", "hex(zeroblob(4097))"},
         {"a path of a megabyte", "DatabasePath", "hex(zeroblob(500000))"},
