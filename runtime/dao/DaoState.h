@@ -104,6 +104,7 @@ struct RecordsetState : FieldsOwner, std::enable_shared_from_this<RecordsetState
     vb::Variant value(int column) const;
     void readRow(std::vector<vb::Variant>& values) const;
     std::optional<QByteArrayView> utf8(int column) const;
+    StoredRow stored() const;
     void setValue(int column, const vb::Variant& value);
 
     void moveFirst();

@@ -4,6 +4,7 @@
 // copied whole first. A value converts when it is first asked for.
 
 #include "runtime/dao/Statement.h"
+#include "runtime/dao/StoredRow.h"
 #include "runtime/vb/Variant.h"
 
 #include <QByteArrayView>
@@ -35,6 +36,8 @@ public:
     /// A value of the current row as text, as the engine holds it (UTF-8), valid until the
     /// next step; nothing for Null. A column read so is not read as a value as well.
     std::optional<QByteArrayView> utf8(int column) const;
+    /// The current row (there must be one) as the engine stores it.
+    StoredRow stored() const { return StoredRow(statement_->get()); }
     /// Steps to the next row; at the end the statement goes back to its connection at once.
     void next();
 private:

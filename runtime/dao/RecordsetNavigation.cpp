@@ -52,6 +52,15 @@ std::optional<QByteArrayView> RecordsetState::utf8(int column) const {
     return cursor->utf8(column);
 }
 
+StoredRow RecordsetState::stored() const {
+    ensureUsable();
+    if (!forwardOnly())
+        raise(err::kNotSupported, QStringLiteral("only a forward-only recordset gives its row as stored"));
+    if (cursor->atEnd())
+        raiseNoCurrentRecord();
+    return cursor->stored();
+}
+
 void RecordsetState::moveFirst() {
     ensureUsable();
     if (forwardOnly())

@@ -4,6 +4,7 @@
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/vb/CivilCalendar.h"
 #include "runtime/vb/Clock.h"
+#include "runtime/vb/StorageTextDate.h"
 #include "runtime/vb/VbError.h"
 
 #include <QStringEncoder>
@@ -47,14 +48,12 @@ std::optional<vb::VbDate> shortAsciiDate(sqlite3_value* value, bool* isShortAsci
     const int bytes = sqlite3_value_bytes(value);
     if (!text || bytes > kLongestDateText)
         return std::nullopt;
-    char16_t wide[kLongestDateText];
     for (int i = 0; i < bytes; ++i) {
         if (text[i] >= 0x80)
             return std::nullopt;
-        wide[i] = static_cast<char16_t>(text[i]);
     }
     *isShortAscii = true;
-    return vb::VbDate::fromStorageText(QStringView(wide, bytes));
+    return vb::StorageTextDate(QLatin1StringView(reinterpret_cast<const char*>(text), bytes));
 }
 
 vb::Variant dateValue(sqlite3_value* value, int storage) {
@@ -188,6 +187,14 @@ int bindText(sqlite3_stmt* statement, int index, const QString& text) {
 }
 
 }  // namespace
+
+std::optional<vb::VbDate> storedDate(sqlite3_value* value) {
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
+    // A byte beyond ASCII is no digit nor separator of the form: its text is no date, as a
+    // string made of it would not be.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return vb::StorageTextDate(QLatin1StringView(text, sqlite3_value_bytes(value)));
+}
 
 int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value) {
     using Type = vb::Variant::Type;

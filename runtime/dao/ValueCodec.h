@@ -5,6 +5,8 @@
 #include "runtime/dao/ColumnDef.h"
 #include "runtime/vb/Variant.h"
 
+#include <optional>
+
 struct sqlite3_stmt;
 struct sqlite3_value;
 
@@ -19,6 +21,9 @@ int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value);
 vb::Variant readColumn(sqlite3_stmt* statement, int column, int type);
 /// The same for a column's value taken from its row already (sqlite3_column_value).
 vb::Variant readValue(sqlite3_value* value, int type);
+/// The date a Date field reads from a text stored as dates are written; nothing for any other
+/// value (a number, a text of another form, which the field reads otherwise or not as a date).
+std::optional<vb::VbDate> storedDate(sqlite3_value* value);
 
 /// The value as the field stores it, or raises: 3163 for a Text longer than the field, 6 for a
 /// number outside an Integer or Long, 3421 for a value that does not convert. Empty text

@@ -1,5 +1,7 @@
 #include "runtime/vb/VbDate.h"
 
+#include "runtime/vb/StorageTextDate.h"
+
 #include "runtime/vb/CivilCalendar.h"
 #include "runtime/vb/VbError.h"
 
@@ -35,13 +37,18 @@ int systemFirstDayOfWeek() {
     return qtDay % 7 + 1;
 }
 
-bool readDigits(QStringView text, qsizetype from, qsizetype count, int& value) {
+/// The character at `at` of a text of UTF-16 or Latin-1 units.
+char16_t unitAt(QStringView text, qsizetype at) { return text[at].unicode(); }
+char16_t unitAt(QLatin1StringView text, qsizetype at) { return text[at].unicode(); }
+
+template <class Text>
+bool readDigits(Text text, qsizetype from, qsizetype count, int& value) {
     if (from + count > text.size()) return false;
     value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
-        const QChar c = text[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-        value = value * 10 + (c.unicode() - '0');
+        const char16_t c = unitAt(text, i);
+        if (c < u'0' || c > u'9') return false;
+        value = value * 10 + (c - u'0');
     }
     return true;
 }
@@ -89,26 +96,42 @@ QString VbDate::toStorageText() const {
     return text;
 }
 
-std::optional<VbDate> VbDate::fromStorageText(QStringView text) {
+namespace {
+
+/// The storage form's fields (VbDate::fromStorageText), from a text of either kind of unit.
+template <class Text>
+std::optional<qint64> storageTextSeconds(Text text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (text.size() < 10 || !readDigits(text, 0, 4, year) || text[4] != QLatin1Char('-')
-        || !readDigits(text, 5, 2, month) || text[7] != QLatin1Char('-')
-        || !readDigits(text, 8, 2, day))
+    if (text.size() < 10 || !readDigits(text, 0, 4, year) || unitAt(text, 4) != u'-' || !readDigits(text, 5, 2, month)
+        || unitAt(text, 7) != u'-' || !readDigits(text, 8, 2, day))
         return std::nullopt;
     if (text.size() > 10) {
-        const QChar separator = text[10];
-        if (separator != QLatin1Char(' ') && separator != QLatin1Char('T')) return std::nullopt;
-        if ((text.size() != 16 && text.size() != 19) || !readDigits(text, 11, 2, hour)
-            || text[13] != QLatin1Char(':') || !readDigits(text, 14, 2, minute))
+        const char16_t separator = unitAt(text, 10);
+        if (separator != u' ' && separator != u'T') return std::nullopt;
+        if ((text.size() != 16 && text.size() != 19) || !readDigits(text, 11, 2, hour) || unitAt(text, 13) != u':'
+            || !readDigits(text, 14, 2, minute))
             return std::nullopt;
-        if (text.size() == 19 && (text[16] != QLatin1Char(':') || !readDigits(text, 17, 2, second)))
-            return std::nullopt;
+        if (text.size() == 19 && (unitAt(text, 16) != u':' || !readDigits(text, 17, 2, second))) return std::nullopt;
     }
     if (year < 100 || month < 1 || month > 12 || day < 1 || day > civil::daysInMonth(year, month)
         || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    return VbDate(civil::serialDayFromCivil(year, month, day) * kSecondsPerDay
-                  + hour * kSecondsPerHour + minute * kSecondsPerMinute + second);
+    return civil::serialDayFromCivil(year, month, day) * VbDate::kSecondsPerDay + hour * kSecondsPerHour
+           + minute * kSecondsPerMinute + second;
+}
+
+}  // namespace
+
+std::optional<VbDate> VbDate::fromStorageText(QStringView text) {
+    const std::optional<qint64> seconds = storageTextSeconds(text);
+    if (!seconds) return std::nullopt;
+    return VbDate(*seconds);
+}
+
+std::optional<VbDate> StorageTextDate(QLatin1StringView text) {
+    const std::optional<qint64> seconds = storageTextSeconds(text);
+    if (!seconds) return std::nullopt;
+    return VbDate::fromSerialSeconds(*seconds);
 }
 
 Interval parseInterval(QStringView text) {
