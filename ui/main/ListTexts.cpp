@@ -9,10 +9,6 @@ namespace mainwindow {
 
 namespace {
 
-constexpr qint16 kOpenOrRunAction = 2;
-constexpr qint16 kEmailAction = 3;
-constexpr qint16 kDefaultSound = 1;
-constexpr qint16 kOwnSound = 2;
 const QString kCrLf = QStringLiteral("\r\n");
 
 qint16 integerOr(const vb::Variant& value, qint16 fallback) { return value.isNull() ? fallback : value.toInteger(); }

@@ -13,8 +13,10 @@ namespace mainwindow {
 
 /// The icon numbers of the lists: 0 Sound, 1 Note, 2 Run, 3 Explorer, 4 Mail.
 inline constexpr int kNoteIcon = 1;
-/// TaskActionType 1: a reminder message.
-inline constexpr qint16 kMessageAction = 1;
+/// TaskActionType 1: a reminder message; 2 a file or program opened or run; 3 an e-mail.
+inline constexpr qint16 kMessageAction = 1, kOpenOrRunAction = 2, kEmailAction = 3;
+/// SoundType 1: the default sound; 2: a sound file of the task's own.
+inline constexpr qint16 kDefaultSound = 1, kOwnSound = 2;
 
 /// The entry text by the action: the message; the object's path; the e-mail's subject, CR LF
 /// and message (the message alone without a subject); for a sound-only task the default sound

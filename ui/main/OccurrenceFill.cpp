@@ -1,6 +1,7 @@
 #include "ui/main/OccurrenceFill.h"
 
 #include "ui/main/OccurrenceRows.h"
+#include "ui/main/OrdinaryOccurrences.h"
 
 #include "runtime/dao/Recordset.h"
 
@@ -67,9 +68,14 @@ void FillOccurrences(OccurrenceEntries& entries, const dao::Database& database, 
     // What each odd row noted, by its place: reported in the list's order.
     std::vector<std::pair<Place, OddRows>> oddByPlace;
     OddRows rowOdd;
+    const OrdinaryOccurrenceReader ordinary(rows, log, filter);
     const OccurrenceReader reader(rows);
     OccurrenceFields fields;
     for (; !rows.Eof(); rows.MoveNext()) {
+        if (const std::optional<OccurrenceEntry> entry = ordinary.read()) {
+            entries.add(*entry);
+            continue;
+        }
         reader.readInto(fields);
         const std::optional<OccurrenceEntry> entry = AddOccurrence(entries, fields, log, filter, rowOdd);
         // A row left out (a time of it is no date) is reported first.
