@@ -29,12 +29,24 @@ private:
     OccurrenceEntries* entries_;
 };
 
+/// The most entries reserved before the rows are read: a span of IDs with many gaps takes no
+/// more room than this, and the entries grow past it where there are more rows.
+constexpr int kMostEntriesReserved = 1 << 22;
+
 /// Where a row stands in the list's order: its ExecutedTime (rows without one first), then ID.
 using Place = std::tuple<bool, qint64, qint32>;
 
 Place placeOf(const OccurrenceEntry& entry) {
     return {entry.executedTime.has_value(), entry.executedTime ? entry.executedTime->serialSeconds() : 0,
             entry.key.rowId().value_or(0)};
+}
+
+/// The number the query's one value gives, bounded to what the entries can hold; 0 for none.
+int rowsAtMost(dao::Recordset bound) {
+    const vb::Variant rows = bound.Eof() ? vb::Variant::Null() : bound.Fields(0).Value();
+    bound.Close();
+    if (rows.isNull()) return 0;
+    return int(std::clamp(rows.toDouble(), 0.0, double(kMostEntriesReserved)));
 }
 
 }  // namespace
@@ -58,12 +70,14 @@ void FillOccurrences(OccurrenceEntries& entries, const dao::Database& database, 
                     : database.OpenRecordset(sql, dao::dbOpenForwardOnly);
     };
     EntriesEmptiedOnFailure emptiedOnFailure(entries);
-    {
-        // Room for every row at once: a million rows grow the entries in one step, not in many.
-        dao::Recordset counted = open(QStringLiteral("SELECT COUNT(*) FROM ") + table + where);
-        if (!counted.Eof()) entries.reserve(counted.Fields(0).Value().toLong());
-        counted.Close();
-    }
+    // Room for every row at once: a million rows grow the entries in one step, not in many.
+    // The whole table holds at most the span of its IDs, which two looks into its tree find,
+    // where a count read every page of the table; room kept beyond the rows is never written,
+    // and the system gives a page only once it is written. The rows from a time on are counted
+    // through the time's index, which reads only theirs.
+    const QString most = from ? QStringLiteral("SELECT COUNT(*) FROM ") + table + where
+                              : QStringLiteral("SELECT (SELECT max(ID) FROM %1) - (SELECT min(ID) FROM %1) + 1").arg(table);
+    entries.reserve(rowsAtMost(open(most)));
     dao::Recordset rows = open(QStringLiteral("SELECT ") + kOccurrenceColumns + QStringLiteral(" FROM ") + table + where);
     // What each odd row noted, by its place: reported in the list's order.
     std::vector<std::pair<Place, OddRows>> oddByPlace;
