@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstring>
 
 namespace vb {
 
@@ -98,13 +99,22 @@ QString VbDate::toStorageText() const {
 
 namespace {
 
-/// The storage form's fields (VbDate::fromStorageText), from a text of either kind of unit.
+/// The serial day of the storage form's date ("YYYY-MM-DD", the text's first ten units).
 template <class Text>
-std::optional<qint64> storageTextSeconds(Text text) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+std::optional<qint64> storageDay(Text text) {
+    int year = 0, month = 0, day = 0;
     if (text.size() < 10 || !readDigits(text, 0, 4, year) || unitAt(text, 4) != u'-' || !readDigits(text, 5, 2, month)
         || unitAt(text, 7) != u'-' || !readDigits(text, 8, 2, day))
         return std::nullopt;
+    if (year < 100 || month < 1 || month > 12 || day < 1 || day > civil::daysInMonth(year, month)) return std::nullopt;
+    return civil::serialDayFromCivil(year, month, day);
+}
+
+/// The seconds of the storage form's time after its date: none, " HH:MM" or " HH:MM:SS" (or
+/// with 'T' for the space).
+template <class Text>
+std::optional<qint64> storageSecondOfDay(Text text) {
+    int hour = 0, minute = 0, second = 0;
     if (text.size() > 10) {
         const char16_t separator = unitAt(text, 10);
         if (separator != u' ' && separator != u'T') return std::nullopt;
@@ -113,25 +123,45 @@ std::optional<qint64> storageTextSeconds(Text text) {
             return std::nullopt;
         if (text.size() == 19 && (unitAt(text, 16) != u':' || !readDigits(text, 17, 2, second))) return std::nullopt;
     }
-    if (year < 100 || month < 1 || month > 12 || day < 1 || day > civil::daysInMonth(year, month)
-        || hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
-    return civil::serialDayFromCivil(year, month, day) * VbDate::kSecondsPerDay + hour * kSecondsPerHour
-           + minute * kSecondsPerMinute + second;
+    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    return hour * kSecondsPerHour + minute * kSecondsPerMinute + second;
 }
+
+/// The date of a serial day and the seconds into it, where both are there.
+std::optional<VbDate> dateOf(std::optional<qint64> serialDay, std::optional<qint64> secondOfDay) {
+    if (!serialDay || !secondOfDay) return std::nullopt;
+    return VbDate::fromSerialSeconds(*serialDay * VbDate::kSecondsPerDay + *secondOfDay);
+}
+
+/// The date part read last from Latin-1 text and its serial day: a list's dates fall on few
+/// days, and the calendar's reckoning of a day cost most of the reading of a date.
+struct LastStoredDay {
+    static constexpr qsizetype kLength = 10;  // "YYYY-MM-DD"
+    char text[kLength] = {};
+    qint64 serialDay = 0;
+    bool held = false;
+
+    bool isDayOf(QLatin1StringView date) const {
+        return held && date.size() >= kLength && std::memcmp(date.data(), text, kLength) == 0;
+    }
+};
 
 }  // namespace
 
 std::optional<VbDate> VbDate::fromStorageText(QStringView text) {
-    const std::optional<qint64> seconds = storageTextSeconds(text);
-    if (!seconds) return std::nullopt;
-    return VbDate(*seconds);
+    return dateOf(storageDay(text), storageSecondOfDay(text));
 }
 
 std::optional<VbDate> StorageTextDate(QLatin1StringView text) {
-    const std::optional<qint64> seconds = storageTextSeconds(text);
-    if (!seconds) return std::nullopt;
-    return VbDate::fromSerialSeconds(*seconds);
+    thread_local LastStoredDay last;
+    if (last.isDayOf(text)) return dateOf(last.serialDay, storageSecondOfDay(text));
+    const std::optional<qint64> serialDay = storageDay(text);
+    if (serialDay) {
+        std::memcpy(last.text, text.data(), LastStoredDay::kLength);
+        last.serialDay = *serialDay;
+        last.held = true;
+    }
+    return dateOf(serialDay, storageSecondOfDay(text));
 }
 
 Interval parseInterval(QStringView text) {

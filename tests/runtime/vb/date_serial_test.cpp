@@ -3,6 +3,9 @@
 
 #include "DateTestSupport.h"
 
+#include "runtime/vb/StorageTextDate.h"
+
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -170,6 +173,24 @@ TEST(DateValueFormsTest, StorageTextRoundTripsAndRejectsMalformedText) {
                              u"2024-02-29 7:05:09"};
     for (const char16_t* text : bad)
         EXPECT_FALSE(VbDate::fromStorageText(QStringView(text)).has_value()) << QString::fromUtf16(text).toStdString();
+}
+
+// A stored date's bytes read as Latin-1 give what the string gives, also where the text before
+// was of the same day (whose reckoning is kept) and its own time or date is wrong.
+TEST(DateValueFormsTest, StorageTextFromBytesReadsAsTheString) {
+    const char* const texts[] = {
+        "2024-02-29 07:05:09", "2024-02-29 23:59:59", "2024-02-29", "2024-02-29T07:05", "2024-02-29 24:00:00",
+        "2024-02-29 07:60",    "2024-02-29 07:05:09x", "2024-02-29 7:05:09", "2024-02-29x07:05:09", "2024-02-2",
+        "2023-02-29 07:05:09", "2023-02-28 07:05:09", "0099-12-31 00:00:00", "9999-12-31 23:59:59", "2024/02/29",
+        "",                    "2024-02-29 07:05:0\xe9",
+    };
+    for (const char* before : {"2024-02-29 00:00:00", "2023-02-28 12:00:00", "abc"}) {
+        for (const char* text : texts) {
+            vb::StorageTextDate(QLatin1StringView(before));
+            const QLatin1StringView bytes(text);
+            EXPECT_EQ(vb::StorageTextDate(bytes), VbDate::fromStorageText(QString(bytes))) << text << " after " << before;
+        }
+    }
 }
 
 }  // namespace
