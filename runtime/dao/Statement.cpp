@@ -15,7 +15,7 @@ Statement::Statement(sqlite3* db, sqlite3_stmt* statement, StatementCache* cache
 
 Statement::Statement(Statement&& other) noexcept
     : db_(other.db_), statement_(std::exchange(other.statement_, nullptr)), cache_(other.cache_),
-      sql_(std::move(other.sql_)) {}
+      sql_(std::move(other.sql_)), texts_(std::move(other.texts_)) {}
 
 Statement::~Statement() {
     if (!statement_)
@@ -31,8 +31,15 @@ void Statement::bind(const Params& params) {
     if (expected != static_cast<int>(params.size()))
         raise(err::kTooFewParameters,
               QStringLiteral("expected %1 values, given %2").arg(expected).arg(params.size()));
+    // The texts of an earlier binding are written over only once the engine holds none of them.
+    if (texts_.holdsTexts())
+        sqlite3_clear_bindings(statement_);
+    size_t textBytes = 0;
+    for (const vb::Variant& value : params)
+        textBytes += boundTextBytes(value);
+    texts_.startBinding(textBytes);
     for (int i = 0; i < expected; ++i) {
-        const int rc = bindValue(statement_, i + 1, params[static_cast<size_t>(i)]);
+        const int rc = bindValue(statement_, i + 1, params[static_cast<size_t>(i)], texts_);
         if (rc != SQLITE_OK)
             raiseSqlite(db_, rc, SqliteCall::Statement, sql_);
     }

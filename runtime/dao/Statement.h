@@ -1,7 +1,9 @@
 #pragma once
 // A prepared statement in use. Statements come from the connection's cache (one per SQL text)
-// and go back to it, reset and unbound, when the Statement ends.
+// and go back to it, reset and unbound, when the Statement ends. The texts its parameters are
+// bound to live as long as their bindings: until then, or until it is bound again.
 
+#include "runtime/dao/BoundTexts.h"
 #include "runtime/dao/Params.h"
 
 #include <QString>
@@ -39,6 +41,8 @@ private:
     sqlite3_stmt* statement_;
     StatementCache* cache_;
     QString sql_;
+    /// Ends after the destructor has given the statement back unbound.
+    BoundTexts texts_;
 };
 
 }  // namespace dao::detail

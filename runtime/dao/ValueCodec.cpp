@@ -8,6 +8,7 @@
 #include "runtime/vb/VbError.h"
 
 #include <QStringEncoder>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -151,13 +152,30 @@ void writeDigits(char* out, int value, int count) {
     }
 }
 
+/// The most bytes a date's stored text takes: "YYYY-MM-DD HH:MM:SS", or beyond the years the
+/// program uses a year of up to 20 characters.
+constexpr size_t kLongestDateBytes = 40;
+/// The most UTF-8 bytes one UTF-16 code unit gives (a pair of two gives four).
+constexpr size_t kMostBytesPerUnit = 3;
+
+/// Binds `bytes` of `text` as a copy held among the statement's texts, or as the engine's own
+/// copy where they have no room left.
+int bindCopy(sqlite3_stmt* statement, int index, const char* text, size_t bytes, BoundTexts& texts) {
+    char* room = texts.next(bytes);
+    if (room == nullptr)
+        return sqlite3_bind_text(statement, index, text, static_cast<int>(bytes), SQLITE_TRANSIENT);
+    std::memcpy(room, text, bytes);
+    texts.placed(bytes);
+    return sqlite3_bind_text(statement, index, room, static_cast<int>(bytes), SQLITE_STATIC);
+}
+
 /// Binds a date as VbDate::toStorageText writes it, without formatting through QString:
 /// every row a scheduler pass records carries several dates.
-int bindDate(sqlite3_stmt* statement, int index, vb::VbDate date) {
+int bindDate(sqlite3_stmt* statement, int index, vb::VbDate date, BoundTexts& texts) {
     const vb::civil::YearMonthDay ymd = vb::civil::civilFromSerialDay(date.serialDay());
     if (ymd.year < 0 || ymd.year > 9999) {
         const QByteArray text = date.toStorageText().toUtf8();
-        return sqlite3_bind_text(statement, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return bindCopy(statement, index, text.constData(), size_t(text.size()), texts);
     }
     const qint32 second = date.secondOfDay();
     char text[] = "YYYY-MM-DD HH:MM:SS";
@@ -167,23 +185,26 @@ int bindDate(sqlite3_stmt* statement, int index, vb::VbDate date) {
     writeDigits(text + 11, second / 3600, 2);
     writeDigits(text + 14, second / 60 % 60, 2);
     writeDigits(text + 17, second % 60, 2);
-    return sqlite3_bind_text(statement, index, text, static_cast<int>(sizeof text - 1), SQLITE_TRANSIENT);
+    return bindCopy(statement, index, text, sizeof text - 1, texts);
 }
 
-/// Binds a text; a short one is encoded on the stack, where an encoded copy made for each text
-/// cost a row of many texts as much as SQLite's own work of writing it. A text with half a
-/// surrogate pair is encoded as it always was (the half a '?'), not as the encoder marks it.
-int bindText(sqlite3_stmt* statement, int index, const QString& text) {
-    constexpr qsizetype kLongestOnStack = 256;
-    if (text.size() <= kLongestOnStack) {
+/// Binds a text, encoded straight into the statement's texts. A text with half a surrogate pair
+/// is encoded as it always was (the half a '?'), not as the encoder marks it.
+int bindText(sqlite3_stmt* statement, int index, const QString& text, BoundTexts& texts) {
+    // An empty text is a text, not Null (which a null pointer would bind).
+    if (text.isEmpty())
+        return sqlite3_bind_text(statement, index, "", 0, SQLITE_STATIC);
+    if (char* room = texts.next(size_t(text.size()) * kMostBytesPerUnit)) {
         QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-        char encoded[kLongestOnStack * 3];
-        const char* end = encoder.appendToBuffer(encoded, text);
-        if (!encoder.hasError())
-            return sqlite3_bind_text(statement, index, encoded, static_cast<int>(end - encoded), SQLITE_TRANSIENT);
+        const char* end = encoder.appendToBuffer(room, text);
+        if (!encoder.hasError()) {
+            const auto bytes = static_cast<size_t>(end - room);
+            texts.placed(bytes);
+            return sqlite3_bind_text(statement, index, room, static_cast<int>(bytes), SQLITE_STATIC);
+        }
     }
     const QByteArray encoded = text.toUtf8();
-    return sqlite3_bind_text(statement, index, encoded.constData(), static_cast<int>(encoded.size()), SQLITE_TRANSIENT);
+    return bindCopy(statement, index, encoded.constData(), size_t(encoded.size()), texts);
 }
 
 }  // namespace
@@ -196,7 +217,15 @@ std::optional<vb::VbDate> storedDate(sqlite3_value* value) {
     return vb::StorageTextDate(QLatin1StringView(text, sqlite3_value_bytes(value)));
 }
 
-int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value) {
+size_t boundTextBytes(const vb::Variant& value) {
+    switch (value.type()) {
+    case vb::Variant::Type::Date: return kLongestDateBytes;
+    case vb::Variant::Type::String: return size_t(value.stringIf()->size()) * kMostBytesPerUnit;
+    default: return 0;
+    }
+}
+
+int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value, BoundTexts& texts) {
     using Type = vb::Variant::Type;
     switch (value.type()) {
     case Type::Empty:
@@ -205,8 +234,8 @@ int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value) {
     case Type::Integer:
     case Type::Long: return sqlite3_bind_int64(statement, index, value.toLong());
     case Type::Double: return sqlite3_bind_double(statement, index, value.toDouble());
-    case Type::Date: return bindDate(statement, index, value.toDate());
-    case Type::String: return bindText(statement, index, *value.stringIf());
+    case Type::Date: return bindDate(statement, index, value.toDate(), texts);
+    case Type::String: return bindText(statement, index, *value.stringIf(), texts);
     }
     return SQLITE_MISUSE;
 }

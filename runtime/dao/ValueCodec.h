@@ -2,6 +2,7 @@
 // Values between vb::Variant and SQLite: binding parameters, reading columns by field type,
 // and checking a value against the field it is written to.
 
+#include "runtime/dao/BoundTexts.h"
 #include "runtime/dao/ColumnDef.h"
 #include "runtime/vb/Variant.h"
 
@@ -12,9 +13,13 @@ struct sqlite3_value;
 
 namespace dao::detail {
 
+/// The most bytes that binding `value` places among a statement's texts.
+size_t boundTextBytes(const vb::Variant& value);
 /// Binds one parameter (1-based): Null and Empty as NULL, Booleans as 1/0, Integer and Long as
-/// integers, Double as real, Date as "YYYY-MM-DD HH:MM:SS", String as text. Returns SQLite's code.
-int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value);
+/// integers, Double as real, Date as "YYYY-MM-DD HH:MM:SS", String as text. A text is placed in
+/// `texts` (which must hold it until the binding goes) where they have room for it. Returns
+/// SQLite's code.
+int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value, BoundTexts& texts);
 
 /// Reads column `column` of the current row as a value of field type `type` (0: by the
 /// value's own storage class).

@@ -3,6 +3,10 @@
 
 #include "DaoFixture.h"
 
+#include <QStringList>
+#include <optional>
+#include <vector>
+
 using daotest::DaoTest;
 using daotest::errorNumberOf;
 
@@ -99,6 +103,40 @@ TEST_F(DaoTest, BoundTextsAreStoredAsTheirUtf8Form) {
         ASSERT_TRUE(stored.has_value()) << text.size();
         EXPECT_EQ(QByteArray(stored->data(), stored->size()), text.toUtf8()) << text.size();
         rs.Close();
+    }
+}
+
+// The values a forward-only recordset was opened with are read by the engine at every row it
+// steps to, long after the caller's list of them went: each row still holds what was bound.
+TEST_F(DaoTest, BoundValuesOutliveTheListTheyCameFrom) {
+    for (const char* line : {"a", "b", "c"})
+        db.Execute(QStringLiteral("INSERT INTO Tasks (Line) VALUES (?)"), {vb::Variant(QString::fromLatin1(line))});
+    const vb::VbDate date = vb::DateTimeSerial(2024, 5, 6, 9, 30, 15);
+    const vb::Variant labels[] = {
+        vb::Variant(QStringLiteral("short")),
+        vb::Variant(QStringLiteral("Grüße, \U0001F600")),
+        vb::Variant(QString(5000, QLatin1Char('n'))),
+        vb::Variant(QString()),
+        vb::Variant(date),
+    };
+    for (const vb::Variant& label : labels) {
+        std::optional<dao::Params> params(std::in_place, dao::Params{label, vb::Variant(QStringLiteral("b"))});
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT ? AS Label, Line FROM Tasks WHERE Line >= ? ORDER BY ID"), dao::dbOpenForwardOnly,
+            *params);
+        params.reset();
+        // What the list held is written over by the allocations that follow.
+        std::vector<QString> others(64, QString(5000, QLatin1Char('x')));
+        QStringList lines;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::optional<QByteArrayView> stored = rs.Utf8(0);
+            ASSERT_TRUE(stored.has_value());
+            const QByteArray expected =
+                label.type() == vb::Variant::Type::Date ? date.toStorageText().toUtf8() : label.toString().toUtf8();
+            EXPECT_EQ(QByteArray(stored->data(), stored->size()), expected);
+            lines.append(rs.Fields(1).Value().toString());
+        }
+        EXPECT_EQ(lines, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
     }
 }
 
