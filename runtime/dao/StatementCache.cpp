@@ -23,7 +23,7 @@ bool onlyBlanksOrComments(const char* tail) {
 }  // namespace
 
 Statement StatementCache::take(const QString& sql) {
-    if (last_ && lastSql_.isSharedWith(sql))
+    if (last_ && (lastSql_.isSharedWith(sql) || lastSql_ == sql))
         return Statement(db_, std::exchange(last_, nullptr), this, sql);
     if (sqlite3_stmt* idle = idle_.take(sql))
         return Statement(db_, idle, this, sql);
@@ -65,12 +65,15 @@ void StatementCache::finalize(sqlite3_stmt* statement) {
 void StatementCache::giveBack(const QString& sql, sqlite3_stmt* statement) {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (!last_) {
-        last_ = statement;
-        lastSql_ = sql;
-        return;
+    // The statement given back last is the one taken next in a loop, also where another one
+    // ran before the loop: the slot keeping the one before would send every turn through the
+    // hash of their texts.
+    if (last_) {
+        const QString before = std::exchange(lastSql_, QString());
+        keepIdle(before, std::exchange(last_, nullptr));
     }
-    keepIdle(sql, statement);
+    last_ = statement;
+    lastSql_ = sql;
 }
 
 void StatementCache::keepIdle(const QString& sql, sqlite3_stmt* statement) {
