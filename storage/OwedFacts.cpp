@@ -158,20 +158,18 @@ const OwedFact* OwedFacts::factById(qint64 id) const {
     return it == placeById_.cend() ? nullptr : &facts_[it.value()];
 }
 
-OwedFact* OwedFacts::mutableFact(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
-    return const_cast<OwedFact*>(find(identity, taskId, eventTime));
-}
-
-qint64 OwedFacts::insert(OwedFact fact) {
-    const Occurrence occurrence{internedDatabase(fact.identity), fact.taskId, fact.eventTime.serialSeconds()};
-    return keep(std::move(fact), occurrence, placeByOccurrence_[occurrence]);
+OwedFacts::Entries::iterator OwedFacts::entryOfFact(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
+    const std::optional<Occurrence> occurrence = knownOccurrence(identity, taskId, eventTime);
+    if (!occurrence) return placeByOccurrence_.end();
+    const auto entry = placeByOccurrence_.find(*occurrence);
+    return entry == placeByOccurrence_.end() || entry->at < 0 ? placeByOccurrence_.end() : entry;
 }
 
 qint64 OwedFacts::keep(OwedFact fact, const Occurrence& occurrence, Place& entry) {
     fact.id = ++lastId_;
     fact.path = interned(fact.path);
     fact.file = interned(fact.file);
-    entry.at = facts_.size();
+    entry.at = qint32(facts_.size());
     placeById_.insert(fact.id, entry.at);
     ++factsPerDatabase_[occurrence.database];
     if (fact.action == OwedAction::Later && !fact.back && !fact.laterTo.isZero())
@@ -190,7 +188,7 @@ qint64 OwedFacts::add(const OwedFact& fact) {
     if (entry.at >= 0) return facts_[entry.at].id;
     kept.back = false;
     const qint64 id = keep(std::move(kept), occurrence, entry);
-    note(occurrence, fact.action == OwedAction::None ? Pending::Keep : Pending::KeepAction, id);
+    note(entry, occurrence, fact.action == OwedAction::None ? Pending::Keep : Pending::KeepAction, id);
     return id;
 }
 
@@ -212,23 +210,34 @@ void OwedFacts::applyAction(OwedFact& fact, OwedAction action, vb::VbDate laterT
 
 void OwedFacts::setAction(const QString& identity, qint32 taskId, vb::VbDate eventTime, OwedAction action,
                           vb::VbDate laterTo, bool laterEachStartup) {
-    OwedFact* fact = mutableFact(identity, taskId, eventTime);
-    if (fact == nullptr) return;
-    applyAction(*fact, action, laterTo, laterEachStartup);
-    note(occurrenceOf(*fact), Pending::KeepAction, fact->id);
+    const auto entry = entryOfFact(identity, taskId, eventTime);
+    if (entry == placeByOccurrence_.end()) return;
+    OwedFact& fact = facts_[entry->at];
+    applyAction(fact, action, laterTo, laterEachStartup);
+    note(*entry, entry.key(), Pending::KeepAction, fact.id);
 }
 
-void OwedFacts::erase(qsizetype place) {
-    OwedFact& fact = facts_[place];
-    const Occurrence occurrence = occurrenceOf(fact);
-    placeByOccurrence_.remove(occurrence);
+void OwedFacts::erase(Place& entry, const Occurrence& occurrence) {
+    OwedFact& fact = facts_[entry.at];
     placeById_.remove(fact.id);
     unscheduleLater(fact);
     --factsPerDatabase_[occurrence.database];
     fact = OwedFact();
+    entry.at = -1;
     ++emptyPlaces_;
     ++generation_;
+}
+
+void OwedFacts::letGoOf(Entries::iterator entry, Pending change) {
+    const Occurrence occurrence = entry.key();
+    const qint64 id = facts_[entry->at].id;
+    erase(*entry, occurrence);
+    // Without a store nothing is noted, and the entry goes with its fact; with one it stays
+    // while its change is not written, so that the occurrence coming again finds that change.
+    if (folder_.isEmpty()) placeByOccurrence_.erase(entry);
+    else notePending(*entry, occurrence, change, id);
     packWhenSparse();
+    flush();
 }
 
 void OwedFacts::packWhenSparse() {
@@ -245,7 +254,7 @@ void OwedFacts::packWhenSparse() {
         if (to != from) {
             facts_[to] = std::move(facts_[from]);
             placeById_[facts_[to].id] = to;
-            placeByOccurrence_[occurrenceOf(facts_[to])].at = to;
+            placeByOccurrence_[occurrenceOf(facts_[to])].at = qint32(to);
         }
         ++to;
     }
@@ -254,23 +263,16 @@ void OwedFacts::packWhenSparse() {
 }
 
 void OwedFacts::remove(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
-    const qsizetype place = placeOf(identity, taskId, eventTime);
-    if (place < 0) return;
-    const Occurrence occurrence = occurrenceOf(facts_[place]);
-    const qint64 id = facts_[place].id;
-    erase(place);
-    note(occurrence, Pending::Forget, id);
+    const auto entry = entryOfFact(identity, taskId, eventTime);
+    if (entry != placeByOccurrence_.end()) letGoOf(entry, Pending::Forget);
 }
 
 void OwedFacts::setAside(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
-    const qsizetype place = placeOf(identity, taskId, eventTime);
-    if (place < 0) return;
-    const Occurrence occurrence = occurrenceOf(facts_[place]);
-    const qint64 id = facts_[place].id;
-    erase(place);
+    const auto entry = entryOfFact(identity, taskId, eventTime);
+    if (entry == placeByOccurrence_.end()) return;
     ++news_.factsSetAside;
     news_.setAsideIn = store_ != nullptr ? store_->path() : folder_;
-    note(occurrence, Pending::SetAside, id);
+    letGoOf(entry, Pending::SetAside);
 }
 
 qsizetype OwedFacts::letGo(const QString& key) {
@@ -305,16 +307,22 @@ OwedFacts::WritesTogether::~WritesTogether() {
     if (facts_ != nullptr && --facts_->writesHeld_ == 0) facts_->flush();
 }
 
-void OwedFacts::note(const Occurrence& occurrence, Pending change, qint64 id) {
+void OwedFacts::note(Place& entry, const Occurrence& occurrence, Pending change, qint64 id) {
     if (folder_.isEmpty()) return;
-    notePending(occurrence, change, id);
+    notePending(entry, occurrence, change, id);
     flush();
 }
 
-void OwedFacts::notePending(const Occurrence& occurrence, Pending change, qint64 id) {
-    qsizetype& at = pending_[occurrence].at;
+qsizetype OwedFacts::pendingAt(const Place& entry, const Occurrence& occurrence) const {
+    const bool noted = entry.pending >= 0 && entry.pending < pendingOrder_.size() &&
+                       pendingOrder_[entry.pending].occurrence == occurrence;
+    return noted ? entry.pending : -1;
+}
+
+void OwedFacts::notePending(Place& entry, const Occurrence& occurrence, Pending change, qint64 id) {
+    const qsizetype at = pendingAt(entry, occurrence);
     if (at < 0) {
-        at = pendingOrder_.size();
+        entry.pending = qint32(pendingOrder_.size());
         pendingOrder_.append({occurrence, change, id});
         return;
     }
@@ -328,9 +336,9 @@ void OwedFacts::notePending(const Occurrence& occurrence, Pending change, qint64
 
 QList<OwedFactChange> OwedFacts::pendingChanges(QList<OwedFact>& gone) const {
     QList<OwedFactChange> changes;
-    changes.reserve(pending_.size());
+    changes.reserve(pendingOrder_.size());
     // The occurrences that went are named by facts of their own, which stay where they are.
-    gone.reserve(pending_.size());
+    gone.reserve(pendingOrder_.size());
     // In the order they were noted: a pass's facts go into the store's index in its order.
     for (const PendingChange& pending : pendingOrder_) {
         const Occurrence& occurrence = pending.occurrence;
@@ -359,7 +367,7 @@ QList<OwedFactChange> OwedFacts::pendingChanges(QList<OwedFact>& gone) const {
 }
 
 void OwedFacts::flush() {
-    if (writesHeld_ > 0 || pending_.isEmpty() || folder_.isEmpty()) return;
+    if (writesHeld_ > 0 || pendingOrder_.isEmpty() || folder_.isEmpty()) return;
     if (store_ == nullptr || !store_->writable()) {
         noteNotKept();
         return;
@@ -367,11 +375,20 @@ void OwedFacts::flush() {
     try {
         QList<OwedFact> gone;
         store_->write(pendingChanges(gone));
-        pending_.clear();
+        dropEntriesOfGone();
         pendingOrder_.clear();
     } catch (const vb::VbError& error) {
         // Another copy writing a moment longer than the wait is tried again with the next change.
         if (classifyError(error.number()) != ErrorClass::Busy) noteNotKept();
+    }
+}
+
+void OwedFacts::dropEntriesOfGone() {
+    for (const PendingChange& pending : std::as_const(pendingOrder_)) {
+        if (pending.change != Pending::Forget && pending.change != Pending::SetAside) continue;
+        const auto entry = placeByOccurrence_.find(pending.occurrence);
+        // The occurrence may have come again since.
+        if (entry != placeByOccurrence_.end() && entry->at < 0) placeByOccurrence_.erase(entry);
     }
 }
 
@@ -421,16 +438,13 @@ void OwedFacts::merge(QList<OwedFact>&& kept) {
     placeByOccurrence_.reserve(placeByOccurrence_.size() + kept.size());
     for (OwedFact& row : kept) {
         const Occurrence occurrence{internedDatabase(row.identity), row.taskId, row.eventTime.serialSeconds()};
-        // Forgotten or set aside here, not yet in the store: it stays out.
-        if (!pending_.isEmpty()) {
-            const qsizetype at = pending_.value(occurrence).at;
-            const Pending change = at < 0 ? Pending::Keep : pendingOrder_[at].change;
-            if (change == Pending::Forget || change == Pending::SetAside) continue;
-        }
-        // One look-up finds the occurrence's fact or makes its entry.
+        // One look-up finds the occurrence's fact, or its change not written yet, or makes its
+        // entry.
         Place& entry = placeByOccurrence_[occurrence];
         if (entry.at < 0) {
-            keep(std::move(row), occurrence, entry);
+            // Forgotten or set aside here, not yet in the store: it stays out (only such an
+            // entry holds no fact).
+            if (pendingAt(entry, occurrence) < 0) keep(std::move(row), occurrence, entry);
             continue;
         }
         // What the user did in another copy counts where nothing was done here.
@@ -477,9 +491,11 @@ void OwedFacts::takeOverLegacyFile() {
             fact->path = keyPath;
             fact->file = fileNotedAt(keyPath);
         }
-        if (find(fact->identity, fact->taskId, fact->eventTime) != nullptr) continue;
-        const qint64 id = insert(std::move(*fact));
-        notePending(occurrenceOf(facts_[facts_.size() - 1]), Pending::KeepAction, id);
+        const Occurrence occurrence{internedDatabase(fact->identity), fact->taskId, fact->eventTime.serialSeconds()};
+        Place& entry = placeByOccurrence_[occurrence];
+        if (entry.at >= 0) continue;
+        const qint64 id = keep(std::move(*fact), occurrence, entry);
+        notePending(entry, occurrence, Pending::KeepAction, id);
         movedIds.append(id);
     }
     QList<OwedFactChange> moved;
@@ -509,8 +525,12 @@ void OwedFacts::forgetPending(const QList<qint64>& written) {
     pendingOrder_.removeIf([&ids](const PendingChange& pending) {
         return (pending.change == Pending::Keep || pending.change == Pending::KeepAction) && ids.contains(pending.id);
     });
-    pending_.clear();
-    for (qsizetype at = 0; at < pendingOrder_.size(); ++at) pending_[pendingOrder_[at].occurrence].at = at;
+    // The entries of the changes left point at their new places; those of the changes written
+    // point at none that names their occurrence.
+    for (qsizetype at = 0; at < pendingOrder_.size(); ++at) {
+        const auto entry = placeByOccurrence_.find(pendingOrder_[at].occurrence);
+        if (entry != placeByOccurrence_.end()) entry->pending = qint32(at);
+    }
 }
 
 OwedFacts::News OwedFacts::takeNews() { return std::exchange(news_, News()); }

@@ -127,7 +127,7 @@ public:
     /// What is new of keeping the facts on disk since the last call.
     News takeNews();
     /// Whether the store holds what memory holds (false while it cannot take the changes).
-    bool isSaved() const { return pending_.isEmpty(); }
+    bool isSaved() const { return pendingOrder_.isEmpty(); }
     /// What the store's connection keeps for reuse goes back while the program waits (the
     /// store stays open).
     void releaseMemory() const;
@@ -159,10 +159,16 @@ private:
             return qHashMulti(seed, occurrence.database, occurrence.task, occurrence.event);
         }
     };
-    /// Where a fact stands in facts_ (-1: nowhere yet).
+    /// An occurrence's entry: where its fact stands in facts_ (-1: none kept), and where its
+    /// change that the store has not taken stands in pendingOrder_ (only while the change
+    /// there names this occurrence: the list is emptied at once when written). The entry of an
+    /// occurrence whose fact went stays until its change is written.
+    /// As small as one place was: a table of many facts holds an entry for each.
     struct Place {
-        qsizetype at = -1;
+        qint32 at = -1;
+        qint32 pending = -1;
     };
+    using Entries = QHash<Occurrence, Place>;
 
     /// The number the database key `key` is interned under, if any fact ever named it.
     std::optional<quint32> knownDatabase(const QString& key) const;
@@ -174,16 +180,20 @@ private:
     Occurrence occurrenceOf(const OwedFact& fact) const;
     /// Where the fact of the occurrence stands in facts_, or -1.
     qsizetype placeOf(const QString& identity, qint32 taskId, vb::VbDate eventTime) const;
-    qint64 insert(OwedFact fact);
+    /// The entry of the occurrence's fact, or the end where no fact of it is kept.
+    Entries::iterator entryOfFact(const QString& identity, qint32 taskId, vb::VbDate eventTime);
     /// Keeps `fact` (its key interned) under a number of its own, its occurrence's entry of
     /// placeByOccurrence_ being `entry` (made for it).
     qint64 keep(OwedFact fact, const Occurrence& occurrence, Place& entry);
-    OwedFact* mutableFact(const QString& identity, qint32 taskId, vb::VbDate eventTime);
     void applyAction(OwedFact& fact, OwedAction action, vb::VbDate laterTo, bool laterEachStartup);
     void unscheduleLater(const OwedFact& fact);
-    void note(const Occurrence& occurrence, Pending change, qint64 id);
-    void notePending(const Occurrence& occurrence, Pending change, qint64 id);
+    void note(Place& entry, const Occurrence& occurrence, Pending change, qint64 id);
+    void notePending(Place& entry, const Occurrence& occurrence, Pending change, qint64 id);
+    /// Where the change of the occurrence of `entry` stands in pendingOrder_, or -1.
+    qsizetype pendingAt(const Place& entry, const Occurrence& occurrence) const;
     void flush();
+    /// The changes are written: the entries of the occurrences that went, go.
+    void dropEntriesOfGone();
     /// What the store has not taken yet; the occurrences that went are named by facts kept in
     /// `gone`.
     QList<OwedFactChange> pendingChanges(QList<OwedFact>& gone) const;
@@ -191,8 +201,10 @@ private:
     void openStore();
     void readStore();
     void merge(QList<OwedFact>&& kept);
-    /// Lets the fact at `place` go from memory.
-    void erase(qsizetype place);
+    /// Lets the fact of `entry` go from memory.
+    void erase(Place& entry, const Occurrence& occurrence);
+    /// Lets the fact of `entry` go, noting `change` for the store.
+    void letGoOf(Entries::iterator entry, Pending change);
     /// Closes the gaps facts that went left, once they are as many as the facts kept.
     void packWhenSparse();
     void takeOverLegacyFile();
@@ -209,7 +221,7 @@ private:
     OwedFactBlocks facts_;
     qsizetype emptyPlaces_ = 0;
     QHash<qint64, qsizetype> placeById_;
-    QHash<Occurrence, Place> placeByOccurrence_;
+    Entries placeByOccurrence_;
     /// Every database key met in this run, numbered by its place here: a change not yet written
     /// names its database by that number, also after its facts went.
     QList<QString> databaseKeys_;
@@ -227,14 +239,9 @@ private:
         Pending change = Pending::Keep;
         qint64 id = 0;
     };
-    /// Where an occurrence's change stands in pendingOrder_ (-1: not yet).
-    struct PendingAt {
-        qsizetype at = -1;
-    };
-    /// What the store has not taken yet, in the order it was noted, and where each occurrence's
-    /// change stands there.
+    /// What the store has not taken yet, in the order it was noted: one change an occurrence,
+    /// found through its entry in placeByOccurrence_.
     QList<PendingChange> pendingOrder_;
-    QHash<Occurrence, PendingAt> pending_;
     QHash<QString, QString> interned_;
     /// The texts interned last (a database's key, path and file).
     std::array<QString, 4> recentlyInterned_;
