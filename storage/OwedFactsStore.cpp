@@ -9,6 +9,7 @@
 #include "storage/ErrorClass.h"
 #include "storage/OwedFactsStoreFile.h"
 #include "storage/OwedFactsStoreReserve.h"
+#include "storage/OwedFactsStoreRow.h"
 
 #include <optional>
 #include <vector>
@@ -72,26 +73,6 @@ const QString kSetAsideSql = QStringLiteral("UPDATE OwedFacts SET SetAside = ? W
 /// How a row is marked set aside: refused by the check, or kept too long.
 constexpr int kRefusedMark = 1;
 constexpr int kTooOldMark = 2;
-
-/// Columns of a row read (kReadSql).
-enum Column { RowNumber, Key, Task, Event, Executed, Planned, Missed, Action, LaterTo, EachStartup, Path, File };
-
-/// The fields of a row read, taken from it.
-StoredFact storedFactOf(std::vector<vb::Variant>& row) {
-    StoredFact stored;
-    stored.database = std::move(row[Key]);
-    stored.task = std::move(row[Task]);
-    stored.event = std::move(row[Event]);
-    stored.executed = std::move(row[Executed]);
-    stored.planned = std::move(row[Planned]);
-    stored.missed = std::move(row[Missed]);
-    stored.action = std::move(row[Action]);
-    stored.laterTo = std::move(row[LaterTo]);
-    stored.laterEachStartup = std::move(row[EachStartup]);
-    stored.path = std::move(row[Path]);
-    stored.file = std::move(row[File]);
-    return stored;
-}
 
 /// The values of a row numbered `number`, taken from the fields `s`, in `params`: a write of
 /// many rows binds them all from the one list.
@@ -270,12 +251,20 @@ OwedFactsStore::Read OwedFactsStore::read(vb::VbDate oldestKept) {
     dataVersion_ = database_.DataVersion();
     qint64 last = readUpTo_;
     dao::Recordset rs = database_.OpenRecordset(kReadSql, dao::dbOpenForwardOnly, {vb::Variant(double(readUpTo_))});
+    owedstore::OrdinaryFactReader ordinary(rs);
     std::vector<vb::Variant> row;
     for (; !rs.Eof(); rs.MoveNext()) {
-        rs.ReadRow(row);
-        const qint64 number = qint64(row[RowNumber].toDouble());
+        qint64 number = 0;
+        std::optional<OwedFact> fact;
+        if (std::optional<owedstore::OrdinaryFactReader::Row> read = ordinary.read()) {
+            number = read->number;
+            fact = std::move(read->fact);
+        } else {
+            rs.ReadRow(row);
+            number = qint64(row[owedstore::RowNumber].toDouble());
+            fact = checkedFact(owedstore::storedFactOf(row));
+        }
         last = std::max(last, number);
-        std::optional<OwedFact> fact = checkedFact(storedFactOf(row));
         if (!fact) refused.append(number);
         else if (fact->eventTime < oldestKept) tooOld.append(number);
         else result.facts.append(std::move(*fact));
