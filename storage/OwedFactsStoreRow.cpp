@@ -38,13 +38,11 @@ std::optional<QByteArrayView> shortText(const dao::StoredRow& row, int column) {
     return text;
 }
 
-/// A date in the stored form, not the zero date. Only ASCII is read here: its string has the
-/// same characters, which the check reads the same way.
+/// A date in the stored form, not the zero date. A byte beyond ASCII is no digit nor separator
+/// of the form, so a date read from the bytes is ASCII, whose string has the same characters.
 std::optional<vb::VbDate> storedDate(const dao::StoredRow& row, int column) {
     const std::optional<QByteArrayView> text = row.text(column);
     if (!text || text->size() != kDateTextLength || (*text)[10] != ' ') return std::nullopt;
-    if (std::any_of(text->begin(), text->end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-        return std::nullopt;
     const std::optional<vb::VbDate> date = vb::StorageTextDate(QLatin1StringView(text->data(), text->size()));
     if (!date || date->isZero()) return std::nullopt;
     return date;
@@ -129,10 +127,9 @@ bool OrdinaryFactReader::readTexts(const dao::StoredRow& row, OwedFact& fact) {
     const std::optional<QByteArrayView> identity = shortText(row, Key);
     if (!identity || identity->isEmpty()) return false;
     const auto textOrNone = [&](int column, LastText& last, QString& text) {
-        if (row.isNull(column)) return true;
         const std::optional<QByteArrayView> stored = shortText(row, column);
         if (stored) text = textOf(*stored, last);
-        return stored.has_value();
+        return stored.has_value() || row.isNull(column);
     };
     if (!textOrNone(Path, path_, fact.path) || !textOrNone(File, file_, fact.file)) return false;
     fact.identity = textOf(*identity, identity_);
