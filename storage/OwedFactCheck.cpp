@@ -63,10 +63,6 @@ bool textOrNone(const vb::Variant& value, QString& text) {
     return true;
 }
 
-vb::Variant textOrNull(const QString& text) { return text.isEmpty() ? vb::Variant::Null() : vb::Variant(text); }
-
-vb::Variant dateOrNull(vb::VbDate date) { return date.isZero() ? vb::Variant::Null() : vb::Variant(date); }
-
 }  // namespace
 
 QString actionText(OwedAction action) {
@@ -102,23 +98,6 @@ std::optional<OwedFact> checkedFact(const StoredFact& stored) {
     }
     if (!textOrNone(stored.path, fact.path) || !textOrNone(stored.file, fact.file)) return std::nullopt;
     return fact;
-}
-
-StoredFact storedFormOf(const OwedFact& fact) {
-    StoredFact stored;
-    stored.database = vb::Variant(fact.identity);
-    stored.task = vb::Variant(fact.taskId);
-    stored.event = vb::Variant(fact.eventTime);
-    stored.executed = vb::Variant(fact.executedTime);
-    stored.planned = dateOrNull(fact.plannedTime);
-    stored.missed = vb::Variant(qint32(fact.missed ? 1 : 0));
-    stored.action = vb::Variant(actionText(fact.action));
-    const bool later = fact.action == OwedAction::Later;
-    stored.laterTo = later ? dateOrNull(fact.laterTo) : vb::Variant::Null();
-    stored.laterEachStartup = vb::Variant(qint32(later && fact.laterEachStartup ? 1 : 0));
-    stored.path = textOrNull(fact.path);
-    stored.file = textOrNull(fact.file);
-    return stored;
 }
 
 QString setAsideName(const QString& path) {

@@ -40,10 +40,6 @@ inline constexpr qsizetype kLongestText = 8192;
 /// next start); the path and the file texts or none; no text longer than kLongestText.
 std::optional<OwedFact> checkedFact(const StoredFact& stored);
 
-/// The fact's fields as a row is written with them: the dates as dates, which the database
-/// writes in their stored text ("YYYY-MM-DD HH:MM:SS") without a text made for each.
-StoredFact storedFormOf(const OwedFact& fact);
-
 /// The stored text of an action.
 QString actionText(OwedAction action);
 

@@ -337,8 +337,11 @@ void OwedFacts::notePending(Place& entry, const Occurrence& occurrence, Pending 
 QList<OwedFactChange> OwedFacts::pendingChanges(QList<OwedFact>& gone) const {
     QList<OwedFactChange> changes;
     changes.reserve(pendingOrder_.size());
-    // The occurrences that went are named by facts of their own, which stay where they are.
-    gone.reserve(pendingOrder_.size());
+    // The occurrences that went are named by facts of their own, which stay where they are:
+    // room for them all is taken before the first.
+    gone.reserve(std::count_if(pendingOrder_.cbegin(), pendingOrder_.cend(), [](const PendingChange& pending) {
+        return pending.change == Pending::Forget || pending.change == Pending::SetAside;
+    }));
     // In the order they were noted: a pass's facts go into the store's index in its order.
     for (const PendingChange& pending : pendingOrder_) {
         const Occurrence& occurrence = pending.occurrence;

@@ -4,6 +4,7 @@
 #include "runtime/dao/DBEngine.h"
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/Recordset.h"
+#include "runtime/dao/RowWriter.h"
 #include "runtime/dao/TransactionGuard.h"
 #include "runtime/vb/VbError.h"
 #include "storage/ErrorClass.h"
@@ -11,6 +12,7 @@
 #include "storage/OwedFactsStoreReserve.h"
 #include "storage/OwedFactsStoreRow.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -85,14 +87,63 @@ const dao::Params& rowParams(dao::Params& params, qint64 number, StoredFact&& s)
     return params;
 }
 
-/// The values naming the occurrence of `fact`, in `params` (as rowParams).
-const dao::Params& keyParams(dao::Params& params, const OwedFact& fact) {
-    params.clear();
-    params.emplace_back(fact.identity);
-    params.emplace_back(fact.taskId);
-    params.emplace_back(fact.eventTime);
-    return params;
-}
+/// The changes of one write, each kind through its statement (made at its first change), the
+/// fact's fields bound as they are stored: the dates as dates, none (the zero date, an empty
+/// text) as Null.
+class ChangeRows {
+public:
+    explicit ChangeRows(const dao::Database& database) : database_(database) {}
+
+    /// The fact's row, numbered `number` (a change Keep or KeepAction).
+    void keep(OwedFactChange::Kind kind, const OwedFact& fact, qint64 number) {
+        dao::RowWriter& row = writer(kind);
+        const bool later = fact.action == OwedAction::Later;
+        row.integer(1, number).text(2, fact.identity).integer(3, fact.taskId);
+        row.date(4, fact.eventTime).date(5, fact.executedTime);
+        dateOrNull(row, 6, fact.plannedTime);
+        row.integer(7, fact.missed ? 1 : 0).text(8, actionText(fact.action));
+        dateOrNull(row, 9, later ? fact.laterTo : vb::VbDate());
+        row.integer(10, later && fact.laterEachStartup ? 1 : 0);
+        textOrNull(row, 11, fact.path);
+        textOrNull(row, 12, fact.file);
+        row.run();
+    }
+
+    /// The row of the fact's occurrence goes, or is set aside (a change Forget or SetAside).
+    void drop(OwedFactChange::Kind kind, const OwedFact& fact) {
+        dao::RowWriter& row = writer(kind);
+        row.text(1, fact.identity).integer(2, fact.taskId).date(3, fact.eventTime).run();
+    }
+
+private:
+    static void dateOrNull(dao::RowWriter& row, int parameter, vb::VbDate date) {
+        if (date.isZero()) row.null(parameter);
+        else row.date(parameter, date);
+    }
+    static void textOrNull(dao::RowWriter& row, int parameter, const QString& text) {
+        if (text.isEmpty()) row.null(parameter);
+        else row.text(parameter, text);
+    }
+
+    static const QString& sqlOf(OwedFactChange::Kind kind) {
+        switch (kind) {
+        case OwedFactChange::Kind::Keep: return kInsertSql;
+        case OwedFactChange::Kind::KeepAction: return kInsertWithActionSql;
+        case OwedFactChange::Kind::Forget: return kDeleteSql;
+        case OwedFactChange::Kind::SetAside: break;
+        }
+        return kSetAsideOccurrenceSql;
+    }
+
+    dao::RowWriter& writer(OwedFactChange::Kind kind) {
+        std::optional<dao::RowWriter>& writer = writers_[size_t(kind)];
+        if (!writer) writer.emplace(database_, sqlOf(kind));
+        return *writer;
+    }
+
+    const dao::Database& database_;
+    std::array<std::optional<dao::RowWriter>, 4> writers_;
+};
 
 /// The tables of a store, where `database` lacks them (a file just made, or being made where
 /// it stands, or of an earlier version).
@@ -297,18 +348,14 @@ void OwedFactsStore::write(const QList<OwedFactChange>& changes) {
         dao::TransactionGuard transaction(workspace_);
         const Numbers before = numbers();
         qint64 number = before.last;
-        dao::Params row;
+        ChangeRows rows(database_);
         for (const OwedFactChange& change : changes) {
             const OwedFact& fact = *change.fact;
             switch (change.kind) {
-            case OwedFactChange::Kind::Forget: database_.Execute(kDeleteSql, keyParams(row, fact)); break;
-            case OwedFactChange::Kind::SetAside: database_.Execute(kSetAsideOccurrenceSql, keyParams(row, fact)); break;
+            case OwedFactChange::Kind::Forget:
+            case OwedFactChange::Kind::SetAside: rows.drop(change.kind, fact); break;
             case OwedFactChange::Kind::Keep:
-                database_.Execute(kInsertSql, rowParams(row, ++number, storedFormOf(fact)));
-                break;
-            case OwedFactChange::Kind::KeepAction:
-                database_.Execute(kInsertWithActionSql, rowParams(row, ++number, storedFormOf(fact)));
-                break;
+            case OwedFactChange::Kind::KeepAction: rows.keep(change.kind, fact, ++number); break;
             }
         }
         noteNumbersUsed(before, number);

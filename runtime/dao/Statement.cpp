@@ -62,6 +62,11 @@ qint64 Statement::run() {
     return sqlite3_changes64(db_);
 }
 
+void Statement::reset() {
+    // Its code repeats the failure of the run before, which raised already.
+    sqlite3_reset(statement_);
+}
+
 int Statement::columnCount() const { return sqlite3_column_count(statement_); }
 
 }  // namespace dao::detail

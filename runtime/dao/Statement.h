@@ -34,6 +34,8 @@ public:
     bool step();
     /// Steps to the end; the number of rows the statement changed.
     qint64 run();
+    /// Makes the statement ready to run again, its values still bound.
+    void reset();
     int columnCount() const;
 
 private:

@@ -8,6 +8,7 @@
 #include "runtime/vb/VbError.h"
 
 #include <QStringEncoder>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -152,9 +153,6 @@ void writeDigits(char* out, int value, int count) {
     }
 }
 
-/// The most bytes a date's stored text takes: "YYYY-MM-DD HH:MM:SS", or beyond the years the
-/// program uses a year of up to 20 characters.
-constexpr size_t kLongestDateBytes = 40;
 /// The most UTF-8 bytes one UTF-16 code unit gives (a pair of two gives four).
 constexpr size_t kMostBytesPerUnit = 3;
 
@@ -172,20 +170,8 @@ int bindCopy(sqlite3_stmt* statement, int index, const char* text, size_t bytes,
 /// Binds a date as VbDate::toStorageText writes it, without formatting through QString:
 /// every row a scheduler pass records carries several dates.
 int bindDate(sqlite3_stmt* statement, int index, vb::VbDate date, BoundTexts& texts) {
-    const vb::civil::YearMonthDay ymd = vb::civil::civilFromSerialDay(date.serialDay());
-    if (ymd.year < 0 || ymd.year > 9999) {
-        const QByteArray text = date.toStorageText().toUtf8();
-        return bindCopy(statement, index, text.constData(), size_t(text.size()), texts);
-    }
-    const qint32 second = date.secondOfDay();
-    char text[] = "YYYY-MM-DD HH:MM:SS";
-    writeDigits(text, static_cast<int>(ymd.year), 4);
-    writeDigits(text + 5, ymd.month, 2);
-    writeDigits(text + 8, ymd.day, 2);
-    writeDigits(text + 11, second / 3600, 2);
-    writeDigits(text + 14, second / 60 % 60, 2);
-    writeDigits(text + 17, second % 60, 2);
-    return bindCopy(statement, index, text, sizeof text - 1, texts);
+    char text[kLongestDateBytes];
+    return bindCopy(statement, index, text, writeStoredDate(date, text), texts);
 }
 
 /// Binds a text, encoded straight into the statement's texts. A text with half a surrogate pair
@@ -208,6 +194,28 @@ int bindText(sqlite3_stmt* statement, int index, const QString& text, BoundTexts
 }
 
 }  // namespace
+
+size_t writeStoredDate(vb::VbDate date, char* out) {
+    const vb::civil::YearMonthDay ymd = vb::civil::civilFromSerialDay(date.serialDay());
+    if (ymd.year < 0 || ymd.year > 9999) {
+        const QByteArray text = date.toStorageText().toUtf8();
+        const size_t bytes = std::min(size_t(text.size()), kLongestDateBytes);
+        std::memcpy(out, text.constData(), bytes);
+        return bytes;
+    }
+    std::memcpy(out, "YYYY-MM-DD HH:MM:SS", 19);
+    writeDigits(out, static_cast<int>(ymd.year), 4);
+    writeDigits(out + 5, ymd.month, 2);
+    writeDigits(out + 8, ymd.day, 2);
+    writeStoredTime(date.secondOfDay(), out + 11);
+    return 19;
+}
+
+void writeStoredTime(qint32 second, char* out) {
+    writeDigits(out, second / 3600, 2);
+    writeDigits(out + 3, second / 60 % 60, 2);
+    writeDigits(out + 6, second % 60, 2);
+}
 
 std::optional<vb::VbDate> storedDate(sqlite3_value* value) {
     if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;

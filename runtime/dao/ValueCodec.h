@@ -13,6 +13,15 @@ struct sqlite3_value;
 
 namespace dao::detail {
 
+/// The most bytes a date's stored text takes: "YYYY-MM-DD HH:MM:SS", or beyond the years the
+/// program uses a year of up to 20 characters.
+inline constexpr size_t kLongestDateBytes = 40;
+/// Writes the text a date is stored as ("YYYY-MM-DD HH:MM:SS", as VbDate::toStorageText
+/// writes it) to `out`, which has room for kLongestDateBytes; the bytes written.
+size_t writeStoredDate(vb::VbDate date, char* out);
+/// Writes the time of a stored date, "HH:MM:SS" of the second of its day, to `out`.
+void writeStoredTime(qint32 second, char* out);
+
 /// The most bytes that binding `value` places among a statement's texts.
 size_t boundTextBytes(const vb::Variant& value);
 /// Binds one parameter (1-based): Null and Empty as NULL, Booleans as 1/0, Integer and Long as
