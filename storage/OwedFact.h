@@ -10,29 +10,30 @@
 
 namespace storage {
 
-enum class OwedAction { None, Ok, Later };
+enum class OwedAction : quint8 { None, Ok, Later };
 
+// The fields stand by their size: a catch-up keeps tens of thousands of facts in memory.
 struct OwedFact {
     /// The identity of the database the occurrence belongs to (OwedFactsKey).
     QString identity;
-    qint32 taskId = 0;
-    vb::VbDate eventTime;
-    vb::VbDate executedTime;
-    /// The zero date: none.
-    vb::VbDate plannedTime;
-    bool missed = false;
-    OwedAction action = OwedAction::None;
-    /// Where action is Later: the time the reminder comes again (the zero date: at the next
-    /// start), and whether at each start.
-    vb::VbDate laterTo;
-    bool laterEachStartup = false;
     /// The database's path when the occurrence was carried out, and its file there ("device:
     /// inode"): what tells the file without an identity from another one at that path later,
     /// and what names the database to the user.
     QString path;
     QString file;
+    vb::VbDate eventTime;
+    vb::VbDate executedTime;
+    /// The zero date: none.
+    vb::VbDate plannedTime;
+    /// Where action is Later: the time the reminder comes again (the zero date: at the next
+    /// start), and whether at each start (laterEachStartup).
+    vb::VbDate laterTo;
     /// The fact's number during this run (0: not kept); never given to another fact.
     qint64 id = 0;
+    qint32 taskId = 0;
+    OwedAction action = OwedAction::None;
+    bool missed = false;
+    bool laterEachStartup = false;
     /// A reminder put off (Later) whose time has come: it is due again.
     bool back = false;
 
