@@ -154,8 +154,8 @@ const OwedFact* OwedFacts::find(const QString& identity, qint32 taskId, vb::VbDa
 }
 
 const OwedFact* OwedFacts::factById(qint64 id) const {
-    const auto it = placeById_.constFind(id);
-    return it == placeById_.cend() ? nullptr : &facts_[it.value()];
+    const qsizetype place = placeById_.placeOf(id);
+    return place < 0 ? nullptr : &facts_[place];
 }
 
 OwedFacts::Entries::iterator OwedFacts::entryOfFact(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
@@ -170,7 +170,7 @@ qint64 OwedFacts::keep(OwedFact fact, const Occurrence& occurrence, Place& entry
     fact.path = interned(fact.path);
     fact.file = interned(fact.file);
     entry.at = qint32(facts_.size());
-    placeById_.insert(fact.id, entry.at);
+    placeById_.add(fact.id, entry.at);
     ++factsPerDatabase_[occurrence.database];
     if (fact.action == OwedAction::Later && !fact.back && !fact.laterTo.isZero())
         laterTimes_.insert(fact.laterTo.serialSeconds(), fact.id);
@@ -241,25 +241,28 @@ void OwedFacts::letGoOf(Entries::iterator entry, Pending change) {
 }
 
 void OwedFacts::packWhenSparse() {
-    if (placeById_.isEmpty()) {
+    if (placeById_.count() == 0) {
         facts_.clear();
+        placeById_.clear();
         emptyPlaces_ = 0;
         return;
     }
-    if (emptyPlaces_ < placeById_.size()) return;
+    if (emptyPlaces_ < placeById_.count()) return;
     // In their order still: each fact that moves is found at its new place.
     qsizetype to = 0;
     for (qsizetype from = 0; from < facts_.size(); ++from) {
         if (facts_[from].id == 0) continue;
         if (to != from) {
             facts_[to] = std::move(facts_[from]);
-            placeById_[facts_[to].id] = to;
+            placeById_.move(facts_[to].id, to);
             placeByOccurrence_[occurrenceOf(facts_[to])].at = qint32(to);
         }
         ++to;
     }
     facts_.truncate(to);
     emptyPlaces_ = 0;
+    // The oldest fact kept stands first now.
+    placeById_.dropBefore(facts_[0].id);
 }
 
 void OwedFacts::remove(const QString& identity, qint32 taskId, vb::VbDate eventTime) {
@@ -289,9 +292,9 @@ QList<OwedFact> OwedFacts::takeComingBack(vb::VbDate now) {
     while (!laterTimes_.isEmpty() && laterTimes_.firstKey() <= now.serialSeconds()) {
         const qint64 id = laterTimes_.first();
         laterTimes_.erase(laterTimes_.begin());
-        const auto it = placeById_.constFind(id);
-        if (it == placeById_.cend()) continue;
-        OwedFact& fact = facts_[it.value()];
+        const qsizetype place = placeById_.placeOf(id);
+        if (place < 0) continue;
+        OwedFact& fact = facts_[place];
         fact.back = true;
         back.append(fact);
     }
@@ -437,7 +440,6 @@ void OwedFacts::readStore() {
 }
 
 void OwedFacts::merge(QList<OwedFact>&& kept) {
-    placeById_.reserve(placeById_.size() + kept.size());
     placeByOccurrence_.reserve(placeByOccurrence_.size() + kept.size());
     for (OwedFact& row : kept) {
         const Occurrence occurrence{internedDatabase(row.identity), row.taskId, row.eventTime.serialSeconds()};

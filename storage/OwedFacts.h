@@ -26,6 +26,7 @@
 #include "runtime/vb/VbDate.h"
 #include "storage/OwedFact.h"
 #include "storage/OwedFactBlocks.h"
+#include "storage/OwedFactPlaces.h"
 
 #include <QHash>
 #include <QList>
@@ -84,8 +85,8 @@ public:
     OwedFacts(OwedFacts&&) noexcept;
     OwedFacts& operator=(OwedFacts&&) noexcept;
 
-    bool isEmpty() const { return placeById_.isEmpty(); }
-    qsizetype size() const { return placeById_.size(); }
+    bool isEmpty() const { return placeById_.count() == 0; }
+    qsizetype size() const { return placeById_.count(); }
     /// Every fact, in the order they were kept.
     QList<OwedFact> facts() const;
     /// The facts owed under the database key `key`, by event time.
@@ -220,7 +221,7 @@ private:
     /// holds an empty fact (number 0) until the places are packed.
     OwedFactBlocks facts_;
     qsizetype emptyPlaces_ = 0;
-    QHash<qint64, qsizetype> placeById_;
+    OwedFactPlaces placeById_;
     Entries placeByOccurrence_;
     /// Every database key met in this run, numbered by its place here: a change not yet written
     /// names its database by that number, also after its facts went.

@@ -192,6 +192,25 @@ TEST_F(OwedFactsTest, FactsLeftAreFoundAndListedAsOthersGoInAnyOrder) {
     const qint64 again = facts.add(factNumbered(1));
     EXPECT_GT(again, ids.last()) << "a number is never given again";
     EXPECT_EQ(facts.find(databases[1], 1, factNumbered(1).eventTime), facts.factById(again));
+
+    // The oldest go, those kept since stay: each is still found by its number, and so is one
+    // kept after; once every fact went, a new one is found by its number too.
+    for (int n = 0; n < kFacts - 60; n += 2) facts.remove(databases[0], 1, factNumbered(n).eventTime);
+    for (int n = 0; n < kFacts; n += 2)
+        EXPECT_EQ(facts.factById(ids[n]) != nullptr, n >= kFacts - 60 && stays(n)) << n;
+    const qint64 newest = facts.add(factNumbered(kFacts));
+    for (const qint64 id : {again, newest}) {
+        const OwedFact* fact = facts.factById(id);
+        ASSERT_NE(fact, nullptr);
+        EXPECT_EQ(fact->id, id);
+    }
+    for (const OwedFact& fact : facts.facts()) facts.remove(fact.identity, fact.taskId, fact.eventTime);
+    EXPECT_TRUE(facts.isEmpty());
+    EXPECT_EQ(facts.factById(newest), nullptr);
+    const qint64 afterAll = facts.add(factNumbered(0));
+    ASSERT_NE(facts.factById(afterAll), nullptr);
+    EXPECT_EQ(facts.factById(afterAll)->eventTime, factNumbered(0).eventTime);
+    EXPECT_EQ(facts.size(), 1);
 }
 
 // Changes held back for one write while facts go in between are written as they stand at its
