@@ -132,6 +132,10 @@ quint32 OwedFacts::internedDatabase(QString& key) {
     return *database;
 }
 
+OwedFacts::Occurrence OwedFacts::internedOccurrenceOf(OwedFact& fact) {
+    return Occurrence{internedDatabase(fact.identity), fact.taskId, fact.eventTime.serialSeconds()};
+}
+
 std::optional<OwedFacts::Occurrence> OwedFacts::knownOccurrence(const QString& identity, qint32 taskId,
                                                                 vb::VbDate eventTime) const {
     const std::optional<quint32> database = knownDatabase(identity);
@@ -182,7 +186,7 @@ qint64 OwedFacts::keep(OwedFact fact, const Occurrence& occurrence, Place& entry
 
 qint64 OwedFacts::add(const OwedFact& fact) {
     OwedFact kept = fact;
-    const Occurrence occurrence{internedDatabase(kept.identity), kept.taskId, kept.eventTime.serialSeconds()};
+    const Occurrence occurrence = internedOccurrenceOf(kept);
     // One look-up finds the occurrence's fact or makes its entry.
     Place& entry = placeByOccurrence_[occurrence];
     if (entry.at >= 0) return facts_[entry.at].id;
@@ -442,7 +446,7 @@ void OwedFacts::readStore() {
 void OwedFacts::merge(QList<OwedFact>&& kept) {
     placeByOccurrence_.reserve(placeByOccurrence_.size() + kept.size());
     for (OwedFact& row : kept) {
-        const Occurrence occurrence{internedDatabase(row.identity), row.taskId, row.eventTime.serialSeconds()};
+        const Occurrence occurrence = internedOccurrenceOf(row);
         // One look-up finds the occurrence's fact, or its change not written yet, or makes its
         // entry.
         Place& entry = placeByOccurrence_[occurrence];
@@ -496,7 +500,7 @@ void OwedFacts::takeOverLegacyFile() {
             fact->path = keyPath;
             fact->file = fileNotedAt(keyPath);
         }
-        const Occurrence occurrence{internedDatabase(fact->identity), fact->taskId, fact->eventTime.serialSeconds()};
+        const Occurrence occurrence = internedOccurrenceOf(*fact);
         Place& entry = placeByOccurrence_[occurrence];
         if (entry.at >= 0) continue;
         const qint64 id = keep(std::move(*fact), occurrence, entry);

@@ -179,6 +179,8 @@ private:
     std::optional<Occurrence> knownOccurrence(const QString& identity, qint32 taskId, vb::VbDate eventTime) const;
     /// The occurrence of a fact kept (its key interned).
     Occurrence occurrenceOf(const OwedFact& fact) const;
+    /// The occurrence of a fact to keep, its key interned (internedDatabase).
+    Occurrence internedOccurrenceOf(OwedFact& fact);
     /// Where the fact of the occurrence stands in facts_, or -1.
     qsizetype placeOf(const QString& identity, qint32 taskId, vb::VbDate eventTime) const;
     /// The entry of the occurrence's fact, or the end where no fact of it is kept.

@@ -54,6 +54,8 @@ RowWriter& RowWriter::text(int parameter, const QString& text) {
     QByteArray bytes = text.toUtf8();
     // An empty text is a text, not Null (which a null pointer would bind).
     const char* data = bytes.isEmpty() ? "" : bytes.constData();
+    // Nothing is known to be bound here until the binding took.
+    held.held = Held::Nothing;
     check(sqlite3_bind_text(statement_.get(), parameter, data, int(bytes.size()), SQLITE_STATIC));
     held.bytes = std::move(bytes);
     held.text = text;
@@ -65,13 +67,13 @@ RowWriter& RowWriter::date(int parameter, vb::VbDate date) {
     Slot& held = slot(parameter);
     if (held.held == Held::Date && held.date == date) return *this;
     // Rows written one after the other mostly fall on one day: its digits stand already.
-    if (held.dateBytes == 19 && held.dateDay == date.serialDay())
+    if (held.dateBytes == 19 && held.date.serialDay() == date.serialDay())
         detail::writeStoredTime(date.secondOfDay(), held.dateText.data() + 11);
     else
         held.dateBytes = int(detail::writeStoredDate(date, held.dateText.data()));
-    held.dateDay = date.serialDay();
-    check(sqlite3_bind_text(statement_.get(), parameter, held.dateText.data(), held.dateBytes, SQLITE_STATIC));
     held.date = date;
+    held.held = Held::Nothing;
+    check(sqlite3_bind_text(statement_.get(), parameter, held.dateText.data(), held.dateBytes, SQLITE_STATIC));
     held.held = Held::Date;
     return *this;
 }

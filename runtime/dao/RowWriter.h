@@ -54,9 +54,9 @@ private:
         QString text;
         QByteArray bytes;
         vb::VbDate date;
-        /// The text of `date`, bound: a date of the same day writes its time alone.
+        /// The text of `date` (dateBytes of it, 0 before the first): a date of the same day
+        /// writes its time alone.
         std::array<char, detail::kLongestDateBytes> dateText{};
-        qint64 dateDay = 0;
         int dateBytes = 0;
     };
 
