@@ -639,7 +639,8 @@ def one_full_volume():
     program.wait_until(lambda: program.count("TasksLog") == 1, 120, "the reminder to be recorded")
     assert history() == recorded_at_their_minutes("Call the plumber"), history()
     assert open_reminders() == [], "dismissed: not due again"
-    assert program.owed_facts() == [], program.owed_facts()
+    # The history's row is committed before the fact leaves the store, in a write of its own.
+    program.wait_until(lambda: program.owed_facts() == [], 20, "the recorded fact to leave the store")
     trouble.no_program_error()
     assert program.stop(process) == 0
 
