@@ -3,11 +3,16 @@
 #include "ui/main/ListRow.h"
 #include "ui/main/ListTexts.h"
 #include "ui/main/OccurrenceRows.h"
+#include "ui/main/SearchText.h"
+
+#include "core/PreferenceState.h"
+#include "runtime/os/LargePages.h"
 
 #include "runtime/vb/VbError.h"
 #include "texts/InterfaceTexts.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace mainwindow {
@@ -43,6 +48,34 @@ QString startupPlanText(OccurrenceEntry::StartupPlan plan) {
     return plan == OccurrenceEntry::StartupPlan::NextStart ? lggAtNextStartup : lggAtEachStartup;
 }
 
+/// Serial seconds of a date split in the low 32 bits and the 8 above, and joined again.
+void split(qint64 seconds, qint8& high, quint32& low) {
+    high = qint8(seconds >> 32);
+    low = quint32(seconds);
+}
+qint64 joined(qint8 high, quint32 low) { return qint64(high) * (qint64(1) << 32) + qint64(low); }
+
+/// Whether the texts held lately match the search text, by their numbers: the rows of a task
+/// mostly share theirs, and a long text is matched once.
+class RecentMatches {
+public:
+    explicit RecentMatches(const SearchText& search) : search_(search) {}
+    bool matches(PreviewTexts::Ref ref, const PreviewTexts& texts) {
+        Slot& slot = slots_[ref & (kSlots - 1)];
+        if (slot.ref != ref) slot = {ref, search_.matchesUtf8(texts.textOf(ref))};
+        return slot.matches;
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;
+    struct Slot {
+        PreviewTexts::Ref ref = PreviewTexts::kEmpty;  // never looked for here
+        bool matches = false;
+    };
+    const SearchText& search_;
+    std::array<Slot, kSlots> slots_{};
+};
+
 /// A value as the list orders it: its rank (ReportSortKey::Rank) and, within the rank, a number.
 struct OrderKey {
     qint64 value = 0;
@@ -52,13 +85,15 @@ struct OrderKey {
 
 }  // namespace
 
-OccurrenceEntries::OccurrenceEntries(std::unique_ptr<OccurrencePreviews> previews) : previews_(std::move(previews)) {}
+OccurrenceEntries::OccurrenceEntries(std::unique_ptr<OccurrencePreviews> previews, qsizetype textBound)
+    : previews_(std::move(previews)), texts_(textBound) {}
 
 void OccurrenceEntries::removeAll() {
     packed_.clear();
     packed_.shrink_to_fit();
     owedFacts_.clear();
     owedPreviews_.clear();
+    texts_.clear();
     byKey_.clear();
     indexed_ = false;
     matched_.reset();
@@ -66,11 +101,17 @@ void OccurrenceEntries::removeAll() {
     dates_ = ListDateTexts();
 }
 
-void OccurrenceEntries::reserve(int count) { packed_.reserve(size_t(std::max(0, count))); }
+void OccurrenceEntries::reserve(int count) {
+    packed_.reserve(size_t(std::max(0, count)));
+    // A million entries are written at once, as fresh pages.
+    os::AdviseLargePages(packed_.data(), packed_.capacity() * sizeof(Packed));
+}
 
-OccurrenceEntries::Packed OccurrenceEntries::pack(const OccurrenceEntry& entry, qint32 id) {
+OccurrenceEntries::Packed OccurrenceEntries::pack(const OccurrenceEntry& entry, qint32 id, PreviewTexts::Ref text) {
+    static_assert(sizeof(Packed) == 32, "a million rows' entries take 32 MB");
     Packed p;
     p.id = id;
+    p.text = text;
     p.bits = quint16(std::clamp<int>(entry.icon, 0, kIconBits)) | quint16(quint16(entry.startupPlan) << kPlanShift);
     if (entry.key.isOwed()) p.bits |= kOwed;
     if (entry.type) {
@@ -78,7 +119,7 @@ OccurrenceEntries::Packed OccurrenceEntries::pack(const OccurrenceEntry& entry, 
         p.bits |= kHasType;
     }
     if (entry.eventTime) {
-        p.event = entry.eventTime->serialSeconds();
+        split(entry.eventTime->serialSeconds(), p.eventHigh, p.eventLow);
         p.bits |= kHasEvent;
     }
     if (entry.executedTime) {
@@ -86,7 +127,7 @@ OccurrenceEntries::Packed OccurrenceEntries::pack(const OccurrenceEntry& entry, 
         p.bits |= kHasExecuted;
     }
     if (entry.plannedTime) {
-        p.planned = entry.plannedTime->serialSeconds();
+        split(entry.plannedTime->serialSeconds(), p.plannedHigh, p.plannedLow);
         p.bits |= kHasPlanned;
     }
     if (entry.neverShown) p.bits |= kNeverShown;
@@ -94,17 +135,30 @@ OccurrenceEntries::Packed OccurrenceEntries::pack(const OccurrenceEntry& entry, 
     return p;
 }
 
-int OccurrenceEntries::add(const OccurrenceEntry& entry, const QString& owedPreview) {
-    qint32 id = entry.key.rowId().value_or(0);
+int OccurrenceEntries::add(const OccurrenceEntry& entry, const QString& preview) {
     if (entry.key.isOwed()) {
-        id = qint32(owedFacts_.size());
+        const auto index = qint32(owedFacts_.size());
         owedFacts_.push_back(entry.key.id);
-        owedPreviews_.push_back(owedPreview);
+        owedPreviews_.push_back(preview);
+        return add(pack(entry, index, PreviewTexts::kEmpty));
     }
-    packed_.push_back(pack(entry, id));
+    // The default sound's name is the preview of a row only while that sound is the default:
+    // a text that is that name is read again when needed, its row may name the default sound.
+    const PreviewTexts::Ref text = !preview.isEmpty() && preview == gDefaultSound ? PreviewTexts::kNotHeld
+                                                                                : texts_.add(preview.toUtf8());
+    return add(pack(entry, entry.key.rowId().value_or(0), text));
+}
+
+int OccurrenceEntries::add(const OccurrenceEntry& entry, const StoredPreview& preview) {
+    const PreviewTexts::Ref text = preview.defaultSound ? PreviewTexts::kDefaultSound : texts_.add(preview.utf8);
+    return add(pack(entry, entry.key.rowId().value_or(0), text));
+}
+
+int OccurrenceEntries::add(const Packed& packed) {
+    packed_.push_back(packed);
     matched_.reset();
     const int number = count() - 1;
-    if (indexed_) byKey_.insert(entry.key, number);
+    if (indexed_) byKey_.insert(keyAt(number), number);
     return number;
 }
 
@@ -184,23 +238,46 @@ void OccurrenceEntries::setShown(int entry, bool shown) {
     else p.bits &= quint16(~kShown);
 }
 
+std::optional<QString> OccurrenceEntries::heldPreviewOf(const Packed& p) const {
+    if (p.bits & kNeverShown) return QString();
+    if (p.bits & kOwed) return owedPreviews_[size_t(p.id)];
+    if (texts_.givenUp()) return std::nullopt;
+    switch (p.text) {
+    case PreviewTexts::kEmpty: return QString();
+    case PreviewTexts::kDefaultSound: return gDefaultSound;
+    case PreviewTexts::kNotHeld: return std::nullopt;
+    default: return QString::fromUtf8(texts_.textOf(p.text));
+    }
+}
+
 QString OccurrenceEntries::previewOf(int entry) const {
     const Packed& p = packed(entry);
-    if (p.bits & kNeverShown) return {};
-    if (p.bits & kOwed) return owedPreviews_[size_t(p.id)];
+    if (std::optional<QString> held = heldPreviewOf(p)) return *std::move(held);
     return previews_ ? previews_->previewOf(p.id) : QString();
 }
 
 const std::vector<bool>& OccurrenceEntries::matching(const QString& text) const {
     if (matched_ && matched_->text == text) return matched_->entries;
     std::vector<bool> matches(size_t(count()), false);
-    const std::vector<qint32> rows = previews_ ? previews_->rowsMatching(text) : std::vector<qint32>();
-    for (int entry = 0; entry < count(); ++entry) {
+    const SearchText search(text);
+    // Texts given up are matched as the database reads them, all in one go.
+    const std::vector<qint32> rows =
+        texts_.givenUp() && previews_ ? previews_->rowsMatching(text) : std::vector<qint32>();
+    const bool defaultSoundMatches = search.matches(gDefaultSound);
+    RecentMatches recent(search);
+    const auto matchesAt = [&](int entry) {
         const Packed& p = packed_[size_t(entry)];
-        if (p.bits & (kGone | kNeverShown)) continue;
-        matches[size_t(entry)] = (p.bits & kOwed) ? MatchesSearchText(owedPreviews_[size_t(p.id)], text)
-                                                  : std::binary_search(rows.begin(), rows.end(), p.id);
-    }
+        if (p.bits & (kGone | kNeverShown)) return false;
+        if (p.bits & kOwed) return search.matches(owedPreviews_[size_t(p.id)]);
+        if (texts_.givenUp()) return std::binary_search(rows.begin(), rows.end(), p.id);
+        switch (p.text) {
+        case PreviewTexts::kEmpty: return false;
+        case PreviewTexts::kDefaultSound: return defaultSoundMatches;
+        case PreviewTexts::kNotHeld: return search.matches(previewOf(entry));
+        default: return recent.matches(p.text, texts_);
+        }
+    };
+    for (int entry = 0; entry < count(); ++entry) matches[size_t(entry)] = matchesAt(entry);
     matched_ = Matches{text, std::move(matches)};
     return matched_->entries;
 }
@@ -224,7 +301,8 @@ controls::ReportCell OccurrenceEntries::cellOf(int entry, int itemIndex) const {
     if (entry < 0 || entry >= count()) return cell;
     const Packed& p = packed_[size_t(entry)];
     const bool event = p.bits & kHasEvent, executed = p.bits & kHasExecuted, planned = p.bits & kHasPlanned;
-    const bool offPlan = planned && executed && p.planned != p.executed;
+    const qint64 eventSeconds = joined(p.eventHigh, p.eventLow), plannedSeconds = joined(p.plannedHigh, p.plannedLow);
+    const bool offPlan = planned && executed && plannedSeconds != p.executed;
     switch (itemIndex) {
     case item::kIcon: cell.icon = p.bits & kIconBits; break;
     case item::kKind:
@@ -233,15 +311,16 @@ controls::ReportCell OccurrenceEntries::cellOf(int entry, int itemIndex) const {
         break;
     case item::kEventTime:
         cell.style.bold = true;
-        if (event) cell.caption = dateText(p.event);
-        if (event && executed && p.event != p.executed) cell.style.textColor = p.event < p.executed ? kLateColor : kAheadColor;
+        if (event) cell.caption = dateText(eventSeconds);
+        if (event && executed && eventSeconds != p.executed)
+            cell.style.textColor = eventSeconds < p.executed ? kLateColor : kAheadColor;
         break;
     case item::kExecutedTime:
         if (executed) cell.caption = dateText(p.executed);
         break;
     case item::kPlannedTime:
         if (planOf(p.bits) != OccurrenceEntry::StartupPlan::None) cell.caption = startupPlanText(planOf(p.bits));
-        else if (planned) cell.caption = dateText(p.planned);
+        else if (planned) cell.caption = dateText(plannedSeconds);
         // A reminder that came at another time than planned: its plan is struck through.
         if (offPlan) {
             cell.style.textColor = kOffPlanColor;
@@ -260,11 +339,11 @@ controls::ReportSortKey OccurrenceEntries::sortKeyOf(int entry, int itemIndex) c
     switch (itemIndex) {
     case item::kIcon: return {Key::Number, double(p.bits & kIconBits), {}};
     case item::kKind: return (p.bits & kHasType) ? Key{Key::Number, double(p.type), {}} : Key{};
-    case item::kEventTime: return date(p.bits & kHasEvent, p.event);
+    case item::kEventTime: return date(p.bits & kHasEvent, joined(p.eventHigh, p.eventLow));
     case item::kExecutedTime: return date(p.bits & kHasExecuted, p.executed);
     case item::kPlannedTime:
         if (planOf(p.bits) != OccurrenceEntry::StartupPlan::None) return {Key::Text, 0, startupPlanText(planOf(p.bits))};
-        return date(p.bits & kHasPlanned, p.planned);
+        return date(p.bits & kHasPlanned, joined(p.plannedHigh, p.plannedLow));
     default: return {};
     }
 }
@@ -298,8 +377,8 @@ QString OccurrenceEntries::toolTipOf(int entry) const {
     if (entry < 0 || entry >= count()) return {};
     try {
         const Packed& p = packed_[size_t(entry)];
-        if ((p.bits & (kNeverShown | kOwed)) != 0 || !previews_) return previewOf(entry);
-        return previews_->toolTipOf(p.id);
+        if (std::optional<QString> held = heldPreviewOf(p)) return *std::move(held);
+        return previews_ ? previews_->toolTipOf(p.id) : QString();
     } catch (const vb::VbError&) {
         return {};  // a row that cannot be read now shows no tooltip
     }

@@ -7,15 +7,18 @@
 // An entry's number stays until the entries are cleared: an entry that goes is only marked gone
 // (its list takes its row out at once), so that the numbers of the others hold.
 //
-// The preview text (what the search bar matches and the row's tooltip shows) is not kept for a
-// row of the database: it is read when it is needed (OccurrencePreviews). An owed occurrence has
-// no row to read it from and keeps its own.
+// The preview text (what the search bar matches and the row's tooltip shows) of a row of the
+// database is held once for all the rows that carry it (PreviewTexts): a search over a million
+// rows reads no row again, nor does a tooltip. Where it is not held it is read when it is needed
+// (OccurrencePreviews). An owed occurrence has no row to read it from and keeps its own.
 
 #include "ui/main/ListDateTexts.h"
+#include "ui/main/PreviewTexts.h"
 
 #include "runtime/controls/ReportEntries.h"
 #include "scheduler/TaskLists.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <optional>
@@ -39,7 +42,14 @@ struct OccurrenceEntry {
     bool shown = true;
 };
 
-/// Where the preview texts of the database's rows come from.
+/// A row's preview as the database stores it: its UTF-8 text (empty for the empty preview), or
+/// the name of the default sound, whichever it is when the preview is needed.
+struct StoredPreview {
+    QByteArrayView utf8;
+    bool defaultSound = false;
+};
+
+/// Where the preview texts of the database's rows not held come from.
 class OccurrencePreviews {
 public:
     virtual ~OccurrencePreviews() = default;
@@ -54,11 +64,15 @@ public:
 
 class OccurrenceEntries final : public controls::ReportEntries {
 public:
-    explicit OccurrenceEntries(std::unique_ptr<OccurrencePreviews> previews);
+    /// `textBound`: the bytes the held preview texts may take (PreviewTexts).
+    explicit OccurrenceEntries(std::unique_ptr<OccurrencePreviews> previews,
+                               qsizetype textBound = PreviewTexts::kDefaultBound);
 
     void reserve(int count);
-    /// Adds an entry and returns its number; an owed occurrence keeps its preview text.
-    int add(const OccurrenceEntry& entry, const QString& owedPreview = {});
+    /// Adds an entry with its preview text and returns its number.
+    int add(const OccurrenceEntry& entry, const QString& preview);
+    /// Adds the entry of a database row with its preview as stored.
+    int add(const OccurrenceEntry& entry, const StoredPreview& preview);
     /// Puts the entries in the order ExecutedTime, then row ID (as the table's index orders
     /// them); only while no list shows them.
     void sortByExecutedTime();
@@ -77,11 +91,11 @@ public:
     /// The IDs of the database rows held, in entry order.
     QList<qint32> rowIds() const;
 
-    /// The preview text: kept, or read; empty for a due reminder that is never shown.
+    /// The preview text: held, or read; empty for a due reminder that is never shown.
     QString previewOf(int entry) const;
     /// For every entry, whether its preview matches the search bar's text (ListRow.h). Kept
     /// until the text or the entries change: the finds that follow a filter or a first find
-    /// look at it again without reading the rows.
+    /// look at it again.
     const std::vector<bool>& matching(const QString& text) const;
 
     // controls::ReportEntries
@@ -101,20 +115,29 @@ public:
     QString toolTipOf(int entry) const override;
 
 private:
-    /// An entry as it is kept (32 bytes).
+    /// An entry as it is kept (32 bytes). The event's and the plan's serial seconds are split in
+    /// their low 32 bits and the 8 above: a date of the years 0..9999 needs 39.
     struct Packed {
-        qint64 event = 0, executed = 0, planned = 0;  ///< serial seconds
-        qint32 id = 0;                                ///< the row's ID, or the owed one's index
+        qint64 executed = 0;  ///< serial seconds
+        quint32 eventLow = 0, plannedLow = 0;
+        qint32 id = 0;  ///< the row's ID, or the owed one's index
+        PreviewTexts::Ref text = PreviewTexts::kEmpty;
         qint16 type = 0;
         quint16 bits = 0;
+        qint8 eventHigh = 0, plannedHigh = 0;
     };
-    static Packed pack(const OccurrenceEntry& entry, qint32 id);
+    static Packed pack(const OccurrenceEntry& entry, qint32 id, PreviewTexts::Ref text);
+    int add(const Packed& packed);
     const Packed& packed(int entry) const;
+    /// The entry's preview text where it is held; nothing where it is read from the database.
+    std::optional<QString> heldPreviewOf(const Packed& p) const;
     QString dateText(qint64 seconds) const;
     void indexAll() const;
 
     std::unique_ptr<OccurrencePreviews> previews_;
     std::vector<Packed> packed_;
+    /// The preview texts of the database's rows.
+    PreviewTexts texts_;
     /// The owed occurrences' fact IDs and preview texts, by their index.
     std::vector<qint64> owedFacts_;
     std::vector<QString> owedPreviews_;

@@ -57,7 +57,7 @@ std::optional<OccurrenceEntry> AddOccurrence(OccurrenceEntries& entries, const O
     if (!entry) return entry;
     const QString preview = OccurrencePreviewOf(fields, log, &odd);
     entry->shown = PassesFilter(preview, filter);
-    entries.add(*entry, fields.key.isOwed() ? preview : QString());
+    entries.add(*entry, preview);
     return entry;
 }
 
@@ -82,12 +82,12 @@ void FillOccurrences(OccurrenceEntries& entries, const dao::Database& database, 
     // What each odd row noted, by its place: reported in the list's order.
     std::vector<std::pair<Place, OddRows>> oddByPlace;
     OddRows rowOdd;
-    const OrdinaryOccurrenceReader ordinary(rows, log, filter);
+    OrdinaryOccurrenceReader ordinary(rows, log, filter);
     const OccurrenceReader reader(rows);
     OccurrenceFields fields;
     for (; !rows.Eof(); rows.MoveNext()) {
-        if (const std::optional<OccurrenceEntry> entry = ordinary.read()) {
-            entries.add(*entry);
+        if (const std::optional<OrdinaryOccurrence> read = ordinary.read()) {
+            entries.add(read->entry, read->preview);
             continue;
         }
         reader.readInto(fields);

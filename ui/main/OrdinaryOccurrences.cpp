@@ -61,7 +61,7 @@ OrdinaryOccurrenceReader::OrdinaryOccurrenceReader(const dao::Recordset& rows, b
     if (filter_.on) defaultSoundMatches_ = search_.matches(gDefaultSound);
 }
 
-std::optional<OccurrenceEntry> OrdinaryOccurrenceReader::read() const {
+std::optional<OrdinaryOccurrence> OrdinaryOccurrenceReader::read() {
     const dao::StoredRow row = dao::StoredRowOf(rows_);
     const Columns& c = columns_;
     const std::optional<qint32> id = integerOf<qint32>(row, c.id);
@@ -69,18 +69,20 @@ std::optional<OccurrenceEntry> OrdinaryOccurrenceReader::read() const {
     const std::optional<qint16> action = integerOf<qint16>(row, c.action);
     const std::optional<qint16> option = smallIntegerOr(row, c.plannedOptions, -1);
     if (!id || !type || !action || !option) return std::nullopt;
-    OccurrenceEntry entry;
+    OrdinaryOccurrence read;
+    OccurrenceEntry& entry = read.entry;
     if (!readTimes(row, entry)) return std::nullopt;
     const std::optional<qint16> icon = iconOf(row, *action, c.isRun);
-    const std::optional<bool> shown = passesFilter(row, *action);
-    if (!icon || !shown) return std::nullopt;
+    const std::optional<StoredPreview> preview = previewOf(row, *action);
+    if (!icon || !preview) return std::nullopt;
     entry.key = scheduler::OccurrenceKey::row(*id);
     entry.type = *type;
     entry.icon = *icon;
     entry.startupPlan = startupPlanOf(*option);
     entry.neverShown = !log_ && *action != kMessageAction;
-    entry.shown = *shown;
-    return entry;
+    entry.shown = passesFilter(*preview);
+    read.preview = *preview;
+    return read;
 }
 
 bool OrdinaryOccurrenceReader::readTimes(const dao::StoredRow& row, OccurrenceEntry& entry) const {
@@ -93,44 +95,48 @@ bool OrdinaryOccurrenceReader::readTimes(const dao::StoredRow& row, OccurrenceEn
     return entry.plannedTime.has_value();
 }
 
-std::optional<bool> OrdinaryOccurrenceReader::passesFilter(const dao::StoredRow& row, qint16 action) const {
+std::optional<StoredPreview> OrdinaryOccurrenceReader::previewOf(const dao::StoredRow& row, qint16 action) {
     // A due reminder carried out without the user has the empty preview.
-    if (!log_ && action != kMessageAction) return !filter_.on;
+    if (!log_ && action != kMessageAction) return StoredPreview{};
     switch (action) {
     case kMessageAction:
     case kOpenOrRunAction: {
         const std::optional<QByteArrayView> text = row.text(action == kMessageAction ? columns_.note : columns_.objectPath);
         if (!text) return std::nullopt;
-        return matches(*text);
+        return StoredPreview{*text};
     }
-    case kEmailAction: return emailPassesFilter(row);
-    default: return soundPassesFilter(row);
+    case kEmailAction: return emailPreviewOf(row);
+    default: return soundPreviewOf(row);
     }
 }
 
-std::optional<bool> OrdinaryOccurrenceReader::emailPassesFilter(const dao::StoredRow& row) const {
+std::optional<StoredPreview> OrdinaryOccurrenceReader::emailPreviewOf(const dao::StoredRow& row) {
     const std::optional<QByteArrayView> subject = row.text(columns_.subject);
     const std::optional<QByteArrayView> message = row.text(columns_.message);
     const bool storedOtherwise = (!subject && !row.isNull(columns_.subject)) || (!message && !row.isNull(columns_.message));
     // Without a subject the message is the preview: a missing one is noted with the whole row.
     const QByteArrayView subjectText = subject.value_or(QByteArrayView());
     if (storedOtherwise || (subjectText.isEmpty() && !message)) return std::nullopt;
-    if (!filter_.on) return true;
-    if (subjectText.isEmpty()) return matches(*message);
-    QByteArray preview;
-    preview.reserve(subjectText.size() + 2 + message.value_or(QByteArrayView()).size());
-    preview.append(subjectText).append("\r\n").append(message.value_or(QByteArrayView()));
-    return matches(preview);
+    if (subjectText.isEmpty()) return StoredPreview{*message};
+    // Made in the same bytes row after row: their room is taken once.
+    emailPreview_.resize(0);
+    emailPreview_.append(subjectText).append("\r\n").append(message.value_or(QByteArrayView()));
+    return StoredPreview{emailPreview_};
 }
 
-std::optional<bool> OrdinaryOccurrenceReader::soundPassesFilter(const dao::StoredRow& row) const {
+std::optional<StoredPreview> OrdinaryOccurrenceReader::soundPreviewOf(const dao::StoredRow& row) const {
     const std::optional<qint16> sound = smallIntegerOr(row, columns_.soundType, 0);
     if (!sound) return std::nullopt;
-    if (*sound == kDefaultSound) return defaultSoundMatches_;
-    if (*sound != kOwnSound) return !filter_.on;  // the empty preview
+    if (*sound == kDefaultSound) return StoredPreview{{}, true};
+    if (*sound != kOwnSound) return StoredPreview{};  // the empty preview
     const std::optional<QByteArrayView> path = row.text(columns_.soundPath);
     if (!path) return std::nullopt;
-    return matches(*path);
+    return StoredPreview{*path};
+}
+
+bool OrdinaryOccurrenceReader::passesFilter(const StoredPreview& preview) const {
+    if (!filter_.on) return true;
+    return preview.defaultSound ? defaultSoundMatches_ : search_.matchesUtf8(preview.utf8);
 }
 
 }  // namespace mainwindow

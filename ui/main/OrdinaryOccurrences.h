@@ -17,26 +17,32 @@
 
 namespace mainwindow {
 
+/// An ordinary row's entry and its preview, which is valid until the next row is read.
+struct OrdinaryOccurrence {
+    OccurrenceEntry entry;
+    StoredPreview preview;
+};
+
 class OrdinaryOccurrenceReader {
 public:
     /// Reads the rows of `rows` (kOccurrenceColumns of TasksLog (`log`) or TasksShow) for a list
     /// under `filter`.
     OrdinaryOccurrenceReader(const dao::Recordset& rows, bool log, const ListFilter& filter);
 
-    /// The entry of the current row, shown where the filter matches its preview; nothing for a
-    /// row that is not ordinary.
-    std::optional<OccurrenceEntry> read() const;
+    /// The entry of the current row, shown where the filter matches its preview, and the
+    /// preview; nothing for a row that is not ordinary.
+    std::optional<OrdinaryOccurrence> read();
 
 private:
     /// The row's three times, as dates; false where one is not a date text (or a needed one is
     /// missing).
     bool readTimes(const dao::StoredRow& row, OccurrenceEntry& entry) const;
-    /// Whether the filter lets the row be shown: true without a filter, else whether its
-    /// preview matches; nothing when a text the preview is made of is not ordinary.
-    std::optional<bool> passesFilter(const dao::StoredRow& row, qint16 action) const;
-    std::optional<bool> emailPassesFilter(const dao::StoredRow& row) const;
-    std::optional<bool> soundPassesFilter(const dao::StoredRow& row) const;
-    bool matches(QByteArrayView preview) const { return !filter_.on || search_.matchesUtf8(preview); }
+    /// The row's preview; nothing when a text it is made of is not ordinary.
+    std::optional<StoredPreview> previewOf(const dao::StoredRow& row, qint16 action);
+    std::optional<StoredPreview> emailPreviewOf(const dao::StoredRow& row);
+    std::optional<StoredPreview> soundPreviewOf(const dao::StoredRow& row) const;
+    /// Whether the filter lets a row of this preview be shown.
+    bool passesFilter(const StoredPreview& preview) const;
 
     dao::Recordset rows_;
     const bool log_;
@@ -44,6 +50,8 @@ private:
     const SearchText search_;
     /// Whether the default sound's name matches the filter.
     bool defaultSoundMatches_ = true;
+    /// An e-mail's preview, made of its subject and message.
+    QByteArray emailPreview_;
     struct Columns {
         int id, type, note, plannedOptions, action, isRun, objectPath, subject, message, soundType, soundPath, eventTime,
             executedTime, plannedTime;

@@ -1,7 +1,7 @@
 #pragma once
 // The preview texts of the due list's or the history's rows, read from the connected task
-// database when they are needed: one row's for its tooltip, every row's of the list at once
-// for the search bar. The list keeps none of them.
+// database where the list does not hold them (PreviewTexts): one row's for its tooltip, every
+// row's of the list at once for the search bar once the held texts were given up.
 
 #include "ui/main/OccurrenceEntries.h"
 

@@ -8,11 +8,11 @@
 
 #include "runtime/vb/Settings.h"
 #include "scheduler/mCheckTasksText.h"
+#include "tests/support/OtherConnection.h"
 #include "texts/InterfaceTexts.h"
 
 #include <algorithm>
 #include <QApplication>
-#include <sqlite3.h>
 
 namespace maintest {
 namespace {
@@ -449,24 +449,31 @@ TEST_F(HistoryFilters, NothingIsReadWhileNotConnectedOrReadOnlyButTheChoiceHolds
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
 }
 
-// A row's tooltip is read without waiting for the file: while another program holds it, the
-// row shows none at once (with a wait of an hour set, a wait would hold the test up) and the
+// A row's tooltip shows the preview its list holds, while another program holds the file too;
+// one the list does not hold (a row of the default sound stored without its action, read whole:
+// its text is the name of the sound that is the default when it is needed) is read without
+// waiting for the file: while another program holds it, the row
+// shows none at once (with a wait of an hour set, a wait would hold the test up) and the
 // connection keeps its wait; once the file is free the tooltip shows again.
 TEST_F(ListsTest, ARowsTooltipNeverWaitsForAFileAnotherProgramHolds) {
     addRow("TasksLog", occurrence(5, 1, at(9, 0), at(9, 0), at(9, 0)).note(QStringLiteral("Call Anna")));
+    addRow("TasksLog", occurrence(5, 0, at(9, 1), at(9, 1), at(9, 1))
+                           .set(QStringLiteral("AcionType"), vb::Variant::Null())
+                           .set(QStringLiteral("SoundType"), qint16(1)));
     Form1& window = load();
     const QAbstractItemModel* model = window.repTasksLog->view()->model();
     ASSERT_EQ(model->index(0, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("Call Anna"));
+    ASSERT_EQ(model->index(1, 2).data(Qt::ToolTipRole).toString(), gDefaultSound);
     constexpr qint32 kAnHour = 60 * 60 * 1000;
     gDatabase.SetBusyWait(kAnHour);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_TRUE(model->index(0, 2).data(Qt::ToolTipRole).isNull());
-    EXPECT_EQ(gDatabase.BusyWait(), kAnHour);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_EQ(model->index(0, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("Call Anna"));
+    {
+        testsupport::OtherConnection other(db.path());
+        ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
+        EXPECT_EQ(model->index(0, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("Call Anna"));
+        EXPECT_TRUE(model->index(1, 2).data(Qt::ToolTipRole).isNull());
+        EXPECT_EQ(gDatabase.BusyWait(), kAnHour);
+    }
+    EXPECT_EQ(model->index(1, 2).data(Qt::ToolTipRole).toString(), gDefaultSound);
 }
 
 }  // namespace

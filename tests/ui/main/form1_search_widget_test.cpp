@@ -7,10 +7,12 @@
 
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/StoredPreviews.h"
 
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/Mnemonics.h"
 #include "scheduler/TaskLists.h"
+#include "tests/support/OtherConnection.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,10 +161,11 @@ TEST_F(SearchBar, TheDueListShowsOnlyMessagesWhateverTheFilter) {
     EXPECT_EQ(shownTags(*window.repTasksShow), (QList<qint32>{1, 3}));
 }
 
-// The due list and the history match a row by the text its tooltip shows, which the database
-// makes as the filter reads the rows (from every action's fields, the default sound, Null and
-// empty fields, text beyond ASCII), and which the program makes itself for a row stored as the
-// program never stores one (an action or a sound kind that is no whole number).
+// The due list and the history match a row by the text its tooltip shows, which is the text the
+// row's preview is made of in the file (from every action's fields, the default sound, Null and
+// empty fields, text beyond ASCII), also for a row stored as the program never stores one (an
+// action or a sound kind that is no whole number). The default sound's rows go by the sound that
+// is the default now.
 TEST_F(SearchBar, TheDueListAndTheHistoryMatchEachRowByTheTextOfItsTooltip) {
     const vb::VbDate nine = at(9, 0);
     const auto email = [&](const vb::Variant& subject, const vb::Variant& message) {
@@ -214,6 +217,12 @@ TEST_F(SearchBar, TheDueListAndTheHistoryMatchEachRowByTheTextOfItsTooltip) {
     for (controls::ReportList* list : {window.repTasksShow, window.repTasksLog}) {
         const mainwindow::OccurrenceEntries& entries = *occurrences(*list);
         window.TabControl1->setCurrentIndex(list == window.repTasksShow ? 0 : 3);
+        const mainwindow::StoredPreviews inTheFile(list == window.repTasksLog);
+        for (int entry = 0; entry < entries.count(); ++entry) {
+            if (entries.isNeverShown(entry)) continue;
+            EXPECT_EQ(entries.toolTipOf(entry), inTheFile.previewOf(idOf(*list, entry)))
+                << list->objectName().toStdString() << " / " << idOf(*list, entry);
+        }
         for (const QString& text : texts) {
             QList<qint32> expected;
             for (int entry = 0; entry < entries.count(); ++entry)
@@ -231,6 +240,43 @@ TEST_F(SearchBar, TheDueListAndTheHistoryMatchEachRowByTheTextOfItsTooltip) {
     EXPECT_EQ(history.toolTipOf(entryOf(*window.repTasksLog, last - 1)), QStringLiteral("Rounded to an e-mail\r\nfrom 2.6"));
     EXPECT_EQ(history.toolTipOf(entryOf(*window.repTasksLog, last)), QStringLiteral("/odd/sound.wav"));
     EXPECT_EQ(history.toolTipOf(entryOf(*window.repTasksLog, 8)), gDefaultSound);
+    gDefaultSound = QStringLiteral("/home/u/chime.wav");
+    EXPECT_EQ(history.toolTipOf(entryOf(*window.repTasksLog, 8)), gDefaultSound);
+    type(QStringLiteral("chime"));
+    window.bnFilter->click();
+    // Row 11 is the default sound's too: its action is Null.
+    EXPECT_EQ(shownTags(*window.repTasksLog), (QList<qint32>{8, 11}));
+}
+
+// The lists hold their rows' previews: while another program holds the file, the search bar
+// filters the history and finds in it, and a row's tooltip shows its text, none of them waiting
+// for the file (a wait of an hour is set, which would hold the test up).
+TEST_F(SearchBar, TheHistoryIsSearchedWhileAnotherProgramHoldsTheFile) {
+    const vb::VbDate nine = at(9, 0);
+    const qint32 anna = addRow("TasksLog", occurrence(5, 1, nine, nine, nine).note(QStringLiteral("Call Anna")));
+    const qint32 plants = addRow("TasksLog", occurrence(5, 1, nine, nine, nine).note(QStringLiteral("Water the plants")));
+    const qint32 rent = addRow("TasksLog", occurrence(5, 3, nine, nine, nine)
+                                                .set(QStringLiteral("EmailSubject"), QStringLiteral("Rent"))
+                                                .set(QStringLiteral("EmailMessage"), QStringLiteral("Due on Friday")));
+    Form1& window = load();
+    window.TabControl1->setCurrentIndex(3);
+    window.executeCommand(mainwindow::cmd::kSearch);
+    gDatabase.SetBusyWait(60 * 60 * 1000);
+    testsupport::OtherConnection other(db.path());
+    ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
+    type(QStringLiteral("anna"));
+    window.bnFilter->click();
+    EXPECT_EQ(shownTags(*window.repTasksLog), QList<qint32>{anna});
+    type(QStringLiteral("FRIDAY"));
+    window.bnFilter->click();
+    EXPECT_EQ(shownTags(*window.repTasksLog), QList<qint32>{rent});
+    window.bnShowAll->click();
+    window.opSearch->setValue(0);
+    type(QStringLiteral("plants"));
+    window.bnSearchDown->click();
+    EXPECT_EQ(window.repTasksLog->selectedRows(), QList<int>{window.repTasksLog->entryRow(entryOf(*window.repTasksLog, plants))});
+    EXPECT_EQ(window.historyEntries().toolTipOf(entryOf(*window.repTasksLog, rent)), QStringLiteral("Rent\r\nDue on Friday"));
+    EXPECT_FALSE(notFound());
 }
 
 TEST_F(SearchBar, HidingTheBarOrChoosingSearchRemovesEveryFilter) {

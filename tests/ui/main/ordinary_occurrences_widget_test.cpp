@@ -1,7 +1,8 @@
 // The fill takes a due or history row from its stored columns only where the row is ordinary,
 // and then gives it exactly the entry that reading the whole row gives, with nothing odd to
 // note: rows stored in every way the program stores them and in ways it does not, in both
-// tables, without a filter and under filters that match and do not match their previews.
+// tables, without a filter and under filters that match and do not match their previews. The
+// preview it reads from the columns is the one the whole row makes.
 
 #include "ListsFixture.h"
 
@@ -87,8 +88,11 @@ protected:
                                                               QStringLiteral(" FROM ") + QLatin1String(table) +
                                                               QStringLiteral(" WHERE ID = ?"),
                                                           dao::dbOpenForwardOnly, {vb::Variant(id)});
-        const std::optional<mainwindow::OccurrenceEntry> ordinary =
-            mainwindow::OrdinaryOccurrenceReader(rows, log, filter).read();
+        mainwindow::OrdinaryOccurrenceReader reader(rows, log, filter);
+        const std::optional<mainwindow::OrdinaryOccurrence> ordinary = reader.read();
+        const QString ordinaryPreview = !ordinary                       ? QString()
+                                        : ordinary->preview.defaultSound ? gDefaultSound
+                                                                         : QString::fromUtf8(ordinary->preview.utf8);
 
         mainwindow::OccurrenceFields fields;
         mainwindow::OccurrenceReader(rows).readInto(fields);
@@ -96,7 +100,8 @@ protected:
         mainwindow::ForgetLeftOutRows();
         mainwindow::OddRows odd;
         std::optional<mainwindow::OccurrenceEntry> whole = mainwindow::OccurrenceEntryOf(fields, log, odd);
-        if (whole) whole->shown = mainwindow::PassesFilter(mainwindow::OccurrencePreviewOf(fields, log, &odd), filter);
+        const QString wholePreview = mainwindow::OccurrencePreviewOf(fields, log, &odd);
+        if (whole) whole->shown = mainwindow::PassesFilter(wholePreview, filter);
 
         const std::string where = std::string(table) + ", " + stored.what + ", filter " +
                                   (filter.on ? filter.text.toStdString() : std::string("off"));
@@ -105,7 +110,8 @@ protected:
         }
         if (!ordinary) return;
         EXPECT_EQ(odd.count(), 0) << where << ": an ordinary row has nothing odd";
-        EXPECT_EQ(describe(ordinary).toStdString(), describe(whole).toStdString()) << where;
+        EXPECT_EQ(describe(ordinary->entry).toStdString(), describe(whole).toStdString()) << where;
+        EXPECT_EQ(ordinaryPreview, wholePreview) << where;
     }
 };
 
