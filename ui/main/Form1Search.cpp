@@ -117,7 +117,7 @@ controls::ReportList* Form1::listNamed(const QString& sReport) const {
 }
 
 std::vector<bool> Form1::matchingEntries(const controls::ReportList& list, const QString& text) const {
-    // The due list and the history read their preview texts from the database in one go.
+    // The due list and the history match the preview texts they hold.
     if (&list == repTasksShow) return dueEntries_->matching(text);
     if (&list == repTasksLog) return historyEntries_->matching(text);
     if (&list == repTasksOnce) return onceEntries_->matching(text);

@@ -27,6 +27,12 @@ QString emailText(const scheduler::TaskRecord& task, const char** nullField) {
     return subject + kCrLf + (task.EmailMessage.isNull() ? QString() : task.EmailMessage.toString());
 }
 
+bool isSoundOnly(const scheduler::TaskRecord& task) {
+    if (task.AcionType.isNull()) return true;
+    const qint16 action = task.AcionType.toInteger();
+    return action != kMessageAction && action != kOpenOrRunAction && action != kEmailAction;
+}
+
 QString soundText(const scheduler::TaskRecord& task, const char** nullField) {
     switch (integerOr(task.SoundType, 0)) {
     case kDefaultSound: return gDefaultSound;
@@ -49,6 +55,10 @@ QString EntryTextOf(const scheduler::TaskRecord& task, const char** nullField) {
     case kEmailAction: return emailText(task, nullField);
     default: return soundText(task, nullField);
     }
+}
+
+bool EntryTextIsTheDefaultSound(const scheduler::TaskRecord& task) {
+    return isSoundOnly(task) && integerOr(task.SoundType, 0) == kDefaultSound;
 }
 
 namespace {

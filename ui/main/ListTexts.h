@@ -23,6 +23,10 @@ inline constexpr qint16 kDefaultSound = 1, kOwnSound = 2;
 /// (SoundType 1) or its own sound file (2), else the empty text. A Null where the text is
 /// taken from gives the empty text and names the field in `nullField`.
 QString EntryTextOf(const scheduler::TaskRecord& task, const char** nullField);
+/// Whether EntryTextOf gives the task the default sound's name: a sound-only task (its action
+/// Null or none of the three above) on the default sound. The name is the one set when the text
+/// is made: a text kept for later is told by this, not by the name.
+bool EntryTextIsTheDefaultSound(const scheduler::TaskRecord& task);
 /// EntryTextOf's rule as an SQL expression over a row's columns, the default sound bound to ?1:
 /// a list's texts are matched as the database reads them. It gives the text of every row whose
 /// AcionType and SoundType are Null or whole numbers of their range (as the program stores

@@ -142,11 +142,7 @@ int OccurrenceEntries::add(const OccurrenceEntry& entry, const QString& preview)
         owedPreviews_.push_back(preview);
         return add(pack(entry, index, PreviewTexts::kEmpty));
     }
-    // The default sound's name is the preview of a row only while that sound is the default:
-    // a text that is that name is read again when needed, its row may name the default sound.
-    const PreviewTexts::Ref text = !preview.isEmpty() && preview == gDefaultSound ? PreviewTexts::kNotHeld
-                                                                                : texts_.add(preview.toUtf8());
-    return add(pack(entry, entry.key.rowId().value_or(0), text));
+    return add(pack(entry, entry.key.rowId().value_or(0), texts_.add(preview.toUtf8())));
 }
 
 int OccurrenceEntries::add(const OccurrenceEntry& entry, const StoredPreview& preview) {
@@ -241,11 +237,11 @@ void OccurrenceEntries::setShown(int entry, bool shown) {
 std::optional<QString> OccurrenceEntries::heldPreviewOf(const Packed& p) const {
     if (p.bits & kNeverShown) return QString();
     if (p.bits & kOwed) return owedPreviews_[size_t(p.id)];
+    // Once given up, no text is held.
     if (texts_.givenUp()) return std::nullopt;
     switch (p.text) {
     case PreviewTexts::kEmpty: return QString();
     case PreviewTexts::kDefaultSound: return gDefaultSound;
-    case PreviewTexts::kNotHeld: return std::nullopt;
     default: return QString::fromUtf8(texts_.textOf(p.text));
     }
 }
@@ -273,7 +269,6 @@ const std::vector<bool>& OccurrenceEntries::matching(const QString& text) const 
         switch (p.text) {
         case PreviewTexts::kEmpty: return false;
         case PreviewTexts::kDefaultSound: return defaultSoundMatches;
-        case PreviewTexts::kNotHeld: return search.matches(previewOf(entry));
         default: return recent.matches(p.text, texts_);
         }
     };

@@ -9,8 +9,9 @@
 //
 // The preview text (what the search bar matches and the row's tooltip shows) of a row of the
 // database is held once for all the rows that carry it (PreviewTexts): a search over a million
-// rows reads no row again, nor does a tooltip. Where it is not held it is read when it is needed
-// (OccurrencePreviews). An owed occurrence has no row to read it from and keeps its own.
+// rows reads no row again, nor does a tooltip. Once the texts held pass their bound they are given
+// up and read when they are needed (OccurrencePreviews). An owed occurrence has no row to read it
+// from and keeps its own.
 
 #include "ui/main/ListDateTexts.h"
 #include "ui/main/PreviewTexts.h"
@@ -69,7 +70,8 @@ public:
                                qsizetype textBound = PreviewTexts::kDefaultBound);
 
     void reserve(int count);
-    /// Adds an entry with its preview text and returns its number.
+    /// Adds an entry with its preview text and returns its number: an owed occurrence keeps it,
+    /// a row's is held.
     int add(const OccurrenceEntry& entry, const QString& preview);
     /// Adds the entry of a database row with its preview as stored.
     int add(const OccurrenceEntry& entry, const StoredPreview& preview);

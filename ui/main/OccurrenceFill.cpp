@@ -57,7 +57,12 @@ std::optional<OccurrenceEntry> AddOccurrence(OccurrenceEntries& entries, const O
     if (!entry) return entry;
     const QString preview = OccurrencePreviewOf(fields, log, &odd);
     entry->shown = PassesFilter(preview, filter);
-    entries.add(*entry, preview);
+    if (fields.key.isOwed()) {
+        entries.add(*entry, preview);
+    } else {
+        const QByteArray utf8 = preview.toUtf8();
+        entries.add(*entry, StoredPreview{utf8, PreviewIsTheDefaultSound(fields, log)});
+    }
     return entry;
 }
 

@@ -16,8 +16,8 @@
 namespace mainwindow {
 
 /// Adds the row or owed occurrence to `entries` with its preview, hidden where `filter` does not
-/// match that preview. What was odd is
-/// noted in `odd`. The entry added; nothing for a row left out (a time of it is no date).
+/// match that preview. What was odd is noted in `odd`. The entry added; nothing for a row left
+/// out (a time of it is no date).
 std::optional<OccurrenceEntry> AddOccurrence(OccurrenceEntries& entries, const OccurrenceFields& fields, bool log,
                                              const ListFilter& filter, OddRows& odd);
 

@@ -160,6 +160,16 @@ QString OccurrencePreviewOf(const OccurrenceFields& fields, bool log, OddRows* o
     return preview;
 }
 
+bool PreviewIsTheDefaultSound(const OccurrenceFields& fields, bool log) {
+    // A due reminder's preview is its message, or empty.
+    if (!log) return false;
+    try {
+        return EntryTextIsTheDefaultSound(fields.task);
+    } catch (const vb::VbError&) {
+        return false;  // an action or a sound kind that is no number: its preview is noted odd
+    }
+}
+
 QString OccurrencePreviewSql(bool log) {
     if (log) return EntryTextSql();
     return QStringLiteral("CASE %1 WHEN 1 THEN %2 WHEN 0 THEN '' END").arg(IsMessageActionSql(), EntryTextSql());

@@ -68,6 +68,9 @@ void ForgetLeftOutRows();
 /// text of a history row or a due message, empty for a due reminder carried out without the
 /// user. A Null where the text is taken from is noted in `odd`, when given.
 QString OccurrencePreviewOf(const OccurrenceFields& fields, bool log, OddRows* odd = nullptr);
+/// Whether that preview is the default sound's name, whichever sound is the default when it is
+/// shown (EntryTextIsTheDefaultSound); false where the row's values cannot tell.
+bool PreviewIsTheDefaultSound(const OccurrenceFields& fields, bool log);
 /// OccurrencePreviewOf's rule as an SQL expression over a row of TasksLog (`log`) or TasksShow,
 /// the default sound bound to ?1; Null for a row whose preview only OccurrencePreviewOf makes
 /// (EntryTextSql, ListTexts.h).

@@ -5,8 +5,7 @@
 // which is then held once; a text is known by a number that fits the list's compact entry.
 //
 // Past a bound the texts are given up (a history of many long texts, each another): the list
-// then reads them from the database when they are needed, as it reads those of the rows whose
-// text is not held.
+// then reads them from the database when they are needed.
 
 #include <QByteArrayView>
 #include <QtGlobal>
@@ -26,7 +25,8 @@ public:
     static constexpr Ref kEmpty = 0;
     /// The name of the default sound as it is set when the preview is needed.
     static constexpr Ref kDefaultSound = 1;
-    /// A text not held: read from the database when it is needed.
+    /// A text not held, once the texts were given up: every text is then read from the
+    /// database when it is needed.
     static constexpr Ref kNotHeld = 2;
 
     /// The bytes the texts may take in all before they are given up.

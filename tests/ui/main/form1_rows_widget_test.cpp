@@ -5,8 +5,10 @@
 #include "ListsFixture.h"
 
 #include "ui/main/MainWindowState.h"
+#include "ui/main/StoredPreviews.h"
 
 #include "runtime/vb/Settings.h"
+#include "runtime/vb/VbError.h"
 #include "scheduler/mCheckTasksText.h"
 #include "tests/support/OtherConnection.h"
 #include "texts/InterfaceTexts.h"
@@ -449,31 +451,30 @@ TEST_F(HistoryFilters, NothingIsReadWhileNotConnectedOrReadOnlyButTheChoiceHolds
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QStringLiteral("\n")));
 }
 
-// A row's tooltip shows the preview its list holds, while another program holds the file too;
-// one the list does not hold (a row of the default sound stored without its action, read whole:
-// its text is the name of the sound that is the default when it is needed) is read without
-// waiting for the file: while another program holds it, the row
-// shows none at once (with a wait of an hour set, a wait would hold the test up) and the
-// connection keeps its wait; once the file is free the tooltip shows again.
+// A row's tooltip shows the preview its list holds, while another program holds the file too
+// (with a wait of an hour set, a wait would hold the test up). The read of a row's preview that
+// the list falls back on once its texts were given up does not wait either: while another
+// program holds the file it fails at once (the row then shows no tooltip) and the connection
+// keeps its wait; once the file is free it reads the text again.
 TEST_F(ListsTest, ARowsTooltipNeverWaitsForAFileAnotherProgramHolds) {
-    addRow("TasksLog", occurrence(5, 1, at(9, 0), at(9, 0), at(9, 0)).note(QStringLiteral("Call Anna")));
+    const qint32 anna = addRow("TasksLog", occurrence(5, 1, at(9, 0), at(9, 0), at(9, 0)).note(QStringLiteral("Call Anna")));
     addRow("TasksLog", occurrence(5, 0, at(9, 1), at(9, 1), at(9, 1))
                            .set(QStringLiteral("AcionType"), vb::Variant::Null())
                            .set(QStringLiteral("SoundType"), qint16(1)));
     Form1& window = load();
     const QAbstractItemModel* model = window.repTasksLog->view()->model();
-    ASSERT_EQ(model->index(0, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("Call Anna"));
-    ASSERT_EQ(model->index(1, 2).data(Qt::ToolTipRole).toString(), gDefaultSound);
+    const mainwindow::StoredPreviews inTheFile(true);
     constexpr qint32 kAnHour = 60 * 60 * 1000;
     gDatabase.SetBusyWait(kAnHour);
     {
         testsupport::OtherConnection other(db.path());
         ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
         EXPECT_EQ(model->index(0, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("Call Anna"));
-        EXPECT_TRUE(model->index(1, 2).data(Qt::ToolTipRole).isNull());
+        EXPECT_EQ(model->index(1, 2).data(Qt::ToolTipRole).toString(), gDefaultSound);
+        EXPECT_THROW(inTheFile.toolTipOf(anna), vb::VbError);
         EXPECT_EQ(gDatabase.BusyWait(), kAnHour);
     }
-    EXPECT_EQ(model->index(1, 2).data(Qt::ToolTipRole).toString(), gDefaultSound);
+    EXPECT_EQ(inTheFile.toolTipOf(anna), QStringLiteral("Call Anna"));
 }
 
 }  // namespace

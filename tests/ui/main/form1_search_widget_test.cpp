@@ -250,7 +250,8 @@ TEST_F(SearchBar, TheDueListAndTheHistoryMatchEachRowByTheTextOfItsTooltip) {
 
 // The lists hold their rows' previews: while another program holds the file, the search bar
 // filters the history and finds in it, and a row's tooltip shows its text, none of them waiting
-// for the file (a wait of an hour is set, which would hold the test up).
+// for the file (a wait of an hour is set, which would hold the test up). A row of the default
+// sound that came while no default sound was set goes by the sound set since.
 TEST_F(SearchBar, TheHistoryIsSearchedWhileAnotherProgramHoldsTheFile) {
     const vb::VbDate nine = at(9, 0);
     const qint32 anna = addRow("TasksLog", occurrence(5, 1, nine, nine, nine).note(QStringLiteral("Call Anna")));
@@ -259,6 +260,15 @@ TEST_F(SearchBar, TheHistoryIsSearchedWhileAnotherProgramHoldsTheFile) {
                                                 .set(QStringLiteral("EmailSubject"), QStringLiteral("Rent"))
                                                 .set(QStringLiteral("EmailMessage"), QStringLiteral("Due on Friday")));
     Form1& window = load();
+    gDefaultSound.clear();
+    scheduler::OccurrenceRow beep;
+    beep.key = scheduler::OccurrenceKey::row(99);
+    beep.task.Type = qint16(5);
+    beep.task.AcionType = qint16(0);
+    beep.task.SoundType = qint16(1);
+    beep.EventTime = beep.ExecutedTime = at(10, 0);
+    window.RunShowAndLog(beep, true);
+    gDefaultSound = QStringLiteral("/home/u/chime.wav");
     window.TabControl1->setCurrentIndex(3);
     window.executeCommand(mainwindow::cmd::kSearch);
     gDatabase.SetBusyWait(60 * 60 * 1000);
@@ -270,12 +280,16 @@ TEST_F(SearchBar, TheHistoryIsSearchedWhileAnotherProgramHoldsTheFile) {
     type(QStringLiteral("FRIDAY"));
     window.bnFilter->click();
     EXPECT_EQ(shownTags(*window.repTasksLog), QList<qint32>{rent});
+    type(QStringLiteral("chime"));
+    window.bnFilter->click();
+    EXPECT_EQ(shownTags(*window.repTasksLog), QList<qint32>{99});
     window.bnShowAll->click();
     window.opSearch->setValue(0);
     type(QStringLiteral("plants"));
     window.bnSearchDown->click();
     EXPECT_EQ(window.repTasksLog->selectedRows(), QList<int>{window.repTasksLog->entryRow(entryOf(*window.repTasksLog, plants))});
     EXPECT_EQ(window.historyEntries().toolTipOf(entryOf(*window.repTasksLog, rent)), QStringLiteral("Rent\r\nDue on Friday"));
+    EXPECT_EQ(window.historyEntries().toolTipOf(entryOf(*window.repTasksLog, 99)), gDefaultSound);
     EXPECT_FALSE(notFound());
 }
 

@@ -1,7 +1,7 @@
 // The due list's and the history's entries hold their rows' previews: the search bar matches
 // them and a tooltip shows them without reading the file, the default sound's row as that sound
-// is named now; a text not held, and every text once the held ones passed their bound, is read
-// from the file. The times an entry keeps in its compact form read back whole after the sort.
+// is named now; once the held texts passed their bound, every text is read from the file. The
+// times an entry keeps in its compact form read back whole after the sort.
 
 #include "ui/main/OccurrenceEntries.h"
 #include "ui/main/OccurrenceRows.h"
@@ -77,8 +77,6 @@ protected:
         add(3, StoredPreview{{}, true});  // the default sound
         add(4, StoredPreview{});  // the empty preview
         add(5, QStringLiteral("Grüße aus Köln"));  // a row read whole
-        // A sound of its own that is named as the default sound is: read again when needed.
-        add(6, kDefaultSoundName);
         OccurrenceEntry owed = rowEntry(0, day(2000, 1, 1));
         owed.key = OccurrenceKey::owed(77);
         entries.add(owed, QStringLiteral("Owed to Anna"));
@@ -102,8 +100,7 @@ protected:
     const std::map<qint32, QString> file{{1, QStringLiteral("Call Anna")},
                                          {2, QStringLiteral("Rent\r\nDue on Friday")},
                                          {3, kDefaultSoundName},
-                                         {5, QStringLiteral("Grüße aus Köln")},
-                                         {6, kDefaultSoundName}};
+                                         {5, QStringLiteral("Grüße aus Köln")}};
 };
 
 TEST_F(Entries, TheRowsPreviewsAreHeldAndSearchedWithoutReadingTheFile) {
@@ -111,24 +108,23 @@ TEST_F(Entries, TheRowsPreviewsAreHeldAndSearchedWithoutReadingTheFile) {
         Reads reads;
         OccurrenceEntries entries(std::make_unique<FileRows>(file, reads));
         fill(entries, log);
-        // In the order of their times: the owed one (2000), then 6, 5, ..., 1.
+        // In the order of their times: the owed one (2000), then 5, 4, ..., 1.
         EXPECT_EQ(matchingIds(entries, QStringLiteral("anna")), (std::vector<qint64>{77, 1}));
         EXPECT_EQ(matchingIds(entries, QStringLiteral("FRIDAY")), (std::vector<qint64>{2}));
         EXPECT_EQ(matchingIds(entries, QStringLiteral("köln")), (std::vector<qint64>{5}));
-        EXPECT_EQ(matchingIds(entries, QString()), (std::vector<qint64>{77, 6, 5, 3, 2, 1})) << "all but the empty";
-        EXPECT_EQ(reads.previews, 4) << "the row whose text is not held, once for each text";
+        EXPECT_EQ(matchingIds(entries, QString()), (std::vector<qint64>{77, 5, 3, 2, 1})) << "all but the empty";
         for (int entry = 0; entry < entries.count(); ++entry) {
             const qint64 id = entries.keyAt(entry).id;
             const QString expected = id == 77 ? QStringLiteral("Owed to Anna") : file.count(qint32(id)) ? file.at(qint32(id)) : QString();
             EXPECT_EQ(entries.toolTipOf(entry), expected) << id;
         }
-        EXPECT_EQ(reads.toolTips, 1);
-        EXPECT_EQ(reads.sweeps, 0);
+        EXPECT_EQ(reads.previews + reads.toolTips + reads.sweeps, 0);
         // The default sound's row has the name of the sound that is the default now.
         gDefaultSound = QStringLiteral("/home/anna/chime.wav");
         EXPECT_EQ(matchingIds(entries, QStringLiteral("chime")), (std::vector<qint64>{3}));
         EXPECT_EQ(entries.previewOf(*entries.find(OccurrenceKey::row(3))), gDefaultSound);
         gDefaultSound = kDefaultSoundName;
+        EXPECT_EQ(reads.previews + reads.toolTips + reads.sweeps, 0);
     }
 }
 

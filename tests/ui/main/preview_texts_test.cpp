@@ -27,12 +27,13 @@ QByteArray filled(qsizetype length, char first) {
 
 TEST(PreviewTexts, EveryTextReadsBackAsItWasAddedWhereverItFalls) {
     PreviewTexts texts;
-    // Lengths across the bytes that tell a length (127/128, 16383/16384), a block exactly and
-    // past it, texts longer than a block, and many small ones that cross from block to block.
+    // Lengths across the bytes that tell a length (127/128, 16383/16384); a text that fills a
+    // block exactly with its three bytes of length, one a byte past it, one longer than a block,
+    // one that ends where a block ends, and many small ones that cross from block to block.
     std::vector<QByteArray> added = {
         QByteArrayLiteral("Call Anna"), QByteArray("Gr\xc3\xbc\xc3\x9f" "e"), filled(127, 'a'), filled(128, 'b'),
-        filled(16383, 'c'), filled(16384, 'd'), filled(kBlock - 2, 'e'), filled(kBlock, 'f'), QByteArrayLiteral("small"),
-        filled(3 * kBlock + 5, 'g'), QByteArrayLiteral("after the long one")};
+        filled(16383, 'c'), filled(16384, 'd'), filled(kBlock - 3, 'e'), filled(kBlock - 2, 'f'), QByteArrayLiteral("small"),
+        filled(3 * kBlock + 5, 'g'), filled(kBlock - 3 - 6, 'h'), QByteArrayLiteral("after"), QByteArrayLiteral("next")};
     for (int n = 0; n < 3000; ++n) added.push_back(QByteArray::number(n).append(filled(1000, 'h')));
     std::vector<PreviewTexts::Ref> refs;
     for (const QByteArray& text : added) refs.push_back(texts.add(text));
