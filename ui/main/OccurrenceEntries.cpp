@@ -101,11 +101,7 @@ void OccurrenceEntries::removeAll() {
     dates_ = ListDateTexts();
 }
 
-void OccurrenceEntries::reserve(int count) {
-    packed_.reserve(size_t(std::max(0, count)));
-    // A million entries are written at once, as fresh pages.
-    os::AdviseLargePages(packed_.data(), packed_.capacity() * sizeof(Packed));
-}
+void OccurrenceEntries::reserve(int count) { packed_.reserve(size_t(std::max(0, count))); }
 
 OccurrenceEntries::Packed OccurrenceEntries::pack(const OccurrenceEntry& entry, qint32 id, PreviewTexts::Ref text) {
     static_assert(sizeof(Packed) == 32, "a million rows' entries take 32 MB");
@@ -151,6 +147,12 @@ int OccurrenceEntries::add(const OccurrenceEntry& entry, const StoredPreview& pr
 }
 
 int OccurrenceEntries::add(const Packed& packed) {
+    // A long list writes its entries at once, as fresh pages: the room left is asked for in
+    // large pages once the entries fill a large page. Not before: the room kept for a few rows
+    // of scattered IDs would take a large page for them.
+    constexpr size_t kEntriesOfALargePage = os::kLargePageBytes / sizeof(Packed);
+    if (packed_.size() == kEntriesOfALargePage)
+        os::AdviseLargePages(packed_.data() + packed_.size(), (packed_.capacity() - packed_.size()) * sizeof(Packed));
     packed_.push_back(packed);
     matched_.reset();
     const int number = count() - 1;
