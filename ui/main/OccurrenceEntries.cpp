@@ -138,7 +138,8 @@ int OccurrenceEntries::add(const OccurrenceEntry& entry, const QString& preview)
         owedPreviews_.push_back(preview);
         return add(pack(entry, index, PreviewTexts::kEmpty));
     }
-    return add(pack(entry, entry.key.rowId().value_or(0), texts_.add(preview.toUtf8())));
+    const QByteArray utf8 = preview.toUtf8();
+    return add(entry, StoredPreview{utf8});
 }
 
 int OccurrenceEntries::add(const OccurrenceEntry& entry, const StoredPreview& preview) {
