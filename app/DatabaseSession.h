@@ -31,6 +31,7 @@
 #include "app/SchedulerTick.h"
 
 #include "runtime/vb/VbDate.h"
+#include "scheduler/DueReminderEnd.h"
 #include "scheduler/ListChanges.h"
 #include "scheduler/TaskLists.h"
 #include "scheduler/mCheckTasksMissed.h"
@@ -38,6 +39,7 @@
 #include "storage/DueClaims.h"
 #include "storage/NoticeKey.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -118,6 +120,12 @@ public:
     /// Claims due row `dueRow` for this copy before its action; nothing while the database is
     /// unavailable (a later pass claims it).
     std::optional<storage::Claim> claim(qint32 dueRow);
+    /// Claims the due rows `dueRows` for the actions about to run and marks them carried out, in
+    /// one transaction committed before any of them runs (storage::DueClaimKeeper::startRuns);
+    /// nothing while the database is unavailable (a later pass runs them).
+    std::optional<QHash<qint32, storage::Claim>> startRuns(const QList<qint32>& dueRows);
+    /// The run of `dueRow` failed: this copy holds it again, in the caller's transaction.
+    void runFailed(qint32 dueRow);
     /// Another file is taken into use: the claims watched concern the one before.
     void forgetClaims();
 
@@ -186,7 +194,8 @@ private:
     bool connectWritable() override;
     scheduler::OwedFactsOwner connectedOwner() override;
     Run run(const std::function<void()>& work) override;
-    scheduler::OwedRecording record(const scheduler::OwedFactsOwner& owner) override;
+    scheduler::OwedRecording record(const scheduler::OwedFactsOwner& owner,
+                                    const scheduler::OwedAnswerApplier& applyAnswer) override;
     void acknowledge(qint32 dueRow) override;
     void remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup) override;
     void remindLaterCameBack(qint32 dueRow, vb::VbDate to) override;
@@ -221,6 +230,9 @@ private:
     /// is that database again, or another one (told as replaced).
     QString lostDatabaseIdentity_;
     bool watchingDatabaseFile_ = false;
+    /// The due rows acknowledged by the owed facts' run that is under way (nullptr outside one):
+    /// their secrets go once it has committed.
+    scheduler::Acknowledgements* acknowledged_ = nullptr;
     /// This copy's claims on the due rows and what it watched of the others'.
     storage::DueClaimKeeper claims_;
 };

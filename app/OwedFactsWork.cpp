@@ -63,14 +63,9 @@ Run OwedFactsWork::record(const scheduler::OwedFactsOwner& owner, vb::VbDate now
     storage::OwedFacts& facts = storage::owedFacts();
     qsizetype left = 0;
     const Run run = host_.run([&] {
-        const scheduler::OwedRecording result = host_.record(owner);
-        left = result.left;
-        // The facts acted on are forgotten in one write of the store, however many they are.
-        const storage::OwedFacts::WritesTogether oneWrite(&facts);
-        for (const auto& [dueRow, fact] : result.actions) {
-            apply(dueRow, fact, now);
-            facts.remove(fact.identity, fact.taskId, fact.eventTime);
-        }
+        // Each answer is applied in the slice's own transaction: thousands of reminders the user
+        // dismissed cost one commit, not one each.
+        left = host_.record(owner, [&](qint32 dueRow, const storage::OwedFact& fact) { apply(dueRow, fact, now); }).left;
     });
     waiting_ = run == Run::Unavailable;
     // A slice that left facts is not settled: the next turn records the next slice.

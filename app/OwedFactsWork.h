@@ -11,8 +11,9 @@
 // - at any tick while facts the connected database owns are owed and its file takes writes:
 //   after a busy spell, or facts another copy of the program left in the shared store, which
 //   is looked at every few seconds.
-// Many facts are recorded in slices (scheduler/OwedRecording.h), one at each turn, so that no
-// turn holds the window for long. After a recording outside a fill has recorded the last slice,
+// Many facts are recorded in slices (scheduler/OwedRecording.h), one at each turn, each bounded
+// by time and committed with the answers it applied, so that no turn holds the window for long
+// and a request to end is heard between two. After a recording outside a fill has recorded the last slice,
 // the lists are built again from the database: the owed rows become its rows, and the actions
 // that wait for a due row (programs, e-mails) run.
 //
@@ -60,9 +61,11 @@ public:
     virtual scheduler::OwedFactsOwner connectedOwner() = 0;
     /// Runs `work` on the connected database; nothing of it stays unless it is Done.
     virtual Run run(const std::function<void()>& work) = 0;
-    /// Records what `owner` owns (scheduler::RecordOwedFacts); called inside run().
-    virtual scheduler::OwedRecording record(const scheduler::OwedFactsOwner& owner) = 0;
-    /// The due reminder `dueRow` acknowledged, or put off; called inside run().
+    /// Records a slice of what `owner` owns (scheduler::RecordOwedFacts), `applyAnswer` applying
+    /// each answer inside the slice's transaction; called inside run().
+    virtual scheduler::OwedRecording record(const scheduler::OwedFactsOwner& owner,
+                                            const scheduler::OwedAnswerApplier& applyAnswer) = 0;
+    /// The due reminder `dueRow` acknowledged, or put off; called inside record()'s transaction.
     virtual void acknowledge(qint32 dueRow) = 0;
     virtual void remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup) = 0;
     /// The due reminder `dueRow` was put off to `to` and came back at that time: recorded as a

@@ -36,6 +36,17 @@ std::optional<storage::Claim> DatabaseSession::claim(qint32 dueRow) {
     return claimed;
 }
 
+std::optional<QHash<qint32, storage::Claim>> DatabaseSession::startRuns(const QList<qint32>& dueRows) {
+    QHash<qint32, storage::Claim> claimed;
+    if (!storage::availability().attempt([&] {
+            claimed = claims_.startRuns(gWorkspace, gDatabase, dueRows, vb::clock().utcNow(), vb::clock().monotonicMs());
+        }))
+        return std::nullopt;
+    return claimed;
+}
+
+void DatabaseSession::runFailed(qint32 dueRow) { claims_.heldAgain(gDatabase, dueRow, vb::clock().utcNow()); }
+
 void DatabaseSession::forgetClaims() { claims_.forgetFile(); }
 
 }  // namespace session

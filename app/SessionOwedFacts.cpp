@@ -17,6 +17,8 @@
 #include "storage/WriteAccess.h"
 #include "texts/InterfaceTexts.h"
 
+#include <QScopeGuard>
+
 namespace session {
 
 namespace {
@@ -53,17 +55,26 @@ scheduler::OwedFactsOwner DatabaseSession::connectedOwner() { return scheduler::
 
 DatabaseSession::Run DatabaseSession::run(const std::function<void()>& work) {
     Run outcome = Run::Faulted;
+    scheduler::Acknowledgements acknowledged(gDatabase);
+    acknowledged_ = &acknowledged;
+    const auto over = qScopeGuard([this] { acknowledged_ = nullptr; });
     ErrTrap::topLevel(kProcedure, {}, [&] {
         outcome = storage::availability().attempt(work) ? Run::Done : Run::Unavailable;
+        if (outcome == Run::Done) acknowledged.forgetPasswords();
     });
     return outcome;
 }
 
-scheduler::OwedRecording DatabaseSession::record(const scheduler::OwedFactsOwner& owner) {
-    return scheduler::RecordOwedFacts(gWorkspace, gDatabase, storage::owedFacts(), owner, gCheckSingleReminders);
+scheduler::OwedRecording DatabaseSession::record(const scheduler::OwedFactsOwner& owner,
+                                                 const scheduler::OwedAnswerApplier& applyAnswer) {
+    return scheduler::RecordOwedFacts(gWorkspace, gDatabase, storage::owedFacts(), owner, gCheckSingleReminders,
+                                      applyAnswer);
 }
 
-void DatabaseSession::acknowledge(qint32 dueRow) { scheduler::AcknowledgeDueRow(gDatabase, dueRow); }
+void DatabaseSession::acknowledge(qint32 dueRow) {
+    if (acknowledged_ != nullptr) acknowledged_->add(dueRow);
+    else scheduler::AcknowledgeDueRow(gDatabase, dueRow);
+}
 
 void DatabaseSession::remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup) {
     scheduler::PostponeReminder(gWorkspace, gDatabase, dueRow, to, eachStartup, vb::Now());

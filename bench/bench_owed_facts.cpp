@@ -15,6 +15,11 @@
 //   in one slice).
 //   BM_RecordFactsInSlices/<facts>: the same a slice at a time, as the program records them;
 //   longest_slice_ms is the longest the program's thread is held at once (goal: 100 ms).
+//   BM_RecordAnsweredFactsInSlices/<facts>: facts of reminders the user dismissed while the file
+//   could not be written (3,000: what a spell of silent reminders leaves), recorded a slice at a
+//   time as the program records them: each occurrence recorded and its due row acknowledged in
+//   the slice's transaction, then the facts removed from the store; longest_slice_ms is the
+//   window's longest wait, the time per iteration the total.
 // bench/reference_owed_store.cpp measures SQLite's own cost of the same statements as
 // BM_Reference_<name>.
 
@@ -23,6 +28,7 @@
 #include "tests/support/ManualClock.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/vb/Clock.h"
+#include "scheduler/DueReminderEnd.h"
 #include "scheduler/OwedRecording.h"
 #include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
@@ -197,7 +203,8 @@ void recordRounds(benchmark::State& state, int count, Record record) {
 void BM_RecordFacts(benchmark::State& state) {
     const int count = int(state.range(0));
     recordRounds(state, count, [&](storage::OwedFacts& facts, const scheduler::OwedFactsOwner& owner) {
-        const scheduler::OwedRecording recorded = scheduler::RecordOwedFacts(gWorkspace, gDatabase, facts, owner, true, count);
+        const scheduler::OwedRecording recorded = scheduler::RecordOwedFacts(gWorkspace, gDatabase, facts, owner, true, {},
+                                                                             core::WorkSlice(count, std::chrono::hours(1)));
         if (recorded.recorded != count || !facts.isEmpty()) state.SkipWithError("not every fact was recorded");
     });
 }
@@ -220,6 +227,42 @@ void BM_RecordFactsInSlices(benchmark::State& state) {
     state.counters["longest_slice_ms"] = benchmark::Counter(longest);
 }
 BENCHMARK(BM_RecordFactsInSlices)->Arg(44000)->Iterations(benchsupport::iterations(3))->Unit(benchmark::kMillisecond);
+
+void BM_RecordAnsweredFactsInSlices(benchmark::State& state) {
+    double longest = 0;
+    qint64 slices = 0;
+    recordRounds(state, int(state.range(0)), [&](storage::OwedFacts& facts, const scheduler::OwedFactsOwner& owner) {
+        {
+            // Untimed: the user dismissed each reminder while the file could not be written.
+            state.PauseTiming();
+            const storage::OwedFacts::WritesTogether oneWrite(&facts);
+            for (const storage::OwedFact& fact : facts.facts())
+                facts.setAction(fact.identity, fact.taskId, fact.eventTime, storage::OwedAction::Ok);
+            state.ResumeTiming();
+        }
+        while (!facts.isEmpty()) {
+            const auto start = std::chrono::steady_clock::now();
+            scheduler::Acknowledgements acknowledged(gDatabase);
+            const scheduler::OwedRecording slice = scheduler::RecordOwedFacts(
+                gWorkspace, gDatabase, facts, owner, true,
+                [&](qint32 dueRow, const storage::OwedFact&) { acknowledged.add(dueRow); });
+            acknowledged.forgetPasswords();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ++slices;
+            if (slice.recorded == 0) {
+                state.SkipWithError("a slice recorded nothing");
+                return;
+            }
+        }
+        dao::Recordset open = gDatabase.OpenRecordset(QStringLiteral("SELECT count(*) FROM TasksShow"));
+        if (open.Fields(0).Value().toLong() != 0) state.SkipWithError("a due row was not acknowledged");
+        open.Close();
+    });
+    state.counters["longest_slice_ms"] = benchmark::Counter(longest);
+    state.counters["slices"] = benchmark::Counter(double(slices) / double(state.iterations()));
+}
+BENCHMARK(BM_RecordAnsweredFactsInSlices)->Arg(3000)->Iterations(benchsupport::iterations(3))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,10 @@
 //     records an occurrence (seek in the history and the due list, the task marked fired, the
 //     due row, its claim and the history row copied from the task), in one transaction; then
 //     the facts' rows removed from the store in another.
+//   BM_Reference_RecordAnsweredFactsInSlices: facts the user dismissed, recorded in slices of the
+//     program's time bound: in each slice's transaction every fact recorded as above, its due
+//     row looked up, its e-mail password read, the row deleted and its claim marked carried out;
+//     then that slice's facts removed from the store.
 // The values bound are made before the timing: what the program spends making them counts as
 // its own.
 
@@ -21,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -133,10 +138,11 @@ public:
         keepReserve();
     }
 
-    void remove(const std::vector<std::string>& times) {
+    void remove(const std::vector<std::string>& times) { remove(times.begin(), times.end()); }
+    void remove(std::vector<std::string>::const_iterator first, std::vector<std::string>::const_iterator last) {
         connection_.exec("BEGIN IMMEDIATE");
         numbers_.number();
-        for (const std::string& time : times) delete_.text(1, key_).integer(2, 1).text(3, time).run();
+        for (; first != last; ++first) delete_.text(1, key_).integer(2, 1).text(3, *first).run();
         connection_.exec("COMMIT");
         keepReserve();
     }
@@ -284,7 +290,32 @@ public:
         connection_.exec("COMMIT");
     }
 
+    /// The minutes of `times` from `from` on that a slice of the program's time bound takes,
+    /// recorded and acknowledged as the recording of dismissed reminders does; how many it took.
+    size_t recordAnswered(const std::vector<std::string>& times, size_t from) {
+        const auto start = std::chrono::steady_clock::now();
+        connection_.exec("BEGIN IMMEDIATE");
+        task_.integer(1, 1).run();
+        size_t n = from;
+        for (; n < times.size() && (n == from || std::chrono::steady_clock::now() - start < kSliceTime) &&
+               n - from < kFactsPerSlice;
+             ++n) {
+            const std::string& time = times[n];
+            recording_.recorded(1, time);
+            recording_.record(1, time, time, none_, false, false, time);
+            const long long row = dueRow_.integer(1, 1).text(2, time).number();
+            password_.integer(1, row).run();
+            acknowledge_.integer(1, row).run();
+            carriedOut_.integer(1, row).text(2, carriedOutHolder_).text(3, time).run();
+        }
+        connection_.exec("COMMIT");
+        return n - from;
+    }
+
 private:
+    static constexpr std::chrono::milliseconds kSliceTime{50};
+    static constexpr size_t kFactsPerSlice = 1000;
+
     bool makeTables() {
         connection_.exec(reference::kProgramCacheSql);
         reference::createTaskDatabase(connection_);
@@ -301,10 +332,18 @@ private:
     bool made_ = makeTables();
     Statement task_{db(), kTaskSql};
     reference::Recording recording_{db(), kHolder};
+    Statement dueRow_{db(), "SELECT ID FROM TasksShow WHERE TaskID = ? AND EventTime = ?"};
+    Statement password_{db(), "SELECT EmailPassword FROM TasksShow WHERE ID = ?"};
+    Statement acknowledge_{db(), "DELETE FROM TasksShow WHERE ID = ?"};
+    Statement carriedOut_{db(), reference::kHoldSql};
     const std::string none_;  // no planned time
+    const std::string carriedOutHolder_ = "carried out";
 };
 
-void BM_Reference_RecordFacts(benchmark::State& state) {
+/// Each round: a task file and a store of the facts of `count` minutes, made untimed, and
+/// `record` timed as it records them all into the file and removes them from the store.
+template <typename Record>
+void recordRounds(benchmark::State& state, Record record) {
     const int count = int(state.range(0));
     const std::vector<std::string> times = minuteTexts(0, count);
     for (auto _ : state) {
@@ -315,8 +354,7 @@ void BM_Reference_RecordFacts(benchmark::State& state) {
         std::optional<Store> store(std::in_place, folder->file("owed-facts.db"));
         Statement(store->db(), reference::kProgramCacheSql).run();
         state.ResumeTiming();
-        file->record(times);
-        store->remove(times);
+        record(*file, *store, times);
         state.PauseTiming();
         store.reset();
         file.reset();
@@ -325,7 +363,26 @@ void BM_Reference_RecordFacts(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+void BM_Reference_RecordFacts(benchmark::State& state) {
+    recordRounds(state, [](TaskFile& file, Store& store, const std::vector<std::string>& times) {
+        file.record(times);
+        store.remove(times);
+    });
+}
 BENCHMARK(BM_Reference_RecordFacts)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(benchsupport::iterations(3))
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Reference_RecordAnsweredFactsInSlices(benchmark::State& state) {
+    recordRounds(state, [](TaskFile& file, Store& store, const std::vector<std::string>& times) {
+        for (size_t from = 0; from < times.size();) {
+            const size_t taken = file.recordAnswered(times, from);
+            store.remove(times.begin() + long(from), times.begin() + long(from + taken));
+            from += taken;
+        }
+    });
+}
+BENCHMARK(BM_Reference_RecordAnsweredFactsInSlices)->Arg(3000)->Iterations(benchsupport::iterations(3))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <QScopeGuard>
 #include <array>
+#include <utility>
 
 namespace scheduler {
 
@@ -78,12 +79,22 @@ Variant DueRowPassword(const dao::Database& database, qint32 dueRowId) {
     return rs.Eof() ? Variant::Null() : rs.Value(u"EmailPassword");
 }
 
-void AcknowledgeDueRow(const dao::Database& database, qint32 dueRowId) {
-    const Variant password = DueRowPassword(database, dueRowId);
-    database.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {Variant(dueRowId)});
-    storage::DueClaimKeeper::CarriedOut(database, dueRowId, vb::clock().utcNow());
+void Acknowledgements::add(qint32 dueRowId) {
+    const Variant password = DueRowPassword(database_, dueRowId);
+    database_.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {Variant(dueRowId)});
+    storage::DueClaimKeeper::CarriedOut(database_, dueRowId, vb::clock().utcNow());
+    if (!password.isNull()) passwords_.append(password);
+}
+
+void Acknowledgements::forgetPasswords() {
     // The last row that named the task's secret is gone: so is the secret.
-    storage::forgetUnreferencedPassword(database, password);
+    for (const Variant& password : std::exchange(passwords_, {})) storage::forgetUnreferencedPassword(database_, password);
+}
+
+void AcknowledgeDueRow(const dao::Database& database, qint32 dueRowId) {
+    Acknowledgements acknowledged(database);
+    acknowledged.add(dueRowId);
+    acknowledged.forgetPasswords();
 }
 
 std::optional<TaskRecord> PostponeReminder(const dao::Workspace& workspace, const dao::Database& database,

@@ -20,6 +20,8 @@
 #include "runtime/vb/VbDate.h"
 #include "runtime/vb/Variant.h"
 
+#include <QList>
+
 #include <optional>
 
 namespace scheduler {
@@ -28,8 +30,25 @@ namespace scheduler {
 /// Null when the row is gone.
 vb::Variant DueRowPassword(const dao::Database& database, qint32 dueRowId);
 
+/// Due reminders acknowledged together in the caller's transaction: each row goes and its claim
+/// is noted as carried out at once (add); the secrets of e-mail passwords that no row names any
+/// longer go only once the caller has committed (forgetPasswords), so that a transaction rolled
+/// back keeps the secret its rows still name.
+class Acknowledgements {
+public:
+    explicit Acknowledgements(const dao::Database& database) : database_(database) {}
+    /// Deletes the row `dueRowId` as acknowledged; nothing when it is gone already.
+    void add(qint32 dueRowId);
+    /// After the commit: the secrets that the rows acknowledged named and no row names now.
+    void forgetPasswords();
+
+private:
+    const dao::Database& database_;
+    QList<vb::Variant> passwords_;
+};
+
 /// Deletes the due reminder's row `dueRowId` as acknowledged; nothing when it is gone already.
-/// Runs in the caller's transaction, if any.
+/// Outside a transaction: its secret goes too, where no row names it any longer.
 void AcknowledgeDueRow(const dao::Database& database, qint32 dueRowId);
 
 /// Adds the postponed task and deletes the reminder `reminderId`, both or neither. `newTime`

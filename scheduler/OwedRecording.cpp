@@ -127,22 +127,24 @@ bool OwesAny(const storage::OwedFacts& facts, const OwedFactsOwner& owner) {
 
 OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Database& database,
                               storage::OwedFacts& facts, const OwedFactsOwner& owner, bool checkSingleReminders,
-                              qsizetype slice) {
+                              const OwedAnswerApplier& applyAnswer, core::WorkSlice slice) {
     return ErrTrap::passOn("OwedRecording.RecordOwedFacts", {}, [&] {
         OwedRecording result;
         const QList<storage::OwedFact> owned = ownedFacts(facts, owner);
         result.otherDatabase = facts.size() - owned.size();
         if (owned.isEmpty()) return result;
         const QHash<qint32, vb::VbDate> newest = newestOf(owned);
-        const qsizetype taken = std::min(owned.size(), std::max<qsizetype>(slice, 1));
-        result.left = owned.size() - taken;
         const vb::VbDate now = vb::Now();
         QList<storage::OwedFact> done;
         QList<storage::OwedFact> refused;
         dao::TransactionGuard recording(workspace);
         mCheckTasks::RecordingTarget target{database, nullptr, checkSingleReminders, nullptr, {}};
         Tasks tasks(database, kTaskSql);
-        for (const storage::OwedFact& fact : owned.first(taken)) {
+        qsizetype taken = 0;
+        for (const storage::OwedFact& fact : owned) {
+            if (!slice.takesMore()) break;
+            slice.took();
+            ++taken;
             // An occurrence the database holds needs its task no more: a one-time task goes once
             // it came due, and the user's answer goes to the row it left.
             const bool inDatabase = occurrenceInDatabase(database, fact.taskId, fact.eventTime);
@@ -171,9 +173,17 @@ OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Databa
                                      false);
                 ++result.recorded;
             }
-            if (fact.action == storage::OwedAction::None) done.append(fact);
-            else result.actions.append({DueRowOf(database, fact), fact});
+            if (fact.action == storage::OwedAction::None) {
+                done.append(fact);
+                continue;
+            }
+            const qint32 dueRow = DueRowOf(database, fact);
+            result.actions.append({dueRow, fact});
+            if (!applyAnswer) continue;
+            applyAnswer(dueRow, fact);
+            done.append(fact);
         }
+        result.left = owned.size() - taken;
         recording.commit();
         const storage::OwedFacts::WritesTogether oneWrite(&facts);
         for (const storage::OwedFact& fact : done) facts.remove(fact.identity, fact.taskId, fact.eventTime);

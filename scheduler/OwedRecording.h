@@ -25,12 +25,12 @@
 // (storage::OwedFacts::setAside). Tasks without a stamp (files of early versions) are taken at
 // their word; occurrences from before the facts' time bound are set aside when the store is read.
 //
-// What the user did with an owed reminder is applied by the caller (scheduler/DueReminderEnd.h):
-// the facts that carry an action stay until the caller has applied it and forgets them, so that
-// a failure in between neither loses the action nor records the occurrence twice. A fact may
-// stand for an occurrence the database holds already: the user answered its due row while the
-// file could not be written (scheduler/OwedAnswer.h). The history finds it recorded, and the
-// answer goes to that row.
+// What the user did with an owed reminder is applied by the caller (scheduler/DueReminderEnd.h),
+// inside the slice's transaction: a fact goes from the store only once the slice that recorded
+// it and applied its answer is committed, so that a failure or an end in between neither loses
+// the answer nor records the occurrence twice. A fact may stand for an occurrence the database
+// holds already: the user answered its due row while the file could not be written
+// (scheduler/OwedAnswer.h). The history finds it recorded, and the answer goes to that row.
 //
 // What the history says is what happened. A reminder that carries out its action without the
 // user (a program, a file, an e-mail: scheduler::ActsWithoutAsking) did nothing while it was owed:
@@ -40,11 +40,13 @@
 // due row: no burst of late runs, and no executed time that never happened. What the user saw at
 // its time (a message, a sound) is recorded at that time.
 //
-// Many facts are recorded in slices: each call records at most the facts a slice allows, in one
-// transaction of its own, oldest first, and says how many are left; nothing is recorded twice
-// (the history decides) and nothing is lost when the program ends between slices (a fact goes
-// from the store only once its slice is committed).
+// Many facts are recorded in slices (core/WorkSlice.h): each call records the oldest facts its
+// slice takes, bounded by time, in one transaction of its own, answers and all, and says how many
+// are left; nothing is recorded twice (the history decides) and nothing is lost when the program
+// ends between slices or is killed within one (a fact goes from the store only once its slice is
+// committed).
 
+#include "core/WorkSlice.h"
 #include "runtime/dao/Database.h"
 #include "runtime/dao/Workspace.h"
 #include "scheduler/TaskLists.h"
@@ -52,6 +54,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace scheduler {
 
@@ -85,23 +88,28 @@ struct OwedRecording {
     qsizetype otherDatabase = 0;   ///< facts of another database, left as they are
     qsizetype setAside = 0;        ///< from before their task existed: set aside
     /// Facts whose reminder the user acted on, with the ID of their due row now (0: the due
-    /// list no longer holds it); the caller applies the action, then forgets the fact.
+    /// list no longer holds it).
     QList<std::pair<qint32, storage::OwedFact>> actions;
 };
 
 /// Whether `facts` holds anything `owner` owns.
 bool OwesAny(const storage::OwedFacts& facts, const OwedFactsOwner& owner);
 
-/// How many owed facts one recording takes at most (a slice of 44,000 facts stays well within a
-/// tenth of a second).
+/// How many owed facts one recording takes at most, whatever time is left to its slice.
 inline constexpr qsizetype kOwedFactsPerSlice = 1000;
 
-/// Records the facts of `facts` that `owner` owns into `database`, at most `slice` of them (the
-/// oldest), in one transaction of `workspace`; a failure rolls it back, keeps every fact and goes
-/// to the caller. Facts without an action are forgotten once committed.
+/// What the caller does with a fact whose reminder the user answered, inside the slice's
+/// transaction: `dueRow` is the ID of its due row now (0: the due list no longer holds it).
+using OwedAnswerApplier = std::function<void(qint32 dueRow, const storage::OwedFact& fact)>;
+
+/// Records the facts of `facts` that `owner` owns into `database`, the oldest that `slice` takes,
+/// in one transaction of `workspace`, where `applyAnswer` applies each answer; once committed,
+/// the facts recorded and answered are forgotten. A failure rolls it back, keeps every fact and
+/// goes to the caller. Without `applyAnswer` the answered facts stay, listed in `actions`.
 OwedRecording RecordOwedFacts(const dao::Workspace& workspace, const dao::Database& database,
                               storage::OwedFacts& facts, const OwedFactsOwner& owner, bool checkSingleReminders,
-                              qsizetype slice = kOwedFactsPerSlice);
+                              const OwedAnswerApplier& applyAnswer = {},
+                              core::WorkSlice slice = core::WorkSlice(kOwedFactsPerSlice));
 
 /// The ID the lists and the reminder handling know an owed fact by (OccurrenceKey::owed), the
 /// same for the same occurrence while it is owed; and the fact such an ID names (nullptr: none).

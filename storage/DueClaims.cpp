@@ -148,10 +148,20 @@ Claim DueClaimKeeper::claim(const dao::Workspace& workspace, const dao::Database
     // another program now): no other copy takes it before its lease ends.
     if (keptLately(nowMs) && heldRow(database, id).holder == holder_) return Claim::Ours;
     dao::TransactionGuard claim(workspace);
+    const Claim claimed = mayClaim(database, id, nowMs);
+    if (claimed == Claim::Ours) {
+        hold(database, id, holder_, nowUtc);
+        renewMine(database, nowUtc);
+    }
+    claim.commit();
+    if (claimed == Claim::Ours) lastKeptMs_ = nowMs;
+    return claimed;
+}
+
+Claim DueClaimKeeper::mayClaim(const dao::Database& database, qint32 id, qint64 nowMs) const {
     const Held held = heldRow(database, id);
     if (held.holder == kCarriedOutHolder) {
         removeCameBack(database, id);
-        claim.commit();
         return Claim::Gone;
     }
     // What this copy read of the row may be older than another copy's removal of it.
@@ -159,11 +169,32 @@ Claim DueClaimKeeper::claim(const dao::Workspace& workspace, const dao::Database
         return Claim::Gone;
     if (!held.holder.isEmpty() && held.holder != holder_ && !leftBehindAsWatched(id, held.holder, held.claimed, nowMs))
         return Claim::Elsewhere;
-    hold(database, id, holder_, nowUtc);
-    renewMine(database, nowUtc);
-    claim.commit();
-    lastKeptMs_ = nowMs;
     return Claim::Ours;
+}
+
+QHash<qint32, Claim> DueClaimKeeper::startRuns(const dao::Workspace& workspace, const dao::Database& database,
+                                               const QList<qint32>& ids, vb::VbDate nowUtc, qint64 nowMs) {
+    QHash<qint32, Claim> claims;
+    if (!HasDueClaims(database)) {
+        for (const qint32 id : ids) claims.insert(id, Claim::Ours);
+        return claims;
+    }
+    dao::TransactionGuard start(workspace);
+    for (const qint32 id : ids) {
+        const Claim claimed = mayClaim(database, id, nowMs);
+        // Marked before its action starts: nothing that happens to this copy from the commit on
+        // makes it run again.
+        if (claimed == Claim::Ours) hold(database, id, kCarriedOutHolder, nowUtc);
+        claims.insert(id, claimed);
+    }
+    start.commit();
+    return claims;
+}
+
+void DueClaimKeeper::heldAgain(const dao::Database& database, qint32 id, vb::VbDate nowUtc) const {
+    if (!HasDueClaims(database)) return;
+    database.Execute(QStringLiteral("UPDATE DueClaims SET Holder = ?, Claimed = ? WHERE ID = ? AND Holder = ?"),
+                     {vb::Variant(holder_), vb::Variant(nowUtc), vb::Variant(id), vb::Variant(kCarriedOutHolder)});
 }
 
 bool DueClaimKeeper::upkeepDue(const QList<qint32>& listed, qint64 nowMs) const {

@@ -30,9 +30,15 @@
 // Every minute a running copy takes over the rows whose holder is gone, also rows it never
 // listed, so that what a copy that ended had recorded is carried out within about a minute.
 // A row that nobody holds (written by another program, or by an older copy of the program that
-// recorded before it claimed) is taken over once it has stayed so for a minute. An action so
-// taken over may run again (its holder may have ended between the action and the removal), but
-// two copies that both run never both carry it out.
+// recorded before it claimed) is taken over once it has stayed so for a minute. Two copies that
+// both run never both carry out an action.
+//
+// An action that runs without the user (a program, a file opened) is marked as carried out in a
+// committed transaction before it starts (startRuns), and its row goes after it: a copy killed
+// at any moment in between (a log-off that did not wait) leaves a row that every copy removes as
+// carried out, never one that runs again. A run that fails holds its row again (heldAgain), and
+// its failure shows. An e-mail is not marked before it is handed over: a send cut short by an
+// end is sent again rather than lost.
 //
 // A row removed after it was carried out leaves its claim behind, marked so: a row that comes
 // back into the file (a copy of the file put back, a sync tool) is removed again instead of
@@ -118,6 +124,15 @@ public:
     Claim claim(const dao::Workspace& workspace, const dao::Database& database, qint32 id, vb::VbDate nowUtc,
                 qint64 nowMs);
 
+    /// Claims the due reminders `ids` for the actions about to run and marks them carried out,
+    /// all in one transaction of `workspace`, committed before any of them runs: what came of
+    /// each, as claim() tells it. Raises the database's errors (a busy file: the actions wait).
+    QHash<qint32, Claim> startRuns(const dao::Workspace& workspace, const dao::Database& database,
+                                   const QList<qint32>& ids, vb::VbDate nowUtc, qint64 nowMs);
+    /// The run of row `id` that startRuns marked failed: this copy holds it again, in the
+    /// caller's transaction (nothing when it is not marked so).
+    void heldAgain(const dao::Database& database, qint32 id, vb::VbDate nowUtc) const;
+
     /// True when the claims want looking after: a minute has passed, or `listed` holds a row
     /// not looked at yet.
     bool upkeepDue(const QList<qint32>& listed, qint64 nowMs) const;
@@ -148,6 +163,9 @@ public:
     const QString& holder() const { return holder_; }
 
 private:
+    /// Whether this copy may claim row `id` now (Ours), or the row is gone (a row that came
+    /// back after it was carried out is removed again here), or another copy holds it.
+    Claim mayClaim(const dao::Database& database, qint32 id, qint64 nowMs) const;
     /// The rows of `listed` that the file holds no longer, in one read.
     static QList<qint32> notOpen(const dao::Database& database, const QList<qint32>& listed);
     /// Whether the claim of `holder` (stored as `claimed`) on row `id` is left behind, by what

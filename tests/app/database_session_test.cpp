@@ -215,7 +215,9 @@ TEST_F(DatabaseSessionTest, ManyOwedFactsAreRecordedASliceAtATimeOnceEach) {
     }
     const auto history = [&] { return db.count(QStringLiteral("TasksLog")); };
     session.beginFill();
-    EXPECT_EQ(history(), scheduler::kOwedFactsPerSlice) << "the fill records the first slice";
+    const qsizetype first = history();
+    EXPECT_GT(first, 0) << "the fill records the first slice";
+    EXPECT_LE(first, scheduler::kOwedFactsPerSlice);
     EXPECT_TRUE(rebuilds.isEmpty());
     {
         // The program ends after the next slice; the next run records the rest.
@@ -224,9 +226,11 @@ TEST_F(DatabaseSessionTest, ManyOwedFactsAreRecordedASliceAtATimeOnceEach) {
         gStartupCheckPending = false;
         clock.set(at(10, 0, 25));
         before.tick(at(10, 0, 25));
-        EXPECT_EQ(history(), 2 * scheduler::kOwedFactsPerSlice);
+        EXPECT_GT(history(), first);
+        EXPECT_LE(history(), first + scheduler::kOwedFactsPerSlice);
     }
-    tickAt(at(10, 0, 26));
+    // A slice at each tick, however few facts a loaded machine's slice takes.
+    for (int turn = 0; turn < kFacts && !facts->isEmpty(); ++turn) tickAt(at(10, 0, 26));
     EXPECT_EQ(history(), kFacts);
     EXPECT_TRUE(facts->isEmpty());
     EXPECT_EQ(rebuilds, QList<bool>{true}) << "the lists built again once, after the last slice";

@@ -60,16 +60,20 @@ public:
         work();
         return Run::Done;
     }
-    scheduler::OwedRecording record(const scheduler::OwedFactsOwner& by) override {
-        // As the recording does: each owned fact recorded; those without an action forgotten,
-        // the others handed back with their due row (100 + task).
+    scheduler::OwedRecording record(const scheduler::OwedFactsOwner& by,
+                                    const scheduler::OwedAnswerApplier& applyAnswer) override {
+        // As the recording does: each owned fact recorded, the answers applied with their due row
+        // (100 + task), and all of them forgotten.
         scheduler::OwedRecording result;
         storage::OwedFacts& facts = storage::owedFacts();
         for (const OwedFact& fact : facts.facts()) {
             if (!by.owns(fact)) continue;
             asked << QStringLiteral("record %1").arg(fact.taskId);
-            if (fact.action == OwedAction::None) facts.remove(fact.identity, fact.taskId, fact.eventTime);
-            else result.actions.append({100 + fact.taskId, fact});
+            if (fact.action != OwedAction::None) {
+                result.actions.append({100 + fact.taskId, fact});
+                applyAnswer(100 + fact.taskId, fact);
+            }
+            facts.remove(fact.identity, fact.taskId, fact.eventTime);
         }
         return result;
     }
@@ -232,8 +236,9 @@ TEST_F(OwedFactsWorkTest, AReminderPutOffWhileTheFileCannotBeWrittenComesBackAtI
     // came due at its time; the one still put off is put off in the database.
     host.writable = true;
     work.atTick(at(9, 46));
-    EXPECT_EQ(host.take(), (QStringList{"record 1", "record 2", "later 101 came back at 09:45", "later 102 to 09:50",
-                                        "available", "refill"}));
+    EXPECT_EQ(host.take(), (QStringList{"record 1", "later 101 came back at 09:45", "record 2", "later 102 to 09:50",
+                                        "available", "refill"}))
+        << "each answer applied in the recording's transaction, as its fact is recorded";
 }
 
 TEST_F(OwedFactsWorkTest, FactsOfAnotherDatabaseAreToldOncePerRunNamingTheDatabaseTheyBelongTo) {

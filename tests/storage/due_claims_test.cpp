@@ -329,6 +329,37 @@ TEST_F(Claims, ARowThatComesBackAfterItWasCarriedOutIsRemovedNotCarriedOut) {
     EXPECT_EQ(marks(), 0) << "old marks go once the file is written anyway, as a row comes due";
 }
 
+// Actions about to run are claimed and marked carried out in one commit before the first
+// starts: a copy killed after it (the rows still there) leaves rows that any copy, itself started
+// anew among them, removes as carried out instead of running them. Rows another copy that runs
+// holds, rows gone and rows that came back are not marked; a run that failed holds its row again.
+TEST_F(Claims, ActionsAreMarkedCarriedOutBeforeTheyRunSoThatAKillNeverRunsThemAgain) {
+    const qint32 ours = addDue();
+    const qint32 also = addDue();
+    const qint32 held = addDue();
+    const qint32 gone = addDue();
+    const qint32 failed = addDue();
+    ASSERT_EQ(elsewhere.claim(workspace, db, held, utc(9, 0), 0), Claim::Ours);
+    db.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(gone)});
+    const QHash<qint32, Claim> claims = here.startRuns(workspace, db, {ours, also, held, gone, failed}, utc(9, 1), 0);
+    EXPECT_EQ(claims, (QHash<qint32, Claim>{{ours, Claim::Ours}, {also, Claim::Ours}, {held, Claim::Elsewhere},
+                                            {gone, Claim::Gone}, {failed, Claim::Ours}}));
+    here.heldAgain(db, failed, utc(9, 1));
+    EXPECT_EQ(here.startRuns(workspace, db, {ours}, utc(9, 1), 0), (QHash<qint32, Claim>{{ours, Claim::Gone}}))
+        << "a row marked already is gone, never run twice";
+    EXPECT_FALSE(due(ours));
+
+    // This copy is killed with `also` marked and not removed; it starts anew as another process.
+    storage::DueClaimKeeper again{QStringLiteral("m1|b1|pid:[1]|2|2")};
+    const storage::ClaimsKept kept = again.keepUp(workspace, db, {also, held, failed}, utc(9, 2), 0);
+    EXPECT_EQ(kept.cameBack, QList<qint32>{also}) << "removed as carried out";
+    EXPECT_FALSE(due(also));
+    EXPECT_TRUE(due(held));
+    EXPECT_TRUE(due(failed)) << "a run that failed stays open, its holder's";
+    EXPECT_EQ(elsewhere.startRuns(workspace, db, {failed}, utc(9, 2), 0), (QHash<qint32, Claim>{{failed, Claim::Elsewhere}}))
+        << "held again by the copy whose run failed";
+}
+
 }  // namespace
 
 // Another copy acknowledges, postpones or removes rows that this copy lists: the short look

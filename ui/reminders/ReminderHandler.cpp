@@ -14,10 +14,15 @@
 #include "runtime/controls/CommandBars.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/registry/Registry.h"
+#include "runtime/vb/Clock.h"
 #include "runtime/vb/VbError.h"
 #include "scheduler/TaskIsolation.h"
 #include "storage/StorageState.h"
 #include "storage/DatabaseAvailability.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+#include <limits>
 
 namespace reminders {
 
@@ -47,20 +52,36 @@ ReminderHandler* ReminderHandler::installed() {
 void ReminderHandler::UpdatePopups() {
     ErrTrap::passOn("mPopup.UpdatePopups", {}, [&] {
         if (closingAll_) return;
-        if (running_) {
-            passWanted_ = true;
-            return;
-        }
-        const FlagScope running(running_);
-        do {
-            passWanted_ = false;
-            pass();
-        } while (passWanted_);
+        // Asked for while a pass runs, or is under way between two slices: one more follows it.
+        passWanted_ = true;
+        if (!running_) goOn();
     });
 }
 
-void ReminderHandler::pass() {
-    if (gForm1 == nullptr || !gForm1->isLoaded()) return;
+void ReminderHandler::goOn() {
+    if (running_ || closingAll_) return;
+    const FlagScope running(running_);
+    core::WorkSlice slice(std::numeric_limits<qsizetype>::max(), sliceTime_);
+    while (true) {
+        if (!walking_) {
+            if (!passWanted_) return;
+            if (!slice.takesMore()) break;
+            passWanted_ = false;
+            if (!beginPass()) return;
+        }
+        if (!walk(slice)) break;
+        endPass();
+    }
+    continueSoon();
+}
+
+void ReminderHandler::setSlices(std::chrono::milliseconds time, qsizetype runs) {
+    sliceTime_ = time;
+    runsPerSlice_ = std::max<qsizetype>(runs, 1);
+}
+
+bool ReminderHandler::beginPass() {
+    if (gForm1 == nullptr || !gForm1->isLoaded()) return false;
     mPopup::Attach(*gForm1);
     connectMailService();
     writeWhatIsOwed();
@@ -68,11 +89,50 @@ void ReminderHandler::pass() {
     if (storage::databaseWritableNow()) answerKeptTold_ = false;
     keepClaims();
     popupPlacesTaken_ = false;
-    const mainwindow::OccurrenceEntries& due = gForm1->dueEntries();
-    for (const scheduler::OccurrenceKey& key : due.keys()) handle(key);
+    passKeys_ = gForm1->dueEntries().keys();
+    passAt_ = 0;
+    walking_ = true;
+    return true;
+}
+
+bool ReminderHandler::walk(core::WorkSlice& slice) {
+    SliceWrites writes;
+    slice_ = &writes;
+    const auto over = qScopeGuard([this] { slice_ = nullptr; });
+    const auto windowThere = [] { return gForm1 != nullptr && gForm1->isLoaded(); };
+    try {
+        while (passAt_ < passKeys_.size() && windowThere() && slice.takesMore() && writes.runs.size() < runsPerSlice_) {
+            slice.took();
+            // A copy: the keys are taken anew should the lists be filled anew meanwhile.
+            const scheduler::OccurrenceKey key = passKeys_.at(passAt_++);
+            handle(key);
+        }
+    } catch (...) {
+        // What the slice carried out before the error is written all the same.
+        carryOutRuns(writes);
+        writeDone(std::move(writes));
+        throw;
+    }
+    carryOutRuns(writes);
+    writeDone(std::move(writes));
+    return passAt_ >= passKeys_.size() || !windowThere();
+}
+
+void ReminderHandler::endPass() {
+    walking_ = false;
+    passKeys_.clear();
     model_.keepOnly([this](const scheduler::OccurrenceKey& key) { return isListed(key); });
     mail_.releaseOrphan([this](const mail::ReminderKey& key) { return stillDue(key); },
                         [this](const mail::ReminderKey& key) { return key.database == gDatabasePath && !stillDue(key); });
+}
+
+void ReminderHandler::continueSoon() {
+    if (continueQueued_) return;
+    continueQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        continueQueued_ = false;
+        ErrTrap::topLevel("mPopup.UpdatePopups", {}, [&] { goOn(); });
+    });
 }
 
 bool ReminderHandler::isListed(const scheduler::OccurrenceKey& key) const {
@@ -108,6 +168,10 @@ void ReminderHandler::handle(const scheduler::OccurrenceKey& key) {
     }
     case PassStep::ShowPopup: showPopupFor(key); return;
     case PassStep::RunAction:
+        // Carried out at the slice's end, once its row is marked (another copy of the program
+        // may hold it).
+        if (!claimedElsewhereLately(*rowId, vb::clock().monotonicMs())) slice_->runs.append(key);
+        return;
     case PassStep::HandOverMail:
     case PassStep::CollectMail: {
         // Another copy of the program on this file carries it out, or claiming must wait.
@@ -210,6 +274,9 @@ void ReminderHandler::CloseAllReminders() {
         }
         model_.clear();
         unreadable_.clear();
+        // Every reminder is pending again: the next pass walks the lists as they are then.
+        walking_ = false;
+        passKeys_.clear();
     });
 }
 

@@ -15,7 +15,13 @@
 //
 // The pass walks a snapshot of the due list's keys and looks each one up again, in constant time
 // (a reminder removed meanwhile is skipped), and never runs inside itself: a pass asked for
-// while one runs (a popup closed by it, the mail service's signal) runs once after it. A
+// while one runs (a popup closed by it, the mail service's signal) runs once after it. It walks
+// in slices bounded by time (core/WorkSlice.h), with a turn of the event loop between two, so
+// that thousands of reminders due at once (what a spell of a file that could not be written
+// leaves) never hold the window or a request to end. What a slice writes, it writes together at
+// its end: the actions it carries out are marked carried out in one commit before any of them
+// runs (storage::DueClaimKeeper::startRuns), and the rows of the reminders done go in one
+// transaction. A
 // reminder is read from the database when the pass first acts on it; a message waiting for a
 // popup's place is read once a place is free, so a pass over many open reminders costs what
 // it does now.
@@ -31,6 +37,7 @@
 
 #include "ui/main/WindowOpeners.h"
 
+#include "core/WorkSlice.h"
 #include "runtime/controls/CommandBars.h"
 #include "storage/DueClaims.h"
 #include "storage/DatabaseIdentity.h"
@@ -39,6 +46,7 @@
 #include <QObject>
 #include <QHash>
 #include <QSet>
+#include <chrono>
 #include <functional>
 
 namespace reminders {
@@ -112,9 +120,48 @@ public:
     /// does not hold it.
     const DueEntry* Reminder(const scheduler::OccurrenceKey& reminder);
 
+    // --- The pass in slices -----------------------------------------------------------------
+    /// The pass under way goes on for a slice, and the passes asked for meanwhile after it; the
+    /// next turn of the event loop calls it while work is left.
+    void goOn();
+    /// Whether a pass is under way or asked for (goOn goes on with it).
+    bool passUnderWay() const { return walking_ || passWanted_; }
+    /// How the pass divides its work: the time a slice takes at most (core::WorkSlice), and how
+    /// many actions it carries out at most.
+    void setSlices(std::chrono::milliseconds time, qsizetype runs);
+
 private:
-    void pass();
+    /// What one slice of the pass writes together at its end.
+    struct SliceWrites {
+        /// Actions to carry out, marked carried out in one commit before any of them runs.
+        QList<scheduler::OccurrenceKey> runs;
+        /// Reminders whose sound or action was carried out: their rows go.
+        QList<scheduler::OccurrenceKey> done;
+        /// The texts of failed actions and mails, by due row.
+        QHash<qint32, QString> failures;
+        /// Rows marked for a run that did not start: held again.
+        QList<qint32> notRun;
+    };
+    /// How many actions a slice carries out at most: they start one by one after its commit.
+    static constexpr qsizetype kRunsPerSlice = 16;
+    std::chrono::milliseconds sliceTime_ = core::WorkSlice::kTime;
+    qsizetype runsPerSlice_ = kRunsPerSlice;
+
+    /// A new pass: what is owed written, the claims looked after, the due list's keys taken.
+    bool beginPass();
+    /// Looks at the keys of the pass under way that `slice` takes, and writes what they did;
+    /// true once the pass has looked at every key.
+    bool walk(core::WorkSlice& slice);
+    void endPass();
+    /// The pass goes on at the next turn of the event loop.
+    void continueSoon();
     void handle(const scheduler::OccurrenceKey& key);
+    /// The actions of the slice carried out, once their rows are marked.
+    void carryOutRuns(SliceWrites& writes);
+    /// The rows of the reminders done go, the failures' texts are stored and the rows whose run
+    /// did not start are held again, in one transaction; what the file refuses is owed to a
+    /// later pass (an owed reminder's answer goes with its fact).
+    void writeDone(SliceWrites writes);
     void showPopupFor(const scheduler::OccurrenceKey& key);
     void playSound(const DueReminder& reminder, bool canDelete);
     DueEntry* lookUp(const scheduler::OccurrenceKey& key);
@@ -143,6 +190,8 @@ private:
     void forgetWhatIsOwedToAnotherFile();
     /// True when this copy of the program carries out the action of the due row now.
     bool claimedHere(qint32 rowId);
+    /// True when another copy claimed the row less than a minute ago: not looked at again yet.
+    bool claimedElsewhereLately(qint32 rowId, qint64 nowMs) const;
     /// Every minute (and for rows not looked at yet): renews this copy's claims while another
     /// copy watches them, lists the rows whose holder is gone and lets go of rows that came
     /// back after they were carried out (ClaimUpkeep.cpp).
@@ -166,6 +215,13 @@ private:
     QHash<qint32, qint64> claimedElsewhere_;
     bool running_ = false;
     bool passWanted_ = false;
+    /// The pass under way: the due list's keys it walks, and how far it came.
+    QList<scheduler::OccurrenceKey> passKeys_;
+    qsizetype passAt_ = 0;
+    bool walking_ = false;
+    bool continueQueued_ = false;
+    /// What the slice under way writes at its end (nullptr outside a slice).
+    SliceWrites* slice_ = nullptr;
     /// In the pass running: a popup found no place, so the messages still waiting need not ask.
     bool popupPlacesTaken_ = false;
     bool closingAll_ = false;

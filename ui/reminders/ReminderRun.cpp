@@ -16,6 +16,7 @@
 #include "core/mCommonPaths.h"
 #include "platform/mSound.h"
 #include "runtime/controls/ReportList.h"
+#include "runtime/dao/TransactionGuard.h"
 #include "runtime/os/MessageBoxes.h"
 #include "runtime/vb/Clock.h"
 #include "scheduler/DueReminderEnd.h"
@@ -25,6 +26,9 @@
 #include "storage/DueClaims.h"
 #include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
+
+#include <QScopeGuard>
+#include <utility>
 
 namespace reminders {
 
@@ -84,8 +88,13 @@ RunOutcome ReminderHandler::runMail(DueEntry& entry) {
 
 RunOutcome ReminderHandler::storeFailure(qint32 rowId, const QString& errorText) {
     // The failure shows at once; a database that refuses its text now gets it later.
-    if (!storage::availability().attempt([&] { AddErrorMessage(rowId, errorText); }))
-        failuresOwed_.insert(rowId, errorText);
+    if (slice_ != nullptr) {
+        slice_->failures.insert(rowId, errorText);
+    } else {
+        SliceWrites failed;
+        failed.failures.insert(rowId, errorText);
+        writeDone(std::move(failed));
+    }
     mail_.written(keyOf(rowId));
     if (DueEntry* entry = model_.find(scheduler::OccurrenceKey::row(rowId))) {
         entry->lastError = errorText;
@@ -119,17 +128,104 @@ void ReminderHandler::MakeSound(const scheduler::OccurrenceKey& reminder, const 
 }
 
 void ReminderHandler::removeDone(const scheduler::OccurrenceKey& key) {
-    forgetWhatIsOwedToAnotherFile();
-    // A file that cannot be written is not tried: its removal is owed at once. An owed
-    // reminder writes nothing into it.
-    const bool fileWritable = key.isOwed() || storage::databaseWritableNow();
-    if (!fileWritable || !storage::availability().attempt([&] { deleteDueRow(key); })) {
-        // Carried out already: only the removal is tried again, never the sound or action.
-        removalsOwed_.insert(key);
-        if (DueEntry* entry = model_.find(key)) entry->state = ReminderState::Handled;
+    // Carried out already: only the removal is tried again, never the sound or action.
+    if (DueEntry* entry = model_.find(key)) entry->state = ReminderState::Handled;
+    if (slice_ != nullptr) {
+        slice_->done.append(key);
         return;
     }
-    forget(key);
+    SliceWrites done;
+    done.done.append(key);
+    writeDone(std::move(done));
+}
+
+void ReminderHandler::carryOutRuns(SliceWrites& writes) {
+    if (writes.runs.isEmpty()) return;
+    const QList<scheduler::OccurrenceKey> runs = std::exchange(writes.runs, {});
+    QList<qint32> ids;
+    for (const scheduler::OccurrenceKey& key : runs) ids.append(*key.rowId());
+    // Marked carried out and committed before the first of them starts: an end at any moment
+    // from here on never runs one of them again.
+    const std::optional<QHash<qint32, storage::Claim>> claims = session::databaseSession().startRuns(ids);
+    if (!claims) return;  // the file is busy: a later pass runs them
+    const qint64 nowMs = vb::clock().monotonicMs();
+    // An error that leaves the loop (it is reported above) leaves the rows not reached held
+    // again, not marked for a run that never came.
+    qsizetype reached = 0;
+    const auto heldAgain = qScopeGuard([&] {
+        for (qsizetype i = reached; i < runs.size(); ++i)
+            if (claims->value(*runs.at(i).rowId()) == storage::Claim::Ours) writes.notRun.append(*runs.at(i).rowId());
+    });
+    for (const scheduler::OccurrenceKey& key : runs) {
+        ++reached;
+        const qint32 id = *key.rowId();
+        const storage::Claim claim = claims->value(id, storage::Claim::Elsewhere);
+        if (claim == storage::Claim::Elsewhere) {
+            claimedElsewhere_.insert(id, nowMs);
+            continue;
+        }
+        if (claim == storage::Claim::Gone) {
+            CloseRemindersOf(key);
+            forget(key);
+            continue;
+        }
+        claimedElsewhere_.remove(id);
+        DueEntry* entry = model_.find(key);
+        if (entry == nullptr) {
+            writes.notRun.append(id);
+            continue;
+        }
+        if (entry->state == ReminderState::Pending) entry->state = ReminderState::Handled;
+        const DueReminder reminder = entry->reminder;
+        const RunOutcome outcome = TaskRun(key);
+        if (outcome == RunOutcome::Done) {
+            removeDone(key);
+            playSound(reminder, false);
+        } else if (outcome != RunOutcome::Failed) {
+            writes.notRun.append(id);  // a failure holds its row again with its text
+        }
+    }
+}
+
+void ReminderHandler::writeDone(SliceWrites writes) {
+    forgetWhatIsOwedToAnotherFile();
+    // An owed reminder writes nothing into the file: what the user did goes with its fact, the
+    // facts of a slice in one write of their store.
+    QList<scheduler::OccurrenceKey> rows;
+    {
+        const storage::OwedFacts::WritesTogether oneWrite(&storage::owedFacts());
+        for (const scheduler::OccurrenceKey& key : writes.done) {
+            if (!key.isOwed()) {
+                rows.append(key);
+                continue;
+            }
+            deleteDueRow(key);
+            forget(key);
+        }
+    }
+    if (rows.isEmpty() && writes.failures.isEmpty() && writes.notRun.isEmpty()) return;
+    // A file that cannot be written is not tried: what it refuses is owed at once.
+    const bool written = storage::databaseWritableNow() && storage::availability().attempt([&] {
+        dao::TransactionGuard transaction(gWorkspace);
+        scheduler::Acknowledgements acknowledged(gDatabase);
+        for (const scheduler::OccurrenceKey& key : rows) acknowledged.add(*key.rowId());
+        for (auto failure = writes.failures.cbegin(); failure != writes.failures.cend(); ++failure) {
+            AddErrorMessage(failure.key(), failure.value());
+            session::databaseSession().runFailed(failure.key());
+        }
+        for (const qint32 id : writes.notRun) session::databaseSession().runFailed(id);
+        transaction.commit();
+        acknowledged.forgetPasswords();
+    });
+    if (!written) {
+        for (const scheduler::OccurrenceKey& key : rows) removalsOwed_.insert(key);
+        failuresOwed_.insert(writes.failures);
+        return;
+    }
+    for (const scheduler::OccurrenceKey& key : rows) {
+        mail_.written(keyOf(*key.rowId()));
+        forget(key);
+    }
 }
 
 void ReminderHandler::forget(const scheduler::OccurrenceKey& key) {
@@ -160,24 +256,25 @@ void ReminderHandler::writeWhatIsOwed() {
     if ((removalsOwed_.isEmpty() && failuresOwed_.isEmpty()) || !storage::availability().mayTryAt(vb::Now()) ||
         !storage::databaseWritableNow())
         return;
-    for (const scheduler::OccurrenceKey& key : QList<scheduler::OccurrenceKey>(removalsOwed_.begin(), removalsOwed_.end())) {
-        if (!storage::availability().attempt([&] { deleteDueRow(key); })) return;
-        forget(key);
-    }
-    for (const qint32 id : failuresOwed_.keys()) {
-        if (!storage::availability().attempt([&] { AddErrorMessage(id, failuresOwed_.value(id)); })) return;
-        failuresOwed_.remove(id);
-    }
+    // All in one transaction, however many a busy spell left: what the file refuses stays owed.
+    SliceWrites owed;
+    owed.done = QList<scheduler::OccurrenceKey>(removalsOwed_.begin(), removalsOwed_.end());
+    owed.failures = std::exchange(failuresOwed_, {});
+    removalsOwed_.clear();
+    writeDone(std::move(owed));
+}
+
+bool ReminderHandler::claimedElsewhereLately(qint32 id, qint64 nowMs) const {
+    // A claim of another copy is looked at again after a minute, not at every pass.
+    constexpr qint64 kLookAgainMs = 60 * 1000;
+    const auto seen = claimedElsewhere_.constFind(id);
+    return seen != claimedElsewhere_.constEnd() && nowMs >= *seen && nowMs - *seen < kLookAgainMs;
 }
 
 bool ReminderHandler::claimedHere(qint32 id) {
     const scheduler::OccurrenceKey key = scheduler::OccurrenceKey::row(id);
-    // A claim of another copy is looked at again after a minute, not at every pass.
-    constexpr qint64 kLookAgainMs = 60 * 1000;
     const qint64 nowMs = vb::clock().monotonicMs();
-    if (const auto seen = claimedElsewhere_.constFind(id);
-        seen != claimedElsewhere_.constEnd() && nowMs >= *seen && nowMs - *seen < kLookAgainMs)
-        return false;
+    if (claimedElsewhereLately(id, nowMs)) return false;
     const std::optional<storage::Claim> claim = session::databaseSession().claim(id);
     if (!claim) return false;  // a later pass claims it
     if (claim == storage::Claim::Elsewhere) {

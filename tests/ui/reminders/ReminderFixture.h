@@ -19,7 +19,9 @@
 #include "runtime/dao/Recordset.h"
 #include "texts/InterfaceTexts.h"
 
+#include <chrono>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -72,6 +74,9 @@ protected:
         gReadOnly = false;
         gReminderWindowTop = gReminderWindowLeft = 0;
         gCurrentReminderID.reset();
+        // A pass in one slice, however loaded the machine: the cases look at what a whole pass
+        // did (the slices have cases of their own).
+        handler->setSlices(std::chrono::hours(1), std::numeric_limits<qsizetype>::max());
     }
 
     /// Adds a TasksShow row (TaskID 1, Type 5, a message reading "Reminder", no sound, fired at

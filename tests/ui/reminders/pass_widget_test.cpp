@@ -6,6 +6,7 @@
 #include "runtime/os/ProcessIdentity.h"
 #include "storage/DueClaims.h"
 
+#include "tests/support/OtherConnection.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
@@ -321,7 +322,8 @@ TEST_F(MailPass, ASendWhoseRecordingFailsIsSentOnceAndRecordedLater) {
 
 // Another program held the file when a reminder's row was to go after its sound or action:
 // the sound played again at every pass and the program ran again after a refill. The effect
-// comes once; only the removal waits, and it goes through once the file is free.
+// comes once; only the removal waits, and it goes through once the file is free. A program
+// waits for the file: it starts only once its row is marked carried out.
 TEST_F(ActionPass, AFileHeldAtTheRemovalNeverRepeatsTheSoundOrTheProgram) {
     const QString program = file(QStringLiteral("tool.sh"), "#!/bin/sh\n", true);
     start();
@@ -339,17 +341,66 @@ TEST_F(ActionPass, AFileHeldAtTheRemovalNeverRepeatsTheSoundOrTheProgram) {
         }
         gForm1->FillAll2();  // a refill makes every reminder pending again
         EXPECT_TRUE(dueInDatabase(ring) && dueInDatabase(run)) << "the rows wait for the lock";
+        EXPECT_TRUE(launcher->runs.isEmpty()) << "the program waits until its row can be marked";
     }
-    EXPECT_EQ(soundsPlayed().size(), 2) << "each sound once";
-    EXPECT_EQ(launcher->runs.size(), 1) << "the program once";
+    EXPECT_EQ(soundsPlayed().size(), 1) << "the sound once";
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
     clock.advanceSeconds(5);
     handler->UpdatePopups();
     EXPECT_FALSE(dueInDatabase(ring));
     EXPECT_FALSE(dueInDatabase(run));
     EXPECT_FALSE(dueInList(ring) || dueInList(run));
+    EXPECT_EQ(soundsPlayed().size(), 2) << "the program's sound comes with it";
+    EXPECT_EQ(launcher->runs.size(), 1) << "the program once";
+    clock.advanceSeconds(5);
+    handler->UpdatePopups();
     EXPECT_EQ(soundsPlayed().size(), 2);
     EXPECT_EQ(launcher->runs.size(), 1);
+}
+
+// Many programs due at once (what a spell of a file that could not be written leaves) run a
+// slice at a time, the pass going on at the next turns of the event loop: each starts only once
+// its row is marked carried out in a commit, so that an end at any moment never runs it again,
+// and each runs once.
+TEST_F(ActionPass, ManyProgramsRunASliceAtATimeEachMarkedCarriedOutBeforeItStarts) {
+    /// Notes, as each program starts, how the file names its row's claim then.
+    class MarkWatchingLauncher : public testsupport::FakeLauncher {
+    public:
+        std::function<QString(const QString&)> claimOf;
+        QStringList claimsAtStart;
+        os::LaunchResult run(const QString& program, const QStringList& arguments) override {
+            claimsAtStart << claimOf(program);
+            return FakeLauncher::run(program, arguments);
+        }
+    };
+    auto watching = std::make_shared<MarkWatchingLauncher>();
+    os::ScopedService<os::Launcher, &os::Services::setLauncher> watchingInstalled{watching};
+    constexpr int kPrograms = 40;
+    constexpr int kPerSlice = 16;
+    QHash<QString, qint32> rowOf;
+    for (int n = 0; n < kPrograms; ++n) {
+        const QString program = file(QStringLiteral("tool-%1.sh").arg(n), "#!/bin/sh\n", true);
+        rowOf.insert(program, addDue(open(program, true, true)));
+    }
+    testsupport::OtherConnection file(db.path());
+    watching->claimOf = [&](const QString& program) {
+        const QStringList holder =
+            file.texts(QStringLiteral("SELECT Holder FROM DueClaims WHERE ID = %1").arg(rowOf.value(program)).toUtf8().constData());
+        return holder.value(0);
+    };
+    handler->setSlices(std::chrono::hours(1), kPerSlice);
+    start();
+    EXPECT_EQ(watching->runs.size(), kPerSlice) << "the first slice";
+    EXPECT_TRUE(handler->passUnderWay());
+    for (int turn = 0; turn < kPrograms && handler->passUnderWay(); ++turn) QCoreApplication::processEvents();
+    EXPECT_FALSE(handler->passUnderWay()) << "the next turns of the event loop went on with it";
+    ASSERT_EQ(watching->runs.size(), kPrograms);
+    QSet<QString> started;
+    for (const testsupport::FakeLauncher::Run& run : watching->runs) started.insert(run.program);
+    EXPECT_EQ(started.size(), kPrograms) << "each once";
+    EXPECT_EQ(watching->claimsAtStart, QStringList(kPrograms, storage::kCarriedOutHolder));
+    EXPECT_EQ(file.texts("SELECT COUNT(*) FROM TasksShow"), QStringList{"0"});
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
 }
 
 // Run on a popup that asks first, while another program holds the file: the program ran and
