@@ -229,12 +229,20 @@ void BM_HistoryFindNext(benchmark::State& state) {
 BENCHMARK(BM_HistoryFindNext)->ArgsProduct({{1000000}, {0, 1}})->Unit(benchmark::kMillisecond)
     ->Iterations(benchsupport::iterations(3));
 
+/// A whole pass over the due reminders: its slices one after the other, as the turns of the
+/// event loop run them (each turn's wait is the window's; their sum is what a pass costs).
+void wholePass() {
+    reminders::ReminderHandler& handler = *reminders::ReminderHandler::installed();
+    handler.UpdatePopups();
+    while (handler.passUnderWay()) handler.goOn();
+}
+
 /// The due list of `rows` open reminders, filled, with its first pass run.
 void fillDueList(ListsFixture& fixture, int rows) {
     fixture.holdRows(QStringLiteral("TasksShow"), rows);
     mainwindow::reminderHandling().CloseAllReminders();
     fixture.window().UpdateTasksShowAndLogList(false);
-    mainwindow::reminderHandling().UpdatePopups();
+    wholePass();
 }
 
 /// Owed occurrences of the tasks, one a minute back from the day before, in place of due rows.
@@ -258,7 +266,7 @@ void BM_ReminderPass(benchmark::State& state) {
     const registry::Scoped<storage::OwedFacts> factsOfItsOwn{std::make_shared<storage::OwedFacts>()};
     if (owed) oweReminders(rows);
     fillDueList(fixture, owed ? 0 : rows);
-    for (auto _ : state) mainwindow::reminderHandling().UpdatePopups();
+    for (auto _ : state) wholePass();
     if (benchsupport::ErrorReportWritten()) state.SkipWithError("the pass wrote an error report");
     state.counters["due"] = fixture.window().repTasksShow->rowCount();
     state.SetComplexityN(state.range(0));
@@ -272,12 +280,12 @@ void BM_MinutePass(benchmark::State& state) {
     // The first look a minute on claims every row it lists (once per row, as the first pass
     // after a start does): measured are the minutes after it.
     clock.advanceSeconds(60);
-    mainwindow::reminderHandling().UpdatePopups();
+    wholePass();
     for (auto _ : state) {
         state.PauseTiming();
         clock.advanceSeconds(60);
         state.ResumeTiming();
-        mainwindow::reminderHandling().UpdatePopups();
+        wholePass();
     }
     if (benchsupport::ErrorReportWritten()) state.SkipWithError("the pass wrote an error report");
     state.counters["due"] = fixture.window().repTasksShow->rowCount();

@@ -5,6 +5,7 @@
 #include "runtime/dao/TransactionGuard.h"
 #include "storage/TaskQueries.h"
 
+#include <optional>
 #include <utility>
 
 namespace storage {
@@ -50,12 +51,18 @@ QList<Held> dueRowsNotHeldBy(const dao::Database& database, const QString& self)
                     {vb::Variant(self)});
 }
 
-/// Whether `self` holds a due row.
+/// Whether `self` holds a due row, or has started its action.
 bool holdsDueRow(const dao::Database& database, const QString& self) {
     return schema::anyRow(database,
                           QStringLiteral("SELECT c.ID FROM DueClaims c JOIN TasksShow s ON s.ID = c.ID "
-                                         "WHERE c.Holder = ? LIMIT 1"),
-                          {vb::Variant(self)});
+                                         "WHERE c.Holder IN (?, ?) LIMIT 1"),
+                          {vb::Variant(self), vb::Variant(StartedBy(self))});
+}
+
+/// The copy that started the action of a row held as `holder`; nothing for a claim.
+std::optional<QString> starterOf(const QString& holder) {
+    if (!holder.startsWith(StartedBy(QString()))) return std::nullopt;
+    return holder.mid(StartedBy(QString()).size());
 }
 
 void hold(const dao::Database& database, qint32 id, const QString& holder, vb::VbDate nowUtc) {
@@ -115,6 +122,8 @@ qint64 unchangedForMs(QHash<Key, WatchedSince>& watched, const Key& key, const Q
 
 }  // namespace
 
+QString StartedBy(const QString& holder) { return QStringLiteral("started by ") + holder; }
+
 bool HasDueClaims(const dao::Database& database) {
     return database.TableDefs().Contains(kTable) && database.TableDefs().Contains(kWatchersTable);
 }
@@ -167,6 +176,13 @@ Claim DueClaimKeeper::mayClaim(const dao::Database& database, qint32 id, qint64 
     // What this copy read of the row may be older than another copy's removal of it.
     if (!schema::anyRow(database, QStringLiteral("SELECT ID FROM TasksShow WHERE ID = ?"), {vb::Variant(id)}))
         return Claim::Gone;
+    // An action started is never started again: a copy that runs (this one too) removes its row
+    // or holds it again; one that is gone carried it out.
+    if (const std::optional<QString> starter = starterOf(held.holder)) {
+        if (*starter == holder_ || !leftBehindAsWatched(id, *starter, held.claimed, nowMs)) return Claim::Elsewhere;
+        removeCameBack(database, id);
+        return Claim::Gone;
+    }
     if (!held.holder.isEmpty() && held.holder != holder_ && !leftBehindAsWatched(id, held.holder, held.claimed, nowMs))
         return Claim::Elsewhere;
     return Claim::Ours;
@@ -184,7 +200,7 @@ QHash<qint32, Claim> DueClaimKeeper::startRuns(const dao::Workspace& workspace, 
         const Claim claimed = mayClaim(database, id, nowMs);
         // Marked before its action starts: nothing that happens to this copy from the commit on
         // makes it run again.
-        if (claimed == Claim::Ours) hold(database, id, kCarriedOutHolder, nowUtc);
+        if (claimed == Claim::Ours) hold(database, id, StartedBy(holder_), nowUtc);
         claims.insert(id, claimed);
     }
     start.commit();
@@ -194,7 +210,7 @@ QHash<qint32, Claim> DueClaimKeeper::startRuns(const dao::Workspace& workspace, 
 void DueClaimKeeper::heldAgain(const dao::Database& database, qint32 id, vb::VbDate nowUtc) const {
     if (!HasDueClaims(database)) return;
     database.Execute(QStringLiteral("UPDATE DueClaims SET Holder = ?, Claimed = ? WHERE ID = ? AND Holder = ?"),
-                     {vb::Variant(holder_), vb::Variant(nowUtc), vb::Variant(id), vb::Variant(kCarriedOutHolder)});
+                     {vb::Variant(holder_), vb::Variant(nowUtc), vb::Variant(id), vb::Variant(StartedBy(holder_))});
 }
 
 bool DueClaimKeeper::upkeepDue(const QList<qint32>& listed, qint64 nowMs) const {
@@ -250,10 +266,20 @@ ClaimsKept DueClaimKeeper::keepUp(const dao::Workspace& workspace, const dao::Da
             if (unchangedForMs(seen_, held.id, {}, {}, nowMs) >= kUnclaimedTakenAfterMs) takeOver(held.id);
             else stillSeen.insert(held.id, seen_.value(held.id));
         } else {
-            const os::ProcessState state = stateOf(held.holder);
+            // A row whose action was started is watched as its starter's claim, and removed as
+            // carried out once that copy is gone.
+            const std::optional<QString> starter = starterOf(held.holder);
+            const QString& holder = starter ? *starter : held.holder;
+            if (holder == holder_) continue;  // this copy's own run: it removes the row, or holds it again
+            const os::ProcessState state = stateOf(holder);
             const bool unknown = state == os::ProcessState::Unknown;
             if (leftBehindIn(state, unknown ? unchangedForMs(seen_, held.id, held.holder, held.claimed, nowMs) : 0)) {
-                takeOver(held.id);
+                if (starter) {
+                    removeCameBack(database, held.id);
+                    kept.cameBack.append(held.id);
+                } else {
+                    takeOver(held.id);
+                }
             } else if (unknown) {
                 watching = true;
                 stillSeen.insert(held.id, seen_.value(held.id));
@@ -363,8 +389,8 @@ bool DueClaimKeeper::keptLately(qint64 nowMs) const {
 }
 
 void DueClaimKeeper::renewMine(const dao::Database& database, vb::VbDate nowUtc) {
-    database.Execute(QStringLiteral("UPDATE DueClaims SET Claimed = ? WHERE Holder = ?"),
-                     {vb::Variant(nowUtc), vb::Variant(holder_)});
+    database.Execute(QStringLiteral("UPDATE DueClaims SET Claimed = ? WHERE Holder IN (?, ?)"),
+                     {vb::Variant(nowUtc), vb::Variant(holder_), vb::Variant(StartedBy(holder_))});
 }
 
 }  // namespace storage

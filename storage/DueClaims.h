@@ -33,12 +33,13 @@
 // recorded before it claimed) is taken over once it has stayed so for a minute. Two copies that
 // both run never both carry out an action.
 //
-// An action that runs without the user (a program, a file opened) is marked as carried out in a
-// committed transaction before it starts (startRuns), and its row goes after it: a copy killed
-// at any moment in between (a log-off that did not wait) leaves a row that every copy removes as
-// carried out, never one that runs again. A run that fails holds its row again (heldAgain), and
-// its failure shows. An e-mail is not marked before it is handed over: a send cut short by an
-// end is sent again rather than lost.
+// An action that runs without the user (a program, a file opened) is marked as started by this
+// copy in a committed transaction before it starts (startRuns), and its row goes after it: a
+// copy killed at any moment in between (a log-off that did not wait) leaves a row that every
+// copy, itself started anew among them, removes as carried out once it finds the copy that
+// started it gone, never one that runs again. While that copy runs, the row is its own to remove,
+// or to hold again where the run failed (heldAgain) and its failure shows. An e-mail is not
+// marked before it is handed over: a send cut short by an end is sent again rather than lost.
 //
 // A row removed after it was carried out leaves its claim behind, marked so: a row that comes
 // back into the file (a copy of the file put back, a sync tool) is removed again instead of
@@ -74,6 +75,8 @@ inline constexpr qint64 kListedLookMs = 2000;
 inline constexpr qint64 kCarriedOutKeptSeconds = 30LL * 24 * 60 * 60;
 /// The holder of a row that was carried out and removed.
 inline const QString kCarriedOutHolder = QStringLiteral("carried out");
+/// The holder of a row whose action the copy `holder` started.
+QString StartedBy(const QString& holder);
 
 /// Whether `database` has the claims' tables (the upgrade steps of a writable connection make
 /// them).
@@ -124,9 +127,10 @@ public:
     Claim claim(const dao::Workspace& workspace, const dao::Database& database, qint32 id, vb::VbDate nowUtc,
                 qint64 nowMs);
 
-    /// Claims the due reminders `ids` for the actions about to run and marks them carried out,
-    /// all in one transaction of `workspace`, committed before any of them runs: what came of
-    /// each, as claim() tells it. Raises the database's errors (a busy file: the actions wait).
+    /// Claims the due reminders `ids` for the actions about to run and marks them started by
+    /// this copy, all in one transaction of `workspace`, committed before any of them runs: what
+    /// came of each, as claim() tells it. Raises the database's errors (a busy file: the actions
+    /// wait).
     QHash<qint32, Claim> startRuns(const dao::Workspace& workspace, const dao::Database& database,
                                    const QList<qint32>& ids, vb::VbDate nowUtc, qint64 nowMs);
     /// The run of row `id` that startRuns marked failed: this copy holds it again, in the
@@ -164,7 +168,8 @@ public:
 
 private:
     /// Whether this copy may claim row `id` now (Ours), or the row is gone (a row that came
-    /// back after it was carried out is removed again here), or another copy holds it.
+    /// back after it was carried out, or whose action a copy now gone started, is removed here),
+    /// or a copy that runs holds it or has started its action.
     Claim mayClaim(const dao::Database& database, qint32 id, qint64 nowMs) const;
     /// The rows of `listed` that the file holds no longer, in one read.
     static QList<qint32> notOpen(const dao::Database& database, const QList<qint32>& listed);

@@ -329,35 +329,40 @@ TEST_F(Claims, ARowThatComesBackAfterItWasCarriedOutIsRemovedNotCarriedOut) {
     EXPECT_EQ(marks(), 0) << "old marks go once the file is written anyway, as a row comes due";
 }
 
-// Actions about to run are claimed and marked carried out in one commit before the first
-// starts: a copy killed after it (the rows still there) leaves rows that any copy, itself started
-// anew among them, removes as carried out instead of running them. Rows another copy that runs
-// holds, rows gone and rows that came back are not marked; a run that failed holds its row again.
-TEST_F(Claims, ActionsAreMarkedCarriedOutBeforeTheyRunSoThatAKillNeverRunsThemAgain) {
-    const qint32 ours = addDue();
-    const qint32 also = addDue();
+// Actions about to run are claimed and marked started in one commit before the first starts.
+// While the copy that started them runs, the rows are its own (to remove, or to hold again where
+// a run failed): no copy, itself included, starts them again. Once it is gone (killed before it
+// removed them), any copy, itself started anew among them, removes them as carried out instead
+// of running them. Rows another copy holds and rows gone are not marked.
+TEST_F(Claims, ActionsAreMarkedStartedBeforeTheyRunSoThatAKillNeverRunsThemAgain) {
+    const qint32 ran = addDue();
+    const qint32 failed = addDue();
     const qint32 held = addDue();
     const qint32 gone = addDue();
-    const qint32 failed = addDue();
     ASSERT_EQ(elsewhere.claim(workspace, db, held, utc(9, 0), 0), Claim::Ours);
     db.Execute(QStringLiteral("DELETE FROM TasksShow WHERE ID = ?"), {vb::Variant(gone)});
-    const QHash<qint32, Claim> claims = here.startRuns(workspace, db, {ours, also, held, gone, failed}, utc(9, 1), 0);
-    EXPECT_EQ(claims, (QHash<qint32, Claim>{{ours, Claim::Ours}, {also, Claim::Ours}, {held, Claim::Elsewhere},
-                                            {gone, Claim::Gone}, {failed, Claim::Ours}}));
+    EXPECT_EQ(here.startRuns(workspace, db, {ran, failed, held, gone}, utc(9, 1), 0),
+              (QHash<qint32, Claim>{{ran, Claim::Ours}, {failed, Claim::Ours}, {held, Claim::Elsewhere},
+                                    {gone, Claim::Gone}}));
     here.heldAgain(db, failed, utc(9, 1));
-    EXPECT_EQ(here.startRuns(workspace, db, {ours}, utc(9, 1), 0), (QHash<qint32, Claim>{{ours, Claim::Gone}}))
-        << "a row marked already is gone, never run twice";
-    EXPECT_FALSE(due(ours));
+    for (storage::DueClaimKeeper* copy : {&here, &elsewhere})
+        EXPECT_EQ(copy->startRuns(workspace, db, {ran}, utc(9, 1), 0), (QHash<qint32, Claim>{{ran, Claim::Elsewhere}}))
+            << "started already: never again while the copy that started it runs";
+    EXPECT_EQ(elsewhere.keepUp(workspace, db, {}, utc(9, 1), 0).cameBack, QList<qint32>{});
+    EXPECT_TRUE(due(ran)) << "its starter removes it";
 
-    // This copy is killed with `also` marked and not removed; it starts anew as another process.
+    // This copy is killed before it removed `ran`, and starts anew: a copy it cannot see, as far
+    // as the one started anew can tell, is gone once its lease ran out unrenewed.
     storage::DueClaimKeeper again{QStringLiteral("m1|b1|pid:[1]|2|2")};
-    const storage::ClaimsKept kept = again.keepUp(workspace, db, {also, held, failed}, utc(9, 2), 0);
-    EXPECT_EQ(kept.cameBack, QList<qint32>{also}) << "removed as carried out";
-    EXPECT_FALSE(due(also));
-    EXPECT_TRUE(due(held));
-    EXPECT_TRUE(due(failed)) << "a run that failed stays open, its holder's";
-    EXPECT_EQ(elsewhere.startRuns(workspace, db, {failed}, utc(9, 2), 0), (QHash<qint32, Claim>{{failed, Claim::Elsewhere}}))
-        << "held again by the copy whose run failed";
+    QList<qint32> cameBack;
+    for (qint64 ms = 0; ms <= storage::kClaimLeaseMs; ms += storage::kClaimRenewalMs)
+        cameBack += again.keepUp(workspace, db, {ran, held, failed}, utc(9, 2), ms).cameBack;
+    EXPECT_EQ(cameBack, QList<qint32>{ran}) << "removed as carried out, once";
+    EXPECT_FALSE(due(ran));
+    EXPECT_TRUE(due(failed)) << "a run that failed stays open, held again";
+    EXPECT_EQ(again.startRuns(workspace, db, {failed}, utc(9, 8), storage::kClaimLeaseMs),
+              (QHash<qint32, Claim>{{failed, Claim::Ours}}))
+        << "held again, it is an ordinary claim: taken over once its holder is gone";
 }
 
 }  // namespace

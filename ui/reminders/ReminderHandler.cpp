@@ -22,6 +22,7 @@
 
 #include <QScopeGuard>
 #include <QTimer>
+#include <exception>
 #include <limits>
 
 namespace reminders {
@@ -100,6 +101,9 @@ bool ReminderHandler::walk(core::WorkSlice& slice) {
     slice_ = &writes;
     const auto over = qScopeGuard([this] { slice_ = nullptr; });
     const auto windowThere = [] { return gForm1 != nullptr && gForm1->isLoaded(); };
+    // An error goes on once what the slice carried out before it is written: the rows of the
+    // reminders done, the failures, and the actions marked that did not start.
+    std::exception_ptr error;
     try {
         while (passAt_ < passKeys_.size() && windowThere() && slice.takesMore() && writes.runs.size() < runsPerSlice_) {
             slice.took();
@@ -108,13 +112,15 @@ bool ReminderHandler::walk(core::WorkSlice& slice) {
             handle(key);
         }
     } catch (...) {
-        // What the slice carried out before the error is written all the same.
-        carryOutRuns(writes);
-        writeDone(std::move(writes));
-        throw;
+        error = std::current_exception();
     }
-    carryOutRuns(writes);
+    try {
+        carryOutRuns(writes);
+    } catch (...) {
+        if (!error) error = std::current_exception();
+    }
     writeDone(std::move(writes));
+    if (error) std::rethrow_exception(error);
     return passAt_ >= passKeys_.size() || !windowThere();
 }
 

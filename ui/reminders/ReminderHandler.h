@@ -19,8 +19,8 @@
 // in slices bounded by time (core/WorkSlice.h), with a turn of the event loop between two, so
 // that thousands of reminders due at once (what a spell of a file that could not be written
 // leaves) never hold the window or a request to end. What a slice writes, it writes together at
-// its end: the actions it carries out are marked carried out in one commit before any of them
-// runs (storage::DueClaimKeeper::startRuns), and the rows of the reminders done go in one
+// its end: the actions it carries out are marked started in one commit before any of them runs
+// (storage::DueClaimKeeper::startRuns), and the rows of the reminders done go in one
 // transaction. A
 // reminder is read from the database when the pass first acts on it; a message waiting for a
 // popup's place is read once a place is free, so a pass over many open reminders costs what
@@ -133,7 +133,7 @@ public:
 private:
     /// What one slice of the pass writes together at its end.
     struct SliceWrites {
-        /// Actions to carry out, marked carried out in one commit before any of them runs.
+        /// Actions to carry out, marked started in one commit before any of them runs.
         QList<scheduler::OccurrenceKey> runs;
         /// Reminders whose sound or action was carried out: their rows go.
         QList<scheduler::OccurrenceKey> done;
@@ -209,6 +209,9 @@ private:
     /// `owedFor_` (its number and the file's identity).
     QSet<scheduler::OccurrenceKey> removalsOwed_;
     QHash<qint32, QString> failuresOwed_;
+    /// Rows marked for an action that did not start, to be held again (their failures' rows are
+    /// held again with their texts).
+    QSet<qint32> holdsOwed_;
     storage::ConnectedDatabase owedFor_;
     /// Reminders whose action another copy of the program claimed, with the steady time of
     /// the look.

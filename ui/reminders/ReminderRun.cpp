@@ -144,8 +144,8 @@ void ReminderHandler::carryOutRuns(SliceWrites& writes) {
     const QList<scheduler::OccurrenceKey> runs = std::exchange(writes.runs, {});
     QList<qint32> ids;
     for (const scheduler::OccurrenceKey& key : runs) ids.append(*key.rowId());
-    // Marked carried out and committed before the first of them starts: an end at any moment
-    // from here on never runs one of them again.
+    // Marked started and committed before the first of them starts: an end at any moment from
+    // here on never runs one of them again.
     const std::optional<QHash<qint32, storage::Claim>> claims = session::databaseSession().startRuns(ids);
     if (!claims) return;  // the file is busy: a later pass runs them
     const qint64 nowMs = vb::clock().monotonicMs();
@@ -204,7 +204,14 @@ void ReminderHandler::writeDone(SliceWrites writes) {
         }
     }
     if (rows.isEmpty() && writes.failures.isEmpty() && writes.notRun.isEmpty()) return;
-    // A file that cannot be written is not tried: what it refuses is owed at once.
+    // What the file refuses is owed to a later pass, and so is all of it when an error goes on.
+    const auto owe = [&] {
+        for (const scheduler::OccurrenceKey& key : rows) removalsOwed_.insert(key);
+        failuresOwed_.insert(writes.failures);
+        for (const qint32 id : writes.notRun) holdsOwed_.insert(id);
+    };
+    auto owedOnError = qScopeGuard(owe);
+    // A file that cannot be written is not tried.
     const bool written = storage::databaseWritableNow() && storage::availability().attempt([&] {
         dao::TransactionGuard transaction(gWorkspace);
         scheduler::Acknowledgements acknowledged(gDatabase);
@@ -217,11 +224,8 @@ void ReminderHandler::writeDone(SliceWrites writes) {
         transaction.commit();
         acknowledged.forgetPasswords();
     });
-    if (!written) {
-        for (const scheduler::OccurrenceKey& key : rows) removalsOwed_.insert(key);
-        failuresOwed_.insert(writes.failures);
-        return;
-    }
+    if (!written) return;
+    owedOnError.dismiss();
     for (const scheduler::OccurrenceKey& key : rows) {
         mail_.written(keyOf(*key.rowId()));
         forget(key);
@@ -246,6 +250,7 @@ void ReminderHandler::forgetWhatIsOwedToAnotherFile() {
     }
     removalsOwed_.clear();
     failuresOwed_.clear();
+    holdsOwed_.clear();
     claimedElsewhere_.clear();
     session::databaseSession().forgetClaims();
     owedFor_ = now;
@@ -253,14 +258,17 @@ void ReminderHandler::forgetWhatIsOwedToAnotherFile() {
 
 void ReminderHandler::writeWhatIsOwed() {
     forgetWhatIsOwedToAnotherFile();
-    if ((removalsOwed_.isEmpty() && failuresOwed_.isEmpty()) || !storage::availability().mayTryAt(vb::Now()) ||
-        !storage::databaseWritableNow())
+    if ((removalsOwed_.isEmpty() && failuresOwed_.isEmpty() && holdsOwed_.isEmpty()) ||
+        !storage::availability().mayTryAt(vb::Now()) || !storage::databaseWritableNow())
         return;
-    // All in one transaction, however many a busy spell left: what the file refuses stays owed.
+    // All in one transaction, however many a busy spell left: what the file refuses (or an
+    // error leaves) is owed again.
     SliceWrites owed;
     owed.done = QList<scheduler::OccurrenceKey>(removalsOwed_.begin(), removalsOwed_.end());
     owed.failures = std::exchange(failuresOwed_, {});
+    owed.notRun = QList<qint32>(holdsOwed_.begin(), holdsOwed_.end());
     removalsOwed_.clear();
+    holdsOwed_.clear();
     writeDone(std::move(owed));
 }
 

@@ -358,11 +358,53 @@ TEST_F(ActionPass, AFileHeldAtTheRemovalNeverRepeatsTheSoundOrTheProgram) {
     EXPECT_EQ(launcher->runs.size(), 1);
 }
 
+// Another program takes the file as a program starts, before its row can go, and a second
+// program fails to start meanwhile (its file is missing). Neither is lost nor started again: a
+// refill while the file is held, and another copy of the program that looks at the claims once
+// it is free, leave both to this copy, which then removes the first and shows the failure.
+TEST_F(ActionPass, AFileTakenAsProgramsStartNeitherLosesNorRepeatsThem) {
+    class LockingLauncher : public testsupport::FakeLauncher {
+    public:
+        std::function<void()> atRun;
+        os::LaunchResult run(const QString& program, const QStringList& arguments) override {
+            if (atRun) std::exchange(atRun, nullptr)();
+            return FakeLauncher::run(program, arguments);
+        }
+    };
+    auto locking = std::make_shared<LockingLauncher>();
+    os::ScopedService<os::Launcher, &os::Services::setLauncher> lockingInstalled{locking};
+    const qint32 started = addDue(open(file(QStringLiteral("tool.sh"), "#!/bin/sh\n", true), true, true));
+    const qint32 missing = addDue(open(files.file(QStringLiteral("gone.sh")), true, true));
+    std::optional<WriteLockOfAnotherProgram> locked;
+    locking->atRun = [&] { locked.emplace(db.path()); };
+    start();
+    ASSERT_TRUE(locked.has_value()) << "the program started";
+    gForm1->FillAll2();  // every reminder pending again, the failure's text not written yet
+    clock.advanceSeconds(5);
+    handler->UpdatePopups();
+    EXPECT_EQ(locking->runs.size(), 1);
+    EXPECT_TRUE(dueInDatabase(started) && dueInDatabase(missing)) << "the rows wait for the lock";
+    locked.reset();
+    storage::DueClaimKeeper otherCopy{QStringLiteral("another-machine|b9|pid:[9]|9|9")};
+    const storage::ClaimsKept kept = otherCopy.keepUp(db.workspace(), db.database(), {started, missing}, kStart,
+                                                      storage::kClaimLeaseMs);
+    EXPECT_TRUE(kept.cameBack.isEmpty() && kept.takenOver.isEmpty()) << "the copy that started them runs";
+    clock.advanceSeconds(5);
+    handler->UpdatePopups();
+    EXPECT_FALSE(dueInDatabase(started)) << "removed once the file is free";
+    EXPECT_EQ(locking->runs.size(), 1) << "and never started again";
+    ASSERT_TRUE(dueInDatabase(missing));
+    EXPECT_EQ(dueValue(missing, "ErrorMessage").toString(), QStringLiteral("The specified file was not found."));
+    handler->UpdatePopups();
+    EXPECT_GE(placeOf(missing), 0) << "its failure shows";
+    EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
+}
+
 // Many programs due at once (what a spell of a file that could not be written leaves) run a
 // slice at a time, the pass going on at the next turns of the event loop: each starts only once
-// its row is marked carried out in a commit, so that an end at any moment never runs it again,
-// and each runs once.
-TEST_F(ActionPass, ManyProgramsRunASliceAtATimeEachMarkedCarriedOutBeforeItStarts) {
+// its row is marked started in a commit, so that an end at any moment never runs it again, and
+// each runs once.
+TEST_F(ActionPass, ManyProgramsRunASliceAtATimeEachMarkedStartedBeforeItStarts) {
     /// Notes, as each program starts, how the file names its row's claim then.
     class MarkWatchingLauncher : public testsupport::FakeLauncher {
     public:
@@ -398,7 +440,7 @@ TEST_F(ActionPass, ManyProgramsRunASliceAtATimeEachMarkedCarriedOutBeforeItStart
     QSet<QString> started;
     for (const testsupport::FakeLauncher::Run& run : watching->runs) started.insert(run.program);
     EXPECT_EQ(started.size(), kPrograms) << "each once";
-    EXPECT_EQ(watching->claimsAtStart, QStringList(kPrograms, storage::kCarriedOutHolder));
+    EXPECT_EQ(watching->claimsAtStart, QStringList(kPrograms, storage::StartedBy(os::processIdentity())));
     EXPECT_EQ(file.texts("SELECT COUNT(*) FROM TasksShow"), QStringList{"0"});
     EXPECT_TRUE(reports->reports.isEmpty()) << qPrintable(reports->reports.join(QLatin1Char(10)));
 }
