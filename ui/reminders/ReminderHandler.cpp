@@ -64,8 +64,7 @@ void ReminderHandler::pass() {
     mPopup::Attach(*gForm1);
     connectMailService();
     writeWhatIsOwed();
-    // An answer kept in a later spell of a file that cannot be written is told again.
-    if (storage::databaseWritableNow()) answerKeptTold_ = false;
+    takeBackAnswersKept();
     keepClaims();
     popupPlacesTaken_ = false;
     const mainwindow::OccurrenceEntries& due = gForm1->dueEntries();

@@ -21,6 +21,7 @@
 #include "ui/main/mMainWindow.h"
 #include "ui/main/NoticeWindow.h"
 #include "ui/main/TaskEditorOpener.h"
+#include "ui/reminders/ReminderHandler.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
 
@@ -287,6 +288,43 @@ TEST_F(DatabaseTrouble, AnOlderLayoutReadOnlyAtStartIsUpgradedOnceItCanBeWritten
     EXPECT_EQ(lacking(file), "") << "the layout a start would have given it";
     EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
     EXPECT_TRUE(boxes->shown.isEmpty());
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// The user's answer to a reminder while the file cannot be written is kept, and the notice that
+// says so stands for as long as that is true: once the file can be written and the answer is
+// written into it, the notice is taken back, and no window stays titled that the file cannot be
+// written.
+TEST_F(DatabaseTrouble, TheNoticeThatAnAnswerIsKeptGoesOnceTheAnswerIsWritten) {
+    registry::Scoped<mainwindow::ReminderHandling> handling{std::make_shared<reminders::ReminderHandler>()};
+    withoutDesktopServices();
+    db.addTo(QStringLiteral("TasksShow"), occurrence(5, 1, at(9, 0), at(9, 0), at(9, 0)).note(QStringLiteral("due")));
+    testsupport::ReadOnlyFolder readOnly(QFileInfo(db.path()).absolutePath());
+    if (!readOnly.active()) GTEST_SKIP() << readOnly.why().toStdString();
+    ASSERT_TRUE(mLogin::LoginCnn(true));
+    Form1& window = load();
+    tickAt(at(10, 0, 21));
+    ASSERT_EQ(window.dueEntries().keys().size(), 1);
+    const auto answerKeptTold = [] {
+        const mainwindow::NoticeWindow* notices = mainwindow::NoticeWindow::shown();
+        if (notices == nullptr) return false;
+        for (const mainwindow::Notice& notice : notices->notices())
+            if (notice.text == lggOwedAnswerKept.arg(gDatabasePath)) return true;
+        return false;
+    };
+    mainwindow::reminderHandling().TaskShowOK(window.dueEntries().keys().at(0));
+    ASSERT_TRUE(answerKeptTold());
+    tickAt(at(10, 0, 30));
+    mainwindow::reminderHandling().UpdatePopups();
+    EXPECT_TRUE(answerKeptTold()) << "while the file cannot be written";
+    EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 1);
+
+    readOnly.release();
+    tickAt(at(10, 0, 40));
+    mainwindow::reminderHandling().UpdatePopups();
+    EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 0) << "the answer is written";
+    EXPECT_FALSE(answerKeptTold()) << "and its notice taken back";
+    EXPECT_EQ(mainwindow::NoticeWindow::shown(), nullptr) << "nothing stale stays";
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
