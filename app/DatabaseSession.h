@@ -179,6 +179,8 @@ private:
     bool connectFromTick();
     void letGoOfDatabaseFile();
     void takeReplacedFileIntoUse();
+    /// Tells what the database taken into use at the path is, where the one `before` it was another.
+    void tellOfDatabaseAtPath(const QString& before);
     void tellAvailability(const storage::AvailabilityNotice& notice);
 
     // OwedFactsHost (SessionOwedFacts.cpp)
@@ -220,6 +222,9 @@ private:
     /// The identity of the database whose file was let go: the file that comes back at the path
     /// is that database again, or another one (told as replaced).
     QString lostDatabaseIdentity_;
+    /// The identity of the database in use before the first file was renamed over it: the user's
+    /// own, whose return ends what was said of the others; empty while none was.
+    QString ownDatabaseIdentity_;
     bool watchingDatabaseFile_ = false;
     /// This copy's claims on the due rows and what it watched of the others'.
     storage::DueClaimKeeper claims_;

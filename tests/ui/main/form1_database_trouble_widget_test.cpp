@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "runtime/controls/ReportList.h"
+#include "runtime/dao/FileId.h"
 #include "runtime/controls/StatusBar.h"
 #include "runtime/vb/Settings.h"
 #include "storage/DatabaseFileWatch.h"
@@ -37,6 +38,7 @@
 #include <QTest>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace maintest {
 namespace {
@@ -173,6 +175,50 @@ TEST_F(DatabaseTrouble, ATaskDatabaseRenamedOverTheFileInUseIsTakenIntoUseAtTheN
         << "the copy's minute of 10:01 is recorded in it as well, once";
     EXPECT_TRUE(window.tmrCheck.isActive());
     EXPECT_TRUE(boxes->shown.isEmpty()) << "a tick never waits on a question";
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// A task database with an identity of its own renamed over the path is told as a different
+// database, not as a copy of the one in use; once the user's own file is renamed back, what was
+// said goes, from the status bar and from the notices.
+TEST_F(DatabaseTrouble, ADifferentDatabaseAtThePathIsToldAsOneUntilTheUsersOwnFileIsBack) {
+    withoutDesktopServices();
+    Form1& window = loadWatchingTheFile();
+    const QString own = documents.file(QStringLiteral("own.qlby"));
+    const QString theirs = documents.file(QStringLiteral("theirs.qlby"));
+    ASSERT_TRUE(QFile::copy(db.path(), theirs));
+    {
+        // Another database, whose identity was made for its own file.
+        const std::optional<dao::files::FileId> file = dao::files::fileIdAt(theirs);
+        ASSERT_TRUE(file.has_value());
+        OtherConnection other(theirs);
+        const QString record = QStringLiteral("UPDATE DatabaseIdentity SET Identity = 'theirs', Path = '%1', File = '%2:%3'")
+                                   .arg(theirs).arg(file->device).arg(file->inode);
+        ASSERT_TRUE(other.run(record.toUtf8().constData())) << other.error().toStdString();
+    }
+    const auto renameOver = [&](const QString& from) {
+        ASSERT_EQ(std::rename(QFile::encodeName(from).constData(), QFile::encodeName(db.path()).constData()), 0);
+    };
+    const auto noticesOfTheFile = [] {
+        QStringList texts;
+        if (const mainwindow::NoticeWindow* notices = mainwindow::NoticeWindow::shown())
+            for (const mainwindow::Notice& notice : notices->notices())
+                if (notice.key == storage::NoticeKey::databaseFile()) texts << notice.text;
+        return texts;
+    };
+    ASSERT_EQ(std::rename(QFile::encodeName(db.path()).constData(), QFile::encodeName(own).constData()), 0);
+    renameOver(theirs);
+    window.watchDatabaseFile();
+    ASSERT_FALSE(gNotConnected);
+    EXPECT_EQ(storage::connectedDatabase().identity, QStringLiteral("theirs")) << "it keeps its own identity";
+    EXPECT_EQ(notice(), lggStatusDatabaseDifferent);
+    EXPECT_EQ(noticesOfTheFile(), QStringList{lggDatabaseDifferent.arg(db.path())});
+
+    renameOver(own);
+    window.watchDatabaseFile();
+    ASSERT_FALSE(gNotConnected);
+    EXPECT_EQ(notice(), QString()) << "the user's own file is back";
+    EXPECT_EQ(noticesOfTheFile(), QStringList());
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
