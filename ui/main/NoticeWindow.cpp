@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -33,6 +34,35 @@ QPointer<NoticeWindow> gNoticeWindow;
 constexpr int kWidth = 440;
 
 QRect workArea() { return os::services().screens().primary().workArea; }
+
+/// A window the user works in while a notice comes, which must stay whole in view: the options
+/// window, whose buttons are at its foot, or a task editor.
+bool isWorkingWindow(const QObject& object) {
+    const QString name = object.objectName();
+    return object.isWidgetType() && static_cast<const QWidget&>(object).isWindow() &&
+           (name == QLatin1String("Form4") || name == QLatin1String("Form2"));
+}
+
+QList<QRect> workingWindows() {
+    QList<QRect> frames;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (isWorkingWindow(*window) && window->isVisible() && !window->isMinimized()) frames.append(frameOf(*window));
+    return frames;
+}
+
+/// Sees the options window or an editor come while the notice window is open.
+class WorkingWindowsWatch final : public QObject {
+public:
+    explicit WorkingWindowsWatch(QWidget& notices) : QObject(&notices) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && isWorkingWindow(*watched))
+            // Once the window has its place: it is placed as it shows.
+            QMetaObject::invokeMethod(this, [] { NoticeWindow::keepClear(); }, Qt::QueuedConnection);
+        return false;
+    }
+};
 
 /// Where the desktop popups stand now: they stand above every window, so a notice under them
 /// would be read only in part.
@@ -93,6 +123,7 @@ NoticeWindow::NoticeWindow()
     setFixedWidth(kWidth);
     connect(bnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(list_, &NoticeList::letGoAsked, this, &NoticeWindow::askLetGo);
+    new WorkingWindowsWatch(*this);
     controls::addDialogKeys(*this, *bnClose, *bnClose);
     setCaptions();
     mCommon::SetFormFont(this);
@@ -216,17 +247,20 @@ void NoticeWindow::placeOnScreen() {
 
 void NoticeWindow::standClear() {
     const QRect frame = frameOf(*this);
-    const QWidget* progress = UpgradeProgressWindow::shown();
-    const QRect progressFrame = progress != nullptr ? frameOf(*progress) : QRect();
-    QRect apart = frame;
-    // The popups go on filling their column as reminders come; the progress window must stay
-    // whole in view, so it decides where the two cannot both be kept clear of.
-    const QRect popups = popupColumn();
-    if (!popups.isEmpty()) {
-        const QRect besidePopups = placedApart(frame, popups, workArea());
-        if (!progressFrame.isValid() || !besidePopups.intersects(progressFrame)) apart = besidePopups;
+    const QRect work = workArea();
+    // The progress window and the windows the user works in stay in view as far as the screen
+    // allows; the popups go on filling their column as reminders come, and are kept clear of
+    // where there is room for both.
+    QList<QRect> whole = workingWindows();
+    if (const QWidget* progress = UpgradeProgressWindow::shown()) whole.append(frameOf(*progress));
+    QRect apart = placedApart(frame, whole, work);
+    if (const QRect popups = popupColumn(); !popups.isEmpty()) {
+        QList<QRect> all = whole;
+        all.append(popups);
+        const QRect clearOfAll = placedApart(apart, all, work);
+        if (std::none_of(all.cbegin(), all.cend(), [&](const QRect& other) { return clearOfAll.intersects(other); }))
+            apart = clearOfAll;
     }
-    if (progressFrame.isValid()) apart = placedApart(apart, progressFrame, workArea());
     if (apart != frame) move(apart.topLeft());
 }
 

@@ -33,8 +33,9 @@ public:
     static void takeBack(const storage::NoticeKey& key);
     /// The notice window while it is open; nullptr otherwise.
     static NoticeWindow* shown();
-    /// The notice window, where it is open, steps aside from the desktop popups and the
-    /// upgrade's progress window that were shown or moved since it took its place.
+    /// The notice window, where it is open, steps aside from the desktop popups, the upgrade's
+    /// progress window, the options window and the task editors that were shown or moved since
+    /// it took its place.
     static void keepClear();
 
     ~NoticeWindow() override;
@@ -63,8 +64,9 @@ private:
     /// As tall as the newest notice needs, and the older ones up to a part of the screen.
     void fitToNotices();
     void placeOnScreen();
-    /// Moved where it covers nothing of the upgrade's progress window, when that is shown, and,
-    /// where the screen has room for it, nothing of the desktop popups' column either.
+    /// Moved where it covers nothing of the upgrade's progress window, the options window and
+    /// the task editors, where they are shown, and, where the screen has room for it, nothing of
+    /// the desktop popups' column either.
     void standClear();
     void setCaptions();
     /// Asks whether to let go of the reminders the notice of `key` tells of, and does so on Yes.

@@ -6,14 +6,17 @@
 
 #include "ListsFixture.h"
 
+#include "ui/editor/Form2.h"
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowState.h"
 #include "ui/main/NoticeList.h"
 #include "ui/main/NoticeWindow.h"
 #include "ui/main/ProgramMessages.h"
+#include "ui/main/TaskEditorOpener.h"
 #include "ui/main/UpgradeProgressWindow.h"
 #include "ui/main/mMainWindow.h"
 #include "ui/reminders/ReminderHandler.h"
+#include "ui/options/Form4.h"
 #include "ui/reminders/mPopup.h"
 
 #include "runtime/controls/DesktopPopup.h"
@@ -34,6 +37,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 
 namespace maintest {
 namespace {
@@ -481,6 +485,66 @@ TEST_F(NoTray, ANoticeOfRemindersOwedToAGoneDatabaseLetsThemGoOnceTheUserConfirm
         EXPECT_EQ(notices->notices(), c.listed);
     }
     EXPECT_TRUE(boxes->shown.isEmpty());
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// The notice window steps aside from the options window and the task editor, whichever of them
+// shows first, so that their buttons (the options' OK at their foot, the editor's Save) stay
+// in view; on a screen too small to stand clear of them it covers as little as it can.
+TEST_F(NoTray, TheNoticeWindowStandsClearOfTheOptionsWindowAndTheEditor) {
+    withoutDesktopServices();
+    Form1& window = load();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    registry::Scoped<mainwindow::TaskEditorWindows> realEditors{std::make_shared<mainwindow::TaskEditorOpener>()};
+    const QRect work = os::services().screens().primary().workArea;
+    const struct {
+        const char* window;
+        std::function<QWidget*()> open;
+    } windows[] = {
+        {"options", [] {
+             auto* options = new Form4(gForm1);
+             options->Show();
+             return static_cast<QWidget*>(options);
+         }},
+        {"editor", [] {
+             mainwindow::taskEditorWindows().openTaskEditor(0, false, false);
+             return Form2::openEditors().isEmpty() ? nullptr : static_cast<QWidget*>(Form2::openEditors().first());
+         }},
+    };
+    for (const auto& w : windows) {
+        for (const bool theirsFirst : {true, false}) {
+            SCOPED_TRACE(std::string(w.window) + (theirsFirst ? ", shown first" : ", shown after the notice"));
+            QPointer<QWidget> theirs;
+            if (theirsFirst) theirs = w.open();
+            mMain::DisplayBalloon(lggDatabaseBusyTitle, lggDatabaseUpgrading.arg(db.path()), 2);
+            const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
+            ASSERT_FALSE(notices.isNull());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return notices->isVisible(); }));
+            if (!theirsFirst) theirs = w.open();
+            ASSERT_FALSE(theirs.isNull()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(theirs));
+            // The screen has no room beside these windows: the notice covers as little of them as
+            // it can, and none of their buttons.
+            const auto coveredButtons = [&] {
+                QStringList covered;
+                for (const QAbstractButton* button : theirs->findChildren<QAbstractButton*>())
+                    if (button->isVisible() && button->window() == theirs &&
+                        QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).intersects(notices->frameGeometry()))
+                        covered << button->objectName();
+                return covered;
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return coveredButtons().isEmpty(); })) << coveredButtons().join(QLatin1Char(' ')).toStdString();
+            const QRect both = notices->frameGeometry().intersected(theirs->frameGeometry());
+            EXPECT_LT(both.width() * both.height(), notices->width() * notices->height() / 4)
+                << "the notice at " << notices->frameGeometry().x() << "," << notices->frameGeometry().y() << ", the "
+                << w.window << " at " << theirs->frameGeometry().x() << "," << theirs->frameGeometry().y() << " "
+                << theirs->frameGeometry().width() << "x" << theirs->frameGeometry().height();
+            EXPECT_TRUE(work.contains(notices->frameGeometry()));
+            delete notices;
+            delete theirs;
+        }
+    }
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
