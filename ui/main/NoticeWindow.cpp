@@ -2,6 +2,7 @@
 
 #include "ui/main/Form1.h"
 #include "ui/main/NoticeList.h"
+#include "ui/main/StandingNotices.h"
 #include "ui/main/UpgradeProgressWindow.h"
 #include "ui/main/WindowsApart.h"
 #include "ui/main/mCommonWindows.h"
@@ -12,6 +13,7 @@
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/os/Screens.h"
 #include "runtime/os/Services.h"
+#include "storage/OwedFacts.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QApplication>
@@ -85,6 +87,7 @@ void NoticeWindow::tell(const Notice& notice) {
 }
 
 void NoticeWindow::takeBack(const storage::NoticeKey& key) {
+    StandingNotices::instance().takeBack(key);
     NoticeWindow* window = gNoticeWindow.data();
     if (window == nullptr || !window->list_->takeBack(key)) return;
     // Nothing left to read: a window of stale news is no news.
@@ -92,8 +95,24 @@ void NoticeWindow::takeBack(const storage::NoticeKey& key) {
         window->close();
         return;
     }
-    window->setCaptions();
-    window->fitToNotices();
+    window->listChanged();
+}
+
+bool NoticeWindow::showStanding() {
+    const QList<Notice>& standing = StandingNotices::instance().notices();
+    if (standing.isEmpty() && gNoticeWindow.isNull()) return false;
+    if (gNoticeWindow.isNull()) gNoticeWindow = new NoticeWindow;
+    NoticeWindow& window = *gNoticeWindow;
+    bool changed = false;
+    // The oldest first: the newest stands on top.
+    for (const Notice& notice : standing) changed = window.list_->add(notice) || changed;
+    if (changed) window.listChanged();
+    window.showInFront();
+    // Asked for by the user's click or key: the keys go to it, first to what it offers.
+    window.activateWindow();
+    const QList<QPushButton*> offers = window.list_->letGoButtons();
+    (offers.isEmpty() ? window.bnClose : offers.first())->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 NoticeWindow* NoticeWindow::shown() { return gNoticeWindow.data(); }
@@ -143,7 +162,10 @@ void NoticeWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void NoticeWindow::Relabel() { setCaptions(); }
+void NoticeWindow::Relabel() {
+    list_->relabel();
+    setCaptions();
+}
 
 void NoticeWindow::setCaptions() {
     // Titled by the newest notice, as its message box was: the taskbar and the window list say
@@ -154,10 +176,25 @@ void NoticeWindow::setCaptions() {
     controls::assignMnemonics(*this);
 }
 
+void NoticeWindow::orderTabs() {
+    QWidget* before = list_;
+    for (QPushButton* offer : list_->letGoButtons()) {
+        setTabOrder(before, offer);
+        before = offer;
+    }
+    setTabOrder(before, bnClose);
+}
+
+void NoticeWindow::listChanged() {
+    setCaptions();
+    orderTabs();
+    fitToNotices();
+}
+
 void NoticeWindow::askLetGo(const storage::NoticeKey& key) {
     // Modal to this window alone, and answered in a slot: the popups and the minute's work go
     // on while the user decides.
-    auto* box = new QMessageBox(QMessageBox::Question, lggQuillaby, lggLetOwedGoQuestion,
+    auto* box = new QMessageBox(QMessageBox::Question, lggQuillaby, LetGoQuestion(storage::owedFacts(), key.which),
                                 QMessageBox::Yes | QMessageBox::No, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // What is let go cannot come back: a stray Enter or Escape keeps it.
@@ -171,10 +208,7 @@ void NoticeWindow::askLetGo(const storage::NoticeKey& key) {
 }
 
 void NoticeWindow::add(const Notice& notice) {
-    if (list_->add(notice)) {
-        setCaptions();
-        fitToNotices();
-    }
+    if (list_->add(notice)) listChanged();
     // Shown in a turn of its own: a notice told while the start builds its windows finds the
     // main window there to stand in front of.
     QMetaObject::invokeMethod(this, &NoticeWindow::showInFront, Qt::QueuedConnection);

@@ -7,8 +7,10 @@
 // lasts: a newer notice of the state takes its place, and it is taken back when the state ends.
 // The window opens without taking the keyboard from the window the user works in, and the
 // popups, the editor and the lists go on working while it is open. Closing it is reading them
-// all: the next notice opens it anew. A notice of reminders owed to a database that is not in
-// use lets them go, once the user confirms it in a box that holds no event loop of its own.
+// all: the next notice opens it anew, and the status bar's notice opens it again with the notices
+// whose state still lasts (ui/main/StandingNotices.h). A notice of reminders owed to a database
+// that is not in use lets them go, once the user confirms it in a box that holds no event loop
+// of its own; the box names the database and how many reminders go.
 
 #include "ui/main/NoticeRows.h"
 
@@ -31,6 +33,10 @@ public:
     /// The state `key` told of is over: its notice is taken back, and the window closes once it
     /// lists none.
     static void takeBack(const storage::NoticeKey& key);
+    /// The user asks for the notices again: the notice window opens with every notice that
+    /// stands, takes the keyboard, and its first command has the focus. False, and nothing
+    /// opened, when no notice stands and the window is not open.
+    static bool showStanding();
     /// The notice window while it is open; nullptr otherwise.
     static NoticeWindow* shown();
     /// The notice window, where it is open, steps aside from the desktop popups, the upgrade's
@@ -69,6 +75,9 @@ private:
     /// the desktop popups' column either.
     void standClear();
     void setCaptions();
+    /// Tab goes from the list to the commands, the newest notice's first, then to Close.
+    void orderTabs();
+    void listChanged();
     /// Asks whether to let go of the reminders the notice of `key` tells of, and does so on Yes.
     void askLetGo(const storage::NoticeKey& key);
 
