@@ -187,6 +187,8 @@ private:
     bool connectFromTick();
     void letGoOfDatabaseFile();
     void takeReplacedFileIntoUse();
+    /// Tells what the database taken into use at the path is, where the one `before` it was another.
+    void tellOfDatabaseAtPath(const QString& before);
     void tellAvailability(const storage::AvailabilityNotice& notice);
 
     // OwedFactsHost (SessionOwedFacts.cpp)
@@ -229,6 +231,9 @@ private:
     /// The identity of the database whose file was let go: the file that comes back at the path
     /// is that database again, or another one (told as replaced).
     QString lostDatabaseIdentity_;
+    /// The identity of the database in use before the first file was renamed over it: the user's
+    /// own, whose return ends what was said of the others; empty while none was.
+    QString ownDatabaseIdentity_;
     bool watchingDatabaseFile_ = false;
     /// The due rows acknowledged by the owed facts' run that is under way (nullptr outside one):
     /// their secrets go once it has committed.

@@ -117,7 +117,10 @@ void OwedFactsWork::tellNews() {
     for (const QString& aside : news.setAside) host_.tell(lggStatusOwedNotRecorded, lggOwedFactsSetAside.arg(aside));
     if (news.factsSetAside > 0)
         host_.tell(lggStatusOwedNotRecorded, lggOwedFactsUnusable.arg(news.factsSetAside).arg(news.setAsideIn));
-    if (!news.notKept.isEmpty()) host_.tell(lggStatusOwedNotKept, lggOwedFactsNotKept.arg(news.notKept));
+    // The store's trouble stands until it takes every change again.
+    if (!news.notKept.isEmpty())
+        host_.tellOf(storage::NoticeKey::owedStore(), lggStatusOwedNotKept, lggOwedFactsNotKept.arg(news.notKept));
+    if (news.keptAgain) host_.tellOf(storage::NoticeKey::owedStore(), {}, {});
     if (news.factsTooOld > 0)
         host_.tell(lggStatusOwedNotRecorded, lggOwedFactsTooOld.arg(news.factsTooOld)
                                                  .arg(storage::OwedFacts::kKeptDays)

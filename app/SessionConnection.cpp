@@ -9,6 +9,7 @@
 
 #include "app/DatabaseSession.h"
 
+#include "app/DatabaseAtPath.h"
 #include "app/KnownDatabase.h"
 #include "app/mMainStart.h"
 #include "core/ErrTrap.h"
@@ -70,14 +71,30 @@ void DatabaseSession::takeReplacedFileIntoUse() {
         databaseFileLost_ = true;
         lostDatabaseIdentity_ = before;
         if (gDatabaseDamaged) storage::availability().note(storage::Availability::Damaged, vb::Now());
-    } else if (!connectionWaits_ && storage::connectedDatabase().identity != before) {
-        tellOf(storage::NoticeKey::databaseFile(), lggStatusDatabaseReplaced, lggDatabaseReplaced.arg(gDatabasePath));
+    } else if (!connectionWaits_) {
+        tellOfDatabaseAtPath(before);
     }
+}
+
+void DatabaseSession::tellOfDatabaseAtPath(const QString& before) {
+    const DatabaseAtPath atPath = CompareDatabaseAtPath(storage::connectedDatabase(), before, ownDatabaseIdentity_);
+    if (atPath == DatabaseAtPath::Same) return;
+    if (atPath == DatabaseAtPath::OwnBack) {
+        // What was said of the file at the path is no longer true.
+        ownDatabaseIdentity_.clear();
+        tellOf(storage::NoticeKey::databaseFile(), {}, {});
+        return;
+    }
+    if (ownDatabaseIdentity_.isEmpty()) ownDatabaseIdentity_ = before;
+    const bool copy = atPath == DatabaseAtPath::Copy;
+    tellOf(storage::NoticeKey::databaseFile(), copy ? lggStatusDatabaseReplaced : lggStatusDatabaseDifferent,
+           (copy ? lggDatabaseReplaced : lggDatabaseDifferent).arg(gDatabasePath));
 }
 
 void DatabaseSession::forgetDatabaseBefore() {
     databaseFileLost_ = false;
     lostDatabaseIdentity_.clear();
+    ownDatabaseIdentity_.clear();
     minutesOfWait_ = false;
 }
 

@@ -4,6 +4,8 @@
 #include "runtime/dao/Recordset.h"
 #include "storage/StorageState.h"
 
+#include <algorithm>
+
 namespace scheduler {
 
 namespace {
@@ -45,6 +47,12 @@ bool OweAnswer(const dao::Database& database, storage::OwedFacts& facts, const A
         facts.setAction(fact.identity, fact.taskId, fact.eventTime, action, laterTo, laterEachStartup);
         return true;
     });
+}
+
+bool KeepsAnswers(const storage::OwedFacts& facts, const QString& key) {
+    const QList<storage::OwedFact> owed = facts.factsOf(key);
+    return std::any_of(owed.begin(), owed.end(),
+                       [](const storage::OwedFact& fact) { return fact.action != storage::OwedAction::None; });
 }
 
 }  // namespace scheduler

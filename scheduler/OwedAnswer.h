@@ -29,4 +29,8 @@ AnsweredDatabase ConnectedAnsweredDatabase();
 bool OweAnswer(const dao::Database& database, storage::OwedFacts& facts, const AnsweredDatabase& owner,
                qint32 dueRowId, storage::OwedAction action, vb::VbDate laterTo = {}, bool laterEachStartup = false);
 
+/// True while an answer given to a reminder of the database of `key` (OK, Remind Later) is kept,
+/// not yet written into it.
+bool KeepsAnswers(const storage::OwedFacts& facts, const QString& key);
+
 }  // namespace scheduler

@@ -387,6 +387,7 @@ void OwedFacts::flush() {
         store_->write(pendingChanges(gone));
         dropEntriesOfGone();
         pendingOrder_.clear();
+        noteKeptAgain();
     } catch (const vb::VbError& error) {
         // Another copy writing a moment longer than the wait is tried again with the next change.
         if (classifyError(error.number()) != ErrorClass::Busy) noteNotKept();
@@ -407,6 +408,15 @@ void OwedFacts::noteNotKept() {
     if (notKeptTold_ || refusedTold_) return;
     notKeptTold_ = true;
     news_.notKept = store_ != nullptr ? store_->path() : folder_ + QLatin1Char('/') + OwedFactsStore::kFileName;
+}
+
+void OwedFacts::noteKeptAgain() {
+    if (!notKeptTold_) return;
+    // A later spell is told again.
+    notKeptTold_ = false;
+    // Not yet told: nothing to take back.
+    if (!news_.notKept.isEmpty()) news_.notKept.clear();
+    else news_.keptAgain = true;
 }
 
 void OwedFacts::openStore() {
@@ -474,6 +484,8 @@ void OwedFacts::refresh() {
         // Busy or damaged a moment: looked at again at the next refresh.
     }
     flush();
+    // A store that takes writes again while nothing waited for it holds every fact already.
+    if (pendingOrder_.isEmpty() && store_->writable()) noteKeptAgain();
 }
 
 void OwedFacts::releaseMemory() const {

@@ -60,6 +60,8 @@ public:
         /// The store that cannot be written now, or that refused a change: what changes is kept
         /// in memory only.
         QString notKept;
+        /// The store told of as not kept takes every change again: that notice is over.
+        bool keptAgain = false;
         /// Facts older than kKeptDays, set aside in `tooOldIn`.
         qsizetype factsTooOld = 0;
         QString tooOldIn;
@@ -68,7 +70,7 @@ public:
         QStringList unreadable;
 
         bool any() const {
-            return !refused.isEmpty() || !setAside.isEmpty() || factsSetAside > 0 || !notKept.isEmpty() ||
+            return !refused.isEmpty() || !setAside.isEmpty() || factsSetAside > 0 || !notKept.isEmpty() || keptAgain ||
                    factsTooOld > 0 || !unreadable.isEmpty();
         }
     };
@@ -201,6 +203,7 @@ private:
     /// `gone`.
     QList<OwedFactChange> pendingChanges(QList<OwedFact>& gone) const;
     void noteNotKept();
+    void noteKeptAgain();
     void openStore();
     void readStore();
     void merge(QList<OwedFact>&& kept);

@@ -339,6 +339,7 @@ TEST_F(OwedFactsTest, AChangeTheStoreCannotTakeLeavesItWholeAndIsWrittenOnceItCa
         }
         facts.refresh();
         EXPECT_TRUE(facts.isSaved());
+        EXPECT_TRUE(facts.takeNews().keptAgain) << "what the user was told is over";
         kept[0] = keptLine(1, "ok");
         kept << keptLine(refused) << keptLine(refused + 1);
         EXPECT_EQ(keptIn(folder), sorted(kept));

@@ -5,6 +5,7 @@
 
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowCaptions.h"
+#include "ui/main/NoticePane.h"
 #include "ui/main/ThemeIcons.h"
 #include "ui/main/mCommonWindows.h"
 #include "ui/main/mMainWindow.h"
@@ -96,6 +97,7 @@ void Form1::addCommandStates() {
 
 void Form1::buildStatusBar() {
     StatusBar->addPane(0).setVisible(false);
+    new mainwindow::NoticePane(*StatusBar->findPane(0)->label());
     controls::StatusBarPane& label = StatusBar->addPane(1);
     label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label.setStretch(true);

@@ -4,10 +4,12 @@
 #include "texts/InterfaceTexts.h"
 
 #include <QEvent>
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,31 @@ QFont boldOf(QFont font) {
     return font;
 }
 
+bool isEnter(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+}
+
+/// A let-go command: Enter presses it while it has the focus, as Space does, before the
+/// window's Enter that closes it.
+class OfferButton final : public QPushButton {
+public:
+    OfferButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && isEnter(static_cast<const QKeyEvent&>(*event))) {
+            event->accept();
+            return true;
+        }
+        return QPushButton::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (isEnter(*event)) click();
+        else QPushButton::keyPressEvent(event);
+    }
+};
+
 }  // namespace
 
 NoticeList::NoticeList(int width, QWidget* parent)
@@ -53,11 +80,13 @@ NoticeList::NoticeList(int width, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Drawn on the window's own background, as labels are.
     viewport()->setBackgroundRole(QPalette::Window);
-    // The pointer over a let-go command turns into a hand, as over a link.
-    viewport()->setMouseTracking(true);
+    // The keys reach the list only where it scrolls: its commands are buttons of their own.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 bool NoticeList::add(const Notice& notice) {
+    // The command first: the notice's height includes it.
+    if (notice.offersLetGo() && !offers_.contains(notice.key)) addOffer(notice.key);
     if (!rows_.add(notice)) return false;
     // The newest is what the list shows first.
     verticalScrollBar()->setValue(0);
@@ -67,8 +96,78 @@ bool NoticeList::add(const Notice& notice) {
 
 bool NoticeList::takeBack(const storage::NoticeKey& key) {
     if (!rows_.takeBack(key)) return false;
+    if (QPushButton* offer = offers_.take(key)) {
+        // Its click may still be on its way.
+        offer->hide();
+        offer->deleteLater();
+    }
     listChanged();
     return true;
+}
+
+void NoticeList::addOffer(const storage::NoticeKey& key) {
+    auto* offer = new OfferButton(lggLetOwedGo, viewport());
+    offer->setObjectName(QStringLiteral("bnLetGo"));
+    offer->installEventFilter(this);
+    connect(offer, &QPushButton::clicked, this, [this, key] { emit letGoAsked(key); });
+    offers_.insert(key, offer);
+    offer->show();
+}
+
+QList<QPushButton*> NoticeList::letGoButtons() const {
+    QList<std::pair<qsizetype, QPushButton*>> byRow;
+    for (auto it = offers_.cbegin(); it != offers_.cend(); ++it) byRow.append({rows_.rowOf(it.key()), it.value()});
+    std::sort(byRow.begin(), byRow.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QPushButton*> offers;
+    for (const auto& [row, offer] : byRow) offers.append(offer);
+    return offers;
+}
+
+QPushButton* NoticeList::letGoButton(qsizetype row) const {
+    return rows_.at(row).offersLetGo() ? offers_.value(rows_.at(row).key) : nullptr;
+}
+
+void NoticeList::relabel() {
+    for (QPushButton* offer : std::as_const(offers_)) offer->setText(lggLetOwedGo);
+    offerSize_ = {};
+    rows_.remeasure();
+    listChanged();
+}
+
+void NoticeList::placeOffers() {
+    for (auto it = offers_.cbegin(); it != offers_.cend(); ++it) {
+        const qsizetype row = rows_.rowOf(it.key());
+        if (row >= 0) it.value()->setGeometry(letGoLink(row));
+    }
+}
+
+void NoticeList::showOffer(const QPushButton& offer) {
+    QScrollBar& bar = *verticalScrollBar();
+    const QRect at = offer.geometry();
+    if (at.top() < 0) bar.setValue(bar.value() + at.top() - kSpacing);
+    else if (at.bottom() >= viewport()->height()) bar.setValue(bar.value() + at.bottom() - viewport()->height() + 1 + kSpacing);
+}
+
+bool NoticeList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        if (const auto* offer = qobject_cast<QPushButton*>(watched); offer != nullptr && offer->parent() == viewport())
+            showOffer(*offer);
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void NoticeList::scrollContentsBy(int, int) {
+    placeOffers();
+    viewport()->update();
+}
+
+void NoticeList::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void NoticeList::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 int NoticeList::fittingHeight(int room) const {
@@ -81,6 +180,9 @@ void NoticeList::listChanged() {
     bar.setRange(0, std::max(0, rows_.totalHeight() - viewport()->height()));
     bar.setPageStep(viewport()->height());
     bar.setSingleStep(fontMetrics().height());
+    // A list longer than its window takes the keys that scroll it, and shows that it has them.
+    setFocusPolicy(bar.maximum() > 0 ? Qt::StrongFocus : Qt::NoFocus);
+    placeOffers();
     // What a screen reader says of the list: its newest notice.
     setAccessibleName(rows_.isEmpty() ? QString() : rows_.at(0).title);
     setAccessibleDescription(rows_.isEmpty() ? QString() : rows_.at(0).text);
@@ -95,6 +197,7 @@ void NoticeList::resizeEvent(QResizeEvent* event) {
 void NoticeList::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() != QEvent::FontChange && event->type() != QEvent::StyleChange) return;
+    offerSize_ = {};
     rows_.remeasure();
     listChanged();
 }
@@ -116,37 +219,29 @@ int NoticeList::measure(const Notice& notice) const {
     return std::max(icon, link.isEmpty() ? words(notice, nullptr, 0) : link.y() + link.height()) + gap();
 }
 
-QFont NoticeList::linkFont() const {
-    QFont font = this->font();
-    font.setUnderline(true);
-    return font;
+QSize NoticeList::offerSize() const {
+    if (offerSize_.isEmpty()) {
+        // Every command has the same caption: one of them, or one made to measure, tells.
+        if (!offers_.isEmpty()) {
+            offerSize_ = offers_.cbegin().value()->sizeHint();
+        } else {
+            QPushButton measured(lggLetOwedGo);
+            measured.setFont(font());
+            measured.setStyle(style());
+            offerSize_ = measured.sizeHint();
+        }
+    }
+    return offerSize_;
 }
 
 QRect NoticeList::linkOf(const Notice& notice, int top) const {
     if (!notice.offersLetGo()) return {};
-    const QFontMetrics metrics(linkFont());
-    const int width = std::min(textWidth(), metrics.horizontalAdvance(lggLetOwedGo));
-    return {textLeft(), top + words(notice, nullptr, 0) + kSpacing, width, metrics.height()};
+    const QSize size = offerSize();
+    return {textLeft(), top + words(notice, nullptr, 0) + kSpacing, std::min(textWidth(), size.width()), size.height()};
 }
 
 QRect NoticeList::letGoLink(qsizetype row) const {
     return linkOf(rows_.at(row), rows_.top(row) - verticalScrollBar()->value());
-}
-
-qsizetype NoticeList::linkRowAt(QPoint point) const {
-    const qsizetype row = rows_.rowAt(point.y() + verticalScrollBar()->value());
-    return row >= 0 && letGoLink(row).contains(point) ? row : -1;
-}
-
-void NoticeList::mouseMoveEvent(QMouseEvent* event) {
-    if (linkRowAt(event->position().toPoint()) >= 0) viewport()->setCursor(Qt::PointingHandCursor);
-    else viewport()->unsetCursor();
-}
-
-void NoticeList::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const qsizetype row = linkRowAt(event->position().toPoint());
-    if (row >= 0) emit letGoAsked(rows_.at(row).key);
 }
 
 void NoticeList::paintEvent(QPaintEvent*) {
@@ -161,6 +256,12 @@ void NoticeList::paintEvent(QPaintEvent*) {
         const int lineAt = top + rows_.height(row) - kSpacing - kLineWidth / 2;
         qDrawShadeLine(&painter, QPoint(0, lineAt), QPoint(viewport()->width() - 1, lineAt), palette(), true, 1, 0);
     }
+    if (!hasFocus()) return;
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = viewport()->rect();
+    focus.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void NoticeList::draw(QPainter& painter, const Notice& notice, int top) const {
@@ -168,15 +269,6 @@ void NoticeList::draw(QPainter& painter, const Notice& notice, int top) const {
     const int icon = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     painter.drawPixmap(QPoint(0, top), style()->standardIcon(image, nullptr, this).pixmap(icon));
     words(notice, &painter, top);
-    const QRect link = linkOf(notice, top);
-    if (link.isEmpty()) return;
-    painter.save();
-    painter.setFont(linkFont());
-    painter.setPen(palette().color(QPalette::Link));
-    // A language whose words are longer than a line shows as much of them as fits.
-    painter.drawText(link, Qt::AlignLeft | Qt::TextSingleLine,
-                     QFontMetrics(linkFont()).elidedText(lggLetOwedGo, Qt::ElideRight, link.width()));
-    painter.restore();
 }
 
 int NoticeList::words(const Notice& notice, QPainter* painter, int top) const {

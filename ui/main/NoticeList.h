@@ -4,13 +4,18 @@
 // Notices name files and databases: their words are drawn as they are, never as markup.
 // The list keeps no widget per notice: it draws the notices in view, so a list of thousands
 // costs what a short one does where it is drawn, and a notice added costs one measure.
-// A notice that offers to let its reminders go shows the command as a link below its text.
+// A notice that offers to let its reminders go shows the command as a button below its text: Tab
+// reaches it, Space or Enter presses it, and it shows the focus as every button does. Those few
+// notices alone have a widget of their own.
 
 #include "ui/main/NoticeRows.h"
 
 #include <QAbstractScrollArea>
+#include <QHash>
+#include <QList>
 
 class QPainter;
+class QPushButton;
 
 namespace mainwindow {
 
@@ -28,20 +33,28 @@ public:
     /// The height that shows the newest notice whole, and the older ones below it as far as
     /// `room` goes.
     int fittingHeight(int room) const;
-    /// Where the let-go command of the notice in `row` is drawn, in the viewport; empty where
+    /// Where the let-go command of the notice in `row` stands, in the viewport; empty where
     /// the notice offers none.
     QRect letGoLink(qsizetype row) const;
+    /// The let-go command of the notice in `row`; nullptr where it offers none.
+    QPushButton* letGoButton(qsizetype row) const;
+    /// The let-go commands, in the order of their notices (the newest first).
+    QList<QPushButton*> letGoButtons() const;
+    /// After a change of language: the commands' captions again.
+    void relabel();
 
 signals:
-    /// The user clicked the let-go command of the notice of `key`.
+    /// The user pressed the let-go command of the notice of `key`.
     void letGoAsked(const storage::NoticeKey& key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int measure(const Notice& notice) const;
@@ -52,9 +65,13 @@ private:
     int words(const Notice& notice, QPainter* painter, int top) const;
     /// The let-go command of `notice`, whose top is at `top`; empty where it offers none.
     QRect linkOf(const Notice& notice, int top) const;
-    QFont linkFont() const;
-    /// The row whose let-go command is at `point` in the viewport; -1 where none is.
-    qsizetype linkRowAt(QPoint point) const;
+    /// The size of a let-go command, its caption whole.
+    QSize offerSize() const;
+    void addOffer(const storage::NoticeKey& key);
+    /// The let-go commands where their notices stand now.
+    void placeOffers();
+    /// Scrolled so that `offer`, which took the focus, is seen.
+    void showOffer(const QPushButton& offer);
     int textLeft() const;
     int textWidth() const;
     int gap() const;
@@ -62,6 +79,8 @@ private:
 
     int width_;
     NoticeRows rows_;
+    QHash<storage::NoticeKey, QPushButton*> offers_;
+    mutable QSize offerSize_;
 };
 
 }  // namespace mainwindow

@@ -1,11 +1,23 @@
 #include "ui/main/NoticeRows.h"
 
+#include "storage/OwedFacts.h"
+#include "texts/InterfaceTexts.h"
+
 #include <algorithm>
 
 namespace mainwindow {
 
 size_t qHash(const Notice& notice, size_t seed) {
     return qHashMulti(seed, notice.title, notice.text, notice.iconKind, notice.key);
+}
+
+QString LetGoQuestion(const storage::OwedFacts& facts, const QString& key) {
+    QString path;
+    for (const auto& [database, itsPath] : facts.databases())
+        if (database == key) path = itsPath;
+    const qsizetype count = facts.countOf(key);
+    // Facts that name no path are another database's whose file is not known here.
+    return path.isEmpty() ? lggLetOwedGoQuestionUnknown.arg(count) : lggLetOwedGoQuestion.arg(QString::number(count), path);
 }
 
 NoticeRows::NoticeRows(Measure measure) : measure_(std::move(measure)) {}
@@ -49,6 +61,13 @@ void NoticeRows::countReachesFrom(std::size_t index) {
 void NoticeRows::remeasure() {
     for (std::size_t i = 0; i < notices_.size(); ++i) heights_[i] = std::max(1, measure_(notices_[i]));
     countReachesFrom(0);
+}
+
+qsizetype NoticeRows::rowOf(const storage::NoticeKey& key) const {
+    if (key.isMoment() || !keys_.contains(key)) return -1;
+    // Counted from the newest: a notice whose row is asked for is mostly a recent one.
+    const auto found = std::find_if(notices_.rbegin(), notices_.rend(), [&](const Notice& n) { return n.key == key; });
+    return static_cast<qsizetype>(found - notices_.rbegin());
 }
 
 qsizetype NoticeRows::rowAt(int y) const {

@@ -12,6 +12,10 @@
 #include <functional>
 #include <vector>
 
+namespace storage {
+class OwedFacts;
+}
+
 namespace mainwindow {
 
 struct Notice {
@@ -27,6 +31,10 @@ struct Notice {
 };
 
 size_t qHash(const Notice& notice, size_t seed = 0);
+
+/// The question asked before the reminders owed to the database of `key` are let go: it names
+/// the database's file and how many reminders go.
+QString LetGoQuestion(const storage::OwedFacts& facts, const QString& key);
 
 class NoticeRows {
 public:
@@ -54,6 +62,8 @@ public:
     /// The row that covers `y` (counted from the top); the nearest row for a `y` outside the
     /// list, -1 when the list is empty.
     qsizetype rowAt(int y) const;
+    /// The row of the notice of `key`; -1 when none is listed.
+    qsizetype rowOf(const storage::NoticeKey& key) const;
 
 private:
     std::size_t indexOf(qsizetype row) const { return notices_.size() - 1 - static_cast<std::size_t>(row); }

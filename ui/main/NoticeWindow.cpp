@@ -2,6 +2,7 @@
 
 #include "ui/main/Form1.h"
 #include "ui/main/NoticeList.h"
+#include "ui/main/StandingNotices.h"
 #include "ui/main/UpgradeProgressWindow.h"
 #include "ui/main/WindowsApart.h"
 #include "ui/main/mCommonWindows.h"
@@ -12,6 +13,7 @@
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/os/Screens.h"
 #include "runtime/os/Services.h"
+#include "storage/OwedFacts.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -33,6 +36,35 @@ QPointer<NoticeWindow> gNoticeWindow;
 constexpr int kWidth = 440;
 
 QRect workArea() { return os::services().screens().primary().workArea; }
+
+/// A window the user works in while a notice comes, which must stay whole in view: the options
+/// window, whose buttons are at its foot, or a task editor.
+bool isWorkingWindow(const QObject& object) {
+    const QString name = object.objectName();
+    return object.isWidgetType() && static_cast<const QWidget&>(object).isWindow() &&
+           (name == QLatin1String("Form4") || name == QLatin1String("Form2"));
+}
+
+QList<QRect> workingWindows() {
+    QList<QRect> frames;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (isWorkingWindow(*window) && window->isVisible() && !window->isMinimized()) frames.append(frameOf(*window));
+    return frames;
+}
+
+/// Sees the options window or an editor come while the notice window is open.
+class WorkingWindowsWatch final : public QObject {
+public:
+    explicit WorkingWindowsWatch(QWidget& notices) : QObject(&notices) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && isWorkingWindow(*watched))
+            // Once the window has its place: it is placed as it shows.
+            QMetaObject::invokeMethod(this, [] { NoticeWindow::keepClear(); }, Qt::QueuedConnection);
+        return false;
+    }
+};
 
 /// Where the desktop popups stand now: they stand above every window, so a notice under them
 /// would be read only in part.
@@ -55,6 +87,7 @@ void NoticeWindow::tell(const Notice& notice) {
 }
 
 void NoticeWindow::takeBack(const storage::NoticeKey& key) {
+    StandingNotices::instance().takeBack(key);
     NoticeWindow* window = gNoticeWindow.data();
     if (window == nullptr || !window->list_->takeBack(key)) return;
     // Nothing left to read: a window of stale news is no news.
@@ -62,8 +95,24 @@ void NoticeWindow::takeBack(const storage::NoticeKey& key) {
         window->close();
         return;
     }
-    window->setCaptions();
-    window->fitToNotices();
+    window->listChanged();
+}
+
+bool NoticeWindow::showStanding() {
+    const QList<Notice>& standing = StandingNotices::instance().notices();
+    if (standing.isEmpty() && gNoticeWindow.isNull()) return false;
+    if (gNoticeWindow.isNull()) gNoticeWindow = new NoticeWindow;
+    NoticeWindow& window = *gNoticeWindow;
+    bool changed = false;
+    // The oldest first: the newest stands on top.
+    for (const Notice& notice : standing) changed = window.list_->add(notice) || changed;
+    if (changed) window.listChanged();
+    window.showInFront();
+    // Asked for by the user's click or key: the keys go to it, first to what it offers.
+    window.activateWindow();
+    const QList<QPushButton*> offers = window.list_->letGoButtons();
+    (offers.isEmpty() ? window.bnClose : offers.first())->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 NoticeWindow* NoticeWindow::shown() { return gNoticeWindow.data(); }
@@ -93,6 +142,7 @@ NoticeWindow::NoticeWindow()
     setFixedWidth(kWidth);
     connect(bnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(list_, &NoticeList::letGoAsked, this, &NoticeWindow::askLetGo);
+    new WorkingWindowsWatch(*this);
     controls::addDialogKeys(*this, *bnClose, *bnClose);
     setCaptions();
     mCommon::SetFormFont(this);
@@ -112,7 +162,10 @@ void NoticeWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void NoticeWindow::Relabel() { setCaptions(); }
+void NoticeWindow::Relabel() {
+    list_->relabel();
+    setCaptions();
+}
 
 void NoticeWindow::setCaptions() {
     // Titled by the newest notice, as its message box was: the taskbar and the window list say
@@ -123,10 +176,25 @@ void NoticeWindow::setCaptions() {
     controls::assignMnemonics(*this);
 }
 
+void NoticeWindow::orderTabs() {
+    QWidget* before = list_;
+    for (QPushButton* offer : list_->letGoButtons()) {
+        setTabOrder(before, offer);
+        before = offer;
+    }
+    setTabOrder(before, bnClose);
+}
+
+void NoticeWindow::listChanged() {
+    setCaptions();
+    orderTabs();
+    fitToNotices();
+}
+
 void NoticeWindow::askLetGo(const storage::NoticeKey& key) {
     // Modal to this window alone, and answered in a slot: the popups and the minute's work go
     // on while the user decides.
-    auto* box = new QMessageBox(QMessageBox::Question, lggQuillaby, lggLetOwedGoQuestion,
+    auto* box = new QMessageBox(QMessageBox::Question, lggQuillaby, LetGoQuestion(storage::owedFacts(), key.which),
                                 QMessageBox::Yes | QMessageBox::No, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // What is let go cannot come back: a stray Enter or Escape keeps it.
@@ -140,10 +208,7 @@ void NoticeWindow::askLetGo(const storage::NoticeKey& key) {
 }
 
 void NoticeWindow::add(const Notice& notice) {
-    if (list_->add(notice)) {
-        setCaptions();
-        fitToNotices();
-    }
+    if (list_->add(notice)) listChanged();
     // Shown in a turn of its own: a notice told while the start builds its windows finds the
     // main window there to stand in front of.
     QMetaObject::invokeMethod(this, &NoticeWindow::showInFront, Qt::QueuedConnection);
@@ -216,17 +281,20 @@ void NoticeWindow::placeOnScreen() {
 
 void NoticeWindow::standClear() {
     const QRect frame = frameOf(*this);
-    const QWidget* progress = UpgradeProgressWindow::shown();
-    const QRect progressFrame = progress != nullptr ? frameOf(*progress) : QRect();
-    QRect apart = frame;
-    // The popups go on filling their column as reminders come; the progress window must stay
-    // whole in view, so it decides where the two cannot both be kept clear of.
-    const QRect popups = popupColumn();
-    if (!popups.isEmpty()) {
-        const QRect besidePopups = placedApart(frame, popups, workArea());
-        if (!progressFrame.isValid() || !besidePopups.intersects(progressFrame)) apart = besidePopups;
+    const QRect work = workArea();
+    // The progress window and the windows the user works in stay in view as far as the screen
+    // allows; the popups go on filling their column as reminders come, and are kept clear of
+    // where there is room for both.
+    QList<QRect> whole = workingWindows();
+    if (const QWidget* progress = UpgradeProgressWindow::shown()) whole.append(frameOf(*progress));
+    QRect apart = placedApart(frame, whole, work);
+    if (const QRect popups = popupColumn(); !popups.isEmpty()) {
+        QList<QRect> all = whole;
+        all.append(popups);
+        const QRect clearOfAll = placedApart(apart, all, work);
+        if (std::none_of(all.cbegin(), all.cend(), [&](const QRect& other) { return clearOfAll.intersects(other); }))
+            apart = clearOfAll;
     }
-    if (progressFrame.isValid()) apart = placedApart(apart, progressFrame, workArea());
     if (apart != frame) move(apart.topLeft());
 }
 

@@ -7,8 +7,10 @@
 // lasts: a newer notice of the state takes its place, and it is taken back when the state ends.
 // The window opens without taking the keyboard from the window the user works in, and the
 // popups, the editor and the lists go on working while it is open. Closing it is reading them
-// all: the next notice opens it anew. A notice of reminders owed to a database that is not in
-// use lets them go, once the user confirms it in a box that holds no event loop of its own.
+// all: the next notice opens it anew, and the status bar's notice opens it again with the notices
+// whose state still lasts (ui/main/StandingNotices.h). A notice of reminders owed to a database
+// that is not in use lets them go, once the user confirms it in a box that holds no event loop
+// of its own; the box names the database and how many reminders go.
 
 #include "ui/main/NoticeRows.h"
 
@@ -31,10 +33,15 @@ public:
     /// The state `key` told of is over: its notice is taken back, and the window closes once it
     /// lists none.
     static void takeBack(const storage::NoticeKey& key);
+    /// The user asks for the notices again: the notice window opens with every notice that
+    /// stands, takes the keyboard, and its first command has the focus. False, and nothing
+    /// opened, when no notice stands and the window is not open.
+    static bool showStanding();
     /// The notice window while it is open; nullptr otherwise.
     static NoticeWindow* shown();
-    /// The notice window, where it is open, steps aside from the desktop popups and the
-    /// upgrade's progress window that were shown or moved since it took its place.
+    /// The notice window, where it is open, steps aside from the desktop popups, the upgrade's
+    /// progress window, the options window and the task editors that were shown or moved since
+    /// it took its place.
     static void keepClear();
 
     ~NoticeWindow() override;
@@ -63,10 +70,14 @@ private:
     /// As tall as the newest notice needs, and the older ones up to a part of the screen.
     void fitToNotices();
     void placeOnScreen();
-    /// Moved where it covers nothing of the upgrade's progress window, when that is shown, and,
-    /// where the screen has room for it, nothing of the desktop popups' column either.
+    /// Moved where it covers nothing of the upgrade's progress window, the options window and
+    /// the task editors, where they are shown, and, where the screen has room for it, nothing of
+    /// the desktop popups' column either.
     void standClear();
     void setCaptions();
+    /// Tab goes from the list to the commands, the newest notice's first, then to Close.
+    void orderTabs();
+    void listChanged();
     /// Asks whether to let go of the reminders the notice of `key` tells of, and does so on Yes.
     void askLetGo(const storage::NoticeKey& key);
 

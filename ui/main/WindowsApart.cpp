@@ -3,8 +3,9 @@
 #include "ui/main/Form1.h"
 
 #include <QWidget>
+#include <QtGlobal>
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace mainwindow {
 
@@ -16,18 +17,50 @@ constexpr int kGap = 8;
 }  // namespace
 
 QRect placedApart(const QRect& wanted, const QRect& other, const QRect& work) {
-    if (!wanted.intersects(other)) return wanted;
-    std::array<QRect, 4> ways = {
-        wanted.translated(0, other.top() - kGap - 1 - wanted.bottom()),    // above it
-        wanted.translated(0, other.bottom() + kGap + 1 - wanted.top()),    // below it
-        wanted.translated(other.left() - kGap - 1 - wanted.right(), 0),    // to its left
-        wanted.translated(other.right() + kGap + 1 - wanted.left(), 0),    // to its right
+    return placedApart(wanted, QList<QRect>{other}, work);
+}
+
+QRect placedApart(const QRect& wanted, const QList<QRect>& others, const QRect& work) {
+    const auto covered = [&](const QRect& place) {
+        qint64 area = 0;
+        for (const QRect& other : others) {
+            const QRect both = place.intersected(other);
+            area += qint64(both.width()) * both.height();
+        }
+        return area;
     };
-    const auto distance = [&](const QRect& way) { return (way.topLeft() - wanted.topLeft()).manhattanLength(); };
-    std::stable_sort(ways.begin(), ways.end(), [&](const QRect& a, const QRect& b) { return distance(a) < distance(b); });
-    for (const QRect& way : ways)
-        if (work.contains(way)) return way;
-    return wanted;
+    if (covered(wanted) == 0 || wanted.width() > work.width() || wanted.height() > work.height()) return wanted;
+    // Each edge of another window, a small gap beyond it, is a way out; two windows side by side
+    // may leave a way out only past an edge of each. Where none is inside the work area, the
+    // work area's own edges are as near as it goes.
+    std::vector<int> xs = {wanted.left(), work.left(), work.right() + 1 - wanted.width()};
+    std::vector<int> ys = {wanted.top(), work.top(), work.bottom() + 1 - wanted.height()};
+    for (const QRect& other : others) {
+        ys.push_back(other.top() - kGap - wanted.height());   // above it
+        ys.push_back(other.bottom() + kGap + 1);              // below it
+        xs.push_back(other.left() - kGap - wanted.width());   // to its left
+        xs.push_back(other.right() + kGap + 1);               // to its right
+    }
+    const auto inWork = [&](int at, int low, int length, int high) { return std::clamp(at, low, high + 1 - length); };
+    QRect best = wanted;
+    qint64 bestCovered = covered(wanted);
+    int bestDistance = 0;
+    for (const int x : xs) {
+        for (const int y : ys) {
+            const QRect way(QPoint(inWork(x, work.left(), wanted.width(), work.right()),
+                                   inWork(y, work.top(), wanted.height(), work.bottom())),
+                            wanted.size());
+            const qint64 wayCovered = covered(way);
+            const int distance = (way.topLeft() - wanted.topLeft()).manhattanLength();
+            // What covers nothing, else what covers least; the shortest way of those.
+            if (wayCovered < bestCovered || (wayCovered == bestCovered && distance < bestDistance)) {
+                best = way;
+                bestCovered = wayCovered;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
 }
 
 QRect frameOf(const QWidget& window) {

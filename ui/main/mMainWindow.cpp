@@ -4,6 +4,7 @@
 #include "ui/main/Form1.h"
 #include "ui/main/MainWindowState.h"
 #include "ui/main/NoticeWindow.h"
+#include "ui/main/StandingNotices.h"
 
 #include "core/ErrTrap.h"
 #include "runtime/os/DesktopNotifications.h"
@@ -94,6 +95,8 @@ void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIcon
 
 void DisplayBalloon(const QString& sTitle, const QString& sMessage, qint32 nIconIndex, const storage::NoticeKey& key) {
     ErrTrap::passOn("mMain.DisplayBalloon(sTitle,sMessage,nIconIndex)", ErrTrap::args(sTitle, sMessage, nIconIndex), [&] {
+        // However it is shown, it can be shown again while its state lasts.
+        if (nIconIndex >= 2) mainwindow::StandingNotices::instance().stand({sTitle, sMessage, nIconIndex >= 3 ? 3 : 2, key});
         // Without a notification area the balloon goes to the desktop's notification service.
         if (NotificationAreaAvailable()) os::services().trayIcon().showBalloon(sTitle, sMessage, nIconIndex);
         else if (!os::services().notifications().notify(sTitle, sMessage, nIconIndex))

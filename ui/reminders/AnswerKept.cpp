@@ -8,6 +8,7 @@
 #include "runtime/vb/VbError.h"
 #include "scheduler/OwedAnswer.h"
 #include "storage/DatabaseAvailability.h"
+#include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
 #include "texts/InterfaceTexts.h"
 
@@ -45,7 +46,18 @@ void ReminderHandler::answer(const scheduler::OccurrenceKey& key, const std::fun
         return;
     if (answerKeptTold_) return;
     answerKeptTold_ = true;
-    mMain::DisplayBalloon(lggDatabaseNotWritableTitle, lggOwedAnswerKept.arg(gDatabasePath), 2);
+    mMain::DisplayBalloon(lggDatabaseNotWritableTitle, lggOwedAnswerKept.arg(gDatabasePath), 2,
+                          storage::NoticeKey::answersKept());
+}
+
+void ReminderHandler::takeBackAnswersKept() {
+    // The notice says the file cannot be written and the answers wait: it stands until both are
+    // over, and an answer kept in a later spell is told again.
+    if (!answerKeptTold_ || !storage::databaseWritableNow() ||
+        scheduler::KeepsAnswers(storage::owedFacts(), storage::ConnectedOwedFactsKey()))
+        return;
+    answerKeptTold_ = false;
+    mMain::TakeBackNotice(storage::NoticeKey::answersKept());
 }
 
 }  // namespace reminders

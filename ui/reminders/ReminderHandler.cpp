@@ -86,8 +86,7 @@ bool ReminderHandler::beginPass() {
     mPopup::Attach(*gForm1);
     connectMailService();
     writeWhatIsOwed();
-    // An answer kept in a later spell of a file that cannot be written is told again.
-    if (storage::databaseWritableNow()) answerKeptTold_ = false;
+    takeBackAnswersKept();
     keepClaims();
     popupPlacesTaken_ = false;
     passKeys_ = gForm1->dueEntries().keys();

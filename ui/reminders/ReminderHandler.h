@@ -180,6 +180,9 @@ private:
     /// the reminder leaves the due list all the same. Other errors go on.
     void answer(const scheduler::OccurrenceKey& key, const std::function<void()>& write, storage::OwedAction action,
                 vb::VbDate laterTo = {}, bool eachStartup = false);
+    /// Takes back the notice that answers are kept once the file can be written and none is
+    /// kept any longer for the database in use.
+    void takeBackAnswersKept();
     /// The reminder's sound or action was carried out: its row goes, or its removal is owed.
     void removeDone(const scheduler::OccurrenceKey& key);
     /// Takes the row off the due list and forgets the reminder (its row is gone).
@@ -228,8 +231,8 @@ private:
     /// In the pass running: a popup found no place, so the messages still waiting need not ask.
     bool popupPlacesTaken_ = false;
     bool closingAll_ = false;
-    /// The user was told that an answer is kept until the file can be written (once while it
-    /// cannot be).
+    /// The notice that an answer is kept until the file can be written stands (told once while
+    /// it does).
     bool answerKeptTold_ = false;
     QObject* mailService_ = nullptr;
     /// The remind-later menu open now, if any (a stale ticket names nothing).

@@ -10,6 +10,7 @@
 
 #include "ui/main/Form1.h"
 #include "ui/main/NoticeWindow.h"
+#include "ui/main/StandingNotices.h"
 #include "ui/main/OccurrenceEntries.h"
 #include "ui/main/WindowOpeners.h"
 
@@ -151,6 +152,7 @@ protected:
     }
     ~MainWindowTest() override {
         delete mainwindow::NoticeWindow::shown();
+        mainwindow::StandingNotices::instance().clear();
         delete gForm1;
         gForm1 = nullptr;
         os::setProgramFolder(QString());

@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "runtime/controls/ReportList.h"
+#include "runtime/dao/FileId.h"
 #include "runtime/controls/StatusBar.h"
 #include "runtime/vb/Settings.h"
 #include "storage/DatabaseFileWatch.h"
@@ -21,6 +22,7 @@
 #include "ui/main/mMainWindow.h"
 #include "ui/main/NoticeWindow.h"
 #include "ui/main/TaskEditorOpener.h"
+#include "ui/reminders/ReminderHandler.h"
 #include "runtime/controls/VbComboBox.h"
 #include "runtime/os/MessageBoxes.h"
 
@@ -36,6 +38,7 @@
 #include <QTest>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace maintest {
 namespace {
@@ -175,6 +178,50 @@ TEST_F(DatabaseTrouble, ATaskDatabaseRenamedOverTheFileInUseIsTakenIntoUseAtTheN
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 
+// A task database with an identity of its own renamed over the path is told as a different
+// database, not as a copy of the one in use; once the user's own file is renamed back, what was
+// said goes, from the status bar and from the notices.
+TEST_F(DatabaseTrouble, ADifferentDatabaseAtThePathIsToldAsOneUntilTheUsersOwnFileIsBack) {
+    withoutDesktopServices();
+    Form1& window = loadWatchingTheFile();
+    const QString own = documents.file(QStringLiteral("own.qlby"));
+    const QString theirs = documents.file(QStringLiteral("theirs.qlby"));
+    ASSERT_TRUE(QFile::copy(db.path(), theirs));
+    {
+        // Another database, whose identity was made for its own file.
+        const std::optional<dao::files::FileId> file = dao::files::fileIdAt(theirs);
+        ASSERT_TRUE(file.has_value());
+        OtherConnection other(theirs);
+        const QString record = QStringLiteral("UPDATE DatabaseIdentity SET Identity = 'theirs', Path = '%1', File = '%2:%3'")
+                                   .arg(theirs).arg(file->device).arg(file->inode);
+        ASSERT_TRUE(other.run(record.toUtf8().constData())) << other.error().toStdString();
+    }
+    const auto renameOver = [&](const QString& from) {
+        ASSERT_EQ(std::rename(QFile::encodeName(from).constData(), QFile::encodeName(db.path()).constData()), 0);
+    };
+    const auto noticesOfTheFile = [] {
+        QStringList texts;
+        if (const mainwindow::NoticeWindow* notices = mainwindow::NoticeWindow::shown())
+            for (const mainwindow::Notice& notice : notices->notices())
+                if (notice.key == storage::NoticeKey::databaseFile()) texts << notice.text;
+        return texts;
+    };
+    ASSERT_EQ(std::rename(QFile::encodeName(db.path()).constData(), QFile::encodeName(own).constData()), 0);
+    renameOver(theirs);
+    window.watchDatabaseFile();
+    ASSERT_FALSE(gNotConnected);
+    EXPECT_EQ(storage::connectedDatabase().identity, QStringLiteral("theirs")) << "it keeps its own identity";
+    EXPECT_EQ(notice(), lggStatusDatabaseDifferent);
+    EXPECT_EQ(noticesOfTheFile(), QStringList{lggDatabaseDifferent.arg(db.path())});
+
+    renameOver(own);
+    window.watchDatabaseFile();
+    ASSERT_FALSE(gNotConnected);
+    EXPECT_EQ(notice(), QString()) << "the user's own file is back";
+    EXPECT_EQ(noticesOfTheFile(), QStringList());
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(DatabaseTrouble, AFileThatIsNoTaskDatabaseIsToldOnceAndTheNextTaskDatabaseThereIsTakenIntoUse) {
     addTask(TaskRow::once(at(10, 3)), QStringLiteral("at ten past three"), at(9, 0));
     Form1& window = load();
@@ -287,6 +334,43 @@ TEST_F(DatabaseTrouble, AnOlderLayoutReadOnlyAtStartIsUpgradedOnceItCanBeWritten
     EXPECT_EQ(lacking(file), "") << "the layout a start would have given it";
     EXPECT_EQ(historyIn(file), QStringList{QStringLiteral("at ten past one@2025-01-15 10:01:00")});
     EXPECT_TRUE(boxes->shown.isEmpty());
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// The user's answer to a reminder while the file cannot be written is kept, and the notice that
+// says so stands for as long as that is true: once the file can be written and the answer is
+// written into it, the notice is taken back, and no window stays titled that the file cannot be
+// written.
+TEST_F(DatabaseTrouble, TheNoticeThatAnAnswerIsKeptGoesOnceTheAnswerIsWritten) {
+    registry::Scoped<mainwindow::ReminderHandling> handling{std::make_shared<reminders::ReminderHandler>()};
+    withoutDesktopServices();
+    db.addTo(QStringLiteral("TasksShow"), occurrence(5, 1, at(9, 0), at(9, 0), at(9, 0)).note(QStringLiteral("due")));
+    testsupport::ReadOnlyFolder readOnly(QFileInfo(db.path()).absolutePath());
+    if (!readOnly.active()) GTEST_SKIP() << readOnly.why().toStdString();
+    ASSERT_TRUE(mLogin::LoginCnn(true));
+    Form1& window = load();
+    tickAt(at(10, 0, 21));
+    ASSERT_EQ(window.dueEntries().keys().size(), 1);
+    const auto answerKeptTold = [] {
+        const mainwindow::NoticeWindow* notices = mainwindow::NoticeWindow::shown();
+        if (notices == nullptr) return false;
+        for (const mainwindow::Notice& notice : notices->notices())
+            if (notice.text == lggOwedAnswerKept.arg(gDatabasePath)) return true;
+        return false;
+    };
+    mainwindow::reminderHandling().TaskShowOK(window.dueEntries().keys().at(0));
+    ASSERT_TRUE(answerKeptTold());
+    tickAt(at(10, 0, 30));
+    mainwindow::reminderHandling().UpdatePopups();
+    EXPECT_TRUE(answerKeptTold()) << "while the file cannot be written";
+    EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 1);
+
+    readOnly.release();
+    tickAt(at(10, 0, 40));
+    mainwindow::reminderHandling().UpdatePopups();
+    EXPECT_EQ(db.count(QStringLiteral("TasksShow")), 0) << "the answer is written";
+    EXPECT_FALSE(answerKeptTold()) << "and its notice taken back";
+    EXPECT_EQ(mainwindow::NoticeWindow::shown(), nullptr) << "nothing stale stays";
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -6,18 +6,26 @@
 
 #include "ListsFixture.h"
 
+#include "ui/editor/Form2.h"
 #include "ui/main/CommandTable.h"
 #include "ui/main/MainWindowState.h"
 #include "ui/main/NoticeList.h"
 #include "ui/main/NoticeWindow.h"
 #include "ui/main/ProgramMessages.h"
+#include "ui/main/TaskEditorOpener.h"
 #include "ui/main/UpgradeProgressWindow.h"
 #include "ui/main/mMainWindow.h"
 #include "ui/reminders/ReminderHandler.h"
+#include "ui/options/Form4.h"
 #include "ui/reminders/mPopup.h"
 
+#include "app/DatabaseSession.h"
 #include "runtime/controls/DesktopPopup.h"
+#include "runtime/controls/FocusShowingStyle.h"
+#include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/StatusBar.h"
+#include "tests/support/CutTexts.h"
+#include "tests/support/ShippedGerman.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QAction>
@@ -34,6 +42,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
+#include <optional>
 
 namespace maintest {
 namespace {
@@ -455,6 +465,7 @@ TEST_F(NoTray, ANoticeOfRemindersOwedToAGoneDatabaseLetsThemGoOnceTheUserConfirm
     const mainwindow::NoticeList* list = notices->findChild<mainwindow::NoticeList*>();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->letGoLink(2).isEmpty()) << "a notice of a moment has nothing to let go";
+    EXPECT_EQ(list->letGoButton(2), nullptr);
 
     const struct {
         QMessageBox::StandardButton answer;
@@ -466,11 +477,12 @@ TEST_F(NoTray, ANoticeOfRemindersOwedToAGoneDatabaseLetsThemGoOnceTheUserConfirm
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer == QMessageBox::Yes ? "confirmed" : "declined");
-        ASSERT_FALSE(list->letGoLink(0).isEmpty());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->letGoLink(0).center());
+        ASSERT_NE(list->letGoButton(0), nullptr);
+        QTest::mouseClick(list->letGoButton(0), Qt::LeftButton);
         QPointer<QMessageBox> box = notices->findChild<QMessageBox*>();
         ASSERT_FALSE(box.isNull());
         EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), mainwindow::LetGoQuestion(facts, QStringLiteral("gone"))) << "names how many go";
         EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No)) << "a stray Enter keeps them";
         box->button(c.answer)->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -481,6 +493,182 @@ TEST_F(NoTray, ANoticeOfRemindersOwedToAGoneDatabaseLetsThemGoOnceTheUserConfirm
         EXPECT_EQ(notices->notices(), c.listed);
     }
     EXPECT_TRUE(boxes->shown.isEmpty());
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// The let-go command is a button of its own: Tab reaches it, the newest notice's first, then
+// Close; it shows where the focus is; Space or Enter asks the question, and Enter there never
+// closes the window. Its caption is whole, in English and in German.
+TEST_F(NoTray, TheLetGoCommandIsReachedAndPressedByKeysAndItsCaptionIsWhole) {
+    using Notice = mainwindow::NoticeWindow::Notice;
+    withoutDesktopServices();
+    Form1& window = load();
+    window.show();
+    const Notice older{lggDatabaseBusyTitle, QStringLiteral("owed to older"), 2, storage::NoticeKey::owedFacts(QStringLiteral("older"))};
+    const Notice newer{lggDatabaseBusyTitle, QStringLiteral("owed to newer"), 2, storage::NoticeKey::owedFacts(QStringLiteral("newer"))};
+    for (const Notice& notice : {older, newer}) mMain::DisplayBalloon(notice.title, notice.text, 2, notice.key);
+    QCoreApplication::processEvents();
+    const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
+    ASSERT_FALSE(notices.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices->isVisible(); }));
+    const auto* list = notices->findChild<mainwindow::NoticeList*>();
+    ASSERT_NE(list, nullptr);
+    QPushButton* newest = list->letGoButton(0);
+    QPushButton* next = list->letGoButton(1);
+    ASSERT_TRUE(newest != nullptr && next != nullptr);
+    notices->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(notices));
+
+    notices->bnClose->setFocus();
+    const QWidget* reached[] = {newest, next, notices->bnClose, newest};
+    for (const QWidget* expected : reached) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << "Tab from Close reaches the commands, the newest first";
+    }
+    const QImage focused = newest->grab().toImage();
+    notices->bnClose->setFocus();
+    EXPECT_TRUE(controls::focusMarkShows(focused, newest->grab().toImage())) << "the focus shows on the command";
+
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        newest->setFocus();
+        QTest::keyClick(newest, key);
+        QPointer<QMessageBox> box = notices->findChild<QMessageBox*>();
+        ASSERT_FALSE(box.isNull()) << "the key asks the question";
+        box->button(QMessageBox::No)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(notices.isNull()) << "and never closes the window";
+        EXPECT_EQ(notices->notices(), (QList<Notice>{newer, older}));
+    }
+
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        std::optional<testsupport::ShippedGerman> translation;
+        if (german) translation.emplace();
+        notices->Relabel();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(controls::withoutMnemonic(newest->text()), lggLetOwedGo);
+        EXPECT_EQ(testsupport::cutTexts(*notices).join(QLatin1Char('\n')), QString());
+        EXPECT_TRUE(list->viewport()->rect().contains(newest->geometry())) << "the command stands inside the list";
+    }
+    notices->Relabel();
+    EXPECT_TRUE(boxes->shown.isEmpty());
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// Closing the notice window is reading its notices, but a state that lasts is still news: the
+// status bar's notice opens the window again, by a click or by Space or Enter once Tab brought
+// the focus there, with the notices that stand, and the keys go to its command. A notice of a
+// moment was read and stays closed; once no state lasts the status bar's notice opens nothing.
+TEST_F(NoTray, TheStatusBarsNoticeOpensTheNoticesThatStandAgain) {
+    using Notice = mainwindow::NoticeWindow::Notice;
+    withoutDesktopServices();
+    Form1& window = load();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const Notice owed{lggDatabaseBusyTitle, QStringLiteral("owed to gone"), 2, storage::NoticeKey::owedFacts(QStringLiteral("gone"))};
+    session::Notice told;
+    told.key = owed.key;
+    told.status = lggStatusOwedNotRecorded;
+    told.text = owed.text;
+    told.title = owed.title;
+    emit session::databaseSession().noticeChanged(told);
+    mMain::DisplayBalloon(lggQuillaby, QStringLiteral("a moment"), 2);
+    QLabel& pane = *window.StatusBar->findPane(0)->label();
+    ASSERT_TRUE(pane.isVisible());
+    EXPECT_TRUE(pane.focusPolicy() & Qt::TabFocus) << "Tab reaches it while a notice stands";
+
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } ways[] = {
+        {"click", [&] { QTest::mouseClick(&pane, Qt::LeftButton); }},
+        {"Space", [&] { pane.setFocus(Qt::TabFocusReason); QTest::keyClick(&pane, Qt::Key_Space); }},
+        {"Enter", [&] { pane.setFocus(Qt::TabFocusReason); QTest::keyClick(&pane, Qt::Key_Return); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
+        ASSERT_FALSE(notices.isNull());
+        notices->bnClose->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.isNull(); }));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        way.open();
+        notices = mainwindow::NoticeWindow::shown();
+        ASSERT_FALSE(notices.isNull()) << "opened again";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notices->isVisible(); }));
+        EXPECT_EQ(notices->notices(), QList<Notice>{owed}) << "what stands, not what was read";
+        const auto* list = notices->findChild<mainwindow::NoticeList*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(notices->focusWidget(), list->letGoButton(0)) << "the keys go to its command";
+    }
+
+    emit session::databaseSession().noticeChanged(session::Notice{owed.key, {}, {}, {}});
+    EXPECT_EQ(mainwindow::NoticeWindow::shown(), nullptr) << "taken back";
+    EXPECT_EQ(pane.focusPolicy(), Qt::NoFocus);
+    QTest::mouseClick(&pane, Qt::LeftButton);
+    EXPECT_EQ(mainwindow::NoticeWindow::shown(), nullptr) << "nothing stands to be opened";
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// The notice window steps aside from the options window and the task editor, whichever of them
+// shows first, so that their buttons (the options' OK at their foot, the editor's Save) stay
+// in view; on a screen too small to stand clear of them it covers as little as it can.
+TEST_F(NoTray, TheNoticeWindowStandsClearOfTheOptionsWindowAndTheEditor) {
+    withoutDesktopServices();
+    Form1& window = load();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    registry::Scoped<mainwindow::TaskEditorWindows> realEditors{std::make_shared<mainwindow::TaskEditorOpener>()};
+    const QRect work = os::services().screens().primary().workArea;
+    const struct {
+        const char* window;
+        std::function<QWidget*()> open;
+    } windows[] = {
+        {"options", [] {
+             auto* options = new Form4(gForm1);
+             options->Show();
+             return static_cast<QWidget*>(options);
+         }},
+        {"editor", [] {
+             mainwindow::taskEditorWindows().openTaskEditor(0, false, false);
+             return Form2::openEditors().isEmpty() ? nullptr : static_cast<QWidget*>(Form2::openEditors().first());
+         }},
+    };
+    for (const auto& w : windows) {
+        for (const bool theirsFirst : {true, false}) {
+            SCOPED_TRACE(std::string(w.window) + (theirsFirst ? ", shown first" : ", shown after the notice"));
+            QPointer<QWidget> theirs;
+            if (theirsFirst) theirs = w.open();
+            mMain::DisplayBalloon(lggDatabaseBusyTitle, lggDatabaseUpgrading.arg(db.path()), 2);
+            const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
+            ASSERT_FALSE(notices.isNull());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return notices->isVisible(); }));
+            if (!theirsFirst) theirs = w.open();
+            ASSERT_FALSE(theirs.isNull()) << reports->reports.join(QLatin1Char('\n')).toStdString();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(theirs));
+            // The screen has no room beside these windows: the notice covers as little of them as
+            // it can, and none of their buttons.
+            const auto coveredButtons = [&] {
+                QStringList covered;
+                for (const QAbstractButton* button : theirs->findChildren<QAbstractButton*>())
+                    if (button->isVisible() && button->window() == theirs &&
+                        QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).intersects(notices->frameGeometry()))
+                        covered << button->objectName();
+                return covered;
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return coveredButtons().isEmpty(); })) << coveredButtons().join(QLatin1Char(' ')).toStdString();
+            const QRect both = notices->frameGeometry().intersected(theirs->frameGeometry());
+            EXPECT_LT(both.width() * both.height(), notices->width() * notices->height() / 4)
+                << "the notice at " << notices->frameGeometry().x() << "," << notices->frameGeometry().y() << ", the "
+                << w.window << " at " << theirs->frameGeometry().x() << "," << theirs->frameGeometry().y() << " "
+                << theirs->frameGeometry().width() << "x" << theirs->frameGeometry().height();
+            EXPECT_TRUE(work.contains(notices->frameGeometry()));
+            delete notices;
+            delete theirs;
+        }
+    }
     EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -4,6 +4,10 @@
 
 #include "ui/main/NoticeRows.h"
 
+#include "storage/OwedFacts.h"
+#include "texts/InterfaceTexts.h"
+#include "texts/mLanguageEng.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -92,6 +96,40 @@ TEST(NoticeRows, TenThousandNoticesAreMeasuredOnceEach) {
         top += rows.height(row);
     }
     EXPECT_EQ(top, rows.totalHeight());
+}
+
+// The question before reminders are let go names the file of their database, as their newest
+// fact names it, and how many go: those of that database alone. Facts that name no file are
+// another database's whose file is not known here.
+TEST(NoticeRows, TheLetGoQuestionNamesTheDatabasesFileAndHowManyGo) {
+    mLanguageEng::lngEng();
+    storage::OwedFacts facts;
+    const struct {
+        const char* key;
+        const char* path;
+        int minute;
+    } owed[] = {{"moved", "/old/reminders.qlby", 1}, {"moved", "/new/reminders.qlby", 2}, {"moved", "/new/reminders.qlby", 3},
+                {"other", "/home/other.qlby", 1},    {"unknown", "", 1},                   {"unknown", "", 2}};
+    for (const auto& o : owed) {
+        storage::OwedFact fact;
+        fact.identity = QString::fromLatin1(o.key);
+        fact.path = QString::fromLatin1(o.path);
+        fact.taskId = 1;
+        fact.eventTime = fact.executedTime = vb::DateTimeSerial(2025, 1, 15, 9, o.minute, 0);
+        facts.add(fact);
+    }
+    const struct {
+        const char* key;
+        QString question;
+    } cases[] = {
+        {"moved", lggLetOwedGoQuestion.arg(QStringLiteral("3"), QStringLiteral("/new/reminders.qlby"))},
+        {"other", lggLetOwedGoQuestion.arg(QStringLiteral("1"), QStringLiteral("/home/other.qlby"))},
+        {"unknown", lggLetOwedGoQuestionUnknown.arg(2)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mainwindow::LetGoQuestion(facts, QString::fromLatin1(c.key)), c.question) << c.key;
+    const QString moved = mainwindow::LetGoQuestion(facts, QStringLiteral("moved"));
+    EXPECT_TRUE(moved.startsWith(QStringLiteral("3 reminder(s)")) && moved.contains(QStringLiteral("/new/reminders.qlby")))
+        << moved.toStdString();
 }
 
 }  // namespace
