@@ -200,7 +200,7 @@ private:
                                     const scheduler::OwedAnswerApplier& applyAnswer) override;
     void acknowledge(qint32 dueRow) override;
     void remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup) override;
-    void remindLaterCameBack(qint32 dueRow, vb::VbDate to) override;
+    qint32 remindLaterCameBack(qint32 dueRow, vb::VbDate to) override;
     void noteAvailable() override;
     void listDue(const QList<storage::OwedFact>& facts) override;
     void refillLists() override;

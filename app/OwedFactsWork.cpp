@@ -80,6 +80,12 @@ Run OwedFactsWork::record(const scheduler::OwedFactsOwner& owner, vb::VbDate now
 }
 
 void OwedFactsWork::apply(qint32 dueRow, const storage::OwedFact& fact, vb::VbDate now) {
+    // Each time it came back before the last answer, its postponement came due then, and the
+    // next answer was to that postponement's reminder.
+    for (const vb::VbDate back : fact.comingBacks.times()) {
+        if (dueRow == 0) return;
+        dueRow = host_.remindLaterCameBack(dueRow, back);
+    }
     if (dueRow == 0) return;  // acknowledged or put off elsewhere meanwhile
     switch (fact.action) {
     case storage::OwedAction::Ok: host_.acknowledge(dueRow); return;

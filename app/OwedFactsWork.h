@@ -22,7 +22,9 @@
 // has come, it is recorded as a postponement whose task came due at that time (its due row
 // waits, as a postponed reminder's would by now), not as the reminder's own row; one put off to
 // the next start is due again. Such a reminder comes back in the due list at its time while the
-// file still cannot be written.
+// file still cannot be written; each time it came back and was answered again is recorded so
+// before that answer, which goes to the due row of the last postponement: the history holds
+// every coming-back, as on a file that could be written.
 //
 // The user is told once per run: of facts that belong to another database (naming the
 // database they belong to; that notice stands for the facts of its database, which the user
@@ -69,8 +71,9 @@ public:
     virtual void acknowledge(qint32 dueRow) = 0;
     virtual void remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup) = 0;
     /// The due reminder `dueRow` was put off to `to` and came back at that time: recorded as a
-    /// postponement and its occurrence at `to`; called inside run().
-    virtual void remindLaterCameBack(qint32 dueRow, vb::VbDate to) = 0;
+    /// postponement and its occurrence at `to`; called inside run(). The due row of that
+    /// occurrence (0: none, the reminder was gone).
+    virtual qint32 remindLaterCameBack(qint32 dueRow, vb::VbDate to) = 0;
     /// The file takes work again (after it was busy or could not be written).
     virtual void noteAvailable() = 0;
     /// The due list shows these reminders again (those of the connected database).

@@ -80,8 +80,10 @@ void DatabaseSession::remindLater(qint32 dueRow, vb::VbDate to, bool eachStartup
     scheduler::PostponeReminder(gWorkspace, gDatabase, dueRow, to, eachStartup, vb::Now());
 }
 
-void DatabaseSession::remindLaterCameBack(qint32 dueRow, vb::VbDate to) {
-    scheduler::RecordPostponedCameBack(gWorkspace, gDatabase, dueRow, to, vb::Now());
+qint32 DatabaseSession::remindLaterCameBack(qint32 dueRow, vb::VbDate to) {
+    const std::optional<scheduler::PostponedCameBack> postponed =
+        scheduler::RecordPostponedCameBack(gWorkspace, gDatabase, dueRow, to, vb::Now());
+    return postponed ? postponed->dueRowId : 0;
 }
 
 void DatabaseSession::noteAvailable() { storage::availability().noteAvailable(); }

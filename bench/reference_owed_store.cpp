@@ -50,7 +50,7 @@ const char* const kFile = "2049:1234567";
 const char* const kStoreTables[] = {
     "CREATE TABLE IF NOT EXISTS OwedFacts (DatabaseKey TEXT, TaskID INTEGER, EventTime TEXT, ExecutedTime TEXT, "
     "PlannedTime TEXT, Missed INTEGER, UserAction TEXT, LaterTo TEXT, LaterEachStartup INTEGER, DatabasePath TEXT, "
-    "DatabaseFile TEXT, SetAside INTEGER NOT NULL DEFAULT 0)",
+    "DatabaseFile TEXT, ComingBacks TEXT, SetAside INTEGER NOT NULL DEFAULT 0)",
     "CREATE UNIQUE INDEX IF NOT EXISTS OwedFacts_Occurrence ON OwedFacts (DatabaseKey, TaskID, EventTime) "
     "WHERE SetAside = 0",
     "CREATE TABLE IF NOT EXISTS OwedFactsNumbers (Slot INTEGER PRIMARY KEY CHECK (Slot = 1), LastNumber INTEGER "
@@ -60,17 +60,20 @@ const char* const kStoreTables[] = {
 };
 const char* const kReadSql =
     "SELECT rowid AS RowNumber, DatabaseKey, TaskID, EventTime, ExecutedTime, PlannedTime, Missed, UserAction, "
-    "LaterTo, LaterEachStartup, DatabasePath, DatabaseFile FROM OwedFacts WHERE rowid > ? AND SetAside = 0";
+    "LaterTo, LaterEachStartup, DatabasePath, DatabaseFile, ComingBacks FROM OwedFacts WHERE rowid > ? AND "
+    "SetAside = 0";
 const char* const kProbeSql =
     "SELECT rowid AS RowNumber, DatabaseKey, TaskID, EventTime, ExecutedTime, PlannedTime, Missed, UserAction, "
-    "LaterTo, LaterEachStartup, DatabasePath, DatabaseFile FROM OwedFacts WHERE rowid > ? AND SetAside = 0 LIMIT 0";
+    "LaterTo, LaterEachStartup, DatabasePath, DatabaseFile, ComingBacks FROM OwedFacts WHERE rowid > ? AND "
+    "SetAside = 0 LIMIT 0";
 const char* const kLastNumberSql =
     "SELECT max(LastNumber, IFNULL((SELECT max(rowid) FROM OwedFacts), 0)) AS LastNumber, "
     "IFNULL((SELECT max(rowid) FROM OwedFacts), 0) AS HighestRow FROM OwedFactsNumbers WHERE Slot = 1";
 const char* const kNoteNumberSql = "UPDATE OwedFactsNumbers SET LastNumber = ? WHERE Slot = 1";
 const char* const kInsertSql =
     "INSERT INTO OwedFacts (rowid, DatabaseKey, TaskID, EventTime, ExecutedTime, PlannedTime, Missed, UserAction, "
-    "LaterTo, LaterEachStartup, DatabasePath, DatabaseFile) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+    "LaterTo, LaterEachStartup, DatabasePath, DatabaseFile, ComingBacks) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?) "
     "ON CONFLICT (DatabaseKey, TaskID, EventTime) WHERE SetAside = 0 DO NOTHING";
 const char* const kDeleteSql =
     "DELETE FROM OwedFacts WHERE DatabaseKey = ? AND TaskID = ? AND EventTime = ? AND SetAside = 0";
@@ -131,7 +134,7 @@ public:
         long long number = numbers_.number();
         for (const std::string& time : times) {
             insert_.integer(1, ++number).text(2, key_).integer(3, 1).text(4, time).text(5, time).null(6).integer(7, 0);
-            insert_.text(8, none_).null(9).integer(10, 0).text(11, path_of_fact_).text(12, file_).run();
+            insert_.text(8, none_).null(9).integer(10, 0).text(11, path_of_fact_).text(12, file_).null(13).run();
         }
         note_.integer(1, number).run();
         connection_.exec("COMMIT");

@@ -122,10 +122,11 @@ std::optional<TaskRecord> PostponeReminder(const dao::Workspace& workspace, cons
     });
 }
 
-std::optional<TaskRecord> RecordPostponedCameBack(const dao::Workspace& workspace, const dao::Database& database,
-                                                  qint32 reminderId, vb::VbDate laterTo, vb::VbDate now) {
+std::optional<PostponedCameBack> RecordPostponedCameBack(const dao::Workspace& workspace,
+                                                         const dao::Database& database, qint32 reminderId,
+                                                         vb::VbDate laterTo, vb::VbDate now) {
     return ErrTrap::passOn("DueReminderEnd.RecordPostponedCameBack(pIDTask,pNewTime)",
-                           ErrTrap::args(reminderId, laterTo), [&]() -> std::optional<TaskRecord> {
+                           ErrTrap::args(reminderId, laterTo), [&]() -> std::optional<PostponedCameBack> {
         dao::TransactionGuard transaction(workspace);
         std::optional<TaskRecord> task = PostponeReminder(workspace, database, reminderId, laterTo, false, now);
         if (!task) return std::nullopt;
@@ -134,8 +135,16 @@ std::optional<TaskRecord> RecordPostponedCameBack(const dao::Workspace& workspac
         const vb::VbDate minute = laterTo.toMinute();
         mCheckTasks::RecordingTarget target{database, nullptr, true, nullptr, {}};
         mCheckTasks::AddShow(target, *task, task->Time.toDate(), minute, minute, false, false);
+        qint32 dueRowId = 0;
+        {
+            // A task of its own, due once: its one reminder.
+            dao::Recordset due = database.OpenRecordset(QStringLiteral("SELECT ID FROM TasksShow WHERE TaskID = ?"),
+                                                        dao::dbOpenSnapshot, {Variant(task->ID)});
+            const auto dueClosed = closing(due);
+            if (!due.Eof()) dueRowId = due.Value(u"ID").toLong();
+        }
         transaction.commit();
-        return task;
+        return PostponedCameBack{std::move(*task), dueRowId};
     });
 }
 

@@ -11,7 +11,9 @@
 //   task whose reminder was postponed. The history row is not touched;
 // - put off to a time while the file could not be written, and back at that time before it could
 //   be written again: recorded as the postponement and the postponed task's occurrence at that
-//   time (its history row and due row), as a file that could be written would hold them by now.
+//   time (its history row and due row), as a file that could be written would hold them by now;
+//   put off again once back, each coming-back is recorded so, one after the other, each task
+//   chained to the one before.
 
 #include "scheduler/TaskRecord.h"
 
@@ -60,12 +62,20 @@ void AcknowledgeDueRow(const dao::Database& database, qint32 dueRowId);
 std::optional<TaskRecord> PostponeReminder(const dao::Workspace& workspace, const dao::Database& database,
                                            qint32 reminderId, vb::VbDate newTime, bool eachStartup, vb::VbDate now);
 
+/// A postponed task recorded as it came back: the task as stored, and its due reminder's row.
+struct PostponedCameBack {
+    TaskRecord task;
+    qint32 dueRowId = 0;
+};
+
 /// The reminder `reminderId`, put off to `laterTo` (not the zero date) while the file could not
 /// be written, came back at that time: PostponeReminder's task, and the occurrence it had at
 /// `laterTo` recorded as the minute's check records it, all or nothing, in a transaction of
-/// `workspace`. Returns the postponed task as stored; nothing, and nothing written, when the
-/// reminder is gone already.
-std::optional<TaskRecord> RecordPostponedCameBack(const dao::Workspace& workspace, const dao::Database& database,
-                                                  qint32 reminderId, vb::VbDate laterTo, vb::VbDate now);
+/// `workspace` (a level of the caller's, where one is open). The reminder that came back may be
+/// answered again: its due row is the next one's `reminderId`. Nothing, and nothing written,
+/// when the reminder is gone already.
+std::optional<PostponedCameBack> RecordPostponedCameBack(const dao::Workspace& workspace,
+                                                         const dao::Database& database, qint32 reminderId,
+                                                         vb::VbDate laterTo, vb::VbDate now);
 
 }  // namespace scheduler

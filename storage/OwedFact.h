@@ -4,6 +4,9 @@
 
 #include "runtime/vb/VbDate.h"
 
+#include <QList>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QTypeInfo>
 #include <QtGlobal>
@@ -11,6 +14,30 @@
 namespace storage {
 
 enum class OwedAction : quint8 { None, Ok, Later };
+
+/// The times a reminder put off while its file could not be written came back at and was
+/// answered again, oldest first: each a postponement whose task came due then, as a writable
+/// file records it. Few facts have any, and facts are copied whole: a fact holds only a pointer,
+/// none where the list is empty.
+class OwedComingBacks {
+public:
+    bool isEmpty() const { return !d_; }
+    const QList<vb::VbDate>& times() const {
+        static const QList<vb::VbDate> none;
+        return d_ ? d_->times : none;
+    }
+    void append(vb::VbDate time) {
+        if (!d_) d_ = new Data;
+        d_->times.append(time);
+    }
+    friend bool operator==(const OwedComingBacks& a, const OwedComingBacks& b) { return a.times() == b.times(); }
+
+private:
+    struct Data : QSharedData {
+        QList<vb::VbDate> times;
+    };
+    QSharedDataPointer<Data> d_;
+};
 
 // The fields stand by their size: a catch-up keeps tens of thousands of facts in memory.
 struct OwedFact {
@@ -28,6 +55,9 @@ struct OwedFact {
     /// Where action is Later: the time the reminder comes again (the zero date: at the next
     /// start), and whether at each start (laterEachStartup).
     vb::VbDate laterTo;
+    /// The times the reminder, put off to each, came back at before the answer `action` (the
+    /// last one given); empty where it was answered only once.
+    OwedComingBacks comingBacks;
     /// The fact's number during this run (0: not kept); never given to another fact.
     qint64 id = 0;
     qint32 taskId = 0;
@@ -46,4 +76,5 @@ struct OwedFact {
 
 // Its texts and values may move in memory as they are: a list of facts that grows moves them
 // by their bytes, not one by one.
+Q_DECLARE_TYPEINFO(storage::OwedComingBacks, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(storage::OwedFact, Q_RELOCATABLE_TYPE);

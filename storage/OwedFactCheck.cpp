@@ -15,17 +15,24 @@ const QString* textIn(const vb::Variant& value) {
     return text && text->size() <= kLongestText ? text : nullptr;
 }
 
-/// A date as stored: its text in the one form the store writes, in the program's range and not
-/// the zero date (which means "none" and is stored as none).
+/// The length of the one form a date is stored in: "YYYY-MM-DD HH:MM:SS".
+constexpr qsizetype kDateTextLength = 19;
+
+/// A date in the one form the store writes, in the program's range and not the zero date (which
+/// means "none" and is stored as none).
+std::optional<vb::VbDate> storedDate(QStringView text) {
+    // Another spelling of the same moment would never match the row it names again: the one
+    // form written is the full one with a blank between date and time.
+    if (text.size() != kDateTextLength || text[10] != QLatin1Char(' ')) return std::nullopt;
+    const std::optional<vb::VbDate> date = vb::VbDate::fromStorageText(text);
+    if (!date || date->isZero()) return std::nullopt;
+    return date;
+}
+
 std::optional<vb::VbDate> storedDate(const vb::Variant& value) {
     const QString* text = textIn(value);
     if (!text) return std::nullopt;
-    // Another spelling of the same moment would never match the row it names again: the one
-    // form written is the full one with a blank between date and time.
-    if (text->size() != 19 || (*text)[10] != QLatin1Char(' ')) return std::nullopt;
-    const std::optional<vb::VbDate> date = vb::VbDate::fromStorageText(*text);
-    if (!date || date->isZero()) return std::nullopt;
-    return date;
+    return storedDate(QStringView(*text));
 }
 
 /// A date or none (the zero date); false when the value is neither.
@@ -97,7 +104,34 @@ std::optional<OwedFact> checkedFact(const StoredFact& stored) {
         fact.laterEachStartup = *eachStartup;
     }
     if (!textOrNone(stored.path, fact.path) || !textOrNone(stored.file, fact.file)) return std::nullopt;
+    if (!stored.comingBacks.isNull() && !stored.comingBacks.isEmpty()) {
+        // Only an answer given after the reminder came back follows a coming-back.
+        const QString* text = textIn(stored.comingBacks);
+        std::optional<OwedComingBacks> comingBacks = text ? comingBacksOf(*text) : std::nullopt;
+        if (!comingBacks || fact.action == OwedAction::None) return std::nullopt;
+        fact.comingBacks = std::move(*comingBacks);
+    }
     return fact;
+}
+
+QString comingBacksText(const OwedComingBacks& comingBacks) {
+    QString text;
+    for (const vb::VbDate time : comingBacks.times()) {
+        if (!text.isEmpty()) text += QLatin1Char(',');
+        text += time.toStorageText();
+    }
+    return text;
+}
+
+std::optional<OwedComingBacks> comingBacksOf(QStringView text) {
+    if (text.isEmpty() || text.size() > kLongestText) return std::nullopt;
+    OwedComingBacks comingBacks;
+    for (const QStringView part : text.tokenize(QLatin1Char(','))) {
+        const std::optional<vb::VbDate> time = storedDate(part);
+        if (!time) return std::nullopt;
+        comingBacks.append(*time);
+    }
+    return comingBacks;
 }
 
 QString setAsideName(const QString& path) {

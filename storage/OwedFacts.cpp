@@ -217,6 +217,10 @@ void OwedFacts::setAction(const QString& identity, qint32 taskId, vb::VbDate eve
     const auto entry = entryOfFact(identity, taskId, eventTime);
     if (entry == placeByOccurrence_.end()) return;
     OwedFact& fact = facts_[entry->at];
+    // Answered again once it came back at the time it was put off to: that postponement came due
+    // then, as on a writable file, and the new answer is to its reminder.
+    if (action != OwedAction::None && fact.action == OwedAction::Later && fact.back && !fact.laterTo.isZero())
+        fact.comingBacks.append(fact.laterTo);
     applyAction(fact, action, laterTo, laterEachStartup);
     note(*entry, entry.key(), Pending::KeepAction, fact.id);
 }
@@ -468,8 +472,10 @@ void OwedFacts::merge(QList<OwedFact>&& kept) {
         }
         // What the user did in another copy counts where nothing was done here.
         OwedFact& mine = facts_[entry.at];
-        if (mine.action == OwedAction::None && row.action != OwedAction::None)
+        if (mine.action == OwedAction::None && row.action != OwedAction::None) {
             applyAction(mine, row.action, row.laterTo, row.laterEachStartup);
+            mine.comingBacks = row.comingBacks;
+        }
     }
 }
 

@@ -5,9 +5,10 @@
 // minute's work carries the reminders out all the same and keeps, instead of the rows it would
 // write, one owed fact per occurrence: which database (its identity), the task, the event
 // time, when it was carried out, whether it was missed, and what the user did with its
-// reminder (nothing yet, OK, or Remind Later to a time). Once the file can be written, the
-// facts are recorded through the one recording path, where the history decides what is
-// recorded already (scheduler/OwedRecording.h), and only into the database they were made for.
+// reminder (nothing yet, OK, or Remind Later to a time, and each time it came back before).
+// Once the file can be written, the facts are recorded through the one recording path, where
+// the history decides what is recorded already (scheduler/OwedRecording.h), and only into the
+// database they were made for.
 //
 // The facts live in memory, found by their occurrence and by their number in constant time,
 // and in a small private store of the state folder (storage/OwedFactsStore.h), so that they
@@ -104,7 +105,9 @@ public:
 
     /// Keeps `fact`, unless its occurrence is owed already; the number of the fact kept.
     qint64 add(const OwedFact& fact);
-    /// The user acted on the reminder of an owed occurrence.
+    /// The user acted on the reminder of an owed occurrence. An answer to a reminder that came
+    /// back at the time it was put off to keeps that time among its coming-backs
+    /// (OwedFact::comingBacks).
     void setAction(const QString& identity, qint32 taskId, vb::VbDate eventTime, OwedAction action,
                    vb::VbDate laterTo = {}, bool laterEachStartup = false);
     /// The occurrence is recorded, or nothing more is owed of it.

@@ -30,7 +30,12 @@ using owedstore::FileAt;
 const QString kCreateTable = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS OwedFacts (DatabaseKey TEXT, TaskID INTEGER, EventTime TEXT, ExecutedTime TEXT, "
     "PlannedTime TEXT, Missed INTEGER, UserAction TEXT, LaterTo TEXT, LaterEachStartup INTEGER, DatabasePath TEXT, "
-    "DatabaseFile TEXT, SetAside INTEGER NOT NULL DEFAULT 0)");
+    "DatabaseFile TEXT, ComingBacks TEXT, SetAside INTEGER NOT NULL DEFAULT 0)");
+// The table of an earlier version has no column for the times a reminder came back at: it is
+// added where the file is written, and read as none where it cannot be.
+const QString kComingBacksKeptSql =
+    QStringLiteral("SELECT count(*) AS Found FROM pragma_table_info('OwedFacts') WHERE name = 'ComingBacks'");
+const QString kAddComingBacks = QStringLiteral("ALTER TABLE OwedFacts ADD COLUMN ComingBacks TEXT");
 // One row per occurrence among the rows in use: a second copy's row of the same occurrence is
 // the same fact. Rows set aside keep whatever they hold.
 const QString kCreateIndex = QStringLiteral(
@@ -46,26 +51,30 @@ const QString kLastNumberSql = QStringLiteral(
     "IFNULL((SELECT max(rowid) FROM OwedFacts), 0) AS HighestRow FROM OwedFactsNumbers WHERE Slot = 1");
 const QString kNoteNumberSql = QStringLiteral("UPDATE OwedFactsNumbers SET LastNumber = ? WHERE Slot = 1");
 
-const QString kColumns = QStringLiteral(
+const QString kColumnsBefore = QStringLiteral(
     "DatabaseKey, TaskID, EventTime, ExecutedTime, PlannedTime, Missed, UserAction, LaterTo, LaterEachStartup, "
     "DatabasePath, DatabaseFile");
+const QString kColumns = kColumnsBefore + QStringLiteral(", ComingBacks");
 // Rows come in the order of their numbers.
 const QString kReadSql = QStringLiteral("SELECT rowid AS RowNumber, ") + kColumns +
                          QStringLiteral(" FROM OwedFacts WHERE rowid > ? AND SetAside = 0");
+const QString kReadEarlierSql = QStringLiteral("SELECT rowid AS RowNumber, ") + kColumnsBefore +
+                                QStringLiteral(", NULL AS ComingBacks FROM OwedFacts WHERE rowid > ? AND SetAside = 0");
 // A row the file refuses (a column another program added that takes no Null) fails the write:
 // only a row of the same occurrence counts as kept already.
 const QString kOccurrenceConflict =
     QStringLiteral(" ON CONFLICT (DatabaseKey, TaskID, EventTime) WHERE SetAside = 0 DO ");
 const QString kInsertSql = QStringLiteral("INSERT INTO OwedFacts (rowid, ") + kColumns +
-                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") + kOccurrenceConflict +
+                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") + kOccurrenceConflict +
                            QStringLiteral("NOTHING");
 const QString kInsertWithActionSql =
     QStringLiteral("INSERT INTO OwedFacts (rowid, ") + kColumns +
-    QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") + kOccurrenceConflict +
+    QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") + kOccurrenceConflict +
     QStringLiteral("UPDATE SET UserAction = excluded.UserAction, LaterTo = excluded.LaterTo, "
-                   "LaterEachStartup = excluded.LaterEachStartup, rowid = excluded.rowid");
+                   "LaterEachStartup = excluded.LaterEachStartup, ComingBacks = excluded.ComingBacks, "
+                   "rowid = excluded.rowid");
 const QString kInsertSetAsideSql = QStringLiteral("INSERT INTO OwedFacts (rowid, ") + kColumns +
-                                   QStringLiteral(", SetAside) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+                                   QStringLiteral(", SetAside) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
 const QString kDeleteSql =
     QStringLiteral("DELETE FROM OwedFacts WHERE DatabaseKey = ? AND TaskID = ? AND EventTime = ? AND SetAside = 0");
 const QString kSetAsideOccurrenceSql = QStringLiteral(
@@ -82,7 +91,7 @@ const dao::Params& rowParams(dao::Params& params, qint64 number, StoredFact&& s)
     params.clear();
     params.emplace_back(double(number));
     for (vb::Variant* field : {&s.database, &s.task, &s.event, &s.executed, &s.planned, &s.missed, &s.action,
-                               &s.laterTo, &s.laterEachStartup, &s.path, &s.file})
+                               &s.laterTo, &s.laterEachStartup, &s.path, &s.file, &s.comingBacks})
         params.push_back(std::move(*field));
     return params;
 }
@@ -106,6 +115,8 @@ public:
         row.integer(10, later && fact.laterEachStartup ? 1 : 0);
         textOrNull(row, 11, fact.path);
         textOrNull(row, 12, fact.file);
+        if (fact.comingBacks.isEmpty()) row.null(13);
+        else row.text(13, comingBacksText(fact.comingBacks));
         row.run();
     }
 
@@ -145,14 +156,39 @@ private:
     std::array<std::optional<dao::RowWriter>, 4> writers_;
 };
 
+bool keepsComingBacks(const dao::Database& database) {
+    dao::Recordset rs = database.OpenRecordset(kComingBacksKeptSql, dao::dbOpenForwardOnly);
+    const bool kept = !rs.Eof() && rs.Fields(0).Value().toDouble() > 0;
+    rs.Close();
+    return kept;
+}
+
+/// The column of the coming-backs in the table of an earlier version's file.
+void addComingBacks(const dao::Database& database) {
+    if (keepsComingBacks(database)) return;
+    try {
+        database.Execute(kAddComingBacks);
+    } catch (const vb::VbError&) {
+        // Another copy added it a moment before.
+        if (!keepsComingBacks(database)) throw;
+    }
+}
+
 /// The tables of a store, where `database` lacks them (a file just made, or being made where
 /// it stands, or of an earlier version).
 void prepareTables(const dao::Database& database) {
     database.Execute(kCreateTable);
+    addComingBacks(database);
     database.Execute(kCreateIndex);
     database.Execute(kCreateNumbers);
     database.Execute(kFirstNumber);
     database.Execute(owedstore::kCreateReserveTable);
+}
+
+/// How the rows of `database` are read: a file of an earlier version opened where it cannot be
+/// written has no column of coming-backs.
+const QString& readSqlOf(const dao::Database& database) {
+    return keepsComingBacks(database) ? kReadSql : kReadEarlierSql;
 }
 
 /// The file at `path` opened as `how` asks, with the tables of a store where it can be written;
@@ -164,8 +200,8 @@ dao::Database openedFile(dao::Workspace& workspace, const QString& path, OwnFile
             owedstore::keepJournalAllocated(database);
             prepareTables(database);
         }
-        dao::Recordset probe = database.OpenRecordset(kReadSql + QStringLiteral(" LIMIT 0"), dao::dbOpenForwardOnly,
-                                                      {vb::Variant(0.0)});
+        dao::Recordset probe = database.OpenRecordset(readSqlOf(database) + QStringLiteral(" LIMIT 0"),
+                                                      dao::dbOpenForwardOnly, {vb::Variant(0.0)});
         probe.Close();
         // A file damaged inside (cut off, pages overwritten) reads as a database until the pages
         // it lost are reached: the whole file is looked at once, where it could be set aside.
@@ -206,7 +242,7 @@ bool readableNotWritable(ErrorClass kind) {
 
 OwedFactsStore::OwedFactsStore(QString path, dao::Workspace workspace, dao::Database database)
     : path_(std::move(path)), workspace_(std::move(workspace)), database_(std::move(database)),
-      dataVersion_(database_.DataVersion()) {}
+      readSql_(readSqlOf(database_)), dataVersion_(database_.DataVersion()) {}
 
 OwedFactsStore::~OwedFactsStore() {
     database_.Close();
@@ -301,7 +337,7 @@ OwedFactsStore::Read OwedFactsStore::read(vb::VbDate oldestKept) {
     QList<qint64> tooOld;
     dataVersion_ = database_.DataVersion();
     qint64 last = readUpTo_;
-    dao::Recordset rs = database_.OpenRecordset(kReadSql, dao::dbOpenForwardOnly, {vb::Variant(double(readUpTo_))});
+    dao::Recordset rs = database_.OpenRecordset(readSql_, dao::dbOpenForwardOnly, {vb::Variant(double(readUpTo_))});
     owedstore::OrdinaryFactReader ordinary(rs);
     std::vector<vb::Variant> row;
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -112,6 +112,8 @@ private:
     QString path_;
     dao::Workspace workspace_;
     dao::Database database_;
+    /// The read of its rows, as the file's table has the columns.
+    QString readSql_;
     qint64 dataVersion_ = 0;
     /// The rows read so far: all numbered up to here.
     qint64 readUpTo_ = 0;

@@ -27,7 +27,8 @@ bool declaredAsTheStoreMakesThem(const dao::Recordset& rows) {
         if (!readsAs(rows, column, {dao::dbText, dao::dbMemo})) return false;
     for (const int column : {Task, Missed, EachStartup})
         if (!readsAs(rows, column, {dao::dbLong})) return false;
-    return readsAs(rows, RowNumber, {0, dao::dbLong});
+    // A file of an earlier version, read where it cannot be given the column, reads none there.
+    return readsAs(rows, RowNumber, {0, dao::dbLong}) && readsAs(rows, ComingBacks, {0, dao::dbText, dao::dbMemo});
 }
 
 /// The bytes of a text no longer than a fact holds: as many bytes are at least as many
@@ -89,6 +90,7 @@ StoredFact storedFactOf(std::vector<vb::Variant>& row) {
     stored.laterEachStartup = std::move(row[EachStartup]);
     stored.path = std::move(row[Path]);
     stored.file = std::move(row[File]);
+    stored.comingBacks = std::move(row[ComingBacks]);
     return stored;
 }
 
@@ -120,6 +122,14 @@ std::optional<OrdinaryFactReader::Row> OrdinaryFactReader::read() {
         fact.laterEachStartup = *eachStartup;
     }
     if (!readTexts(row, fact)) return std::nullopt;
+    if (!row.isNull(ComingBacks)) {
+        // Few facts have any: their dates are read through a string.
+        const std::optional<QByteArrayView> text = shortText(row, ComingBacks);
+        std::optional<OwedComingBacks> comingBacks =
+            text ? comingBacksOf(QString::fromLatin1(*text)) : std::optional<OwedComingBacks>();
+        if (!comingBacks || fact.action == OwedAction::None) return std::nullopt;
+        fact.comingBacks = std::move(*comingBacks);
+    }
     return read;
 }
 

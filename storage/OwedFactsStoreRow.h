@@ -18,7 +18,9 @@
 namespace storage::owedstore {
 
 /// Columns of a row read: its number, then the fields of its fact.
-enum Column { RowNumber, Key, Task, Event, Executed, Planned, Missed, Action, LaterTo, EachStartup, Path, File };
+enum Column {
+    RowNumber, Key, Task, Event, Executed, Planned, Missed, Action, LaterTo, EachStartup, Path, File, ComingBacks
+};
 
 /// The fields of a row read through its values, taken from it.
 StoredFact storedFactOf(std::vector<vb::Variant>& row);

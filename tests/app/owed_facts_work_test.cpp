@@ -5,11 +5,19 @@
 
 #include "app/OwedFactsWork.h"
 
+#include "tests/scheduler/support/PassRunner.h"
+#include "tests/scheduler/support/TaskDatabase.h"
+
+#include "runtime/dao/Recordset.h"
+#include "runtime/dao/TransactionGuard.h"
 #include "runtime/registry/Registry.h"
+#include "scheduler/DueReminderEnd.h"
+#include "scheduler/OwedAnswer.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 
 namespace {
@@ -84,8 +92,9 @@ public:
                      .arg(to.isZero() ? QStringLiteral("start") : to.toStorageText().mid(11, 5))
                      .arg(eachStartup ? QStringLiteral(" each") : QString());
     }
-    void remindLaterCameBack(qint32 dueRow, VbDate to) override {
+    qint32 remindLaterCameBack(qint32 dueRow, VbDate to) override {
         asked << QStringLiteral("later %1 came back at %2").arg(dueRow).arg(to.toStorageText().mid(11, 5));
+        return dueRow + 100;  // the postponement's due row
     }
     void noteAvailable() override { asked << QStringLiteral("available"); }
     void listDue(const QList<OwedFact>& facts) override {
@@ -287,6 +296,182 @@ TEST_F(OwedFactsWorkTest, FactsOfAnotherDatabaseAreToldOncePerRunNamingTheDataba
     keys.sort();
     EXPECT_EQ(keys, (QStringList{"B", "C", "D", "E"}));
     EXPECT_EQ(facts->size(), 5) << "kept for their own databases";
+}
+
+// The work recording into a task database of its own, as the session does, each run in a
+// transaction that the work's writes become levels of.
+class DatabaseHost final : public session::OwedFactsHost {
+public:
+    explicit DatabaseHost(const schedtest::TaskDatabase& db) : db_(db) {}
+
+    bool writable = false;
+
+    bool takesWrites(VbDate) override { return writable; }
+    bool connectWritable() override { return writable; }
+    scheduler::OwedFactsOwner connectedOwner() override { return owner(); }
+    Run run(const std::function<void()>& work) override {
+        dao::TransactionGuard transaction(db_.workspace());
+        work();
+        transaction.commit();
+        return Run::Done;
+    }
+    scheduler::OwedRecording record(const scheduler::OwedFactsOwner& by) override {
+        return scheduler::RecordOwedFacts(db_.workspace(), db_.database(), storage::owedFacts(), by, true);
+    }
+    void acknowledge(qint32 dueRow) override { scheduler::AcknowledgeDueRow(db_.database(), dueRow); }
+    void remindLater(qint32 dueRow, VbDate to, bool eachStartup) override {
+        scheduler::PostponeReminder(db_.workspace(), db_.database(), dueRow, to, eachStartup, vb::Now());
+    }
+    qint32 remindLaterCameBack(qint32 dueRow, VbDate to) override {
+        const auto postponed =
+            scheduler::RecordPostponedCameBack(db_.workspace(), db_.database(), dueRow, to, vb::Now());
+        return postponed ? postponed->dueRowId : 0;
+    }
+    void noteAvailable() override {}
+    void listDue(const QList<OwedFact>&) override {}
+    void refillLists() override {}
+    void tell(const QString&, const QString&) override {}
+    void tellOf(const storage::NoticeKey&, const QString&, const QString&) override {}
+
+    static scheduler::OwedFactsOwner owner() {
+        scheduler::OwedFactsOwner o;
+        o.identity = QStringLiteral("A");
+        o.path = kPath;
+        o.file = QStringLiteral("2049:77");
+        o.connection = 1;
+        return o;
+    }
+
+private:
+    const schedtest::TaskDatabase& db_;
+};
+
+/// What the user does with the reminder of 09:30, and when.
+struct Press {
+    enum Kind { Later, LaterToNextStart, Ok, ClockAt } kind;
+    VbDate time;  ///< the time put off to, or the one the clock reaches
+};
+
+/// The rows of a table, each as its fields' SQL text: the same where two files hold the same.
+QStringList rowsOf(const schedtest::TaskDatabase& db, const QStringList& fields, const QString& table) {
+    QStringList quoted;
+    for (const QString& field : fields) quoted << QStringLiteral("quote(%1)").arg(field);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(quoted.join(QStringLiteral(" || ' ' || ")), table);
+    QStringList rows;
+    dao::Recordset rs = db.database().OpenRecordset(sql, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) rows << rs.Fields(0).Value().toString();
+    rs.Close();
+    return rows;
+}
+
+/// What a file holds of the reminder and its postponements: the tasks a pass has not deleted as
+/// done (their chain and schedule), the history and the due reminders. LastTime, when the check
+/// or an answer last touched a task, is when each happened, and is left out.
+std::string heldBy(const schedtest::TaskDatabase& db) {
+    const QStringList occurrence{"TaskID", "BasedID", "PreviousID", "Type", "Note", "EventTime", "ExecutedTime",
+                                 "PlannedTime", "Missed"};
+    const QStringList task{"ID", "BasedID", "PreviousID", "Type", "Time", "PlannedOptions", "SpecifiedTime",
+                           "Active", "Done"};
+    const QStringList held = QStringList{QStringLiteral("Tasks:")}
+                             << rowsOf(db, task, QStringLiteral("Tasks")) << QStringLiteral("TasksLog:")
+                             << rowsOf(db, occurrence, QStringLiteral("TasksLog")) << QStringLiteral("TasksShow:")
+                             << rowsOf(db, occurrence, QStringLiteral("TasksShow"));
+    return held.join(QLatin1Char('\n')).toStdString();
+}
+
+/// The file's one due reminder, or 0.
+qint32 dueRow(const schedtest::TaskDatabase& db) {
+    const QList<schedtest::RecordedRow> due = db.dueReminders();
+    return due.size() == 1 ? due.first().id : 0;
+}
+
+// A reminder answered while its file cannot be written, put off, back at its time and answered
+// again, holds once recorded what the same presses on a writable file hold: each coming-back a
+// postponed task chained to the one before, its occurrence at its minute in the history, and
+// the last answer's postponement waiting or done.
+TEST(OwedComingBacks, ARemindLaterThatCameBackIsRecordedAsEachPressOnAWritableFile) {
+    const VbDate recorded = at(9, 40);
+    struct Case {
+        const char* what;
+        QList<Press> presses;
+    };
+    const Case cases[] = {
+        {"put off once and back", {{Press::Later, at(9, 32)}, {Press::ClockAt, at(9, 33)}}},
+        {"put off twice, back each time",
+         {{Press::Later, at(9, 32)}, {Press::ClockAt, at(9, 32)}, {Press::Later, at(9, 34)},
+          {Press::ClockAt, at(9, 35)}}},
+        {"back, then put off to the next start",
+         {{Press::Later, at(9, 32)}, {Press::ClockAt, at(9, 33)}, {Press::LaterToNextStart, {}}}},
+        {"back, then put off again to a time not yet come",
+         {{Press::Later, at(9, 32)}, {Press::ClockAt, at(9, 33)}, {Press::Later, at(9, 50)}}},
+        {"back twice, then OK",
+         {{Press::Later, at(9, 32)}, {Press::ClockAt, at(9, 32)}, {Press::Later, at(9, 34)},
+          {Press::ClockAt, at(9, 34)}, {Press::Ok, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string expected;
+        {
+            const schedtest::TaskDatabase writable;
+            schedtest::PassRunner runner(writable);
+            writable.add(schedtest::TaskRow::once(at(9, 30)).note(QStringLiteral("Call the plumber")));
+            runner.check(at(9, 30));
+            VbDate checked = at(9, 30);
+            const auto checkUpTo = [&](VbDate minute) {
+                if (minute <= checked) return;
+                runner.checkEveryMinute(VbDate::fromSerialSeconds(checked.serialSeconds() + 60), minute);
+                checked = minute;
+            };
+            for (const Press& press : c.presses) {
+                switch (press.kind) {
+                case Press::Later:
+                case Press::LaterToNextStart:
+                    ASSERT_TRUE(scheduler::PostponeReminder(writable.workspace(), writable.database(),
+                                                            dueRow(writable), press.time, false, vb::Now()));
+                    break;
+                case Press::Ok: scheduler::AcknowledgeDueRow(writable.database(), dueRow(writable)); break;
+                case Press::ClockAt: checkUpTo(press.time); break;
+                }
+            }
+            checkUpTo(recorded);
+            expected = heldBy(writable);
+        }
+
+        const schedtest::TaskDatabase db;
+        schedtest::PassRunner runner(db);
+        db.add(schedtest::TaskRow::once(at(9, 30)).note(QStringLiteral("Call the plumber")));
+        runner.check(at(9, 30));
+        // The file cannot be written from here on: the first answer is kept for its due row, the
+        // next ones for the owed reminder that came back.
+        const auto facts = std::make_shared<storage::OwedFacts>();
+        const registry::Scoped<storage::OwedFacts> installed{facts};
+        DatabaseHost host(db);
+        session::OwedFactsWork work(host);
+        const scheduler::AnsweredDatabase database{QStringLiteral("A"), kPath, QStringLiteral("2049:77")};
+        const qint32 row = dueRow(db);
+        const std::string atItsTime = heldBy(db);
+        for (const Press& press : c.presses) {
+            const OwedAction action = press.kind == Press::Ok ? OwedAction::Ok : OwedAction::Later;
+            if (press.kind == Press::ClockAt) {
+                runner.clock->set(press.time);
+                work.atTick(press.time);
+            } else if (facts->isEmpty()) {
+                ASSERT_TRUE(scheduler::OweAnswer(db.database(), *facts, database, row, action, press.time));
+            } else {
+                const OwedFact owed = facts->facts().first();
+                ASSERT_TRUE(owed.back) << "answered in the due list once it came back";
+                facts->setAction(owed.identity, owed.taskId, owed.eventTime, action, press.time);
+            }
+        }
+        ASSERT_EQ(heldBy(db), atItsTime) << "nothing written while the file cannot be written";
+        host.writable = true;
+        runner.clock->set(recorded);
+        work.atTick(recorded);
+        EXPECT_TRUE(facts->isEmpty());
+        runner.check(recorded);
+        EXPECT_EQ(heldBy(db), expected);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ session bus of the case's own):
                       read-only and comes back at its time, the database still read-only; once
                       writable it is recorded as a Remind Later on a writable file records it:
                       the postponed task's occurrence at 09:31 is due, not the reminder's own row
+  later_twice_while_read_only  the same reminder put off by a minute twice, back each time, the
+                      database read-only: once writable the history holds both coming-backs, each
+                      a postponed task chained to the one before, as on a writable file
   answers_while_read_only  two reminders of 09:30 are recorded and shown, then the folder turns
                       read-only: OK on one popup and Remind Later (10 minutes) on the other both
                       close their popups, the answers are kept and the user told once, and the
@@ -144,6 +147,17 @@ def remind_first_due_in_a_minute(process):
     subprocess.run(["xdotool", "key", "--delay", "100", "Down", "Down", "Right"], check=True)
     program.wait_until(lambda: len(program.visible_windows(process)) > shown, 10, "the remind-later menu")
     subprocess.run(["xdotool", "key", "Return"], check=True)
+
+
+def remind_later_by_popup(process, popup, item):
+    """Remind Later on `popup` (shown by `process`): its link opens the menu at the pointer, and
+    the keyboard picks the menu's `item`-th choice (1: in a minute, 4: in 10 minutes)."""
+    program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
+    shown = len(program.visible_windows(process))
+    program.click_in_window(popup, 268, 111)  # its Remind Later link
+    program.wait_until(lambda: len(program.visible_windows(process)) > shown, 10, "the remind-later menu")
+    subprocess.run(["xdotool", "mousemove", "--sync", "0", "0"], check=True)
+    subprocess.run(["xdotool", "key", "--delay", "100"] + ["Down"] * item + ["Return"], check=True)
 
 
 def history():
@@ -288,6 +302,56 @@ def later_while_read_only():
     assert program.count("TasksLog") == 2 and program.count("TasksShow") == 1, "recorded once"
 
 
+def owed_put_off():
+    """The times the owed reminder is put off to, and the times it came back at before, as the
+    store keeps them."""
+    connection = sqlite3.connect(os.path.join(program.state_folder(), "owed-facts.db"), timeout=5)
+    try:
+        return connection.execute("SELECT LaterTo, ComingBacks FROM OwedFacts "
+                                  "WHERE SetAside = 0 AND UserAction = 'later'").fetchall()
+    finally:
+        connection.close()
+
+
+def later_twice_while_read_only():
+    _, process, clock = owing_program(one_reminder)
+    clock.run()
+    program.wait_until(lambda: owed(HALF_PAST) and len(program.visible_popups()) == 1, 60, "the reminder's popup")
+    came_back = []
+    for _ in range(2):
+        remind_later_by_popup(process, program.visible_popups()[0], 1)
+        program.wait_until(lambda: [row for row in owed_put_off() if row[0] not in came_back]
+                           and not program.visible_popups(), 20, "the reminder put off")
+        ((put_off_to, kept),) = owed_put_off()
+        assert kept == (",".join(came_back) or None), "the times it came back at before: %s" % kept
+        came_back.append(put_off_to)
+        # The clock runs into the minute it was put off to, as it would through the minute.
+        put_off_to = datetime.datetime.strptime(put_off_to, program.STORED)
+        clock.set(max(clock.now().replace(microsecond=0), put_off_to - datetime.timedelta(seconds=10)))
+        program.wait_until(lambda: len(program.visible_popups()) == 1, 60, "the reminder to come back")
+        assert clock.now() >= put_off_to, "at its time"
+    assert program.count("TasksLog") == 0, "the database still cannot be written"
+
+    trouble.make_writable(program.DATA_FOLDER)
+    program.wait_until(lambda: program.count("TasksLog") == 3 and program.owed_facts() == [], 40,
+                       "the reminder and both coming-backs to be recorded")
+    # As on a writable file: the reminder shown at 09:30, then each postponed task (Type 6),
+    # chained to the one before, that came due in the minute it was put off to.
+    ((first, based, previous, kind), *postponed) = program.query(
+        "SELECT ID, BasedID, PreviousID, Type FROM Tasks ORDER BY ID")
+    assert postponed == [(postponed[0][0], first, first, 6), (postponed[1][0], first, postponed[0][0], 6)], postponed
+    minutes = [at(datetime.datetime.strptime(moment, program.STORED).replace(second=0)) for moment in came_back]
+    assert program.query("SELECT TaskID, Note, EventTime, ExecutedTime, PlannedTime, Missed FROM TasksLog "
+                         "ORDER BY ID")[1:] == [
+        (task, "Call the plumber", at(HALF_PAST), minute, minute, 0)
+        for (task, *_), minute in zip(postponed, minutes)], "both coming-backs, at their minutes"
+    assert program.query("SELECT TaskID, PlannedTime FROM TasksShow") == [(postponed[1][0], minutes[1])], \
+        "the last postponed task's reminder is due"
+    trouble.no_program_error()
+    assert program.stop(process) == 0
+    assert program.count("TasksLog") == 3 and program.count("TasksShow") == 1, "recorded once"
+
+
 ANSWER_KEPT = "Your answer to the reminder is kept"
 
 
@@ -317,14 +381,10 @@ def answers_while_read_only():
     program.wait_until(lambda: popup not in program.visible_popups(), 10, "the acknowledged popup to close")
     program.wait_until(lambda: owed(HALF_PAST, "ok"), 20, "the OK to be kept")
 
-    # Remind Later on the other, in 10 minutes: the menu opens at the pointer. Clicked within the
-    # popup: the closed popup's place still holds a link of that name.
+    # Remind Later on the other, in 10 minutes. Clicked within the popup: the closed popup's place
+    # still holds a link of that name.
     (popup,) = program.visible_popups()
-    shown = len(program.visible_windows(process))
-    program.click_in_window(popup, 268, 111)  # its Remind Later link
-    program.wait_until(lambda: len(program.visible_windows(process)) > shown, 10, "the remind-later menu")
-    subprocess.run(["xdotool", "mousemove", "--sync", "0", "0"], check=True)
-    subprocess.run(["xdotool", "key", "--delay", "100", "Down", "Down", "Down", "Down", "Return"], check=True)
+    remind_later_by_popup(process, popup, 4)
     program.wait_until(lambda: popup not in program.visible_popups(), 10, "the postponed popup to close")
     program.wait_until(lambda: owed(HALF_PAST, "later"), 20, "the Remind Later to be kept")
     assert len([text for text in messages.texts() if ANSWER_KEPT in text]) == 1, "told once"

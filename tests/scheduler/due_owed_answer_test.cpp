@@ -137,10 +137,12 @@ TEST(OwedAnswer, AReminderThatCameBackIsRecordedAsItsPostponementWouldHaveBeen) 
     schedtest::PassRunner runner(db);
     const qint32 row = dueRowAtTheEvent(db, runner);
     runner.clock->set(at(2024, 5, 6, 9, 6, 10));
-    const std::optional<scheduler::TaskRecord> postponed =
+    const std::optional<scheduler::PostponedCameBack> postponed =
         scheduler::RecordPostponedCameBack(db.workspace(), db.database(), row, laterTo, answered);
     ASSERT_TRUE(postponed);
-    EXPECT_EQ(postponed->Type.toInteger(), scheduler::ttPostponed);
+    EXPECT_EQ(postponed->task.Type.toInteger(), scheduler::ttPostponed);
+    ASSERT_EQ(db.dueReminders().size(), 1);
+    EXPECT_EQ(postponed->dueRowId, db.dueReminders().first().id) << "the reminder that came back";
     runner.check(at(2024, 5, 6, 9, 7));
     EXPECT_EQ(comparable(db.history()), comparable(writableHistory));
     EXPECT_EQ(comparable(db.dueReminders()), comparable(writableDue));

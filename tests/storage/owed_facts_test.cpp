@@ -270,6 +270,68 @@ TEST_F(OwedFactsTest, ARemindLaterComesBackOnceAtItsTimeAndOneForTheNextStartAtT
     EXPECT_EQ(next.takeComingBack(at(9, 41)).size(), 2) << "both whose time has come: still due";
 }
 
+/// The times the fact's reminder came back at, as the store writes them.
+std::string comingBacksOf(const OwedFact* fact) {
+    return fact == nullptr ? "no fact" : storage::comingBacksText(fact->comingBacks).toStdString();
+}
+
+// A reminder put off, back at its time and answered again keeps each time it came back before
+// that answer: in the store, for the next run, and for another copy that noted no answer.
+TEST_F(OwedFactsTest, EachTimeARemindLaterCameBackIsKeptWithTheNextAnswer) {
+    testsupport::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("state"));
+    const QString a = QStringLiteral("A");
+    OwedFacts facts(folder);
+    OwedFacts other(folder);
+    facts.add(factOf(a, 1, at(9, 0)));
+    other.refresh();
+    facts.setAction(a, 1, at(9, 0), OwedAction::Later, at(9, 5));
+    facts.setAction(a, 1, at(9, 0), OwedAction::Later, at(9, 7));  // put off again before it came back
+    ASSERT_EQ(facts.takeComingBack(at(9, 7)).size(), 1);
+    facts.setAction(a, 1, at(9, 0), OwedAction::Later, at(9, 9));
+    ASSERT_EQ(facts.takeComingBack(at(9, 9)).size(), 1);
+    facts.setAction(a, 1, at(9, 0), OwedAction::Ok);
+    const std::string comingBacks = "2025-03-10 09:07:00,2025-03-10 09:09:00";
+    EXPECT_EQ(comingBacksOf(facts.find(a, 1, at(9, 0))), comingBacks);
+    EXPECT_EQ(comingBacksOf(OwedFacts(folder).find(a, 1, at(9, 0))), comingBacks) << "the next run";
+    other.refresh();
+    EXPECT_EQ(other.find(a, 1, at(9, 0))->action, OwedAction::Ok);
+    EXPECT_EQ(comingBacksOf(other.find(a, 1, at(9, 0))), comingBacks) << "taken in with the answer";
+}
+
+// The store of an earlier version has no column for the coming-backs: its facts are read where
+// it cannot be written, and once it can be, it takes the column and keeps them.
+TEST_F(OwedFactsTest, AStoreOfAnEarlierVersionIsReadAndKeepsComingBacksOnceWritable) {
+    testsupport::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("state"));
+    const QString a = QStringLiteral("A");
+    {
+        OwedFacts facts(folder);
+        facts.add(factOf(a, 1, at(9, 0)));
+        facts.setAction(a, 1, at(9, 0), OwedAction::Later, at(9, 5));
+    }
+    {
+        testsupport::OtherConnection other(storeOf(folder));
+        ASSERT_TRUE(other.run("ALTER TABLE OwedFacts DROP COLUMN ComingBacks")) << other.error().toStdString();
+    }
+    {
+        testsupport::ReadOnlyFolder readOnly(folder);
+        if (!readOnly.active()) GTEST_SKIP() << readOnly.why().toStdString();
+        OwedFacts facts(folder);
+        ASSERT_NE(facts.find(a, 1, at(9, 0)), nullptr) << "read where it cannot be written";
+        EXPECT_EQ(facts.find(a, 1, at(9, 0))->laterTo, at(9, 5));
+        EXPECT_EQ(facts.takeNews().notKept, storeOf(folder)) << "and nothing else told of it";
+    }
+    {
+        OwedFacts facts(folder);
+        ASSERT_EQ(facts.takeComingBack(at(9, 5)).size(), 1);
+        facts.setAction(a, 1, at(9, 0), OwedAction::Later, at(9, 9));
+        EXPECT_TRUE(facts.isSaved());
+        EXPECT_FALSE(facts.takeNews().any());
+    }
+    EXPECT_EQ(comingBacksOf(OwedFacts(folder).find(a, 1, at(9, 0))), "2025-03-10 09:05:00");
+}
+
 /// Writes into `path` until its volume is full.
 void fillUp(const QString& path) {
     QFile fill(path);
@@ -660,6 +722,8 @@ TEST_F(OwedFactsTest, AStoredFactThatIsNotWhatAFactHoldsIsSetAsideAndToldOnce) {
         {"a key longer than any path", "DatabaseKey", "hex(zeroblob(4097))"},
         {"a path of a megabyte", "DatabasePath", "hex(zeroblob(500000))"},
         {"a file of a megabyte", "DatabaseFile", "hex(zeroblob(500000))"},
+        {"a coming-back out of range", "ComingBacks", "'10000-01-01 00:00:00'"},
+        {"coming-backs of another form", "ComingBacks", "'2025-03-10 09:05:00;2025-03-10 09:07:00'"},
     };
     testsupport::TempDir dir;
     const QString folder = dir.file(QStringLiteral("state"));

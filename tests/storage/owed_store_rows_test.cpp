@@ -24,7 +24,7 @@ using storage::owedstore::OrdinaryFactReader;
 
 const QString kReadSql = QStringLiteral(
     "SELECT rowid AS RowNumber, DatabaseKey, TaskID, EventTime, ExecutedTime, PlannedTime, Missed, UserAction, "
-    "LaterTo, LaterEachStartup, DatabasePath, DatabaseFile FROM OwedFacts ORDER BY rowid");
+    "LaterTo, LaterEachStartup, DatabasePath, DatabaseFile, ComingBacks FROM OwedFacts ORDER BY rowid");
 
 /// Everything a fact holds, as text: two facts are the same where their texts are.
 QString describe(const std::optional<OwedFact>& fact) {
@@ -37,7 +37,8 @@ QString describe(const std::optional<OwedFact>& fact) {
                .arg(fact->missed)
                .arg(storage::actionText(fact->action), fact->laterTo.toStorageText())
                .arg(fact->laterEachStartup) +
-           fact->path + QLatin1Char('|') + fact->file;
+           fact->path + QLatin1Char('|') + fact->file + QLatin1Char('|') +
+           storage::comingBacksText(fact->comingBacks);
 }
 
 /// How a row is stored: an assignment laid over a row as the store writes it, and whether the
@@ -65,6 +66,9 @@ const StoredCase kCases[] = {
     {"a task written as text, which the column keeps as a number", "TaskID = '7'", true},
     {"a key written as a number, which the column keeps as text", "DatabaseKey = 5", true},
     {"a key as long as a fact holds", "DatabaseKey = hex(zeroblob(4096))", true},
+    {"came back twice, then put off", "UserAction = 'later', LaterTo = '2025-03-10 09:40:00', "
+     "ComingBacks = '2025-03-10 09:30:00,2025-03-10 09:35:00'", true},
+    {"came back, then done", "UserAction = 'ok', ComingBacks = '2025-03-10 09:30:00'", true},
     // Odd rows: each is read through its values, which refuses it or keeps it as before.
     {"a key as long as a fact holds in characters, longer in bytes",
      "DatabaseKey = replace(hex(zeroblob(4096)), '0', 'ü')", false},
@@ -92,6 +96,17 @@ const StoredCase kCases[] = {
     {"a later time that is no date", "UserAction = 'later', LaterTo = 'soon'", false},
     {"each start as another number", "LaterEachStartup = 2", false},
     {"a file as a blob", "DatabaseFile = X'0102'", false},
+    {"a coming-back of a fact not answered", "ComingBacks = '2025-03-10 09:30:00'", false},
+    {"an empty text of coming-backs", "UserAction = 'ok', ComingBacks = ''", false},
+    {"a coming-back after a trailing comma", "UserAction = 'ok', ComingBacks = '2025-03-10 09:30:00,'", false},
+    {"coming-backs with a blank after the comma",
+     "UserAction = 'ok', ComingBacks = '2025-03-10 09:30:00, 2025-03-10 09:35:00'", false},
+    {"a coming-back out of range", "UserAction = 'ok', ComingBacks = '0099-12-31 23:59:59'", false},
+    {"a coming-back beyond ASCII", "UserAction = 'ok', ComingBacks = '2025-03-10 09:30:0²'", false},
+    {"coming-backs as a number", "UserAction = 'ok', ComingBacks = 45000", false},
+    {"coming-backs longer than a fact holds",
+     "UserAction = 'ok', ComingBacks = substr(replace(hex(zeroblob(431)), '00', '2025-03-10 09:30:00,'), 1, 8219)",
+     false},
 };
 
 class OwedStoreRowsTest : public ::testing::Test {
@@ -159,7 +174,8 @@ TEST_F(OwedStoreRowsTest, ATableDeclaredOtherwiseIsReadThroughItsValues) {
         ASSERT_TRUE(other.run(
             "DROP TABLE OwedFacts; CREATE TABLE OwedFacts (DatabaseKey TEXT, TaskID INTEGER, EventTime DATETIME, "
             "ExecutedTime DATETIME, PlannedTime DATETIME, Missed INTEGER, UserAction TEXT, LaterTo DATETIME, "
-            "LaterEachStartup INTEGER, DatabasePath TEXT, DatabaseFile TEXT, SetAside INTEGER NOT NULL DEFAULT 0); "
+            "LaterEachStartup INTEGER, DatabasePath TEXT, DatabaseFile TEXT, ComingBacks TEXT, "
+            "SetAside INTEGER NOT NULL DEFAULT 0); "
             "INSERT INTO OwedFacts (DatabaseKey, TaskID, EventTime, ExecutedTime, Missed, UserAction, "
             "LaterEachStartup) VALUES ('6a0f3a52', 7, '2025-03-10 09:00:00', '2025-03-10 09:00:05', 0, 'none', 0)"))
             << other.error().toStdString();
