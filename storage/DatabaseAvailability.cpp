@@ -1,6 +1,8 @@
 #include "storage/DatabaseAvailability.h"
 
+#include "runtime/dao/BusyWait.h"
 #include "runtime/dao/DaoErrors.h"
+#include "runtime/dao/ReadSnapshot.h"
 #include "runtime/dao/Recordset.h"
 #include "runtime/os/UserInput.h"
 #include "runtime/vb/Clock.h"
@@ -65,7 +67,7 @@ void DatabaseAvailability::note(Availability state, vb::VbDate now, const QStrin
         state_ = state;
         since_ = now;
         reason_ = reason.isEmpty() && state == Availability::NotWritable ? NotWritableReasonText(gDatabasePath) : reason;
-        told_ = false;
+        told_ = toldForARead_ = false;
         setBusyWait(state_ == Availability::Busy ? kBusyWaitWhileBusyMs : kBusyWaitMs);
         if (writableBefore != (state_ != Availability::NotWritable)) emit writableChanged();
     } else if (!reason.isEmpty()) {
@@ -81,7 +83,7 @@ void DatabaseAvailability::noteAvailable() {
     const bool wasTold = told_;
     state_ = Availability::Available;
     reason_.clear();
-    told_ = false;
+    told_ = toldForARead_ = false;
     setBusyWait(kBusyWaitMs);
     if (wasTold) emit noticeChanged({});
     if (wasNotWritable) emit writableChanged();
@@ -94,8 +96,11 @@ bool DatabaseAvailability::mayTryAt(vb::VbDate now) const {
 }
 
 void DatabaseAvailability::workWaitsAt(vb::VbDate now) {
-    if (state_ != Availability::Busy || told_) return;
-    if (now.serialSeconds() - since_.serialSeconds() >= kTellBusyAfterSeconds) tell();
+    // A wait told for a read is told again once work has waited a minute: reminders wait now.
+    if (state_ != Availability::Busy || (told_ && !toldForARead_)) return;
+    if (now.serialSeconds() - since_.serialSeconds() < kTellBusyAfterSeconds) return;
+    toldForARead_ = false;
+    tell();
 }
 
 void DatabaseAvailability::tellNow() {
@@ -123,6 +128,14 @@ bool DatabaseAvailability::refuseCommandThatMet(qint32 errorNumber) {
     return true;
 }
 
+void DatabaseAvailability::readRefused(vb::VbDate now) {
+    note(Availability::Busy, now);
+    if (told_) return;
+    refusing_ = toldForARead_ = true;
+    const auto refused = qScopeGuard([this] { refusing_ = false; });
+    tell();
+}
+
 void DatabaseAvailability::reset() {
     noteAvailable();
     since_ = lastTry_ = {};
@@ -146,7 +159,8 @@ QString DatabaseAvailability::fullText() const {
     switch (state_) {
     case Availability::Busy:
         if (upgrading()) return lggDatabaseUpgrading.arg(gDatabasePath);
-        return (gDatabaseOpen ? lggDatabaseBusy : lggDatabaseBusyAtStart).arg(gDatabasePath);
+        if (!gDatabaseOpen) return lggDatabaseBusyAtStart.arg(gDatabasePath);
+        return (toldForARead_ ? lggDatabaseBusyRead : lggDatabaseBusy).arg(gDatabasePath);
     case Availability::NotWritable: return lggDatabaseNotWritable.arg(gDatabasePath, reason_);
     case Availability::Damaged: return lggDatabaseDamaged.arg(gDatabasePath);
     case Availability::Missing:
@@ -185,6 +199,24 @@ bool takenSinceOpened(const std::function<void()>& step) {
     if (availability().state() != Availability::Busy) return false;
     closeConnection();
     return true;
+}
+
+bool readUnlessHeld(const std::function<void()>& read) {
+    bool held = false;
+    {
+        const dao::BusyWaitFor moment(gDatabase, DatabaseAvailability::kBusyWaitWhileBusyMs);
+        std::optional<dao::ReadSnapshot> snapshot;
+        try {
+            snapshot.emplace(gDatabase);
+        } catch (const vb::VbError& error) {
+            if (classifyError(error.number()) != ErrorClass::Busy) throw;
+            held = true;
+        }
+        if (snapshot) read();
+    }
+    // Told once the connection's wait is its own again: the state sets the wait it asks for.
+    if (held) availability().readRefused(vb::Now());
+    return !held;
 }
 
 void LookAtDatabase() {

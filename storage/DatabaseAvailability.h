@@ -110,6 +110,15 @@ public:
     /// nothing of the database's availability (nothing noted, nothing refused).
     bool refuseCommandThatMet(qint32 errorNumber);
 
+    /// A read the user waits for (the rows of a list, a search) met the file that another
+    /// program holds: the state is noted and told in the window at once, without a desktop
+    /// message (the user looks at the window, and nothing is lost: the read is done again once
+    /// the file is free). Work that goes on waiting for a minute is told as ever.
+    void readRefused(vb::VbDate now);
+    /// Whether a read that waited may be tried again: the file is neither held, nor damaged,
+    /// nor gone.
+    bool mayRead() const { return state_ == Availability::Available || state_ == Availability::NotWritable; }
+
     /// The start or another connection begins: nothing of an earlier file's state stays.
     void reset();
 
@@ -134,6 +143,9 @@ private:
     bool told_ = false;
     /// A user's command is being refused: what it tells of the state needs no desktop message.
     bool refusing_ = false;
+    /// The busy file was told because a read the user waited for met it, not yet because work
+    /// waited a minute.
+    bool toldForARead_ = false;
 };
 
 /// The program's one availability state of the task database.
@@ -149,6 +161,14 @@ bool databaseWritableNow();
 /// the session): the connection is closed and the state is Busy, so that the file is waited for
 /// like one that was busy from the start. Other errors go on.
 bool takenSinceOpened(const std::function<void()>& step);
+
+/// Runs `read`, a read of the task database that the user waits for, on one state of the file
+/// (dao::ReadSnapshot), waiting a moment at most for another program's lock
+/// (DatabaseAvailability::kBusyWaitWhileBusyMs) instead of the usual wait: the window is never
+/// held for long. False when the file stayed held: nothing of `read` ran and the wait is told
+/// (DatabaseAvailability::readRefused); the caller reads again once the file may be read
+/// (mayRead). Other errors go on.
+bool readUnlessHeld(const std::function<void()>& read);
 
 /// Reads the connected database's schema once: raises the error of a file that is still busy
 /// or unreadable (a short look at whether the state is over).

@@ -46,6 +46,11 @@ each case a home of its own):
                       records the reminder once, as missed
   start_check_owed_restart_in_its_minute  the same with the next start still in that minute:
                       the reminder is recorded once, at its minute
+  show_all_while_held  another process holds the database exclusively while "Show All" is
+                      chosen from the history's menu: the history keeps today's rows and the
+                      status bar says the database is in use (no message, no program error);
+                      once the other process lets go, the history shows every row by the choice
+                      kept, and the status bar says nothing more
   two_programs        two copies of the program (two users' sessions) on one database with
                       reminders that run a program: each program runs once, also after the
                       copies looked again at the claims they found held (a minute on: the
@@ -513,6 +518,64 @@ def two_programs():
     assert program.count("TasksShow") == 1, "the programs' reminders are carried out"
     no_program_error()
     assert program.stop(other) == 0
+
+
+ACCESSIBLE_TEXTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessible_texts.py")
+IN_USE = "Reminders wait: the database is in use"
+
+
+def shown_parts(desktop, process, window="Quillaby"):
+    """What the windows named `window` of `process` show, as a screen reader finds it: a list of
+    (role, name) and, for a list, (role, name, "rows N"). Empty until the program has shown
+    itself on the accessibility bus."""
+    found = subprocess.run([program.SYSTEM_PYTHON, ACCESSIBLE_TEXTS, str(process.pid), window],
+                           env=dict(os.environ, **desktop.environment), capture_output=True, text=True)
+    return [tuple(line.split("\t")) for line in found.stdout.splitlines()]
+
+
+def shown_rows(parts):
+    """The rows of the one list shown; None while the screen reader finds none."""
+    lists = [int(part[2].split()[1]) for part in parts if len(part) == 3 and part[2].startswith("rows ")]
+    return lists[0] if len(lists) == 1 else None
+
+
+def show_all_while_held():
+    program.make_database()
+    # Two rows of today and three of earlier days, from the day before to a month back.
+    connection = sqlite3.connect(program.DATABASE, timeout=5)
+    with connection:
+        for number, executed in enumerate(["2025-01-15 09:00:00", "2025-01-15 09:30:00", "2025-01-14 09:00:00",
+                                           "2025-01-10 09:00:00", "2024-12-15 09:00:00"]):
+            connection.execute("INSERT INTO TasksLog (TaskID, Type, Note, Missed, EventTime, ExecutedTime, PlannedTime, "
+                               "PlannedOptions, AcionType, SoundType, Interval) VALUES (?, 1, ?, 0, ?, ?, ?, 0, 1, 0, 1)",
+                               (1000 + number, "Entry %d" % number, executed, executed, executed))
+    connection.close()
+    desktop = program.AccessibleDesktop()
+    process, clock = start_standing(datetime.datetime(2025, 1, 15, 10, 0, 0), desktop.environment)
+    program.wait_until(lambda: program.main_windows(process), 60, "the main window")
+    (window,) = program.main_windows(process)[:1]
+    # The history's tab, today's rows by the filter the program starts with.
+    program.press(window, "ctrl+Tab", "ctrl+Tab", "ctrl+Tab")
+    program.click_list(window)
+    program.wait_until(lambda: shown_rows(shown_parts(desktop, process)) == 2, 30, "today's rows of the history")
+
+    holder = sqlite3.connect(program.DATABASE, timeout=5, isolation_level=None)
+    holder.execute("BEGIN EXCLUSIVE")
+    # "Show All" is the last entry of the history's menu.
+    program.press(window, "shift+F10", "Up", "Return")
+    program.wait_until(lambda: ("label", IN_USE) in shown_parts(desktop, process), 30, "the status bar to tell the wait")
+    assert shown_rows(shown_parts(desktop, process)) == 2, "the rows shown stay while the file is held"
+    no_program_error()
+    holder.execute("ROLLBACK")
+    holder.close()
+
+    # The program looks at a busy file again a few seconds on its clock after its last try.
+    after_the_lock(clock)
+    # The choice held: the history is read by it, whole.
+    program.wait_until(lambda: shown_rows(shown_parts(desktop, process)) == 5, 30, "every row of the history")
+    program.wait_until(lambda: ("label", IN_USE) not in shown_parts(desktop, process), 30, "the notice to go")
+    no_program_error()
+    assert program.stop(process) == 0
 
 
 def end_with_damaged_file():

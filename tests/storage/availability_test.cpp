@@ -231,6 +231,58 @@ TEST_F(AvailabilityTest, AStateFirstMetByAUsersCommandIsToldByItsRefusalAlone) {
     }
 }
 
+// A read the user waits for runs on one state of the file (no other program commits a change
+// meanwhile), or another program that holds the file refuses it before any of it runs, after a
+// moment's wait whatever the connection's own: the refusal is told in the window at once (no
+// desktop message, no refusal to try again), and once work has waited a minute the wait is told
+// as reminders that wait. A fault of the read goes on.
+TEST_F(AvailabilityTest, AReadTheUserWaitsForRunsOnOneStateOfTheFileOrWaitsForTheFileHeld) {
+    connectNew();
+    DatabaseAvailability& state = storage::availability();
+    constexpr qint32 kAnHour = 60 * 60 * 1000;
+    const struct {
+        const char* holder;
+        bool runs;
+    } cases[] = {{nullptr, true}, {"BEGIN IMMEDIATE", true}, {"BEGIN EXCLUSIVE", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder != nullptr ? c.holder : "nobody holds the file");
+        state.reset();
+        notices().clear();
+        gDatabase.SetBusyWait(kAnHour);
+        std::optional<LockHolder> holder;
+        if (c.holder != nullptr) holder.emplace(gDatabasePath, c.holder);
+        bool ran = false;
+        EXPECT_EQ(storage::readUnlessHeld([&] {
+                      ran = true;
+                      sqlite3* other = nullptr;
+                      sqlite3_open(gDatabasePath.toUtf8().constData(), &other);
+                      EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_BUSY)
+                          << "no other program takes the file from the read";
+                      sqlite3_close(other);
+                  }),
+                  c.runs);
+        EXPECT_EQ(ran, c.runs);
+        EXPECT_TRUE(notices().refused.isEmpty());
+        EXPECT_EQ(notices().desktopMessages, 0);
+        if (c.runs) {
+            EXPECT_TRUE(notices().shown.isEmpty());
+            EXPECT_EQ(gDatabase.BusyWait(), kAnHour) << "the connection's wait is its own again";
+            continue;
+        }
+        EXPECT_EQ(state.state(), Availability::Busy);
+        EXPECT_EQ(notices().shown, QStringList{lggStatusDatabaseBusy});
+        EXPECT_EQ(notices().texts, QStringList{lggDatabaseBusyRead.arg(gDatabasePath)});
+        EXPECT_EQ(gDatabase.BusyWait(), DatabaseAvailability::kBusyWaitWhileBusyMs) << "the busy state's wait";
+        state.workWaitsAt(vb::DateAdd(vb::Interval::Second, 30, vb::Now()));
+        EXPECT_EQ(notices().shown.size(), 1);
+        state.workWaitsAt(vb::DateAdd(vb::Interval::Second, 61, vb::Now()));
+        EXPECT_EQ(notices().texts.value(1), lggDatabaseBusy.arg(gDatabasePath));
+        EXPECT_EQ(notices().desktopMessages, 1);
+    }
+    EXPECT_THROW(storage::readUnlessHeld([] { vb::Raise(dao::err::kTableNotFound, QStringLiteral("Nope")); }),
+                 vb::VbError);
+}
+
 TEST_F(AvailabilityTest, AFileHeldByAnotherProgramAtItsOpeningIsWaitedForNeverOpenedReadOnly) {
     connectNew();
     const QString file = gDatabasePath;

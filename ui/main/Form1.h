@@ -23,7 +23,8 @@
 //   Form1Lists.cpp        the four lists' columns and saved layouts, UpdateTabs, the Active
 //                         toggle of the task lists
 //   Form1ListRows.cpp     the due reminders and the history: RunShowAndLog, their reloads and
-//                         the history filter (TasksShowLog); the pass's changes to the lists
+//                         the history filter (TasksShowLog); the pass's changes to the lists;
+//                         the reads another program's hold kept back (readWhatWaited)
 //   Form1TaskRows.cpp     the one-time and repeating lists: FillTasks, AddRecord, EditRecord,
 //                         and the editor's host (editor::EditorHost)
 //   Form1ListEvents.cpp   the lists' events: the Active check box, double clicks, the context
@@ -37,6 +38,7 @@
 // through ui/main/WindowOpeners.h.
 
 #include "ui/editor/EditorHost.h"
+#include "ui/main/ReadsWaiting.h"
 
 #include "app/mRegSettings.h"
 #include "runtime/controls/CommandBars.h"
@@ -233,9 +235,12 @@ public:
     void UnloadMailWindow();
 
     // The lists' rows.
-    /// Adds a row for every task to the one-time and the repeating list.
+    /// Fills the one-time and the repeating list anew, a row for every task. While another
+    /// program holds the file they keep their rows, and are filled at the first tick that finds
+    /// it free (the status bar tells the wait meanwhile).
     void FillTasks();
-    /// Reloads the due-reminder list (`pLog` false) or the history by gHistoryShowMode.
+    /// Reloads the due-reminder list (`pLog` false) or the history by gHistoryShowMode; while
+    /// another program holds the file, as FillTasks.
     void UpdateTasksShowAndLogList(bool pLog);
     /// Adds the due reminders `ids` (rows another copy of the program had recorded) to the
     /// due-reminder list.
@@ -362,7 +367,23 @@ private:
     controls::ReportList* listNamed(const QString& sReport) const;
     /// For every entry of the list, whether its preview matches the search bar's text.
     std::vector<bool> matchingEntries(const controls::ReportList& list, const QString& text) const;
-    void search(const QString& sReport, bool down);
+    /// The same, waiting a moment at most for the file where the match reads it; nothing when
+    /// another program held it (told: storage::readUnlessHeld).
+    std::optional<std::vector<bool>> matchesUnlessHeld(const controls::ReportList& list, const QString& text) const;
+    /// The list shows the entries that `matches` marks and hides the others.
+    static void showMatching(controls::ReportList& list, const std::vector<bool>& matches);
+    /// Selects the next (previous) row of the list that matches `text`, the keyboard in the search
+    /// field where `focusField`; a file that its match reads held by another program changes
+    /// nothing and the find waits (searchWaits).
+    void search(const QString& sReport, bool down, const QString& text, bool focusField);
+    /// The filter of the list of tab `tab` set to `text`; false when the file its match reads
+    /// was held (nothing changed).
+    bool filterList(int tab, const QString& text);
+    /// What met the file held is read again once it may be read (the scheduler tick).
+    void readWhatWaited();
+    /// A search of the bar meets the file held: the bar shows what the list shows meanwhile.
+    void searchWaits(const mainwindow::WaitingSearch& search);
+    void runWaitingSearch(const mainwindow::WaitingSearch& search);
     /// Adds the entry of a due-list (`log` false) or history row at hand, hidden while the
     /// list's filter does not match it; what is odd is noted in `odd`.
     void addOccurrence(bool log, const mainwindow::OccurrenceFields& fields, mainwindow::OddRows& odd);
@@ -442,6 +463,8 @@ private:
     std::unique_ptr<mail::MailService> mailService_;
     /// The due list's rows that its last fill, or the scheduler since, found damaged.
     QSet<qint32> reportedOddDueRows_;
+    /// What was to be read while another program held the file.
+    mainwindow::ReadsWaiting readsWaiting_;
     /// The entries of the due list and the history (their lists hold them), and where the
     /// history's preview texts are read.
     mainwindow::OccurrenceEntries* dueEntries_ = nullptr;

@@ -69,12 +69,11 @@ void Form1::rebuildLists(bool remindersAnew) {
         FillAll2();
         return;
     }
-    // What a catch-up recorded: the lists read again, the reminders as they are.
+    // What a catch-up recorded: the lists read again, the reminders as they are, as reads that
+    // waited: once one meets the file held, the others wait without a try of their own.
     ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
-        for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->removeAll();
-        UpdateTasksShowAndLogList(false);
-        FillTasks();
-        UpdateTasksShowAndLogList(true);
+        readsWaiting_.dueList = readsWaiting_.taskLists = readsWaiting_.history = true;
+        readWhatWaited();
     });
 }
 

@@ -20,10 +20,12 @@
 #include "runtime/vb/Settings.h"
 #include "scheduler/DeferredReports.h"
 #include "scheduler/OwedRecording.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/OwedFacts.h"
 #include "storage/StorageState.h"
 
 #include <QApplication>
+#include <utility>
 
 using mainwindow::ListFilter;
 
@@ -71,36 +73,62 @@ void Form1::RunShowAndLog(const scheduler::OccurrenceRow& row, bool pLog) {
 void Form1::UpdateTasksShowAndLogList(bool pLog) {
     ErrTrap::passOn("Form1.UpdateTasksShowAndLogList(pLog)", ErrTrap::args(pLog), [&] {
         controls::ReportList& list = pLog ? *repTasksLog : *repTasksShow;
+        bool& waits = pLog ? readsWaiting_.history : readsWaiting_.dueList;
         // The history reads only what its filter shows, from the filter's first moment on.
         const std::optional<vb::VbDate> from =
             pLog ? mainwindow::HistoryFilterStart(gHistoryShowMode, vb::Now(), gFirstDayOfWeek) : std::nullopt;
-        if (pLog) historyPreviews_->setFrom(from);
         // The user's place in the list stays where its rows come back.
         const controls::ReportList::Place place = list.place();
         mainwindow::OddRows odd;
-        {
+        // A file that another program holds refuses the read before the list lets go of a row:
+        // the list shows what it showed until the file is free.
+        waits = false;
+        const bool read = storage::readUnlessHeld([&] {
             const BusyPointer busy(pLog);
             list.removeAll();
             if (!pLog) reportedOddDueRows_.clear();
             mainwindow::FillOccurrences(pLog ? *historyEntries_ : *dueEntries_, gDatabase, pLog, from,
                                         occurrenceFilter(pLog), odd);
+            if (!pLog) reportedOddDueRows_ = odd.rowIds();
+            // What was carried out while the file could not be written shows as if recorded; a
+            // due row the user answered meanwhile shows as its owed fact says.
+            if (!storage::owedFacts().isEmpty()) {
+                const QString key = storage::ConnectedOwedFactsKey();
+                if (!pLog)
+                    for (const qint32 answered : scheduler::AnsweredDueRows(gDatabase, storage::owedFacts(), key))
+                        if (const std::optional<int> entry = dueEntries_->find(scheduler::OccurrenceKey::row(answered)))
+                            list.removeEntry(*entry);
+                for (const scheduler::OccurrenceRow& owed : scheduler::OwedRows(gDatabase, storage::owedFacts(), key, !pLog))
+                    RunShowAndLog(owed, pLog);
+            }
+        });
+        if (!read) {
+            waits = true;
+            return;
         }
-        if (!pLog) reportedOddDueRows_ = odd.rowIds();
-        // What was carried out while the file could not be written shows as if recorded; a due
-        // row the user answered meanwhile shows as its owed fact says.
-        if (!storage::owedFacts().isEmpty()) {
-            const QString key = storage::ConnectedOwedFactsKey();
-            if (!pLog)
-                for (const qint32 answered : scheduler::AnsweredDueRows(gDatabase, storage::owedFacts(), key))
-                    if (const std::optional<int> entry = dueEntries_->find(scheduler::OccurrenceKey::row(answered)))
-                        list.removeEntry(*entry);
-            for (const scheduler::OccurrenceRow& owed : scheduler::OwedRows(gDatabase, storage::owedFacts(), key, !pLog))
-                RunShowAndLog(owed, pLog);
-        }
+        if (pLog) historyPreviews_->setFrom(from);
         list.populate();
         list.returnTo(place);
         odd.reportOnce("Form1.UpdateTasksShowAndLogList(Table,FirstOddRowID,OddRows)", mainwindow::OccurrenceTable(pLog));
     });
+}
+
+void Form1::readWhatWaited() {
+    if (!readsWaiting_.any() || fillBlocked()) return;
+    const storage::DatabaseAvailability& availability = storage::availability();
+    // A read that meets the file held again waits again, and what comes after it waits on.
+    const mainwindow::ReadsWaiting waited = std::exchange(readsWaiting_, {});
+    const auto readAgain = [&](bool waits, bool& waitsOn, const auto& read) {
+        if (!waits) return;
+        if (availability.mayRead()) read();
+        else waitsOn = true;
+    };
+    readAgain(waited.dueList, readsWaiting_.dueList, [&] { UpdateTasksShowAndLogList(false); });
+    readAgain(waited.taskLists, readsWaiting_.taskLists, [&] { FillTasks(); });
+    readAgain(waited.history, readsWaiting_.history, [&] { UpdateTasksShowAndLogList(true); });
+    if (!waited.search) return;
+    if (availability.mayRead()) runWaitingSearch(*waited.search);
+    else readsWaiting_.search = waited.search;
 }
 
 void Form1::ListDueRows(const QList<qint32>& ids) {

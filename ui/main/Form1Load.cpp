@@ -86,5 +86,7 @@ void Form1::emptyLists() {
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->removeAll();
     for (controls::ReportList* l : {repTasksShow, repTasksOnce, repTasksRegular, repTasksLog}) l->populate();
     reportedOddDueRows_.clear();
+    // Nothing read meanwhile goes into the lists emptied: a fill reads them whole.
+    readsWaiting_ = {};
 }
 

@@ -16,6 +16,7 @@
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/vb/VbError.h"
+#include "storage/DatabaseAvailability.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QApplication>
@@ -88,6 +89,8 @@ void Form1::buildSearchBar() {
     layout->addWidget(opSearch->button(kFilterMode));
     connect(opSearch, &controls::OptionButtonArray::click, this, &Form1::opSearch_Click);
     connect(fdSearch, &QLineEdit::returnPressed, this, [this] { fdSearch_KeyPress(kEnter); });
+    // The user goes on typing: a search that waited for the file is no longer wanted.
+    connect(fdSearch, &QLineEdit::textEdited, this, [this] { readsWaiting_.search.reset(); });
     connect(bnSearchUp, &QPushButton::clicked, this, &Form1::bnSearchUp_Click);
     connect(bnSearchDown, &QPushButton::clicked, this, &Form1::bnSearchDown_Click);
     connect(bnFilter, &QPushButton::clicked, this, &Form1::bnFilter_Click);
@@ -97,6 +100,7 @@ void Form1::buildSearchBar() {
 void Form1::ChangeSearch() {
     ErrTrap::passOn("Form1.ChangeSearch", {}, [&] {
         const bool shown = !SearchBar->isHidden();
+        readsWaiting_.search.reset();
         if (shown) {
             SearchBar->setVisible(false);
             for (int tab = 0; tab < kTabCount; ++tab)
@@ -124,14 +128,68 @@ std::vector<bool> Form1::matchingEntries(const controls::ReportList& list, const
     return regularEntries_->matching(text);
 }
 
+std::optional<std::vector<bool>> Form1::matchesUnlessHeld(const controls::ReportList& list, const QString& text) const {
+    std::vector<bool> matches;
+    const auto match = [&] { matches = matchingEntries(list, text); };
+    // Past the bound of the texts held, the due list and the history match as the file reads
+    // their texts: a file another program holds is waited for a moment only.
+    const mainwindow::OccurrenceEntries* rows =
+        &list == repTasksShow ? dueEntries_ : &list == repTasksLog ? historyEntries_ : nullptr;
+    if (rows == nullptr || !rows->matchingReads(text)) match();
+    else if (!storage::readUnlessHeld(match)) return std::nullopt;
+    return matches;
+}
+
+void Form1::showMatching(controls::ReportList& list, const std::vector<bool>& matches) {
+    controls::ReportEntries& entries = list.entries();
+    for (int entry = 0; entry < entries.count(); ++entry) entries.setShown(entry, matches[size_t(entry)]);
+    list.populate();
+}
+
 void Form1::AddFilter(const QString& sReport) {
     ErrTrap::passOn("Form1.AddFilter(sReport)", ErrTrap::args(sReport), [&] {
         controls::ReportList& list = *listNamed(sReport);
-        const std::vector<bool> matches = matchingEntries(list, fdSearch->text());
-        controls::ReportEntries& entries = list.entries();
-        for (int entry = 0; entry < entries.count(); ++entry) entries.setShown(entry, matches[size_t(entry)]);
-        list.populate();
+        showMatching(list, matchingEntries(list, fdSearch->text()));
     });
+}
+
+bool Form1::filterList(int tab, const QString& text) {
+    controls::ReportList& list = *listOfTab(tab);
+    const std::optional<std::vector<bool>> matches = matchesUnlessHeld(list, text);
+    if (!matches) {
+        searchWaits({tab, mainwindow::WaitingSearch::Kind::Filter, text});
+        return false;
+    }
+    showMatching(list, *matches);
+    const FilterState filter = filterState(tab);
+    filter.flag = true;
+    filter.text = text;
+    return true;
+}
+
+void Form1::searchWaits(const mainwindow::WaitingSearch& search) {
+    readsWaiting_.search = search;
+    // The search bar says what the list shows while the filter waits: its filter's text, or
+    // nothing for a list that shows every row.
+    if (search.kind == mainwindow::WaitingSearch::Kind::Filter) {
+        const FilterState filter = filterState(search.tab);
+        fdSearch->setText(filter.flag ? filter.text : QString());
+    }
+}
+
+void Form1::runWaitingSearch(const mainwindow::WaitingSearch& waiting) {
+    // What the user did to the search bar meanwhile (typing, another mode, hiding it) forgot the
+    // search: one that is left is done now, the keyboard staying where the user has it.
+    const controls::ReportList& list = *listOfTab(waiting.tab);
+    switch (waiting.kind) {
+    case mainwindow::WaitingSearch::Kind::Filter:
+        if (filterList(waiting.tab, waiting.text)) fdSearch->setText(waiting.text);
+        break;
+    case mainwindow::WaitingSearch::Kind::Down:
+    case mainwindow::WaitingSearch::Kind::Up:
+        search(list.objectName(), waiting.kind == mainwindow::WaitingSearch::Kind::Down, waiting.text, false);
+        break;
+    }
 }
 
 void Form1::ShowAllRecords(const QString& sReport) {
@@ -147,6 +205,7 @@ void Form1::ShowAllRecords(const QString& sReport) {
 
 void Form1::RemoveFilter(int tab) {
     if (tab < 0 || tab >= kTabCount) return;
+    if (readsWaiting_.search && readsWaiting_.search->tab == tab) readsWaiting_.search.reset();
     ShowAllRecords(listOfTab(tab)->objectName());
     const FilterState filter = filterState(tab);
     filter.flag = false;
@@ -154,22 +213,29 @@ void Form1::RemoveFilter(int tab) {
 }
 
 void Form1::SearchDown(const QString& sReport) {
-    ErrTrap::passOn("Form1.SearchDown(sReport)", ErrTrap::args(sReport), [&] { search(sReport, true); });
+    ErrTrap::passOn("Form1.SearchDown(sReport)", ErrTrap::args(sReport), [&] { search(sReport, true, fdSearch->text(), true); });
 }
 
 void Form1::SearchUp(const QString& sReport) {
-    ErrTrap::passOn("Form1.SearchUp(sReport)", ErrTrap::args(sReport), [&] { search(sReport, false); });
+    ErrTrap::passOn("Form1.SearchUp(sReport)", ErrTrap::args(sReport), [&] { search(sReport, false, fdSearch->text(), true); });
 }
 
-void Form1::search(const QString& sReport, bool down) {
+void Form1::search(const QString& sReport, bool down, const QString& text, bool focusField) {
     controls::ReportList& list = *listNamed(sReport);
     if (list.rowCount() == 0) return;
+    if (focusField) focusSearchField();
+    const std::optional<std::vector<bool>> matches = matchesUnlessHeld(list, text);
+    if (!matches) {
+        int tab = 0;
+        while (listOfTab(tab) != &list) ++tab;
+        searchWaits({tab, down ? mainwindow::WaitingSearch::Kind::Down : mainwindow::WaitingSearch::Kind::Up, text});
+        return;
+    }
     const QList<int> selected = list.selectedRows();
-    const std::vector<bool> matches = matchingEntries(list, fdSearch->text());
     const int found = mainwindow::FindMatchingRow(
         list.rowCount(), selected.isEmpty() ? -1 : selected.first(),
         down ? mainwindow::SearchDirection::Down : mainwindow::SearchDirection::Up,
-        [&](int row) { return matches[size_t(list.rowEntry(row))]; });
+        [&](int row) { return (*matches)[size_t(list.rowEntry(row))]; });
     if (found >= 0) {
         list.ensureVisible(found);
         list.selectRow(found);
@@ -177,7 +243,6 @@ void Form1::search(const QString& sReport, bool down) {
     } else {
         setSearchFieldNotFound(true);
     }
-    focusSearchField();
 }
 
 void Form1::setSearchFieldNotFound(bool notFound) {
@@ -215,12 +280,8 @@ void Form1::bnFilter_Click() {
     ErrTrap::topLevel("Form1.bnFilter_Click", {}, [&] {
         setSearchFieldNotFound(false);
         const int tab = TabControl1->currentIndex();
-        const controls::ReportList* current = listOfTab(tab);
-        if (current == nullptr) return;
-        AddFilter(current->objectName());
-        const FilterState filter = filterState(tab);
-        filter.flag = true;
-        filter.text = fdSearch->text();
+        if (listOfTab(tab) == nullptr) return;
+        filterList(tab, fdSearch->text());
         focusSearchField();
     });
 }
@@ -236,6 +297,7 @@ void Form1::opSearch_Click(int Index) {
         bnSearchDown->setVisible(searchMode);
         bnFilter->setVisible(!searchMode);
         bnShowAll->setVisible(!searchMode);
+        readsWaiting_.search.reset();
         // Finding works on every row: the filters go.
         if (searchMode)
             for (int tab = 0; tab < kTabCount; ++tab)

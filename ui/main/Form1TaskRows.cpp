@@ -11,6 +11,7 @@
 #include "runtime/controls/ReportList.h"
 #include "runtime/dao/Recordset.h"
 #include "scheduler/TaskRecordReader.h"
+#include "storage/DatabaseAvailability.h"
 #include "storage/StorageState.h"
 
 #include <QTabBar>
@@ -37,24 +38,36 @@ const QString kTasks = QStringLiteral("Tasks");
 
 void Form1::FillTasks() {
     ErrTrap::passOn("Form1.FillTasks", {}, [&] {
-        // One-time tasks by their event, repeating ones by their creation, in one sequence. The
-        // rows are read once, as the loop reaches them; nothing writes the database meanwhile.
-        dao::Recordset rows = gDatabase.OpenRecordset(
-            QStringLiteral("SELECT ") + mainwindow::kTaskRowColumns +
-                QStringLiteral(" FROM Tasks ORDER BY CASE WHEN Type IN (5, 6) THEN Time ELSE Created END, ID"),
-            dao::dbOpenForwardOnly);
-        if (rows.Eof()) return;
-        const scheduler::TaskRecordReader reader(rows);
-        scheduler::TaskRecord task;
-        mainwindow::ListDateTexts dates;
         mainwindow::OddRows odd;
-        for (; !rows.Eof(); rows.MoveNext()) {
-            reader.readInto(task);
-            addTaskRow(mainwindow::TaskListEntryOf(task, dates, odd), dates, odd);
+        // A file that another program holds refuses the read before the lists let go of a row:
+        // they show what they showed until the file is free.
+        readsWaiting_.taskLists = false;
+        const bool read = storage::readUnlessHeld([&] {
+            repTasksOnce->removeAll();
+            repTasksRegular->removeAll();
+            // One-time tasks by their event, repeating ones by their creation, in one sequence.
+            // The rows are read once, as the loop reaches them; nothing writes the database
+            // meanwhile.
+            dao::Recordset rows = gDatabase.OpenRecordset(
+                QStringLiteral("SELECT ") + mainwindow::kTaskRowColumns +
+                    QStringLiteral(" FROM Tasks ORDER BY CASE WHEN Type IN (5, 6) THEN Time ELSE Created END, ID"),
+                dao::dbOpenForwardOnly);
+            if (rows.Eof()) return;
+            const scheduler::TaskRecordReader reader(rows);
+            scheduler::TaskRecord task;
+            mainwindow::ListDateTexts dates;
+            for (; !rows.Eof(); rows.MoveNext()) {
+                reader.readInto(task);
+                addTaskRow(mainwindow::TaskListEntryOf(task, dates, odd), dates, odd);
+            }
+            rows.Close();
+        });
+        if (!read) {
+            readsWaiting_.taskLists = true;
+            return;
         }
         repTasksOnce->populate();
         repTasksRegular->populate();
-        rows.Close();
         odd.reportOnce("Form1.FillTasks(Table,FirstOddRowID,OddRows)", kTasks);
     });
 }

@@ -69,6 +69,8 @@ void Form1::tmrCheck_Timer() {
     ErrTrap::topLevel("Form1.tmrCheck_Timer", {}, [&] {
         const session::DatabaseSession::Tick tick = session_.tick(vb::Now());
         if (!tick.pass) return;
+        // What another program's hold kept from the lists is read once the file is free.
+        readWhatWaited();
         mainwindow::reminderHandling().UpdatePopups();
         // The check reads every active task: what it used goes back to the system until the
         // next minute, so that the program stays small while it waits.

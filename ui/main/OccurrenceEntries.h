@@ -99,6 +99,11 @@ public:
     /// until the text or the entries change: the finds that follow a filter or a first find
     /// look at it again.
     const std::vector<bool>& matching(const QString& text) const;
+    /// Whether matching(text) reads the database: the texts were given up, and that text is not
+    /// the one matched last.
+    bool matchingReads(const QString& text) const {
+        return texts_.givenUp() && previews_ && !(matched_ && matched_->text == text);
+    }
 
     // controls::ReportEntries
     int count() const override { return int(packed_.size()); }

@@ -4,6 +4,7 @@
 #include "ui/main/SearchText.h"
 
 #include "core/PreferenceState.h"
+#include "runtime/dao/BusyWait.h"
 #include "runtime/dao/Recordset.h"
 #include "scheduler/TaskRecordReader.h"
 #include "storage/StorageState.h"
@@ -17,21 +18,6 @@ namespace {
 /// The columns a preview is made of.
 const QString kPreviewColumns = QStringLiteral(
     "ID, AcionType, Note, TaskObjectPath, EmailSubject, EmailMessage, SoundType, SoundPath");
-
-/// The connection fails at once instead of waiting for another program's lock, while it lives.
-class BusyWaitSetAside {
-public:
-    explicit BusyWaitSetAside(const dao::Database& database) : database_(database), wait_(database.BusyWait()) {
-        database_.SetBusyWait(0);
-    }
-    ~BusyWaitSetAside() { database_.SetBusyWait(wait_); }
-    BusyWaitSetAside(const BusyWaitSetAside&) = delete;
-    BusyWaitSetAside& operator=(const BusyWaitSetAside&) = delete;
-
-private:
-    const dao::Database& database_;
-    const qint32 wait_;
-};
 
 }  // namespace
 
@@ -52,7 +38,8 @@ QString StoredPreviews::previewOf(qint32 rowId) const {
 }
 
 QString StoredPreviews::toolTipOf(qint32 rowId) const {
-    const BusyWaitSetAside noWait(gDatabase);
+    // The connection fails at once instead of waiting for another program's lock.
+    const dao::BusyWaitFor noWait(gDatabase, 0);
     return previewOf(rowId);
 }
 

@@ -21,6 +21,7 @@
 #include "core/ProgramState.h"
 #include "runtime/controls/ReportList.h"
 #include "runtime/controls/ReportRecords.h"
+#include "runtime/controls/StatusBar.h"
 #include "runtime/os/ProgramFolder.h"
 #include "runtime/os/Services.h"
 #include "runtime/registry/Registry.h"
@@ -29,6 +30,7 @@
 #include "storage/StorageState.h"
 #include "texts/mLanguageEng.h"
 
+#include <QLabel>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -170,6 +172,16 @@ protected:
         tray->available = false;
         tray->shown = false;
         notifications->available = false;
+    }
+    /// The notice the status bar shows; empty for none.
+    static QString notice() {
+        const controls::StatusBarPane* pane = gForm1->StatusBar->findPane(0);
+        return pane != nullptr && pane->isVisible() ? pane->text() : QString();
+    }
+    /// The whole text of the notice, its tooltip.
+    static QString noticeText() {
+        const controls::StatusBarPane* pane = gForm1->StatusBar->findPane(0);
+        return pane != nullptr && pane->isVisible() ? pane->label()->toolTip() : QString();
     }
     /// Moves the clock and runs one scheduler tick.
     void tickAt(vb::VbDate now) {

@@ -61,15 +61,6 @@ protected:
         tickAt(at(10, 0, 21));
         return window;
     }
-    QString notice() const {
-        const controls::StatusBarPane* pane = gForm1->StatusBar->findPane(0);
-        return pane != nullptr && pane->isVisible() ? pane->text() : QString();
-    }
-    /// The whole text of the notice, its tooltip.
-    QString noticeText() const {
-        const controls::StatusBarPane* pane = gForm1->StatusBar->findPane(0);
-        return pane != nullptr && pane->isVisible() ? pane->label()->toolTip() : QString();
-    }
     int balloonsTitled(const QString& title) const {
         int n = 0;
         for (const auto& balloon : tray->balloons) n += balloon.title == title ? 1 : 0;
