@@ -38,9 +38,9 @@ protected:
     void SetUp() override { mLanguageEng::lngEng(); }
 };
 
-TEST_F(InterfaceTexts, TableHas537KeyedTexts65RemindLaterTextsAndOneWithoutKey) {
+TEST_F(InterfaceTexts, TableHas538KeyedTexts65RemindLaterTextsAndOneWithoutKey) {
     const QList<texts::KeyedText>& keyed = texts::keyedTexts();
-    EXPECT_EQ(keyed.size(), 537);
+    EXPECT_EQ(keyed.size(), 538);
     EXPECT_EQ(laterTexts().size(), 65);
     EXPECT_EQ(englishOnlyCount(), 1);
 
@@ -52,8 +52,8 @@ TEST_F(InterfaceTexts, TableHas537KeyedTexts65RemindLaterTextsAndOneWithoutKey) 
         keys.insert(entry.key);
         variables.insert(entry.text);
     }
-    EXPECT_EQ(keys.size(), 537) << "a key appears twice";
-    EXPECT_EQ(variables.size(), 537) << "two keys share a variable";
+    EXPECT_EQ(keys.size(), 538) << "a key appears twice";
+    EXPECT_EQ(variables.size(), 538) << "two keys share a variable";
 }
 
 TEST_F(InterfaceTexts, KeysFindTheirOwnVariableExactly) {
