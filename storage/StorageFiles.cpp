@@ -5,6 +5,7 @@
 #include "runtime/dao/DaoErrors.h"
 #include "runtime/dao/FileAccess.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
@@ -49,10 +50,28 @@ bool regularFileExists(const QString& path) {
     return ::lstat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+namespace {
+
+/// Where a name leads: the file it finally reaches; for a name that reaches no file, that name
+/// in the folder its folder finally reaches; the whole name where not even the folder is there.
+QString placeOf(const QString& path) {
+    const QFileInfo info(path);
+    const QString file = info.canonicalFilePath();
+    if (!file.isEmpty()) return file;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty()) return QDir::cleanPath(info.absoluteFilePath());
+    return folder + QLatin1Char('/') + info.fileName();
+}
+
+}  // namespace
+
 bool sameFile(const QString& first, const QString& second) {
+    if (first.isEmpty() || second.isEmpty()) return false;
     std::error_code error;
-    return std::filesystem::equivalent(native(first).toStdString(), native(second).toStdString(),
-                                       error) && !error;
+    if (std::filesystem::equivalent(native(first).toStdString(), native(second).toStdString(), error) && !error)
+        return true;
+    // A file that is not there (yet, or for now) is known by its place.
+    return placeOf(first) == placeOf(second);
 }
 
 void removeFile(const QString& path) {

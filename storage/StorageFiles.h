@@ -20,7 +20,8 @@ QString resolvedFile(const QString& path);
 /// The file may be replaced by a new copy without the user losing anything: a regular file
 /// that its owner may write and that no other hard link shares.
 bool replaceableFile(const QString& path);
-/// Both names reach the same file on disk (hard links, symbolic links, "..", "//").
+/// Both names reach the same file on disk (hard links, symbolic links, "..", "//"), or, where
+/// no file is there, the same place in the same folder; an empty name reaches nothing.
 bool sameFile(const QString& first, const QString& second);
 
 /// Deletes a file; errors 53, 70, 75 ... as the platform reports the failure.

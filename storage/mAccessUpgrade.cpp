@@ -272,16 +272,29 @@ void runSteps(Target& target) {
 }
 
 /// The upgrade runs however long it takes: the connection's time bound (for a runaway
-/// statement of a foreign file) is lifted while it runs.
-class UnboundedStatements {
+/// statement of a foreign file) is lifted while it runs. Its sorts stay in memory: an index made
+/// over a large history outgrows the page cache, and the engine would sort the rest in files of
+/// the temporary folder, which may be full, or small, while the database's own disk has room.
+/// The upgrade then failed, and the user was told that the database could not be written. For a
+/// million history rows the sorts raise the program's peak by some 60 MB (40 MB more than sorts
+/// through files), given back to the system at the next minute's trim; the statement journals
+/// stay in memory too (runtime/dao/StatementJournals.h).
+class UpgradeStatements {
 public:
-    explicit UnboundedStatements(dao::Database database)
+    explicit UpgradeStatements(dao::Database database)
         : database_(std::move(database)), bound_(database_.QueryTimeout()) {
         database_.SetQueryTimeout(0);
+        database_.SetTempStoreInMemory(true);
     }
-    ~UnboundedStatements() { database_.SetQueryTimeout(bound_); }
-    UnboundedStatements(const UnboundedStatements&) = delete;
-    UnboundedStatements& operator=(const UnboundedStatements&) = delete;
+    ~UpgradeStatements() {
+        database_.SetQueryTimeout(bound_);
+        try {
+            database_.SetTempStoreInMemory(false);
+        } catch (const vb::VbError&) {  // NOLINT(bugprone-empty-catch): a closed connection keeps nothing
+        }
+    }
+    UpgradeStatements(const UpgradeStatements&) = delete;
+    UpgradeStatements& operator=(const UpgradeStatements&) = delete;
 
 private:
     dao::Database database_;
@@ -333,7 +346,7 @@ void RunUpgradeSteps() {
     if (!upgradeNeeded(gDatabase)) return;
     Target target = programTarget();
     try {
-        const UnboundedStatements unbounded(gDatabase);
+        const UpgradeStatements statements(gDatabase);
         runSteps(target);
     } catch (const vb::VbError& error) {
         // A file that is busy, cannot be written (a full disk included) or no longer reads is
@@ -361,7 +374,7 @@ int UpgradeStepCount() { return upgradeStepCount(); }
 bool RunUpgradeStepsOn(const dao::Workspace& workspace, const dao::Database& database, vb::VbDate now,
                        const std::function<void()>& stepDone) {
     Target target{workspace, database, now, stepDone, false};
-    const UnboundedStatements unbounded(database);
+    const UpgradeStatements statements(database);
     runSteps(target);
     return target.creationTimeMissing;
 }

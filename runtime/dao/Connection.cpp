@@ -384,6 +384,11 @@ qint32 Connection::queryTimeout() const { return qint32(timer_->limitMs() / 1000
 
 void Connection::setQueryTimeout(qint32 seconds) { timer_->setLimitMs(qint64(std::max(0, seconds)) * 1000); }
 
+void Connection::setTempStoreInMemory(bool inMemory) {
+    ensureOpen();
+    execSimple(inMemory ? "PRAGMA temp_store = MEMORY" : "PRAGMA temp_store = DEFAULT");
+}
+
 void Connection::close() {
     if (!db_)
         return;

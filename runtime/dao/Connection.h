@@ -102,6 +102,10 @@ public:
     qint32 queryTimeout() const;
     void setQueryTimeout(qint32 seconds);
 
+    /// Where the engine keeps its sorts and temporary tables: in memory, or (the default) in
+    /// files of the temporary folder once they outgrow the page cache. Outside a transaction.
+    void setTempStoreInMemory(bool inMemory);
+
 private:
     Connection(sqlite3* db, QString path, OpenOptions options);
     void configure();

@@ -28,6 +28,7 @@ std::optional<files::FileId> Database::OpenFileId() const { return connectionOf(
 qint32 Database::QueryTimeout() const { return connectionOf(connection_).queryTimeout(); }
 void Database::SetQueryTimeout(qint32 seconds) const { connectionOf(connection_).setQueryTimeout(seconds); }
 void Database::SetBusyWait(qint32 milliseconds) const { connectionOf(connection_).setBusyWait(milliseconds); }
+void Database::SetTempStoreInMemory(bool inMemory) const { connectionOf(connection_).setTempStoreInMemory(inMemory); }
 qint32 Database::BusyWait() const { return connectionOf(connection_).busyWait(); }
 bool Database::isOpen() const { return connection_ && connection_->isOpen(); }
 

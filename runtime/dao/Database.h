@@ -46,6 +46,11 @@ public:
     qint32 QueryTimeout() const;
     void SetQueryTimeout(qint32 seconds) const;
 
+    /// Keeps the engine's sorts (an index made over a whole table) and temporary tables in
+    /// memory, or, with false, lets them go to files of the temporary folder once they outgrow
+    /// the page cache, as when opened. Only outside a transaction.
+    void SetTempStoreInMemory(bool inMemory) const;
+
     /// How long a statement waits for another connection's lock before it fails with 3218;
     /// two seconds when opened.
     void SetBusyWait(qint32 milliseconds) const;

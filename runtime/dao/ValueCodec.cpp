@@ -60,14 +60,12 @@ std::optional<vb::VbDate> shortAsciiDate(sqlite3_value* value, bool* isShortAsci
 
 vb::Variant dateValue(sqlite3_value* value, int storage) {
     if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-        const double days = sqlite3_value_double(value);
-        try {
-            return vb::Variant(vb::VbDate::fromOADate(days));
-        } catch (const vb::VbError&) {
-            // Beyond every date (a huge number, infinity): the value goes over as it is, so
-            // only a reader that takes it as a date fails, never the reading of the rows.
-            return vb::Variant(days);
-        }
+        if (const std::optional<vb::VbDate> date = vb::DateOfNumber(sqlite3_value_double(value)))
+            return vb::Variant(*date);
+        // Outside the years 100..9999 (another program's number, infinity): the value goes
+        // over as the number it is, so only a reader that takes it as a date fails, never the
+        // reading of the rows, and no reader takes it for some other date.
+        return untypedValue(value, storage);
     }
     bool isShortAscii = false;
     if (const auto date = shortAsciiDate(value, &isShortAscii))

@@ -40,15 +40,16 @@ std::optional<QString> formatTruthWords(const Variant& value, QStringView patter
     return std::nullopt;
 }
 
-/// The value as a date for a date pattern, or nothing when it cannot be one.
+/// The value as a date for a date pattern, or nothing when it cannot be one (a number outside
+/// the years 100..9999 is shown as its number).
 std::optional<VbDate> asDate(const Variant& value) {
     if (value.type() == Variant::Type::Date) return value.toDate();
     if (const QString* text = value.stringIf()) {
         if (const std::optional<VbDate> date = parseDateText(*text)) return date;
-        if (const std::optional<double> days = numeric::parseWholeText(*text)) return VbDate::fromOADate(*days);
+        if (const std::optional<double> days = numeric::parseWholeText(*text)) return DateOfNumber(*days);
         return std::nullopt;
     }
-    return VbDate::fromOADate(value.toDouble());
+    return DateOfNumber(value.toDouble());
 }
 
 /// The value as a number for a number pattern, or nothing for text that is no number.

@@ -91,9 +91,9 @@ VbDate Variant::toDate() const {
         if (const std::optional<VbDate> d = parseDateText(*s)) return *d;
         Raise(err::kTypeMismatch);
     }
-    const double days = toDouble();
-    if (!(days >= -657434.0 && days < 2958466.0)) Raise(err::kOverflow);  // years 100..9999
-    return VbDate::fromOADate(days);
+    const std::optional<VbDate> date = DateOfNumber(toDouble());
+    if (!date) Raise(err::kOverflow);
+    return *date;
 }
 
 QString Variant::toString() const {

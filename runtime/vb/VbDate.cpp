@@ -66,6 +66,17 @@ VbDate VbDate::fromOADate(double days) {
     return VbDate(static_cast<qint64>(seconds));
 }
 
+std::optional<VbDate> DateOfNumber(double days) {
+    // Far enough past either end that the seconds cannot overflow, and near enough that a
+    // number just outside the years is reckoned to the second.
+    constexpr double kFarPastEveryDate = 4.0e6;
+    if (!(std::fabs(days) < kFarPastEveryDate)) return std::nullopt;
+    const VbDate date = VbDate::fromOADate(days);
+    if (date.serialSeconds() < civil::kFirstSerialSecond || date.serialSeconds() > civil::kLastSerialSecond)
+        return std::nullopt;
+    return date;
+}
+
 double VbDate::toOADate() const {
     const double day = static_cast<double>(serialDay());
     const double fraction = static_cast<double>(secondOfDay()) / static_cast<double>(kSecondsPerDay);

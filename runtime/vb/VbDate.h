@@ -80,6 +80,11 @@ Interval parseInterval(QStringView text);
 /// 30..99 mean 1930..1999, as stored two-digit years do. Error 5 outside years 100..9999.
 /// The parts are the language's 16-bit Integers: one outside -32768..32767 raises error 6.
 VbDate DateSerial(int year, int month, int day);
+/// The date a number stands for (days since the zero date, the fraction the time of day, as
+/// a Date reads a Double); nothing for a number whose date falls outside the years 100..9999,
+/// nor for infinity or NaN: such a number is no date the program keeps.
+std::optional<VbDate> DateOfNumber(double days);
+
 /// A time on the zero date; parts roll over (TimeSerial(25, 0, 0) is 1899-12-31 01:00).
 /// A part outside -32768..32767 raises error 6.
 VbDate TimeSerial(int hour, int minute, int second);

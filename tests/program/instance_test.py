@@ -15,6 +15,9 @@ own (tests/isolate.sh):
   other_database       a later start that names another database asks the running copy whether
                        to open it, and a yes opens it; one that names the database in use asks
                        nothing
+  database_in_use_by_links  later starts that name the database in use through a link, a
+                       linked folder, a hard link or a relative name ask nothing; another file
+                       behind a link is asked about
 
 Every wait polls with a time-out; nothing sleeps for a fixed time.
 """
@@ -203,6 +206,50 @@ def other_database():
     subprocess.run(["xdotool", "windowfocus", "--sync", question], check=True)
     subprocess.run(["xdotool", "key", "--clearmodifiers", "alt+y"], check=True)
     program.wait_until(lambda: stored_database_path() == other, 20, "the other database in use")
+    assert program.stop(process) == 0
+
+
+def no_question_for(process, seconds):
+    """Only the main window stays for `seconds`: no question came."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        assert len(program.main_windows(process)) == 1, program.main_windows(process)
+        time.sleep(0.2)
+
+
+def database_in_use_by_links():
+    program.make_database()
+    links = os.path.join(program.SCRATCH, "links")
+    os.mkdir(links)
+    os.symlink(program.DATABASE, os.path.join(links, "link.qlby"))
+    os.symlink(program.DATA_FOLDER, os.path.join(links, "Linked folder"))
+    hard = os.path.join(program.DATA_FOLDER, "hard.qlby")
+    os.link(program.DATABASE, hard)
+    other = os.path.join(program.SCRATCH, "Other Tasks.qlby")
+    shutil.copyfile(program.DATABASE, other)
+    os.symlink(other, os.path.join(links, "other.qlby"))
+    process = program.start()
+    program.wait_until(lambda: os.path.exists(SOCKET), 30, "the socket")
+    program.wait_until(lambda: main_window_shown(process), 30, "the main window")
+    (main_window,) = program.main_windows(process)
+    # Relative names are made whole against the later start's working folder.
+    for folder, named in ((links, "link.qlby"), (links, os.path.join("Linked folder", "reminders.qlby")),
+                          (program.DATA_FOLDER, "hard.qlby"), (links, os.path.join(links, "link.qlby"))):
+        later = subprocess.Popen([program.PROGRAM, named], cwd=folder,
+                                 env={k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"})
+        assert program.ends(later) == 0, "the later start hands over and ends"
+        no_question_for(process, 2)
+    # The database in use stays, by the name it was opened by (the first start's keeps none).
+    assert stored_database_path() in (None, program.DATABASE), stored_database_path()
+    # Another file behind a link is another database: asked about, and a no keeps the one in use.
+    later = program.start(arguments=[os.path.join(links, "other.qlby")])
+    assert program.ends(later) == 0
+    program.wait_until(lambda: len(program.main_windows(process)) == 2, 20, "the question about the other file")
+    (question,) = [window for window in program.main_windows(process) if window != main_window]
+    subprocess.run(["xdotool", "windowfocus", "--sync", question], check=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "alt+n"], check=True)
+    program.wait_until(lambda: len(program.main_windows(process)) == 1, 20, "the question to close")
+    assert stored_database_path() in (None, program.DATABASE), stored_database_path()
     assert program.stop(process) == 0
 
 

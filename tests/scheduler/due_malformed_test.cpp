@@ -59,6 +59,8 @@ const Malformed kMalformed[] = {
     {"EmailPort beyond a Long", true, "EmailPort", "1e20"},
     {"StartTime beyond every date", false, "StartTime", "9e999"},
     {"Time beyond every date", true, "Time", "1e300"},
+    {"Time a number of the year 10113", true, "Time", "3000000"},
+    {"StartTime a number of a year before 100", false, "StartTime", "-800000"},
 };
 
 class MalformedRow : public ::testing::TestWithParam<Malformed> {

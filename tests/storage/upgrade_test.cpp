@@ -6,6 +6,7 @@
 #include "ImmutableFile.h"
 #include "SchemaDescription.h"
 #include "UpgradeGate.h"
+#include "tests/support/SecondFileSystem.h"
 
 #include "runtime/dao/TableDefs.h"
 #include "storage/BackgroundUpgrade.h"
@@ -16,9 +17,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 
 #include <optional>
+#include <sqlite3.h>
 
 namespace storagetest {
 namespace {
@@ -440,6 +443,61 @@ TEST_F(BackgroundUpgradeTest, ASecondLargeFileWaitsItsTurnAndTheWindowsThreadNev
         EXPECT_EQ(count(QStringLiteral("TasksLog")), kHistoryRows + 1);
         resetConnectionState();
     }
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// The indexes the upgrade makes over a large history are sorted in memory: a temporary folder
+// that is full (a small tmpfs) while the database's own disk has room stops no upgrade. The
+// connection's small page cache makes the engine's sort outgrow it at once, as a million rows
+// outgrow the program's.
+TEST_F(BackgroundUpgradeTest, AFullTemporaryFolderStopsNoUpgrade) {
+    testsupport::SecondFileSystem temporary(QDir::tempPath(), 64 * 1024);
+    if (!temporary.ownMount()) GTEST_SKIP() << "a small tmpfs needs root: " << qPrintable(temporary.how());
+    const QString file = path(QStringLiteral("large.qlby"));
+    buildOlderFile(file, kOlderLayouts[2]);
+    constexpr int kRows = 60000;
+    {
+        dao::Workspace workspace = dao::DBEngine::CreateWorkspace("", "admin", "");
+        dao::Database database = workspace.OpenDatabase(file);
+        database.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                        "INSERT INTO TasksLog (TaskID, Type, Line, EventTime, ExecutedTime) "
+                                        "SELECT 1, 0, '5', datetime('2023-01-01', '+' || i || ' minutes'), "
+                                        "datetime('2023-01-01', '+' || i || ' minutes') FROM n"),
+                         {vb::Variant(kRows)});
+        database.Close();
+        workspace.Close();
+    }
+    // The temporary folder is full.
+    QFile filler(temporary.path() + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    // The engine's temporary files go there (as with SQLITE_TMPDIR), and its page cache is small.
+    sqlite3_free(sqlite3_temp_directory);
+    sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(temporary.path()).constData());
+    const vb::Variant bufferKb = dao::DBEngine::GetOption(dao::dbMaxBufferSize);
+    dao::DBEngine::SetOption(dao::dbMaxBufferSize, qint32(64));
+    dao::Workspace workspace = dao::DBEngine::CreateWorkspace("", "admin", "");
+    dao::Database database = workspace.OpenDatabase(file);
+    qint32 failure = 0;
+    try {
+        mAccess::RunUpgradeStepsOn(workspace, database, kTaskCreated, {});
+    } catch (const vb::VbError& error) {
+        failure = error.number();
+    }
+    database.Close();
+    workspace.Close();
+    dao::DBEngine::SetOption(dao::dbMaxBufferSize, bufferKb);
+    sqlite3_free(sqlite3_temp_directory);
+    sqlite3_temp_directory = nullptr;
+    EXPECT_EQ(failure, 0);
+
+    connectTo(file);
+    EXPECT_EQ(count(QStringLiteral("TasksLog")), kRows + 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'TasksLog_ExecutedTime'")).toLong(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TasksLog WHERE Interval IS NULL")).toLong(), 0);
     EXPECT_TRUE(messages.messages.empty());
 }
 

@@ -38,9 +38,9 @@ protected:
     void SetUp() override { mLanguageEng::lngEng(); }
 };
 
-TEST_F(InterfaceTexts, TableHas541KeyedTexts65RemindLaterTextsAndOneWithoutKey) {
+TEST_F(InterfaceTexts, TableHas542KeyedTexts65RemindLaterTextsAndOneWithoutKey) {
     const QList<texts::KeyedText>& keyed = texts::keyedTexts();
-    EXPECT_EQ(keyed.size(), 541);
+    EXPECT_EQ(keyed.size(), 542);
     EXPECT_EQ(laterTexts().size(), 65);
     EXPECT_EQ(englishOnlyCount(), 1);
 
@@ -52,8 +52,8 @@ TEST_F(InterfaceTexts, TableHas541KeyedTexts65RemindLaterTextsAndOneWithoutKey) 
         keys.insert(entry.key);
         variables.insert(entry.text);
     }
-    EXPECT_EQ(keys.size(), 541) << "a key appears twice";
-    EXPECT_EQ(variables.size(), 541) << "two keys share a variable";
+    EXPECT_EQ(keys.size(), 542) << "a key appears twice";
+    EXPECT_EQ(variables.size(), 542) << "two keys share a variable";
 }
 
 TEST_F(InterfaceTexts, KeysFindTheirOwnVariableExactly) {

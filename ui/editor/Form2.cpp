@@ -99,7 +99,7 @@ void Form2::resizeEvent(QResizeEvent* event) {
 
 void Form2::Form_Load() {
     ErrTrap::topLevel("Form2.Form_Load", {}, [&] {
-        runLoad();
+        if (!runLoad()) return;
         loadedSchedule_ = scheduleSettings();
         loadedAction_ = actionSettings();
         // The placement and the marks come after the load; until then the window is not usable.
@@ -109,7 +109,7 @@ void Form2::Form_Load() {
     });
 }
 
-void Form2::runLoad() {
+bool Form2::runLoad() {
     is24Hour_ = gIs24Hour;
     MonthView1->setFirstDayOfWeek(gFirstDayOfWeek);
     SetCaptions();
@@ -128,13 +128,14 @@ void Form2::runLoad() {
     IniOthers();
     fillKindList(false);
     setStartValues();
-    if (pID != 0) LoadNode();
-    else setNewTaskDefaults();
+    if (pID == 0) setNewTaskDefaults();
+    else if (!LoadNode()) return false;
     loading_ = false;
     ShowResume();
     ShowCurrentTime();
     controls::assignMnemonics(*this);
     fitToContents();
+    return true;
 }
 
 void Form2::applyReadOnlyRestriction() {

@@ -50,6 +50,10 @@ namespace scheduler {
 struct TaskRecord;
 }
 
+namespace editor {
+class ClosingRecordset;
+}
+
 namespace controls {
 class CheckBoxArray;
 class DatePicker;
@@ -330,7 +334,10 @@ public:
     void ShowCurrentTime();
 
     // Loading and saving
-    void LoadNode();
+    /// Loads the stored row the editor opens on; false when a history entry cannot be
+    /// reactivated (a value that is missing or that no task can hold), which the user has been
+    /// told: the editor does not open.
+    bool LoadNode();
     /// Writes the task: 0 stored, 1 the edited row has gone and the user chose a new task,
     /// 2 it has gone and the user chose to close, 3 nothing written and the user told why (the
     /// database in use is not the editor's, or the secret store refused the password), 4 the
@@ -404,7 +411,10 @@ private:
     void nameFields();
 
     // Load steps
-    void runLoad();
+    /// False when the stored row could not be loaded and the user has been told why.
+    bool runLoad();
+    /// LoadNode's values of the row into the controls; raises on a value they cannot take.
+    void loadStoredRow(const editor::ClosingRecordset& row, bool sameRow);
     void SetCaptions();
     void fillKindList(bool withPostponed);
     void fillPriorityAndFormatLists();

@@ -138,14 +138,14 @@ void Form1::OpenReminderDatabase() {
     ErrTrap::topLevel("Form1.OpenReminderDatabase", {}, [&] {
         if (mainwindow::refusedWithoutFullAccess(this)) return;
         const ChosenFile chosen = chooseDatabaseFile(mCommon::ChooserOwner(this), CFileDialog::kModeOpen, lggOpenCatalog);
-        if (chosen.title.isEmpty() || chosen.path == gDatabasePath) return;
+        if (chosen.title.isEmpty() || mainwindow::NamesDatabaseInUse(chosen.path)) return;
         takeDatabaseIntoUse(chosen.path, false);
     });
 }
 
 void Form1::OpenDatabaseNamedByLaterStart(const QString& path) {
     ErrTrap::topLevel("Form1.OpenDatabaseNamedByLaterStart", ErrTrap::args(path), [&] {
-        if (path == gDatabasePath || mainwindow::refusedWithoutFullAccess(this)) return;
+        if (mainwindow::NamesDatabaseInUse(path) || mainwindow::refusedWithoutFullAccess(this)) return;
         // The file may have gone while the question was open: it is named, and the database in
         // use stays.
         if (const std::optional<QString> refusal = mainwindow::HandedDatabaseRefusal(path)) {

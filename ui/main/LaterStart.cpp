@@ -46,6 +46,8 @@ QString ShownPath(const QString& path) {
     return shown;
 }
 
+bool NamesDatabaseInUse(const QString& path) { return storage::files::sameFile(path, gDatabasePath); }
+
 std::optional<QString> HandedDatabaseRefusal(const QString& path) {
     const storage::FileKind kind = storage::KindOfFile(path);
     if (kind == storage::FileKind::TaskDatabase) return std::nullopt;
@@ -66,7 +68,7 @@ void ShowMainWindowForLaterStart() {
 
 void OfferHandedDatabase(const QString& path) {
     ErrTrap::topLevel("mMain.ShowRequested", {}, [&] {
-        if (path.isEmpty() || path == gDatabasePath || gForm1 == nullptr) return;
+        if (path.isEmpty() || NamesDatabaseInUse(path) || gForm1 == nullptr) return;
         // Nothing to ask about a file that cannot be opened: the user learns why at once.
         if (const std::optional<QString> refusal = HandedDatabaseRefusal(path)) {
             os::MsgBox(*refusal, os::msgbox::vbExclamation, {}, gForm1);

@@ -19,6 +19,10 @@ namespace mainwindow {
 /// so that a handed-over path can write no lines or text of its own into the question.
 QString ShownPath(const QString& path);
 
+/// Whether `path` names the database in use: the same file, by whatever name (a symbolic link,
+/// a linked folder, a hard link), not only the same text.
+bool NamesDatabaseInUse(const QString& path);
+
 /// Why the database at `path` that a later start names cannot be taken into use (missing, a
 /// folder, no task database, not readable), in words for the user; nothing when it can.
 std::optional<QString> HandedDatabaseRefusal(const QString& path);

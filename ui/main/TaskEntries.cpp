@@ -32,6 +32,7 @@ enum Bit : quint16 {
     kStartAt = 1 << 10,
     kEndAt = 1 << 11,
     kNextAsDate = 1 << 12,  // the next occurrence shows its date's text, made when drawn
+    kNoEnd = 1 << 13,       // without kEndAt: the task has no end (else an end that is no date)
 };
 
 /// The style of a next occurrence's date text: weekday, date and time.
@@ -82,9 +83,12 @@ TaskEntries::Kept TaskEntries::pack(const ListRow& row, ListDateTexts& dates) {
         k.start = *at;
         k.bits |= kStartAt;
     }
-    if (const std::optional<qint64> at = secondsOf(cellAt(item::kEndDate).value)) {
+    const ListCell end = cellAt(item::kEndDate);
+    if (const std::optional<qint64> at = secondsOf(end.value)) {
         k.end = *at;
         k.bits |= kEndAt;
+    } else if (!end.caption.isEmpty()) {
+        k.bits |= kNoEnd;
     }
     return k;
 }
@@ -234,8 +238,13 @@ ListCell TaskEntries::cell(const Kept& k, int itemIndex) const {
         break;
     case item::kEndDate:
         if (once_) break;
-        cell.caption = (k.bits & kEndAt) ? dateText(k.end, k.type) : lggNoEndDate;
-        cell.value = (k.bits & kEndAt) ? vb::Variant(dateAt(k.end)) : vb::Variant(lggNoEndDate);
+        if (k.bits & kEndAt) {
+            cell.caption = dateText(k.end, k.type);
+            cell.value = dateAt(k.end);
+        } else if (k.bits & kNoEnd) {
+            cell.caption = lggNoEndDate;
+            cell.value = lggNoEndDate;
+        }
         break;
     default: break;
     }

@@ -93,9 +93,10 @@ private:
             odd_.attempt(e_.taskId, [&] { start.caption = dates_.text(*time, style); });
         }
         ListCell& end = cell(item::kEndDate);
-        end.caption = lggNoEndDate;
-        end.value = lggNoEndDate;
-        if (const std::optional<vb::VbDate> time = dateOf(task_.EndTime)) {
+        if (task_.EndTime.isNull()) {
+            end.caption = lggNoEndDate;
+            end.value = lggNoEndDate;
+        } else if (const std::optional<vb::VbDate> time = dateOf(task_.EndTime)) {
             end.value = *time;
             odd_.attempt(e_.taskId, [&] { end.caption = dates_.text(*time, style); });
         }

@@ -6,6 +6,8 @@
 #include "runtime/dao/Recordset.h"
 
 #include <QElapsedTimer>
+#include <iterator>
+#include <vector>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -69,22 +71,66 @@ TEST_F(DaoTest, AStatementPastItsTimeBoundIsStoppedAndTheConnectionGoesOn) {
     EXPECT_EQ(countRows(), 1);
 }
 
-TEST_F(DaoTest, ANumberBeyondEveryDateReadsAsItsNumberAndTheOtherRowsRead) {
-    const qint32 good = addTask(1, QStringLiteral("good"));
-    const qint32 huge = addTask(1, QStringLiteral("huge"));
+// A date column of a file another program wrote holds anything: what lies within the years
+// 100..9999 reads as its date; a number outside them reads as the number it is stored as (as a
+// whole number or a real), a text outside them as its text, so that no reader takes it for
+// another date; and the reading of the other rows goes on.
+TEST_F(DaoTest, ADateColumnReadsAsADateOnlyWithinTheYears100To9999) {
+    struct Case {
+        const char* stored;  // SQL
+        vb::Variant::Type type;
+        vb::Variant value;  // for a number or a text: what it reads as
+    };
+    const Case cases[] = {
+        {"'0100-01-01 00:00:00'", vb::Variant::Type::Date, vb::DateTimeSerial(100, 1, 1, 0, 0)},
+        {"'9999-12-31 23:59:59'", vb::Variant::Type::Date, vb::DateTimeSerial(9999, 12, 31, 23, 59, 59)},
+        {"-657434", vb::Variant::Type::Date, vb::DateTimeSerial(100, 1, 1, 0, 0)},
+        {"2958465.5", vb::Variant::Type::Date, vb::DateTimeSerial(9999, 12, 31, 12, 0)},
+        {"-657435", vb::Variant::Type::Long, qint32(-657435)},  // 99-12-31
+        {"2958466", vb::Variant::Type::Long, qint32(2958466)},  // 10000-01-01
+        {"3000000", vb::Variant::Type::Long, qint32(3000000)},  // 10113-09-19
+        {"3000000.25", vb::Variant::Type::Double, 3000000.25},
+        {"-800000.5", vb::Variant::Type::Double, -800000.5},    // a year before the first
+        {"1e300", vb::Variant::Type::Double, 1e300},
+        {"9007199254740993", vb::Variant::Type::Double, 9007199254740992.0},
+        {"'0099-12-31 23:59:59'", vb::Variant::Type::String, QStringLiteral("0099-12-31 23:59:59")},
+        {"'10113-09-19 00:00:00'", vb::Variant::Type::String, QStringLiteral("10113-09-19 00:00:00")},
+        {"'-0001-01-01 00:00:00'", vb::Variant::Type::String, QStringLiteral("-0001-01-01 00:00:00")},
+    };
+    const qint32 before = addTask(1, QStringLiteral("before"));
+    std::vector<qint32> ids;
+    for (const Case& c : cases) {
+        ids.push_back(addTask(1, QString::fromLatin1(c.stored)));
+        db.Execute(QStringLiteral("UPDATE Tasks SET Created = %1 WHERE ID = ?").arg(QLatin1String(c.stored)),
+                   {vb::Variant(ids.back())});
+    }
     const qint32 infinite = addTask(1, QStringLiteral("infinite"));
-    db.Execute(QStringLiteral("UPDATE Tasks SET Created = 1e300 WHERE ID = ?"), {vb::Variant(huge)});
     db.Execute(QStringLiteral("UPDATE Tasks SET Created = 9e999 WHERE ID = ?"), {vb::Variant(infinite)});
+    const qint32 after = addTask(1, QStringLiteral("after"));
 
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ID, Created FROM Tasks ORDER BY ID"), dao::dbOpenSnapshot);
-    ASSERT_EQ(rs.RecordCount(), 3);
-    EXPECT_EQ(rs.Value(u"ID").toLong(), good);
-    EXPECT_EQ(rs.Value(u"Created").type(), vb::Variant::Type::Date);
-    rs.MoveNext();
-    EXPECT_EQ(rs.Value(u"Created").toDouble(), 1e300);
-    EXPECT_EQ(errorNumberOf([&] { rs.Value(u"Created").toDate(); }), vb::err::kOverflow);
-    rs.MoveNext();
-    EXPECT_TRUE(std::isinf(rs.Value(u"Created").toDouble()));
+    for (const dao::RecordsetTypeEnum type : {dao::dbOpenSnapshot, dao::dbOpenForwardOnly}) {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ID, Created FROM Tasks ORDER BY ID"), type);
+        ASSERT_EQ(rs.Value(u"ID").toLong(), before);
+        EXPECT_EQ(rs.Value(u"Created").type(), vb::Variant::Type::Date);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.stored);
+            rs.MoveNext();
+            ASSERT_EQ(rs.Value(u"ID").toLong(), ids[i]);
+            const vb::Variant read = rs.Value(u"Created");
+            EXPECT_EQ(read.type(), c.type);
+            EXPECT_TRUE(read == c.value) << read.toString().toStdString();
+            if (c.type != vb::Variant::Type::Date) {
+                EXPECT_NE(errorNumberOf([&] { read.toDate(); }), 0) << "taken as a date, it is refused";
+            }
+        }
+        rs.MoveNext();
+        EXPECT_TRUE(std::isinf(rs.Value(u"Created").toDouble()));
+        EXPECT_EQ(errorNumberOf([&] { rs.Value(u"Created").toDate(); }), vb::err::kOverflow);
+        rs.MoveNext();
+        EXPECT_EQ(rs.Value(u"ID").toLong(), after);
+        rs.Close();
+    }
 }
 
 }  // namespace

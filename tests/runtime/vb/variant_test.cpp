@@ -2,12 +2,15 @@
 
 #include "runtime/vb/Variant.h"
 
+#include "runtime/vb/Format.h"
+
 #include "DateTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using datetest::at;
 using datetest::errorNumberOf;
@@ -89,6 +92,45 @@ TEST(VariantTest, ConversionsFromEachKind) {
     EXPECT_TRUE(Variant("true").toBool());
     EXPECT_FALSE(Variant("0").toBool());
     EXPECT_EQ(Variant("2024-02-29 07:05:09").toDate(), at(2024, 2, 29, 7, 5, 9));
+}
+
+// A number is a date only where its date falls in the years 100..9999: one outside (another
+// program's number in a date column) is refused as a Date and shown as its number under a date
+// pattern, never as some other date ("Tue, 19-Sep-13" for the year 10113).
+TEST(VariantTest, ANumberIsADateOnlyWithinTheYears100To9999) {
+    struct Case {
+        double days;
+        std::optional<vb::VbDate> date;
+        const char* formatted;
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {-657434.0, at(100, 1, 1), "0100-01-01 00:00:00"},
+        {-657434.5, at(100, 1, 1, 12, 0), "0100-01-01 12:00:00"},  // before the zero date the time counts forward
+        {2958465.0 + 86399.0 / 86400.0, at(9999, 12, 31, 23, 59, 59), "9999-12-31 23:59:59"},
+        {45474.75, at(2024, 7, 1, 18, 0), "2024-07-01 18:00:00"},
+        {-657435.0, std::nullopt, "-657435"},         // 99-12-31
+        {2958466.0, std::nullopt, "2958466"},         // 10000-01-01
+        {2958465.9999999, std::nullopt, "2958465.9999999"},  // its second is the first of 10000
+        {3000000.0, std::nullopt, "3000000"},         // 10113-09-19
+        {-800000.0, std::nullopt, "-800000"},         // a year before the first
+        {1e300, std::nullopt, "1E+300"},
+        {infinity, std::nullopt, nullptr},
+        {-infinity, std::nullopt, nullptr},
+        {std::nan(""), std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.days);
+        EXPECT_EQ(vb::DateOfNumber(c.days), c.date);
+        if (c.date) {
+            EXPECT_EQ(Variant(c.days).toDate(), *c.date);
+        } else {
+            EXPECT_EQ(errorNumberOf([&] { Variant(c.days).toDate(); }), vb::err::kOverflow);
+        }
+        const QString formatted = vb::Format(Variant(c.days), u"yyyy-mm-dd hh:nn:ss");
+        const QString expected = c.formatted ? QString::fromLatin1(c.formatted) : Variant(c.days).toString();
+        EXPECT_EQ(formatted, expected) << "no date, no failure";
+    }
 }
 
 // Texts of plain digits take a short way; at its edges (leading zeros, nine digits, ten and

@@ -9,6 +9,7 @@
 #include "runtime/controls/DatePicker.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
+#include "runtime/os/MessageBoxes.h"
 #include "texts/InterfaceTexts.h"
 
 #include <QCheckBox>
@@ -141,6 +142,57 @@ TEST_F(EditorTest, ACopyAndAReactivatedHistoryEntryAreSavedAsNewTasks) {
     EXPECT_EQ(taskCount(), 3);
     EXPECT_EQ(taskValue(lastTaskId(), "Minutes").toInteger(), 15);
     EXPECT_FALSE(taskValue(source, "Active").toBool());
+}
+
+// A history entry that another program wrote may lack what a task needs or hold what no task
+// can: Reactivate tells the user so in a message, reports no program error, opens no editor and
+// writes nothing. Each case spoils one whole entry.
+TEST_F(EditorTest, AHistoryEntryThatCannotBeReadIsToldAndOpensNoEditor) {
+    struct Case {
+        const char* what;
+        bool once;
+        const char* change;  // SQL of the UPDATE
+    };
+    const Case cases[] = {
+        {"every field a task needs empty", false,
+         "Type = NULL, Line = NULL, Minutes = NULL, Time = NULL, Day = NULL, PlannedOptions = NULL, "
+         "Interval = NULL, SoundType = NULL, AcionType = NULL"},
+        {"no kind", false, "Type = NULL"},
+        {"a kind that is text", false, "Type = 'daily'"},
+        {"a kind no task has", false, "Type = 9"},
+        {"no plan", false, "PlannedOptions = NULL"},
+        {"no interval", false, "Interval = NULL"},
+        {"no minute", false, "Minutes = NULL"},
+        {"hours that are not numbers", false, "Line = '9|x'"},
+        {"no sound kind", false, "SoundType = NULL"},
+        {"no time", true, "Time = NULL"},
+        {"a time of the year 10113", true, "Time = 3000000"},
+        {"a time that is no date", true, "Time = 'soon'"},
+    };
+    // As another program writes, past the checks of the columns.
+    db->database().Execute(QStringLiteral("PRAGMA ignore_check_constraints = 1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint32 task = db->add(withMessage(c.once ? TaskRow::once(at(2026, 4, 1, 9, 0))
+                                                       : TaskRow::daily(QStringLiteral("9"), 15, at(2026, 1, 1))));
+        const qint32 history = addHistoryRowOf(task);
+        db->database().Execute(QStringLiteral("UPDATE TasksLog SET %1 WHERE ID = ?").arg(QLatin1String(c.change)),
+                               {vb::Variant(history)});
+        const int tasks = taskCount();
+        boxes->shown.clear();
+        EXPECT_EQ(open(history, false, true), nullptr);
+        ASSERT_EQ(boxes->shown.size(), 1);
+        EXPECT_EQ(boxes->shown[0].prompt, lggHistoryEntryUnreadable);
+        EXPECT_EQ(boxes->shown[0].style, os::msgbox::vbExclamation);
+        EXPECT_EQ(reports->windowsShown, 0) << qPrintable(reports->lastReport);
+        EXPECT_FALSE(Form2::isAnyOpen());
+        EXPECT_EQ(taskCount(), tasks);
+    }
+    // A whole entry still reactivates.
+    const qint32 whole = addHistoryRowOf(db->add(withMessage(TaskRow::daily(QStringLiteral("9"), 15, at(2026, 1, 1)))));
+    boxes->shown.clear();
+    EXPECT_NE(open(whole, false, true), nullptr);
+    EXPECT_TRUE(boxes->shown.isEmpty());
 }
 
 TEST_F(EditorTest, ALoadThatFailsReportsAndLeavesNoEditorThatCouldSave) {

@@ -6,6 +6,7 @@
 
 #include "ui/main/MainWindowState.h"
 #include "ui/main/StoredPreviews.h"
+#include "ui/main/TaskRows.h"
 
 #include "runtime/vb/Settings.h"
 #include "runtime/vb/VbError.h"
@@ -14,6 +15,7 @@
 #include "texts/InterfaceTexts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <QApplication>
 
 namespace maintest {
@@ -297,6 +299,8 @@ TEST_F(OddListRows, ARowWhoseTimeIsNoDateIsLeftOutAndReportedOnce) {
     const char* const noDates[] = {
         "EventTime = '10000-01-01 00:00:00'",  // a year past 9999
         "ExecutedTime = 1e300",                 // a number past every date
+        "ExecutedTime = 3000000",               // a number of the year 10113
+        "EventTime = -800000",                  // a number of a year before 100
         "EventTime = 'tomorrow'",               // text of another kind
         "PlannedTime = '2025-02-30 09:00:00'",  // a day no month has
     };
@@ -308,7 +312,7 @@ TEST_F(OddListRows, ARowWhoseTimeIsNoDateIsLeftOutAndReportedOnce) {
                                   {vb::Variant(id)});
     }
     addDueAndHistory(row("after"));
-    const QList<qint32> whole{1, 6};
+    const QList<qint32> whole{1, qint32(std::size(noDates)) + 2};
     gHistoryShowMode = 0;
     Form1& window = load();
     const auto listed = [](const controls::ReportList& list) {
@@ -332,6 +336,37 @@ TEST_F(OddListRows, ARowWhoseTimeIsNoDateIsLeftOutAndReportedOnce) {
     EXPECT_EQ(listed(*window.repTasksShow), whole);
     EXPECT_EQ(listed(*window.repTasksLog), whole);
     EXPECT_EQ(reports->reports.size(), 2) << "reported once";
+}
+
+// A task's start or end that is a number outside the years 100..9999 (another program's) is no
+// date: its cell shows none, neither another date ("Tue, 19-Sep-13" for the year 10113) nor "No
+// end date", and the row is reported once with the fill.
+TEST_F(OddListRows, ATaskPeriodThatIsANumberOutsideTheYearsShowsNoDate) {
+    const auto inactive = [](const char* note) {
+        return TaskRow::daily(QStringLiteral("8"), 0, at(0, 0))
+            .set(QStringLiteral("Note"), QString::fromLatin1(note))
+            .set(QStringLiteral("Active"), false)
+            .set(QStringLiteral("AcionType"), qint16(1));
+    };
+    const qint32 good = db.add(inactive("good").end(at(12, 0)));
+    const qint32 lateEnd = db.add(inactive("late end"));
+    const qint32 earlyStart = db.add(inactive("early start"));
+    db.database().Execute(QStringLiteral("UPDATE Tasks SET EndTime = 3000000 WHERE ID = ?"), {vb::Variant(lateEnd)});
+    db.database().Execute(QStringLiteral("UPDATE Tasks SET StartTime = -800000 WHERE ID = ?"), {vb::Variant(earlyStart)});
+    Form1& window = load();
+    using mainwindow::taskitem::kEndDate;
+    using mainwindow::taskitem::kStartDate;
+    const mainwindow::ListRow goodRow = taskRowOf(*window.repTasksRegular, good).value();
+    EXPECT_FALSE(goodRow.cells[kStartDate].caption.isEmpty());
+    EXPECT_FALSE(goodRow.cells[kEndDate].caption.isEmpty());
+    const mainwindow::ListRow late = taskRowOf(*window.repTasksRegular, lateEnd).value();
+    EXPECT_EQ(late.cells[kEndDate].caption, QString()) << captions(late);
+    EXPECT_EQ(late.previewText, QStringLiteral("late end"));
+    const mainwindow::ListRow early = taskRowOf(*window.repTasksRegular, earlyStart).value();
+    EXPECT_EQ(early.cells[kStartDate].caption, QString()) << captions(early);
+    EXPECT_EQ(early.cells[kEndDate].caption, lggNoEndDate);
+    ASSERT_EQ(reports->reports.size(), 1) << qPrintable(reports->reports.join(QStringLiteral("\n")));
+    EXPECT_TRUE(reports->reports[0].contains(QStringLiteral("Tasks"))) << qPrintable(reports->reports[0]);
 }
 
 /// History rows one hour apart; the clock and the first day of the week vary.

@@ -14,12 +14,18 @@
 #include "tests/support/FakeOsServices.h"
 #include "texts/InterfaceTexts.h"
 #include "texts/mLanguageEng.h"
+#include "storage/StorageState.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QTextLayout>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <utility>
 
 namespace maintest {
 namespace {
@@ -126,6 +132,49 @@ TEST_F(LaterStartsTest, AModalWindowOpenHoldsTheQuestionBackUntilItCloses) {
     dialog.close();
     turns();
     EXPECT_EQ(offered, QStringList{QStringLiteral("/home/a/Other.qlby")});
+}
+
+// A later start that names the database in use by another name (a link, a linked folder, a
+// relative path) names the same file: nothing is asked. Only another file, or a file that is
+// not there, is another database.
+TEST(NamesDatabaseInUse, TheSameFileByAnyNameIsTheDatabaseInUse) {
+    testsupport::TempDir temp;
+    const QString folder = temp.file(QStringLiteral("Quillaby"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString inUse = folder + QStringLiteral("/reminders.qlby");
+    ASSERT_TRUE(QFile(inUse).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(inUse, temp.file(QStringLiteral("link.qlby"))));
+    ASSERT_TRUE(QFile::link(folder, temp.file(QStringLiteral("Linked folder"))));
+    ASSERT_EQ(::link(QFile::encodeName(inUse).constData(), QFile::encodeName(temp.file(QStringLiteral("hard.qlby"))).constData()), 0);
+    ASSERT_TRUE(QFile::copy(inUse, temp.file(QStringLiteral("copy.qlby"))));
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(temp.path()));
+    const QString previousInUse = std::exchange(gDatabasePath, inUse);
+    const struct {
+        QString named;
+        bool same;
+    } cases[] = {
+        {inUse, true},
+        {temp.file(QStringLiteral("link.qlby")), true},
+        {temp.file(QStringLiteral("Linked folder/reminders.qlby")), true},
+        {temp.file(QStringLiteral("hard.qlby")), true},
+        {QStringLiteral("Quillaby/reminders.qlby"), true},
+        {folder + QStringLiteral("//../Quillaby/./reminders.qlby"), true},
+        {temp.file(QStringLiteral("copy.qlby")), false},
+        {folder + QStringLiteral("/missing.qlby"), false},
+        {folder, false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mainwindow::NamesDatabaseInUse(c.named), c.same) << c.named.toStdString();
+
+    // The database in use is not there for now (a share not mounted yet): its place still names it.
+    gDatabasePath = folder + QStringLiteral("/later.qlby");
+    EXPECT_TRUE(mainwindow::NamesDatabaseInUse(temp.file(QStringLiteral("Linked folder/later.qlby"))));
+    EXPECT_FALSE(mainwindow::NamesDatabaseInUse(inUse));
+    gDatabasePath.clear();
+    EXPECT_FALSE(mainwindow::NamesDatabaseInUse(inUse)) << "no database in use";
+    gDatabasePath = previousInUse;
+    QDir::setCurrent(previousFolder);
 }
 
 TEST(ShownPath, ControlAndFormattingCharactersAreShownAsTheirCodes) {
