@@ -315,8 +315,9 @@ public:
         transaction.commit();
         return Run::Done;
     }
-    scheduler::OwedRecording record(const scheduler::OwedFactsOwner& by) override {
-        return scheduler::RecordOwedFacts(db_.workspace(), db_.database(), storage::owedFacts(), by, true);
+    scheduler::OwedRecording record(const scheduler::OwedFactsOwner& by,
+                                    const scheduler::OwedAnswerApplier& applyAnswer) override {
+        return scheduler::RecordOwedFacts(db_.workspace(), db_.database(), storage::owedFacts(), by, true, applyAnswer);
     }
     void acknowledge(qint32 dueRow) override { scheduler::AcknowledgeDueRow(db_.database(), dueRow); }
     void remindLater(qint32 dueRow, VbDate to, bool eachStartup) override {
