@@ -24,6 +24,10 @@ public:
         timer_.start();
     }
 
+    /// All the work in one slice, however long it takes: for a caller that measures or checks
+    /// the work itself rather than the window's wait.
+    static WorkSlice whole() { return WorkSlice(std::numeric_limits<qsizetype>::max(), std::chrono::hours(24)); }
+
     /// Whether the slice takes another item: its first always, then while neither its items nor
     /// its time are spent.
     bool takesMore() const { return items_ == 0 || (items_ < maxItems_ && !timer_.hasExpired(time_.count())); }

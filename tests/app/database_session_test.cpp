@@ -277,7 +277,14 @@ TEST_F(DatabaseSessionTest, AnHourThatCouldNotBeWrittenRunsAMinutelyProgramOnceA
     for (int minute = 5; minute <= 65; ++minute) tickAt(vb::DateAdd(vb::Interval::Minute, minute, at(9, 0, 2)));
     EXPECT_EQ(db.count(QStringLiteral("TasksLog")), 0) << "nothing reaches the file meanwhile";
     readOnly.release();
-    tickAt(at(10, 5, 30));
+    // The way back goes a slice at a time: as many ticks of that minute as a loaded machine's
+    // slices need, until a tick records nothing more.
+    const auto recorded = [&] { return db.count(QStringLiteral("TasksLog")); };
+    qint32 before = -1;
+    for (int turn = 0; turn < 100 && (before != recorded() || !facts->isEmpty()); ++turn) {
+        before = recorded();
+        tickAt(at(10, 5, 30));
+    }
 
     const QStringList due = rowsOf(db.path(), "TasksShow");
     EXPECT_EQ(due.filter(QStringLiteral("run@")), QStringList{"run@10:05 10:05:30 missed"})

@@ -317,7 +317,8 @@ public:
     }
     scheduler::OwedRecording record(const scheduler::OwedFactsOwner& by,
                                     const scheduler::OwedAnswerApplier& applyAnswer) override {
-        return scheduler::RecordOwedFacts(db_.workspace(), db_.database(), storage::owedFacts(), by, true, applyAnswer);
+        return scheduler::RecordOwedFacts(db_.workspace(), db_.database(), storage::owedFacts(), by, true, applyAnswer,
+                                          core::WorkSlice::whole());
     }
     void acknowledge(qint32 dueRow) override { scheduler::AcknowledgeDueRow(db_.database(), dueRow); }
     void remindLater(qint32 dueRow, VbDate to, bool eachStartup) override {

@@ -88,7 +88,8 @@ TEST(OwedAnswer, AnAnswerToARecordedRowIsShownAsItsFactAndAppliedToThatRowOnce) 
         EXPECT_TRUE(scheduler::OwedRows(db.database(), facts, kDatabase.key, false).isEmpty());
 
         const scheduler::OwedRecording recording =
-            scheduler::RecordOwedFacts(db.workspace(), db.database(), facts, ownerA(), true);
+            scheduler::RecordOwedFacts(db.workspace(), db.database(), facts, ownerA(), true, {},
+                                       core::WorkSlice::whole());
         EXPECT_EQ(recording.recorded, 0);
         EXPECT_EQ(recording.alreadyRecorded, 1);
         ASSERT_EQ(recording.actions.size(), 1);

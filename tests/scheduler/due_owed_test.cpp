@@ -52,7 +52,8 @@ protected:
     }
 
     scheduler::OwedRecording record(const scheduler::OwedFactsOwner& owner) {
-        return scheduler::RecordOwedFacts(db.workspace(), db.database(), facts, owner, true);
+        return scheduler::RecordOwedFacts(db.workspace(), db.database(), facts, owner, true, {},
+                                          core::WorkSlice::whole());
     }
 
     TaskDatabase db;
