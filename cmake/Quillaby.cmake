@@ -1,5 +1,17 @@
 # Shared build rules: warnings as errors in our own code, one static library per folder.
 
+# QB_SANITIZE builds everything of ours (libraries, the program, tools, tests) with AddressSanitizer
+# and UndefinedBehaviorSanitizer, which scripts/sanitize configures in a build folder of its own.
+# Undefined behaviour stops the program as a memory fault does, so that it fails the test that
+# met it instead of scrolling past in its output. Qt, SQLite and the other system libraries stay
+# as Debian built them: their own reads are not checked, but every allocation is, so that our
+# code's use of memory that is gone shows wherever our code touches it.
+option(QB_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(QB_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 function(qb_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
                          -Wno-error=deprecated-declarations)
@@ -9,6 +21,11 @@ function(qb_warnings target)
   # That analysis is not reliable at -O3, so there the warning is shown but does not fail the
   # build; the -O2 builds (RelWithDebInfo: development, tests and CI) keep it as an error.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-error=maybe-uninitialized>)
+  # The sanitizers' checks confuse that analysis as well (GCC's manual advises against -Werror
+  # with them); it stays an error in the ordinary builds, which see the same code.
+  if(QB_SANITIZE)
+    target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+  endif()
 endfunction()
 
 # qb_library(<name> [FOR_SIZE [SPEED_SOURCES <files>...]] [DEPS <targets>...])

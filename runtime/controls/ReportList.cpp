@@ -92,7 +92,10 @@ ReportList::ReportList(QWidget* parent)
 }
 
 ReportList::~ReportList() {
-    // The view goes before the rows and records it reads.
+    // The view goes before the rows and records it reads. Going, a view that holds the focus
+    // gives it up once it is no longer a view: the filter must not see that and take it for one.
+    view_->viewport()->removeEventFilter(this);
+    view_->removeEventFilter(this);
     delete view_;
     view_ = nullptr;
 }

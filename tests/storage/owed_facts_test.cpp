@@ -574,7 +574,7 @@ TEST_F(OwedFactsTest, AStoreThatIsNotAStoreOfFactsIsSetAsideWithItsBytesAndANewO
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"bytes of no database", QByteArray("\x00\x01\xff\xfe not a database at all", 28)},
+        {"bytes of no database", QByteArrayLiteral("\x00\x01\xff\xfe not a database at all")},
         {"text", QByteArray("task 7 at nine\n")},
     };
     for (const Case& c : cases) {

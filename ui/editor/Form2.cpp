@@ -15,6 +15,7 @@
 #include "runtime/controls/MonthView.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
+#include "runtime/controls/WindowTeardown.h"
 #include "runtime/os/WindowFrame.h"
 #include "scheduler/TaskRecord.h"
 #include "storage/StorageState.h"
@@ -59,7 +60,11 @@ Form2::Form2(QWidget* owner) : QDialog(owner) {
     liveEditors().append(this);
 }
 
-Form2::~Form2() { liveEditors().removeAll(this); }
+Form2::~Form2() {
+    liveEditors().removeAll(this);
+    // The port box's check must not run as the window goes.
+    controls::disconnectChildren(*this);
+}
 
 QList<Form2*> Form2::openEditors() { return liveEditors(); }
 

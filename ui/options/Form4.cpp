@@ -6,6 +6,7 @@
 #include "ui/options/AccessWindowParts.h"
 
 #include "core/ErrTrap.h"
+#include "runtime/controls/WindowTeardown.h"
 #include "runtime/os/WindowFrame.h"
 
 #include <QCloseEvent>
@@ -24,6 +25,8 @@ Form4::Form4(QWidget* owner) : QDialog(owner) {
 }
 
 Form4::~Form4() {
+    // The number fields' checks must not run as the window goes.
+    controls::disconnectChildren(*this);
     if (gForm4 == this) gForm4 = nullptr;
 }
 

@@ -239,6 +239,26 @@ TEST_F(EditorTest, ThePortBoxTakesFiveDigitsAndIsNormalisedWhenLeft) {
     EXPECT_EQ(e->txtPort->text(), QStringLiteral("25"));
 }
 
+// An editor deleted while it shows (its owner closed, the program ending) loses the focus as it
+// goes: the port box that held it says its editing finished, and nothing of the editor may answer
+// then. A sanitizer build fails on the member call; here the port left as typed shows it.
+TEST_F(EditorTest, AnEditorDeletedWithTheFocusInThePortBoxRunsNoHandlerAsItGoes) {
+    const QPointer<Form2> e = open();
+    e->chEnableEmail->click();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    e->txtPort->setFocus();
+    e->txtPort->setText(QStringLiteral("0080"));
+    ASSERT_TRUE(e->txtPort->hasFocus());
+    QStringList portTexts;
+    QObject watching;
+    QObject::connect(e->txtPort, &QLineEdit::textChanged, &watching,
+                     [&portTexts](const QString& text) { portTexts << text; });
+    delete e.data();
+    EXPECT_TRUE(portTexts.isEmpty()) << qPrintable(portTexts.join(QStringLiteral(", ")));
+    EXPECT_EQ(reports->windowsShown, 0);
+}
+
 TEST_F(EditorTest, TheTestSendHandsOverWhatTheBoxesShowOrSaysWhyItCannot) {
     Form2* e = open();
     e->chEnableEmail->click();

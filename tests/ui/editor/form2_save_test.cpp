@@ -415,7 +415,7 @@ TEST_F(SaveWaitingForTheKeyring, AnAnswerThatNeverComesGivesTheSaveUpAndTellsThe
 }
 
 TEST_F(SaveWaitingForTheKeyring, TheEditorShowsThatItSavesAndSavesOnceTheAnswerComes) {
-    Form2* editor = savingNewPassword();
+    const QPointer<Form2> editor = savingNewPassword();
     EXPECT_TRUE(editor->isSaving());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_FALSE(editor->bnSave->isEnabled());

@@ -9,6 +9,7 @@
 #include "runtime/os/ProgramFolder.h"
 #include "core/PreferenceState.h"
 #include "core/ProgramState.h"
+#include "runtime/controls/FieldOnShow.h"
 #include "runtime/controls/Mnemonics.h"
 #include "runtime/controls/OptionButtonArray.h"
 #include "runtime/controls/VbComboBox.h"
@@ -201,6 +202,28 @@ TEST_F(OptionsPreferencesTest, NumberFieldsTakeDigitsAndShowTheirNumberWhenLeft)
         emit c.field->editingFinished();
         EXPECT_EQ(c.field->text(), QString::fromLatin1(c.shown)) << c.typed;
     }
+}
+
+// A window deleted while it shows (its owner closed, the program ending) loses the focus as it
+// goes: the number field that held it says its editing finished, and nothing of the window may
+// answer then. A sanitizer build fails on the member call; here the number left as typed shows it.
+TEST_F(OptionsPreferencesTest, AWindowDeletedWithTheFocusInANumberFieldRunsNoCheckAsItGoes) {
+    for (const char* name : {"fdBackupPeriod", "fdCopyNumber", "txtPort"}) {
+        SCOPED_TRACE(name);
+        Form4& window = open();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* field = control<QLineEdit>(window, name);
+        controls::showAndFocusField(*field);
+        field->setText(QStringLiteral("007"));
+        ASSERT_TRUE(field->hasFocus());
+        QStringList texts;
+        QObject watching;
+        QObject::connect(field, &QLineEdit::textChanged, &watching, [&texts](const QString& text) { texts << text; });
+        delete gForm4.data();
+        EXPECT_TRUE(texts.isEmpty()) << qPrintable(texts.join(QStringLiteral(", ")));
+    }
+    EXPECT_TRUE(reports->reports.isEmpty()) << reports->reports.join('\n').toStdString();
 }
 
 TEST_F(OptionsPreferencesTest, TheLoginFieldsFollowTheirBoxAndAreSavedEitherWay) {
