@@ -248,17 +248,26 @@ def two_copies_share_state():
     program.wait_until(lambda: owed(HALF_PAST) and program.visible_popups(), 60, "the reminder of 09:30")
     # Both copies' popups may stand at the same place, the later over the other: the OK clicked
     # is that of the copy whose popup closes.
-    (popup,) = program.visible_popups()[:1]
-    program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
-    subprocess.run(["xdotool", "windowraise", popup], check=True)
-    shown = {copy: set(program.windows_named(copy, "Desktop popup")) for copy in (first, second)}
-    # Clicked within the popup window itself: the accessibility bus does not reach the OK of
-    # a popup that another copy's stands over.
-    program.click_in_window(popup, 355, 111)  # its OK link
+    shown = {}
 
     def closed():
         return [copy for copy in (first, second) if shown[copy] - set(program.windows_named(copy, "Desktop popup"))]
-    program.wait_until(closed, 10, "a popup to close")
+    for attempt in range(3):
+        (popup,) = program.visible_popups()[:1]
+        program.wait_until(lambda: program.window_size(popup) == (380, 128), 10, "the popup's showing animation")
+        subprocess.run(["xdotool", "windowraise", popup], check=True)
+        shown = {copy: set(program.windows_named(copy, "Desktop popup")) for copy in (first, second)}
+        # Clicked within the popup window itself: the accessibility bus does not reach the OK of
+        # a popup that another copy's stands over.
+        program.click_in_window(popup, 355, 111)  # its OK link
+        try:
+            program.wait_until(closed, 5, "a popup to close")
+            break
+        except AssertionError:
+            # The other copy's notice window came up over the popup as it was clicked, or the
+            # popup gave way to a window of its own copy: clicked again where it stands now.
+            if attempt == 2:
+                raise
     (dismissing,) = closed()
     other, other_clock = (second, second_clock) if dismissing is first else (first, clock)
     program.wait_until(lambda: owed(HALF_PAST, "ok"), 20, "the dismissal to be kept")
