@@ -48,6 +48,11 @@
 namespace maintest {
 namespace {
 
+/// The notice of reminders owed to the database known as `identity`.
+mainwindow::NoticeWindow::Notice owedNotice(const QString& identity) {
+    return {lggDatabaseBusyTitle, QStringLiteral("owed to ") + identity, 2, storage::NoticeKey::owedFacts(identity)};
+}
+
 class NoTray : public MainWindowTest {
 protected:
     static QAction* onToolbar(const QString& caption) {
@@ -454,10 +459,8 @@ TEST_F(NoTray, ANoticeOfRemindersOwedToAGoneDatabaseLetsThemGoOnceTheUserConfirm
         facts.add(fact);
     }
     const Notice moment{lggQuillaby, QStringLiteral("a moment"), 2, {}};
-    const Notice kept{lggDatabaseBusyTitle, QStringLiteral("owed to kept"), 2,
-                      storage::NoticeKey::owedFacts(QStringLiteral("kept"))};
-    const Notice gone{lggDatabaseBusyTitle, QStringLiteral("owed to gone"), 2,
-                      storage::NoticeKey::owedFacts(QStringLiteral("gone"))};
+    const Notice kept = owedNotice(QStringLiteral("kept"));
+    const Notice gone = owedNotice(QStringLiteral("gone"));
     for (const Notice& notice : {moment, kept, gone}) mMain::DisplayBalloon(notice.title, notice.text, 2, notice.key);
     QCoreApplication::processEvents();
     const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
@@ -504,8 +507,8 @@ TEST_F(NoTray, TheLetGoCommandIsReachedAndPressedByKeysAndItsCaptionIsWhole) {
     withoutDesktopServices();
     Form1& window = load();
     window.show();
-    const Notice older{lggDatabaseBusyTitle, QStringLiteral("owed to older"), 2, storage::NoticeKey::owedFacts(QStringLiteral("older"))};
-    const Notice newer{lggDatabaseBusyTitle, QStringLiteral("owed to newer"), 2, storage::NoticeKey::owedFacts(QStringLiteral("newer"))};
+    const Notice older = owedNotice(QStringLiteral("older"));
+    const Notice newer = owedNotice(QStringLiteral("newer"));
     for (const Notice& notice : {older, newer}) mMain::DisplayBalloon(notice.title, notice.text, 2, notice.key);
     QCoreApplication::processEvents();
     const QPointer<mainwindow::NoticeWindow> notices = mainwindow::NoticeWindow::shown();
@@ -566,7 +569,7 @@ TEST_F(NoTray, TheStatusBarsNoticeOpensTheNoticesThatStandAgain) {
     Form1& window = load();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const Notice owed{lggDatabaseBusyTitle, QStringLiteral("owed to gone"), 2, storage::NoticeKey::owedFacts(QStringLiteral("gone"))};
+    const Notice owed = owedNotice(QStringLiteral("gone"));
     session::Notice told;
     told.key = owed.key;
     told.status = lggStatusOwedNotRecorded;
